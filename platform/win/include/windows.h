@@ -1,0 +1,5 @@
+// The Windows API subset skinshot calls, provided by our own stand-in (nothing is displayed).
+#pragma once
+
+#include "win/types.h"
+#include "win/math.h"
