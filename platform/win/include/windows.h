@@ -3,3 +3,7 @@
 
 #include "win/types.h"
 #include "win/math.h"
+#include "win/kernel.h"
+#include "win/user.h"
+#include "win/gdi.h"
+#include "win/com.h"
