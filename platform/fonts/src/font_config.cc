@@ -1,0 +1,153 @@
+// The process's fontconfig configuration, built from an embedded file, and face-name lookup in it.
+#include "fonts/font_config.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform_fonts {
+namespace {
+
+// Windows face names and the installed families that stand in for them, closest first. Every list
+// ends in a Noto CJK face so that Chinese text never shows boxes.
+struct FaceGroup {
+  std::vector<std::string_view> windows_names;
+  std::vector<std::string_view> families;
+};
+
+const std::vector<FaceGroup>& FaceGroups() {
+  static const std::vector<FaceGroup> groups = {
+      {{"微软雅黑", "Microsoft YaHei", "Microsoft YaHei UI", "黑体", "SimHei", "等线", "DengXian",
+        "幼圆", "YouYuan", "华文细黑", "STXihei", "华文黑体", "STHeiti", "苹方", "PingFang SC"},
+       {"Noto Sans CJK SC"}},
+      {{"宋体", "SimSun", "新宋体", "NSimSun", "仿宋", "FangSong", "仿宋_GB2312", "楷体", "KaiTi",
+        "楷体_GB2312", "华文宋体", "STSong", "华文楷体", "STKaiti"},
+       {"Noto Serif CJK SC"}},
+      {{"微軟正黑體", "微软正黑体", "Microsoft JhengHei"}, {"Noto Sans CJK TC"}},
+      {{"新細明體", "PMingLiU", "細明體", "MingLiU"}, {"Noto Serif CJK TC"}},
+      {{"Tahoma", "Arial", "Segoe UI", "Verdana", "MS Shell Dlg", "MS Shell Dlg 2", "MS Sans Serif",
+        "Microsoft Sans Serif", "Calibri", "Helvetica", "Trebuchet MS", "Lucida Sans Unicode",
+        "System", "sans-serif"},
+       {"Liberation Sans", "DejaVu Sans", "Noto Sans CJK SC"}},
+      {{"Times New Roman", "Times", "Georgia", "Cambria", "serif"},
+       {"Liberation Serif", "DejaVu Serif", "Noto Serif CJK SC"}},
+      {{"Courier New", "Courier", "Consolas", "Lucida Console", "monospace"},
+       {"Liberation Mono", "DejaVu Sans Mono", "Noto Sans Mono CJK SC"}},
+  };
+  return groups;
+}
+
+// Every setting here is ours: the user's fontconfig files are never read, so the same markup
+// renders the same everywhere. Face names bind strongly, ahead of the language hint; a name
+// nobody knows ends in the sans-serif list.
+constexpr std::string_view kConfigHead = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <match target="pattern">
+    <edit name="family" mode="append_last"><string>sans-serif</string></edit>
+  </match>
+)";
+
+constexpr std::string_view kConfigTail = R"(
+  <match target="font">
+    <edit name="antialias" mode="assign"><bool>true</bool></edit>
+    <edit name="rgba" mode="assign"><const>none</const></edit>
+    <edit name="hinting" mode="assign"><bool>true</bool></edit>
+    <edit name="hintstyle" mode="assign"><const>hintslight</const></edit>
+    <edit name="embeddedbitmap" mode="assign"><bool>false</bool></edit>
+  </match>
+  <match target="font">
+    <test name="weight" compare="less_eq"><const>medium</const></test>
+    <test target="pattern" name="weight" compare="more_eq"><const>bold</const></test>
+    <edit name="embolden" mode="assign"><bool>true</bool></edit>
+    <edit name="weight" mode="assign"><const>bold</const></edit>
+  </match>
+  <match target="font">
+    <test name="slant" compare="eq"><const>roman</const></test>
+    <test target="pattern" name="slant" compare="not_eq"><const>roman</const></test>
+    <edit name="matrix" mode="assign">
+      <times><name>matrix</name><matrix><double>1</double><double>0.2</double>
+        <double>0</double><double>1</double></matrix></times>
+    </edit>
+    <edit name="slant" mode="assign"><const>oblique</const></edit>
+  </match>
+</fontconfig>
+)";
+
+std::string ConfigXml() {
+  std::string xml(kConfigHead);
+  for (const FaceGroup& group : FaceGroups()) {
+    for (std::string_view name : group.windows_names) {
+      xml.append("  <alias binding=\"strong\"><family>").append(name).append("</family><prefer>");
+      for (std::string_view family : group.families) {
+        xml.append("<family>").append(family).append("</family>");
+      }
+      xml.append("</prefer></alias>\n");
+    }
+  }
+  xml.append(kConfigTail);
+  return xml;
+}
+
+struct PatternDeleter {
+  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
+
+FcConfig* BuildConfig() {
+  FcInit();
+  FcConfig* config = FcConfigCreate();
+  if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(ConfigXml().c_str()),
+                                      FcTrue) ||
+      !FcConfigBuildFonts(config)) {
+    // An empty configuration still answers every query (with no fonts), so callers never crash.
+    FcConfigDestroy(config);
+    config = FcConfigCreate();
+  }
+  return config;
+}
+
+std::string StringOf(FcPattern* pattern, const char* object) {
+  FcChar8* value = nullptr;
+  if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch) return {};
+  return reinterpret_cast<const char*>(value);
+}
+
+std::optional<FaceMatch> Match(std::string_view family_utf8, int weight, bool italic) {
+  PatternPtr pattern(FcPatternCreate());
+  if (!family_utf8.empty()) {
+    const std::string family(family_utf8);
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  }
+  FcPatternAddInteger(pattern.get(), FC_WEIGHT, weight >= 700 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcConfig* config = FontConfig();
+  FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  PatternPtr font(FcFontMatch(config, pattern.get(), &result));
+  if (!font) return std::nullopt;
+  FaceMatch match{StringOf(font.get(), FC_FILE), 0, StringOf(font.get(), FC_FAMILY)};
+  if (match.file.empty()) return std::nullopt;
+  FcPatternGetInteger(font.get(), FC_INDEX, 0, &match.index);
+  return match;
+}
+
+}  // namespace
+
+FcConfig* FontConfig() {
+  static FcConfig* const config = BuildConfig();
+  return config;
+}
+
+FaceMatch MatchFace(std::string_view family_utf8, int weight, bool italic) {
+  if (auto match = Match(family_utf8, weight, italic)) return *match;
+  if (auto match = Match("sans-serif", weight, italic)) return *match;
+  return FaceMatch{{}, 0, {}};
+}
+
+}  // namespace platform_fonts
