@@ -1,0 +1,129 @@
+// CUIStringPtrMap: a chained hash table from wide-string keys to untyped, unowned pointers.
+#include "uiframework/utils/string_ptr_map.h"
+
+#include <cwchar>
+#include <new>
+
+namespace uifw {
+
+namespace {
+
+constexpr int kMinBuckets = 16;
+
+}  // namespace
+
+CUIStringPtrMap::CUIStringPtrMap(int buckets) : m_aT(nullptr), m_nBuckets(0), m_nCount(0) {
+  Resize(buckets < kMinBuckets ? kMinBuckets : buckets);
+}
+
+CUIStringPtrMap::~CUIStringPtrMap() {
+  FreeItems();
+  delete[] m_aT;
+}
+
+UINT CUIStringPtrMap::HashKey(LPCTSTR key) {
+  UINT hash = 0;
+  if (key == nullptr) return hash;
+  for (size_t i = std::wcslen(key); i > 0; --i) hash = hash * 33 + static_cast<UINT>(key[i - 1]);
+  return hash;
+}
+
+void CUIStringPtrMap::FreeItems() {
+  for (int i = m_nBuckets - 1; i >= 0; --i) {
+    TITEM* item = m_aT[i];
+    while (item != nullptr) {
+      TITEM* next = item->pNext;
+      delete item;
+      item = next;
+    }
+    m_aT[i] = nullptr;
+  }
+  m_nCount = 0;
+}
+
+void CUIStringPtrMap::Resize(int buckets) {
+  FreeItems();
+  delete[] m_aT;
+  m_aT = nullptr;
+  m_nBuckets = 0;
+  if (buckets <= 0) return;
+  m_aT = new (std::nothrow) TITEM*[buckets]();
+  if (m_aT != nullptr) m_nBuckets = buckets;
+}
+
+void CUIStringPtrMap::RemoveAll() { Resize(m_nBuckets); }
+
+CUIStringPtrMap::TITEM* CUIStringPtrMap::FindItem(LPCTSTR key, bool optimize) const {
+  if (m_nBuckets == 0 || m_nCount == 0 || key == nullptr) return nullptr;
+  UINT slot = HashKey(key) % static_cast<UINT>(m_nBuckets);
+  for (TITEM* item = m_aT[slot]; item != nullptr; item = item->pNext) {
+    if (item->Key != key) continue;
+    if (optimize && item != m_aT[slot]) {
+      item->pPrev->pNext = item->pNext;
+      if (item->pNext != nullptr) item->pNext->pPrev = item->pPrev;
+      item->pPrev = nullptr;
+      item->pNext = m_aT[slot];
+      m_aT[slot]->pPrev = item;
+      m_aT[slot] = item;
+    }
+    return item;
+  }
+  return nullptr;
+}
+
+LPVOID CUIStringPtrMap::Find(LPCTSTR key, bool optimize) const {
+  TITEM* item = FindItem(key, optimize);
+  return item == nullptr ? nullptr : item->Data;
+}
+
+bool CUIStringPtrMap::Insert(LPCTSTR key, LPVOID data) {
+  if (m_nBuckets == 0 || key == nullptr) return false;
+  if (FindItem(key, true) != nullptr) return false;
+  UINT slot = HashKey(key) % static_cast<UINT>(m_nBuckets);
+  TITEM* item = new (std::nothrow) TITEM{CUIString(key), data, nullptr, m_aT[slot]};
+  if (item == nullptr) return false;
+  if (m_aT[slot] != nullptr) m_aT[slot]->pPrev = item;
+  m_aT[slot] = item;
+  ++m_nCount;
+  return true;
+}
+
+LPVOID CUIStringPtrMap::Set(LPCTSTR key, LPVOID data) {
+  if (m_nBuckets == 0) return data;
+  TITEM* item = FindItem(key, true);
+  if (item != nullptr) {
+    LPVOID previous = item->Data;
+    item->Data = data;
+    return previous;
+  }
+  Insert(key, data);
+  return nullptr;
+}
+
+bool CUIStringPtrMap::Remove(LPCTSTR key) {
+  TITEM* item = FindItem(key, false);
+  if (item == nullptr) return false;
+  UINT slot = HashKey(key) % static_cast<UINT>(m_nBuckets);
+  if (item->pPrev != nullptr) {
+    item->pPrev->pNext = item->pNext;
+  } else {
+    m_aT[slot] = item->pNext;
+  }
+  if (item->pNext != nullptr) item->pNext->pPrev = item->pPrev;
+  delete item;
+  --m_nCount;
+  return true;
+}
+
+LPCTSTR CUIStringPtrMap::GetAt(int index) const {
+  if (m_nBuckets == 0 || index < 0 || index >= m_nCount) return nullptr;
+  int pos = 0;
+  for (int i = m_nBuckets - 1; i >= 0; --i) {
+    for (TITEM* item = m_aT[i]; item != nullptr; item = item->pNext) {
+      if (pos++ == index) return item->Key.GetData();
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace uifw
