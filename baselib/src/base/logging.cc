@@ -1,0 +1,341 @@
+// The log sink: message prefix, standard error, the shared "debug.log" file, fatal handling.
+#include "base/logging.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iomanip>
+#include <mutex>
+
+#include "base/command_line.h"
+#include "base/debugger.h"
+#include "base/strings/string_piece.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/vlog.h"
+
+namespace cr_base {
+
+DcheckState g_dcheck_state = DISABLE_DCHECK_FOR_NON_OFFICIAL_RELEASE_BUILDS;
+
+namespace {
+
+const char* const kLogSeverityNames[LOG_NUM_SEVERITIES] = {"INFO", "WARNING", "ERROR",
+                                                           "ERROR_REPORT", "FATAL"};
+const char kLogFileName[] = "debug.log";
+// The size above which a log file is emptied when a message opens it.
+constexpr int64_t kDefaultMaxLogFileSize = 0x7FFFFFFF;
+
+int g_min_log_level = 0;
+LoggingDestination g_logging_destination = LOG_ONLY_TO_FILE;
+
+bool g_log_process_id = false;
+bool g_log_thread_id = false;
+bool g_log_timestamp = true;
+bool g_log_tickcount = false;
+
+LogAssertHandlerFunction g_log_assert_handler = nullptr;
+LogReportHandlerFunction g_log_report_handler = nullptr;
+LogMessageHandlerFunction g_log_message_handler = nullptr;
+
+// A replaced VlogInfo stays alive: another thread may still be reading it.
+VlogInfo* g_vlog_info = nullptr;
+VlogInfo* g_vlog_info_prev = nullptr;
+
+// Owns the log file's descriptor.
+class ScopedFd {
+ public:
+  ScopedFd() = default;
+  ~ScopedFd() { reset(); }
+  ScopedFd(const ScopedFd&) = delete;
+  ScopedFd& operator=(const ScopedFd&) = delete;
+
+  bool is_valid() const { return fd_ >= 0; }
+  int get() const { return fd_; }
+  void reset(int fd = -1) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// The log file and its lock. Made on first use and never destroyed, so that messages from
+// static destructors still find it.
+struct LogFileState {
+  std::mutex mutex;
+  bool lock_initialized = false;
+  LogLockingState lock_mode = LOCK_LOG_FILE;
+  std::string name;
+  ScopedFd file;
+};
+
+LogFileState& GetLogFileState() {
+  static LogFileState* const state = new LogFileState();
+  return *state;
+}
+
+// "debug.log" in the executable's folder, else in the current one.
+std::string GetDefaultLogFile() {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+  if (length <= 0) return kLogFileName;
+  const std::string exe(path, length);
+  const size_t slash = exe.rfind('/');
+  if (slash == std::string::npos) return kLogFileName;
+  return exe.substr(0, slash + 1) + kLogFileName;
+}
+
+void InitLogLock(LogFileState* state, LogLockingState lock_mode) {
+  if (state->lock_initialized) return;
+  state->lock_mode = lock_mode;
+  state->lock_initialized = true;
+}
+
+// Holds the in-process lock and, in LOCK_LOG_FILE mode, an exclusive lock on the open file, which
+// keeps other processes writing the same file out.
+class LogLock {
+ public:
+  explicit LogLock(LogFileState* state) : state_(state), hold_(state->mutex) {}
+  ~LogLock() { UnlockFile(); }
+  LogLock(const LogLock&) = delete;
+  LogLock& operator=(const LogLock&) = delete;
+
+  void LockFile() {
+    if (state_->lock_mode == LOCK_LOG_FILE && state_->file.is_valid() &&
+        flock(state_->file.get(), LOCK_EX) == 0) {
+      locked_fd_ = state_->file.get();
+    }
+  }
+
+  void UnlockFile() {
+    if (locked_fd_ >= 0 && locked_fd_ == state_->file.get()) flock(locked_fd_, LOCK_UN);
+    locked_fd_ = -1;
+  }
+
+ private:
+  LogFileState* const state_;
+  std::lock_guard<std::mutex> hold_;
+  int locked_fd_ = -1;
+};
+
+bool LogsToFile() {
+  return g_logging_destination == LOG_ONLY_TO_FILE ||
+         g_logging_destination == LOG_TO_BOTH_FILE_AND_SYSTEM_DEBUG_LOG;
+}
+
+int OpenForAppend(const std::string& name) {
+  return open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+}
+
+// Opens the log file unless it is open or unused. Called with the log lock held.
+bool InitializeLogFileHandle(LogFileState* state, int64_t max_size) {
+  if (state->file.is_valid() || !LogsToFile()) return true;
+  if (state->name.empty()) state->name = GetDefaultLogFile();
+  int fd = OpenForAppend(state->name);
+  if (fd < 0) fd = OpenForAppend(std::string("./") + kLogFileName);
+  if (fd < 0) return false;
+  state->file.reset(fd);
+  struct stat info;
+  if (fstat(fd, &info) == 0 && static_cast<int64_t>(info.st_size) > max_size) {
+    // When emptying fails the log goes on after the old content.
+    [[maybe_unused]] const int truncated = ftruncate(fd, 0);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(fd, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    size -= written;
+  }
+  return true;
+}
+
+void WriteToLogFile(const std::string& text) {
+  LogFileState& state = GetLogFileState();
+  InitLogLock(&state, LOCK_LOG_FILE);
+  LogLock lock(&state);
+  if (!InitializeLogFileHandle(&state, kDefaultMaxLogFileSize)) return;
+  lock.LockFile();
+  lseek(state.file.get(), 0, SEEK_END);
+  WriteAll(state.file.get(), text.data(), text.size());
+}
+
+void WriteToStandardError(const std::string& text) {
+  fwrite(text.data(), 1, text.size(), stderr);
+  fflush(stderr);
+}
+
+uint32_t GetTickCount() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000);
+}
+
+}  // namespace
+
+bool BaseInitLoggingImpl(const wchar_t* log_file, LoggingDestination logging_dest,
+                         LogLockingState lock_log, OldFileDeletionState delete_old,
+                         DcheckState dcheck_state, int64_t max_size) {
+  g_dcheck_state = dcheck_state;
+  const CommandLine* command_line = CommandLine::ForCurrentProcess();
+  if (command_line && (command_line->HasSwitch("v") || command_line->HasSwitch("vmodule"))) {
+    CHECK(!g_vlog_info_prev);
+    g_vlog_info_prev = g_vlog_info;
+    g_vlog_info = new VlogInfo(command_line->GetSwitchValueASCII("v"),
+                               command_line->GetSwitchValueASCII("vmodule"), &g_min_log_level);
+  }
+
+  LogFileState& state = GetLogFileState();
+  InitLogLock(&state, lock_log);
+  LogLock lock(&state);
+  state.file.reset();
+  g_logging_destination = logging_dest;
+  if (!LogsToFile()) return true;
+  state.name = log_file ? WideToUTF8(log_file) : GetDefaultLogFile();
+  if (delete_old == DELETE_OLD_LOG_FILE) unlink(state.name.c_str());
+  return InitializeLogFileHandle(&state, max_size);
+}
+
+void SetMinLogLevel(int level) { g_min_log_level = std::min(LOG_ERROR_REPORT, level); }
+
+int GetMinLogLevel() { return g_min_log_level; }
+
+int GetVlogVerbosity() { return std::max(-1, LOG_INFO - GetMinLogLevel()); }
+
+void SetLogItems(bool enable_process_id, bool enable_thread_id, bool enable_timestamp,
+                 bool enable_tickcount) {
+  g_log_process_id = enable_process_id;
+  g_log_thread_id = enable_thread_id;
+  g_log_timestamp = enable_timestamp;
+  g_log_tickcount = enable_tickcount;
+}
+
+void SetLogAssertHandler(LogAssertHandlerFunction handler) { g_log_assert_handler = handler; }
+
+void SetLogReportHandler(LogReportHandlerFunction handler) { g_log_report_handler = handler; }
+
+void SetLogMessageHandler(LogMessageHandlerFunction handler) { g_log_message_handler = handler; }
+
+LogMessageHandlerFunction GetLogMessageHandler() { return g_log_message_handler; }
+
+int GetVlogLevelHelper(const char* file, size_t N) {
+  if (g_vlog_info) return g_vlog_info->GetVlogLevel(StringPiece(file, N - 1));
+  return GetVlogVerbosity();
+}
+
+SystemErrorCode GetLastSystemErrorCode() { return errno; }
+
+SaveLastError::SaveLastError() : last_error_(errno) {}
+
+SaveLastError::~SaveLastError() { errno = last_error_; }
+
+LogMessage::LogMessage(const char* file, int line) : LogMessage(file, line, LOG_INFO) {}
+
+LogMessage::LogMessage(const char* file, int line, LogSeverity severity)
+    : severity_(severity), file_(file), line_(line) {
+  Init(file, line);
+}
+
+LogMessage::LogMessage(const char* file, int line, LogSeverity severity, int)
+    : LogMessage(file, line, severity) {}
+
+LogMessage::LogMessage(const char* file, int line, std::unique_ptr<std::string> result)
+    : LogMessage(file, line, LOG_FATAL, std::move(result)) {}
+
+LogMessage::LogMessage(const char* file, int line, LogSeverity severity,
+                       std::unique_ptr<std::string> result)
+    : LogMessage(file, line, severity) {
+  stream_ << "Check failed: " << *result;
+}
+
+void LogMessage::Init(const char* file, int line) {
+  StringPiece filename(file);
+  const size_t last_slash_pos = filename.find_last_of("\\/");
+  if (last_slash_pos != StringPiece::npos) filename = filename.substr(last_slash_pos + 1);
+
+  stream_ << '[';
+  if (g_log_process_id) stream_ << getpid() << ':';
+  if (g_log_thread_id) stream_ << gettid() << ':';
+  if (g_log_timestamp) {
+    const time_t t = time(nullptr);
+    struct tm local_time;
+    localtime_r(&t, &local_time);
+    stream_ << std::setfill('0') << std::setw(2) << 1 + local_time.tm_mon << std::setw(2)
+            << local_time.tm_mday << '/' << std::setw(2) << local_time.tm_hour << std::setw(2)
+            << local_time.tm_min << std::setw(2) << local_time.tm_sec << ':';
+  }
+  if (g_log_tickcount) stream_ << GetTickCount() << ':';
+  if (severity_ >= 0) {
+    stream_ << kLogSeverityNames[std::min(severity_, LOG_FATAL)];
+  } else {
+    stream_ << "VERBOSE" << -severity_;
+  }
+  stream_ << ":" << filename << "(" << line << ")] ";
+  message_start_ = stream_.str().length();
+}
+
+LogMessage::~LogMessage() {
+  stream_ << '\n';
+  const std::string str_newline(stream_.str());
+
+  if (g_log_message_handler &&
+      g_log_message_handler(severity_, file_, line_, message_start_, str_newline)) {
+    return;
+  }
+
+  if (g_logging_destination == LOG_ONLY_TO_SYSTEM_DEBUG_LOG ||
+      g_logging_destination == LOG_TO_BOTH_FILE_AND_SYSTEM_DEBUG_LOG || severity_ >= LOG_ERROR) {
+    WriteToStandardError(str_newline);
+  }
+  if (LogsToFile()) WriteToLogFile(str_newline);
+
+  if (severity_ == LOG_FATAL) {
+    if (BeingDebugged() || !g_log_assert_handler) BreakDebugger();
+    g_log_assert_handler(str_newline);
+  } else if (severity_ == LOG_ERROR_REPORT && g_log_report_handler) {
+    g_log_report_handler(str_newline);
+  }
+}
+
+Win32ErrorLogMessage::Win32ErrorLogMessage(const char* file, int line, LogSeverity severity,
+                                           SystemErrorCode err)
+    : err_(err), log_message_(file, line, severity) {}
+
+Win32ErrorLogMessage::~Win32ErrorLogMessage() {
+  char buffer[256];
+  stream() << ": " << strerror_r(err_, buffer, sizeof(buffer));
+}
+
+void RawLog(int level, const char* message) {
+  if (level >= g_min_log_level) {
+    const size_t message_len = strlen(message);
+    WriteAll(STDERR_FILENO, message, message_len);
+    if (message_len == 0 || message[message_len - 1] != '\n') WriteAll(STDERR_FILENO, "\n", 1);
+  }
+  if (level == LOG_FATAL) BreakDebugger();
+}
+
+void CloseLogFile() {
+  LogFileState& state = GetLogFileState();
+  LogLock lock(&state);
+  state.file.reset();
+}
+
+}  // namespace cr_base
+
+std::ostream& operator<<(std::ostream& out, const wchar_t* wstr) {
+  if (wstr == nullptr) return out;
+  return out << cr_base::WideToUTF8(std::wstring(wstr));
+}
