@@ -1,0 +1,195 @@
+// GDI calls on device contexts: creation, saved states, attributes, origins, regions and clipping.
+#include <cstdio>
+#include <cstdlib>
+
+#include "gdi/device_context.h"
+#include "gdi/region.h"
+#include "win/gdi.h"
+
+using win_gdi::DeviceContext;
+using win_gdi::ObjectTable;
+using win_gdi::Region;
+
+namespace {
+
+// The one screen: 1920x1080 at 96 DPI unless SKINSHOT_SCREEN ("WxH") and SKINSHOT_DPI say
+// otherwise.
+struct Screen {
+  int width = 1920;
+  int height = 1080;
+  int dpi = 96;
+};
+
+Screen ReadScreen() {
+  Screen screen;
+  if (const char* dpi = std::getenv("SKINSHOT_DPI")) {
+    const int value = std::atoi(dpi);
+    if (value >= 48 && value <= 960) screen.dpi = value;
+  }
+  if (const char* size = std::getenv("SKINSHOT_SCREEN")) {
+    int width = 0, height = 0;
+    if (std::sscanf(size, "%dx%d", &width, &height) == 2 && width > 0 && height > 0 &&
+        width <= 32767 && height <= 32767) {
+      screen.width = width;
+      screen.height = height;
+    }
+  }
+  return screen;
+}
+
+template <typename Result, typename Call>
+Result WithDc(HDC dc, Result failure, Call call) {
+  DeviceContext* context = DeviceContext::FromHandle(dc);
+  return context ? call(*context) : failure;
+}
+
+}  // namespace
+
+HDC WINAPI CreateCompatibleDC(HDC) { return DeviceContext::CreateMemory(); }
+
+BOOL WINAPI DeleteDC(HDC dc) { return DeviceContext::Destroy(dc) ? TRUE : FALSE; }
+
+int WINAPI SaveDC(HDC dc) {
+  return WithDc(dc, 0, [](DeviceContext& context) { return context.Save(); });
+}
+
+BOOL WINAPI RestoreDC(HDC dc, int saved) {
+  return WithDc(dc, FALSE,
+                [saved](DeviceContext& context) -> BOOL { return context.Restore(saved) ? TRUE : FALSE; });
+}
+
+COLORREF WINAPI SetTextColor(HDC dc, COLORREF color) {
+  return WithDc(dc, static_cast<COLORREF>(CLR_INVALID),
+                [color](DeviceContext& context) { return context.SetTextColor(color & 0xFFFFFF); });
+}
+
+COLORREF WINAPI GetTextColor(HDC dc) {
+  return WithDc(dc, static_cast<COLORREF>(CLR_INVALID),
+                [](DeviceContext& context) { return context.text_color(); });
+}
+
+COLORREF WINAPI SetBkColor(HDC dc, COLORREF color) {
+  return WithDc(dc, static_cast<COLORREF>(CLR_INVALID),
+                [color](DeviceContext& context) { return context.SetBkColor(color & 0xFFFFFF); });
+}
+
+int WINAPI SetBkMode(HDC dc, int mode) {
+  if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+  return WithDc(dc, 0, [mode](DeviceContext& context) { return context.SetBkMode(mode); });
+}
+
+int WINAPI SetStretchBltMode(HDC dc, int mode) {
+  if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
+  return WithDc(dc, 0, [mode](DeviceContext& context) { return context.SetStretchMode(mode); });
+}
+
+BOOL WINAPI SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous) {
+  return WithDc(dc, FALSE, [&](DeviceContext& context) -> BOOL {
+    const POINT old = context.SetViewportOrigin(POINT{x, y});
+    if (previous) *previous = old;
+    return TRUE;
+  });
+}
+
+BOOL WINAPI GetViewportOrgEx(HDC dc, LPPOINT origin) {
+  return WithDc(dc, FALSE, [&](DeviceContext& context) -> BOOL {
+    if (!origin) return FALSE;
+    *origin = context.viewport_origin();
+    return TRUE;
+  });
+}
+
+BOOL WINAPI SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous) {
+  return WithDc(dc, FALSE, [&](DeviceContext& context) -> BOOL {
+    const POINT old = context.SetWindowOrigin(POINT{x, y});
+    if (previous) *previous = old;
+    return TRUE;
+  });
+}
+
+BOOL WINAPI GetWindowOrgEx(HDC dc, LPPOINT origin) {
+  return WithDc(dc, FALSE, [&](DeviceContext& context) -> BOOL {
+    if (!origin) return FALSE;
+    *origin = context.window_origin();
+    return TRUE;
+  });
+}
+
+DWORD WINAPI GetLayout(HDC dc) {
+  // Layouts are never right-to-left here.
+  return WithDc(dc, static_cast<DWORD>(GDI_ERROR), [](DeviceContext&) { return DWORD{0}; });
+}
+
+int WINAPI GetDeviceCaps(HDC dc, int index) {
+  if (!DeviceContext::FromHandle(dc)) return 0;
+  static const Screen screen = ReadScreen();
+  switch (index) {
+    case HORZRES:
+      return screen.width;
+    case VERTRES:
+      return screen.height;
+    case HORZSIZE:
+      return screen.width * 254 / (screen.dpi * 10);
+    case VERTSIZE:
+      return screen.height * 254 / (screen.dpi * 10);
+    case BITSPIXEL:
+      return 32;
+    case PLANES:
+      return 1;
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+      return screen.dpi;
+    default:
+      return 0;
+  }
+}
+
+BOOL WINAPI GdiFlush() { return TRUE; }
+
+HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom) {
+  return static_cast<HRGN>(
+      ObjectTable::Get().Add(std::make_shared<Region>(RECT{left, top, right, bottom})));
+}
+
+HRGN WINAPI CreateRectRgnIndirect(const RECT* rect) {
+  return rect ? CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom) : nullptr;
+}
+
+HRGN WINAPI CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipse_width,
+                               int ellipse_height) {
+  return static_cast<HRGN>(ObjectTable::Get().Add(std::make_shared<Region>(
+      Region::RoundRect(RECT{left, top, right, bottom}, ellipse_width, ellipse_height))));
+}
+
+int WINAPI CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode) {
+  auto target = ObjectTable::Get().Find<Region>(destination);
+  auto first = ObjectTable::Get().Find<Region>(source1);
+  auto second = ObjectTable::Get().Find<Region>(source2);
+  if (!target || !first || (mode != RGN_COPY && !second)) return ERROR;
+  // Work on a copy: the destination may also be a source.
+  Region result = *first;
+  if (!result.Combine(mode == RGN_COPY ? *first : *second, mode)) return ERROR;
+  *target = result;
+  return target->Complexity();
+}
+
+BOOL WINAPI PtInRegion(HRGN region, int x, int y) {
+  auto found = ObjectTable::Get().Find<Region>(region);
+  return found && found->Contains(x, y) ? TRUE : FALSE;
+}
+
+int WINAPI ExtSelectClipRgn(HDC dc, HRGN region, int mode) {
+  DeviceContext* context = DeviceContext::FromHandle(dc);
+  if (!context) return ERROR;
+  auto found = ObjectTable::Get().Find<Region>(region);
+  if (region && !found) return ERROR;
+  return context->SelectClip(found.get(), mode);
+}
+
+int WINAPI SelectClipRgn(HDC dc, HRGN region) { return ExtSelectClipRgn(dc, region, RGN_COPY); }
+
+int WINAPI GetClipBox(HDC dc, LPRECT rect) {
+  DeviceContext* context = DeviceContext::FromHandle(dc);
+  if (!context || !rect) return ERROR;
+  return context->ClipBox(rect);
+}

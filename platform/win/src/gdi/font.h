@@ -1,0 +1,48 @@
+// A logical font: the LOGFONTW as given, the installed face it resolves to, its Pango description
+// and its metrics the way the real system reports them.
+#pragma once
+
+#include <string>
+
+#include "gdi/cairo_handles.h"
+#include "gdi/gdi_object.h"
+#include "win/gdi.h"
+
+namespace win_gdi {
+
+class Font : public GdiObject {
+ public:
+  explicit Font(const LOGFONTW& logfont);
+  ObjectKind kind() const override { return ObjectKind::kFont; }
+
+  const LOGFONTW& logfont() const { return logfont_; }
+  // Metrics from the face's OS/2 and hhea tables scaled to the pixel size.
+  const TEXTMETRICW& metrics() const { return metrics_; }
+  // The em height in pixels.
+  double em_pixels() const { return em_pixels_; }
+  bool bold() const { return logfont_.lfWeight >= FW_BOLD; }
+  bool italic() const { return logfont_.lfItalic != 0; }
+  // The face name in UTF-8 ("sans-serif" when the LOGFONT has none).
+  const std::string& face_utf8() const { return face_utf8_; }
+  // The file the face name resolved to (the primary face; others serve missing characters).
+  const std::string& file() const { return file_; }
+  const PangoFontDescription* description() const { return description_.get(); }
+  // The language the character set hints at (for example "zh-cn" for GB2312).
+  PangoLanguage* language() const { return language_; }
+
+ private:
+  void ComputeMetrics(int face_index);
+
+  LOGFONTW logfont_;
+  std::string face_utf8_;
+  std::string file_;
+  double em_pixels_ = 12;
+  TEXTMETRICW metrics_ = {};
+  PangoFontDescriptionPtr description_;
+  PangoLanguage* language_ = nullptr;
+};
+
+// UTF-32 wide text to UTF-8; characters that are not Unicode scalar values become U+FFFD.
+std::string WideToUtf8(std::wstring_view text);
+
+}  // namespace win_gdi

@@ -1,0 +1,122 @@
+// GDI calls that create, inspect, select and delete objects.
+#include <cstring>
+
+#include "gdi/bitmap.h"
+#include "gdi/device_context.h"
+#include "gdi/font.h"
+#include "gdi/pen_brush.h"
+#include "gdi/region.h"
+#include "gdi/stock_objects.h"
+#include "win/gdi.h"
+
+using win_gdi::Bitmap;
+using win_gdi::Brush;
+using win_gdi::DeviceContext;
+using win_gdi::Font;
+using win_gdi::GdiObject;
+using win_gdi::ObjectKind;
+using win_gdi::ObjectTable;
+using win_gdi::Pen;
+using win_gdi::Region;
+
+HGDIOBJ WINAPI GetStockObject(int index) { return win_gdi::StockObject(index); }
+
+int WINAPI GetObjectW(HANDLE object, int size, LPVOID buffer) {
+  std::shared_ptr<GdiObject> found = ObjectTable::Get().Find(object);
+  if (!found || size < 0) return 0;
+  if (auto bitmap = std::dynamic_pointer_cast<Bitmap>(found)) {
+    if (!buffer) return sizeof(BITMAP);
+    if (size < static_cast<int>(sizeof(BITMAP))) return 0;
+    BITMAP record = {};
+    record.bmWidth = bitmap->width();
+    record.bmHeight = bitmap->height();
+    record.bmWidthBytes = bitmap->stride();
+    record.bmPlanes = 1;
+    record.bmBitsPixel = 32;
+    // Only DIB sections hand out their pixels.
+    record.bmBits = bitmap->dib_section() ? bitmap->bits() : nullptr;
+    std::memcpy(buffer, &record, sizeof(record));
+    return sizeof(BITMAP);
+  }
+  if (auto font = std::dynamic_pointer_cast<Font>(found)) {
+    if (!buffer) return sizeof(LOGFONTW);
+    // A shorter buffer takes the leading part of the record, as on the real system.
+    const int copied = std::min<int>(size, sizeof(LOGFONTW));
+    std::memcpy(buffer, &font->logfont(), copied);
+    return copied;
+  }
+  return 0;
+}
+
+BOOL WINAPI DeleteObject(HGDIOBJ object) {
+  std::shared_ptr<GdiObject> found = ObjectTable::Get().Find(object);
+  if (!found) return FALSE;
+  // A bitmap still selected into a DC cannot be deleted; other objects are freed when the last
+  // DC lets go of them.
+  if (auto bitmap = std::dynamic_pointer_cast<Bitmap>(found); bitmap && bitmap->selected()) {
+    return FALSE;
+  }
+  return ObjectTable::Get().Remove(object) ? TRUE : FALSE;
+}
+
+HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object) {
+  DeviceContext* context = DeviceContext::FromHandle(dc);
+  std::shared_ptr<GdiObject> found = ObjectTable::Get().Find(object);
+  if (!context || !found) return nullptr;
+  switch (found->kind()) {
+    case ObjectKind::kBitmap:
+      return context->SelectBitmap(std::dynamic_pointer_cast<Bitmap>(found));
+    case ObjectKind::kFont:
+      return context->SelectFont(std::static_pointer_cast<Font>(found));
+    case ObjectKind::kPen:
+      return context->SelectPen(std::static_pointer_cast<Pen>(found));
+    case ObjectKind::kBrush:
+      return context->SelectBrush(std::static_pointer_cast<Brush>(found));
+    case ObjectKind::kRegion: {
+      // Selecting a region sets the clip to a copy of it and reports its complexity.
+      const int result = context->SelectClip(static_cast<Region*>(found.get()), RGN_COPY);
+      return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(result));
+    }
+  }
+  return nullptr;
+}
+
+HPEN WINAPI CreatePen(int style, int width, COLORREF color) {
+  return static_cast<HPEN>(ObjectTable::Get().Add(std::make_shared<Pen>(style, width, color)));
+}
+
+HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
+  return static_cast<HBRUSH>(
+      ObjectTable::Get().Add(std::make_shared<Brush>(color & 0xFFFFFF, false)));
+}
+
+HFONT WINAPI CreateFontIndirectW(const LOGFONTW* logfont) {
+  if (!logfont) return nullptr;
+  return static_cast<HFONT>(ObjectTable::Get().Add(std::make_shared<Font>(*logfont)));
+}
+
+HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height) {
+  if (!DeviceContext::FromHandle(dc)) return nullptr;
+  // Every surface here is 32 bits a pixel, so a compatible bitmap is one too (top-down rows).
+  std::shared_ptr<Bitmap> bitmap = Bitmap::Create(width, height, true, false);
+  return bitmap ? static_cast<HBITMAP>(ObjectTable::Get().Add(bitmap)) : nullptr;
+}
+
+HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, VOID** bits,
+                                HANDLE section, DWORD) {
+  if (bits) *bits = nullptr;
+  if (!info || usage != DIB_RGB_COLORS || section) return nullptr;
+  const BITMAPINFOHEADER& header = info->bmiHeader;
+  // Only the 32-bit uncompressed format is drawn on by the callers.
+  if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biPlanes != 1 || header.biBitCount != 32 ||
+      header.biCompression != BI_RGB) {
+    return nullptr;
+  }
+  const int64_t height = header.biHeight;
+  const bool top_down = height < 0;
+  std::shared_ptr<Bitmap> bitmap =
+      Bitmap::Create(header.biWidth, top_down ? -height : height, top_down, true);
+  if (!bitmap) return nullptr;
+  if (bits) *bits = bitmap->bits();
+  return static_cast<HBITMAP>(ObjectTable::Get().Add(bitmap));
+}

@@ -1,0 +1,199 @@
+// DrawTextW's layout over Pango-shaped lines.
+#include "gdi/text_box.h"
+
+#include <algorithm>
+
+namespace win_gdi {
+namespace {
+
+constexpr size_t kNone = std::wstring_view::npos;
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == 0x3000; }
+
+std::wstring_view TrimTrailingBlanks(std::wstring_view text) {
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// "&x" shows x underlined and "&&" shows "&"; returns the shown text and the underlined index.
+std::wstring StripPrefixes(std::wstring_view text, size_t* underlined) {
+  std::wstring shown;
+  *underlined = kNone;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != L'&') {
+      shown += text[i];
+    } else if (i + 1 < text.size() && text[i + 1] == L'&') {
+      shown += L'&';
+      ++i;
+    } else if (i + 1 < text.size()) {
+      *underlined = shown.size();
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
+TextBox::TextBox(DeviceContext& dc, std::wstring_view text, const RECT& rect, UINT format)
+    : dc_(dc),
+      font_(dc.font()),
+      rect_(rect),
+      format_(format),
+      context_(CreateTextContext(font_, (format & DT_RTLREADING) != 0)) {
+  size_t underlined = kNone;
+  shown_ = (format & DT_NOPREFIX) ? std::wstring(text) : StripPrefixes(text, &underlined);
+  std::wstring_view rest(shown_);
+  if (format & DT_SINGLELINE) {
+    AddParagraph(Span{rest, underlined});
+    return;
+  }
+  // Paragraphs end at CR LF, LF or CR.
+  size_t start = 0;
+  while (true) {
+    const size_t end = rest.find_first_of(L"\r\n", start);
+    const std::wstring_view paragraph = rest.substr(start, end == kNone ? kNone : end - start);
+    const bool owns_underline =
+        underlined != kNone && underlined >= start && underlined < start + paragraph.size();
+    AddParagraph(Span{paragraph, owns_underline ? underlined - start : kNone});
+    if (end == kNone) break;
+    start = end + ((rest[end] == L'\r' && end + 1 < rest.size() && rest[end + 1] == L'\n') ? 2 : 1);
+  }
+}
+
+int TextBox::MeasureWidth(std::wstring_view text) const {
+  return TextLine(context_.get(), font_, text).width();
+}
+
+void TextBox::AddParagraph(Span paragraph) {
+  const std::wstring_view text = paragraph.text;
+  const int max_width = rect_.right - rect_.left;
+  if (!(format_ & DT_WORDBREAK) || (format_ & DT_SINGLELINE) || text.empty()) {
+    AddLine(text, paragraph.underlined);
+    return;
+  }
+  const std::string utf8 = WideToUtf8(text);
+  std::vector<PangoLogAttr> attrs(text.size() + 1);
+  pango_get_log_attrs(utf8.data(), static_cast<int>(utf8.size()), -1, font_.language(),
+                      attrs.data(), static_cast<int>(attrs.size()));
+  auto can_break_before = [&](size_t p) { return p == text.size() || attrs[p].is_line_break; };
+  auto fits = [&](size_t from, size_t to) {
+    return MeasureWidth(TrimTrailingBlanks(text.substr(from, to - from))) <= max_width;
+  };
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t end = kNone;
+    size_t next_break = text.size();
+    for (size_t p = from + 1; p <= text.size(); ++p) {
+      if (!can_break_before(p)) continue;
+      if (!fits(from, p)) {
+        if (end == kNone) next_break = p;
+        break;
+      }
+      end = p;
+    }
+    if (end == kNone) {
+      // A word longer than the line: an edit control breaks it where it fills the line,
+      // otherwise it stands alone and overflows.
+      end = next_break;
+      if (format_ & DT_EDITCONTROL) {
+        end = from + 1;
+        for (size_t q = from + 2; q < next_break; ++q) {
+          if (!attrs[q].is_cursor_position) continue;
+          if (!fits(from, q)) break;
+          end = q;
+        }
+      }
+    }
+    const std::wstring_view line = TrimTrailingBlanks(text.substr(from, end - from));
+    const size_t underlined = paragraph.underlined;
+    AddLine(line, underlined != kNone && underlined >= from && underlined < from + line.size()
+                      ? underlined - from
+                      : kNone);
+    from = end;
+    while (from < text.size() && IsBlank(text[from])) ++from;
+  }
+}
+
+void TextBox::AddLine(std::wstring_view text, size_t underlined) {
+  const int max_width = rect_.right - rect_.left;
+  if (!(format_ & DT_END_ELLIPSIS) || MeasureWidth(text) <= max_width) {
+    lines_.emplace_back(context_.get(), font_, text, underlined);
+    return;
+  }
+  // The longest start of the text that leaves room for "...", cut between characters.
+  static constexpr std::wstring_view kEllipsis = L"...";
+  const int room = max_width - MeasureWidth(kEllipsis);
+  size_t low = 0, high = text.size();
+  while (low < high) {
+    const size_t middle = (low + high + 1) / 2;
+    if (MeasureWidth(text.substr(0, middle)) <= room) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  std::wstring cut(text.substr(0, low));
+  cut += kEllipsis;
+  lines_.emplace_back(context_.get(), font_, cut, underlined < low ? underlined : kNone);
+}
+
+int TextBox::LineHeight() const {
+  const TEXTMETRICW& metrics = font_.metrics();
+  return metrics.tmHeight + ((format_ & DT_EXTERNALLEADING) ? metrics.tmExternalLeading : 0);
+}
+
+int TextBox::TextTop() const {
+  // Vertical placement applies to one line only.
+  if (!(format_ & DT_SINGLELINE)) return rect_.top;
+  if (format_ & DT_VCENTER) return rect_.top + (rect_.bottom - rect_.top - LineHeight()) / 2;
+  if (format_ & DT_BOTTOM) return rect_.bottom - LineHeight();
+  return rect_.top;
+}
+
+int TextBox::Result() const {
+  const int height = static_cast<int>(lines_.size()) * LineHeight();
+  if ((format_ & DT_SINGLELINE) && (format_ & (DT_VCENTER | DT_BOTTOM)) &&
+      !(format_ & DT_CALCRECT)) {
+    return TextTop() + height - rect_.top;
+  }
+  return height;
+}
+
+RECT TextBox::MeasuredRect() const {
+  int widest = 0;
+  for (const TextLine& line : lines_) widest = std::max(widest, line.width());
+  return RECT{rect_.left, rect_.top, rect_.left + widest,
+              rect_.top + static_cast<int>(lines_.size()) * LineHeight()};
+}
+
+void TextBox::Draw() {
+  DrawingContext cr = dc_.CreateCairo();
+  if (!cr) return;
+  if (!(format_ & DT_NOCLIP)) {
+    cairo_rectangle(cr.get(), rect_.left, rect_.top, rect_.right - rect_.left,
+                    rect_.bottom - rect_.top);
+    cairo_clip(cr.get());
+  }
+  const int line_height = LineHeight();
+  const int width = rect_.right - rect_.left;
+  int top = TextTop();
+  for (const TextLine& line : lines_) {
+    int x = rect_.left;
+    if (format_ & DT_CENTER) {
+      x += (width - line.width()) / 2;
+    } else if (format_ & DT_RIGHT) {
+      x = rect_.right - line.width();
+    }
+    if (dc_.bk_mode() == OPAQUE) {
+      const COLORREF bk = dc_.bk_color();
+      cairo_set_source_rgb(cr.get(), GetRValue(bk) / 255.0, GetGValue(bk) / 255.0,
+                           GetBValue(bk) / 255.0);
+      cairo_rectangle(cr.get(), x, top, line.width(), line_height);
+      cairo_fill(cr.get());
+    }
+    line.Draw(cr.get(), x, top + font_.metrics().tmAscent, dc_.text_color());
+    top += line_height;
+  }
+}
+
+}  // namespace win_gdi
