@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "uiframework/tests/ui_string_printer.h"
+
 namespace uifw {
 namespace {
 

@@ -1,0 +1,32 @@
+// Reading one resource file through the process-wide settings: the resource folder or the zip.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "uiframework/core/zip_reader.h"
+
+namespace uifw {
+
+enum class ResourceFileError {
+  kNone,
+  kOpenFile,   // the file under the resource folder cannot be opened
+  kEmpty,      // the file or zip item holds no bytes
+  kTooLarge,   // above the caller's limit
+  kReadFile,   // fewer bytes read than the file holds
+  kOpenZip,    // the resource zip cannot be opened
+  kNoZipItem,  // the zip has no item of that name
+  kUnzip,      // the item cannot be read whole
+};
+
+// Opens a zip file or block with the resource zip password in the ANSI code page.
+HZIP OpenResourceZip(LPCTSTR path);
+HZIP OpenResourceZip(const void* memory, unsigned int length);
+
+// Without a resource zip the file is resource folder + name. With one, the item is the name with
+// '/' for '\', found without case, in the kept archive or in one opened for this read.
+ResourceFileError ReadResourceFile(LPCTSTR name, uint64_t max_size, std::vector<BYTE>* bytes);
+
+}  // namespace uifw
