@@ -139,7 +139,9 @@ TEST(StringNumberConversionsTest, StringToDouble) {
   for (const Case& c : cases) {
     double output = -99;
     EXPECT_EQ(c.success, StringToDouble(c.input, &output)) << c.input;
-    if (c.success || c.output != 0) EXPECT_EQ(c.output, output) << c.input;
+    if (c.success || c.output != 0) {
+      EXPECT_EQ(c.output, output) << c.input;
+    }
   }
   double nan = 0;
   EXPECT_TRUE(StringToDouble("nan(0x1f)", &nan));
