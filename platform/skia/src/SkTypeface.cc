@@ -1,0 +1,102 @@
+// SkTypeface: faces found through the shared font lookup, loaded with FreeType for Cairo.
+#include "SkTypeface.h"
+
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <mutex>
+
+#include "fonts/font_config.h"
+
+namespace {
+
+// FreeType wants face creation and disposal on one library serialised.
+std::mutex& LibraryMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+// The process's FreeType library, made on first use and kept for the life of the process, since
+// Cairo may hold faces of it until exit.
+FT_Library Library() {
+  static FT_Library library = [] {
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) return static_cast<FT_Library>(nullptr);
+    return lib;
+  }();
+  return library;
+}
+
+const cairo_user_data_key_t kFtFaceKey = {};
+
+void DoneFace(void* face) {
+  std::lock_guard<std::mutex> lock(LibraryMutex());
+  FT_Done_Face(static_cast<FT_Face>(face));
+}
+
+FT_Face LoadFace(const platform_fonts::FaceMatch& match) {
+  FT_Library library = Library();
+  if (!library || match.file.empty()) return nullptr;
+  std::lock_guard<std::mutex> lock(LibraryMutex());
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, match.file.c_str(), match.index, &face) != 0) return nullptr;
+  return face;
+}
+
+}  // namespace
+
+void SkTypeface::FontFaceDeleter::operator()(_cairo_font_face* face) const {
+  cairo_font_face_destroy(face);
+}
+
+SkTypeface::SkTypeface(Style style, _cairo_font_face* face, const FaceMetrics& metrics)
+    : style_(style), face_(face), metrics_(metrics) {}
+
+SkTypeface::~SkTypeface() = default;
+
+SkTypeface* SkTypeface::CreateFromName(const char familyName[], Style style) {
+  bool bold = (style & kBold) != 0;
+  bool italic = (style & kItalic) != 0;
+  FT_Face face =
+      LoadFace(platform_fonts::MatchFace(familyName ? familyName : "", bold ? 700 : 400, italic));
+  // A face file that cannot be read falls back to the default face, as a missing name does.
+  if (!face) face = LoadFace(platform_fonts::MatchFace("", bold ? 700 : 400, italic));
+  if (!face) return nullptr;
+
+  FaceMetrics metrics{};
+  if (FT_IS_SCALABLE(face) && face->units_per_EM > 0) {
+    metrics.units_per_em = face->units_per_EM;
+    metrics.ascender = face->ascender;
+    metrics.descender = face->descender;
+    metrics.line_gap = face->height - (face->ascender - face->descender);
+    metrics.y_max = face->bbox.yMax;
+    metrics.y_min = face->bbox.yMin;
+    metrics.underline_position = face->underline_position;
+    metrics.underline_thickness = face->underline_thickness;
+  } else {
+    // A bitmap-only face: proportions of a typical outline face.
+    metrics = {1.0, 0.8, -0.2, 0.0, 1.0, -0.25, -0.1, 0.05};
+  }
+
+  cairo_font_face_t* cairo_face = cairo_ft_font_face_create_for_ft_face(face, 0);
+  if (cairo_font_face_set_user_data(cairo_face, &kFtFaceKey, face, DoneFace) !=
+      CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(cairo_face);
+    DoneFace(face);
+    return nullptr;
+  }
+  // GDI makes up a missing bold or italic style; so do we.
+  unsigned synthesize = 0;
+  if (bold && !(face->style_flags & FT_STYLE_FLAG_BOLD)) synthesize |= CAIRO_FT_SYNTHESIZE_BOLD;
+  if (italic && !(face->style_flags & FT_STYLE_FLAG_ITALIC)) {
+    synthesize |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
+  }
+  if (synthesize) cairo_ft_font_face_set_synthesize(cairo_face, synthesize);
+  return new SkTypeface(style, cairo_face, metrics);
+}
+
+SkTypeface* SkTypeface::Default() {
+  static SkTypeface* typeface = CreateFromName(nullptr, kNormal);
+  return typeface;
+}
