@@ -1,0 +1,60 @@
+// StringFormat: the generic typographic format and the settings callers change on copies of it.
+#include "gdiplus/string_format.h"
+
+#include "last_status.h"
+
+namespace Gdiplus {
+
+StringFormat::StringFormat(INT formatFlags) : flags_(formatFlags) {}
+
+StringFormat::StringFormat(const StringFormat* format) : flags_(format ? format->flags_ : 0) {
+  if (!format) return;
+  alignment_ = format->alignment_;
+  line_alignment_ = format->line_alignment_;
+  trimming_ = format->trimming_;
+}
+
+const StringFormat* StringFormat::GenericTypographic() {
+  static const StringFormat* const typographic = [] {
+    auto* format = new StringFormat(StringFormatFlagsNoFitBlackBox | StringFormatFlagsLineLimit |
+                                    StringFormatFlagsNoClip);
+    format->trimming_ = StringTrimmingNone;
+    return format;
+  }();
+  return typographic;
+}
+
+StringFormat* StringFormat::Clone() const { return new StringFormat(this); }
+
+Status StringFormat::SetFormatFlags(INT flags) {
+  flags_ = flags;
+  return Ok;
+}
+
+Status StringFormat::SetAlignment(StringAlignment align) {
+  if (align < StringAlignmentNear || align > StringAlignmentFar) {
+    return last_status_ = InvalidParameter;
+  }
+  alignment_ = align;
+  return Ok;
+}
+
+Status StringFormat::SetLineAlignment(StringAlignment align) {
+  if (align < StringAlignmentNear || align > StringAlignmentFar) {
+    return last_status_ = InvalidParameter;
+  }
+  line_alignment_ = align;
+  return Ok;
+}
+
+Status StringFormat::SetTrimming(StringTrimming trimming) {
+  if (trimming < StringTrimmingNone || trimming > StringTrimmingEllipsisPath) {
+    return last_status_ = InvalidParameter;
+  }
+  trimming_ = trimming;
+  return Ok;
+}
+
+Status StringFormat::GetLastStatus() const { return TakeLastStatus(&last_status_); }
+
+}  // namespace Gdiplus

@@ -1,0 +1,171 @@
+// StringLayout: GDI+ string layout over Pango.
+#include "string_layout.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+
+#include "gdi/text_line.h"
+
+namespace Gdiplus {
+namespace {
+
+double Units(int pango_units) { return static_cast<double>(pango_units) / PANGO_SCALE; }
+
+double AlignmentFactor(StringAlignment alignment) {
+  switch (alignment) {
+    case StringAlignmentCenter:
+      return 0.5;
+    case StringAlignmentFar:
+      return 1;
+    case StringAlignmentNear:
+      break;
+  }
+  return 0;
+}
+
+// Grid-fitted hints place glyphs on whole pixels with hinted advances; the others keep the
+// font's own advances. The single-bit hints draw without anti-aliasing.
+void ApplyHint(PangoContext* context, TextRenderingHint hint) {
+  bool grid_fit = hint != TextRenderingHintSingleBitPerPixel && hint != TextRenderingHintAntiAlias;
+  bool single_bit = hint == TextRenderingHintSingleBitPerPixel ||
+                    hint == TextRenderingHintSingleBitPerPixelGridFit;
+  win_gdi::CairoFontOptionsPtr options(cairo_font_options_create());
+  cairo_font_options_set_antialias(options.get(),
+                                   single_bit ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options.get(),
+                                    grid_fit ? CAIRO_HINT_STYLE_SLIGHT : CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options.get(),
+                                      grid_fit ? CAIRO_HINT_METRICS_ON : CAIRO_HINT_METRICS_OFF);
+  pango_cairo_context_set_font_options(context, options.get());
+  pango_context_set_round_glyph_positions(context, grid_fit);
+}
+
+}  // namespace
+
+StringLayout::StringLayout(const GpFont& font, REAL em_pixels, INT style, TextRenderingHint hint,
+                           std::wstring_view text, const RectF& layout_rect,
+                           const StringFormat* format, cairo_t* cr)
+    : context_(win_gdi::CreateTextContext(*font.gdi_font, false)), layout_rect_(layout_rect) {
+  const StringFormat defaults;
+  if (!format) format = &defaults;
+  ApplyHint(context_.get(), hint);
+  if (cr) pango_cairo_update_context(cr, context_.get());
+  layout_.reset(pango_layout_new(context_.get()));
+  PangoLayout* layout = layout_.get();
+
+  win_gdi::PangoFontDescriptionPtr description(
+      pango_font_description_copy(font.gdi_font->description()));
+  pango_font_description_set_absolute_size(description.get(), em_pixels * PANGO_SCALE);
+  pango_font_description_set_weight(
+      description.get(), (style & FontStyleBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(
+      description.get(), (style & FontStyleItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_layout_set_font_description(layout, description.get());
+  const std::string utf8 = win_gdi::WideToUtf8(text);
+  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+  win_gdi::PangoAttrListPtr attributes(pango_attr_list_new());
+  if (style & FontStyleUnderline) {
+    pango_attr_list_insert(attributes.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  }
+  if (style & FontStyleStrikeout) {
+    pango_attr_list_insert(attributes.get(), pango_attr_strikethrough_new(TRUE));
+  }
+  pango_layout_set_attributes(layout, attributes.get());
+
+  // A width or height of 0 leaves that direction unbounded.
+  const bool bounded_width = layout_rect.Width > 0;
+  const bool bounded_height = layout_rect.Height > 0;
+  const bool wrap = !(format->flags_ & StringFormatFlagsNoWrap);
+  const bool ellipsis = format->trimming_ == StringTrimmingEllipsisCharacter ||
+                        format->trimming_ == StringTrimmingEllipsisWord ||
+                        format->trimming_ == StringTrimmingEllipsisPath;
+  if (bounded_width && (wrap || ellipsis)) {
+    pango_layout_set_width(layout, static_cast<int>(layout_rect.Width * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  }
+  // Wrapped text is cut with "…" on the last line that fits; unwrapped text line by line.
+  if (bounded_width && ellipsis && (!wrap || bounded_height)) {
+    pango_layout_set_ellipsize(layout, format->trimming_ == StringTrimmingEllipsisPath
+                                           ? PANGO_ELLIPSIZE_MIDDLE
+                                           : PANGO_ELLIPSIZE_END);
+    pango_layout_set_height(layout, wrap ? static_cast<int>(layout_rect.Height * PANGO_SCALE) : -1);
+  }
+  const double align = AlignmentFactor(format->alignment_);
+  pango_layout_set_alignment(layout, align == 0     ? PANGO_ALIGN_LEFT
+                                     : align == 0.5 ? PANGO_ALIGN_CENTER
+                                                    : PANGO_ALIGN_RIGHT);
+
+  // The lines shown: with LineLimit only whole lines, else every line that starts inside.
+  const bool line_limit = format->flags_ & StringFormatFlagsLineLimit;
+  double text_height = 0, text_left = 0, text_right = 0;
+  bool any = false;
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  do {
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+    double top = Units(logical.y), bottom = Units(logical.y + logical.height);
+    if (bounded_height &&
+        (line_limit ? bottom > layout_rect.Height + 0.01 : top >= layout_rect.Height)) {
+      break;
+    }
+    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+    double left = Units(logical.x), right = Units(logical.x + logical.width);
+    text_left = any ? std::min(text_left, left) : left;
+    text_right = any ? std::max(text_right, right) : right;
+    any = true;
+    text_height = bottom;
+    ++lines_filled_;
+    codepoints_fitted_ = static_cast<int>(
+        g_utf8_pointer_to_offset(utf8.c_str(), utf8.c_str() + line->start_index + line->length));
+  } while (pango_layout_iter_next_line(iter));
+  pango_layout_iter_free(iter);
+
+  // Without a Pango width, lines align within the widest one; the block then aligns in the box.
+  PangoRectangle extents;
+  pango_layout_get_extents(layout, nullptr, &extents);
+  origin_x_ = layout_rect.X;
+  if (pango_layout_get_width(layout) < 0 && bounded_width) {
+    origin_x_ += (layout_rect.Width - Units(extents.width)) * align - Units(extents.x);
+  }
+  origin_y_ = layout_rect.Y;
+  if (bounded_height) {
+    origin_y_ += (layout_rect.Height - text_height) * AlignmentFactor(format->line_alignment_);
+  }
+  clip_ = !(format->flags_ & StringFormatFlagsNoClip) && bounded_width && bounded_height;
+  bounds_ = RectF(static_cast<REAL>(origin_x_ + text_left), static_cast<REAL>(origin_y_),
+                  static_cast<REAL>(text_right - text_left), static_cast<REAL>(text_height));
+}
+
+template <typename Visit>
+void StringLayout::ForEachLine(cairo_t* cr, Visit visit) const {
+  PangoLayoutIter* iter = pango_layout_get_iter(layout_.get());
+  for (int i = 0; i < lines_filled_; ++i) {
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+    cairo_move_to(cr, origin_x_ + Units(logical.x),
+                  origin_y_ + Units(pango_layout_iter_get_baseline(iter)));
+    visit(pango_layout_iter_get_line_readonly(iter));
+    if (!pango_layout_iter_next_line(iter)) break;
+  }
+  pango_layout_iter_free(iter);
+}
+
+void StringLayout::Draw(cairo_t* cr, const Color& color) const {
+  cairo_save(cr);
+  if (clip_) {
+    cairo_new_path(cr);
+    cairo_rectangle(cr, layout_rect_.X, layout_rect_.Y, layout_rect_.Width, layout_rect_.Height);
+    cairo_clip(cr);
+  }
+  cairo_set_source_rgba(cr, color.GetR() / 255.0, color.GetG() / 255.0, color.GetB() / 255.0,
+                        color.GetA() / 255.0);
+  ForEachLine(cr, [cr](PangoLayoutLine* line) { pango_cairo_show_layout_line(cr, line); });
+  cairo_restore(cr);
+}
+
+void StringLayout::AppendOutlines(cairo_t* cr) const {
+  ForEachLine(cr, [cr](PangoLayoutLine* line) { pango_cairo_layout_line_path(cr, line); });
+}
+
+}  // namespace Gdiplus
