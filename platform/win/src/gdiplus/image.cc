@@ -31,8 +31,6 @@ const GUID& FrameDimensionOf(const GpImage& image) {
   return image.animated ? FrameDimensionTime : FrameDimensionPage;
 }
 
-bool SameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
-
 std::unique_ptr<GpImage> DecodeStream(IStream* stream, Status* status) {
   if (!stream) {
     *status = InvalidParameter;
@@ -94,14 +92,14 @@ Status Image::GetFrameDimensionsList(GUID* dimensionIDs, UINT count) {
 }
 
 UINT Image::GetFrameCount(const GUID* dimensionID) {
-  if (!native_ || !dimensionID || !SameGuid(*dimensionID, FrameDimensionOf(*native_))) {
+  if (!native_ || !dimensionID || !IsEqualGUID(*dimensionID, FrameDimensionOf(*native_))) {
     return SetStatus(InvalidParameter), 0;
   }
   return static_cast<UINT>(native_->frames.size());
 }
 
 Status Image::SelectActiveFrame(const GUID* dimensionID, UINT frameIndex) {
-  if (!native_ || !dimensionID || !SameGuid(*dimensionID, FrameDimensionOf(*native_)) ||
+  if (!native_ || !dimensionID || !IsEqualGUID(*dimensionID, FrameDimensionOf(*native_)) ||
       frameIndex >= native_->frames.size()) {
     return SetStatus(InvalidParameter);
   }
