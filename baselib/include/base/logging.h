@@ -94,6 +94,37 @@ class SaveLastError {
   const SystemErrorCode last_error_;
 };
 
+// The stream of one message. Wide text goes in as UTF-8; everything else as std::ostream
+// writes it.
+class LogStream {
+ public:
+  explicit LogStream(std::ostream* out) : out_(out) {}
+  LogStream(const LogStream&) = delete;
+  LogStream& operator=(const LogStream&) = delete;
+
+  std::ostream& ostream() { return *out_; }
+
+  LogStream& operator<<(const wchar_t* wstr);
+  LogStream& operator<<(wchar_t* wstr) { return *this << static_cast<const wchar_t*>(wstr); }
+  LogStream& operator<<(const std::wstring& wstr) { return *this << wstr.c_str(); }
+  LogStream& operator<<(std::ostream& (*manipulator)(std::ostream&)) {
+    manipulator(*out_);
+    return *this;
+  }
+  LogStream& operator<<(std::ios_base& (*manipulator)(std::ios_base&)) {
+    manipulator(*out_);
+    return *this;
+  }
+  template <typename T>
+  LogStream& operator<<(const T& value) {
+    *out_ << value;
+    return *this;
+  }
+
+ private:
+  std::ostream* const out_;
+};
+
 // One message: the prefix is written on construction, the whole line is sent on destruction.
 class LogMessage {
  public:
@@ -107,13 +138,14 @@ class LogMessage {
   LogMessage(const LogMessage&) = delete;
   LogMessage& operator=(const LogMessage&) = delete;
 
-  std::ostream& stream() { return stream_; }
+  LogStream& stream() { return log_stream_; }
 
  private:
   void Init(const char* file, int line);
 
   const LogSeverity severity_;
   std::ostringstream stream_;
+  LogStream log_stream_{&stream_};
   size_t message_start_ = 0;
   const char* const file_;
   const int line_;
@@ -128,7 +160,7 @@ class Win32ErrorLogMessage {
   Win32ErrorLogMessage(const Win32ErrorLogMessage&) = delete;
   Win32ErrorLogMessage& operator=(const Win32ErrorLogMessage&) = delete;
 
-  std::ostream& stream() { return log_message_.stream(); }
+  LogStream& stream() { return log_message_.stream(); }
 
  private:
   const SystemErrorCode err_;
@@ -138,7 +170,7 @@ class Win32ErrorLogMessage {
 // Turns the stream expression of the logging forms into void, so they fit the ?: of LAZY_STREAM.
 class LogMessageVoidify {
  public:
-  void operator&(std::ostream&) {}
+  void operator&(LogStream&) {}
 };
 
 // Writes `message` to standard error without building a LogMessage; FATAL ends the process.
@@ -170,12 +202,6 @@ CR_BASE_DEFINE_CHECK_OP_IMPL(GT, >)
 #undef CR_BASE_DEFINE_CHECK_OP_IMPL
 
 }  // namespace cr_base
-
-// Wide text goes into the log as UTF-8.
-std::ostream& operator<<(std::ostream& out, const wchar_t* wstr);
-inline std::ostream& operator<<(std::ostream& out, const std::wstring& wstr) {
-  return out << wstr.c_str();
-}
 
 #define COMPACT_LOG_EX(severity, ClassName, ...) \
   ::cr_base::ClassName(__FILE__, __LINE__, ::cr_base::LOG_##severity, ##__VA_ARGS__)

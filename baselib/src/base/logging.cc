@@ -333,9 +333,9 @@ void CloseLogFile() {
   state.file.reset();
 }
 
-}  // namespace cr_base
-
-std::ostream& operator<<(std::ostream& out, const wchar_t* wstr) {
-  if (wstr == nullptr) return out;
-  return out << cr_base::WideToUTF8(std::wstring(wstr));
+LogStream& LogStream::operator<<(const wchar_t* wstr) {
+  if (wstr != nullptr) *out_ << WideToUTF8(std::wstring(wstr));
+  return *this;
 }
+
+}  // namespace cr_base

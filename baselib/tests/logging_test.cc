@@ -1,0 +1,295 @@
+// Tests of log lines, the log file, severities, handlers and the checks that end the process.
+#include "base/logging.h"
+
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "base/command_line.h"
+
+namespace cr_base {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::wstring Widen(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
+// Logs into a file of its own in a fresh folder, and puts the defaults back afterwards.
+class LoggingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir_template[] = "/tmp/cr_base_logging_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir_template));
+    dir_ = dir_template;
+    log_path_ = dir_ + "/test.log";
+    ASSERT_TRUE(BaseInitLoggingImpl(Widen(log_path_).c_str(), LOG_ONLY_TO_FILE, LOCK_LOG_FILE,
+                                    DELETE_OLD_LOG_FILE,
+                                    DISABLE_DCHECK_FOR_NON_OFFICIAL_RELEASE_BUILDS, 0x7FFFFFFF));
+  }
+
+  void TearDown() override {
+    CloseLogFile();
+    SetMinLogLevel(LOG_INFO);
+    SetLogItems(false, false, true, false);
+    SetLogMessageHandler(nullptr);
+    SetLogAssertHandler(nullptr);
+    SetLogReportHandler(nullptr);
+    std::string command = "rm -rf " + dir_;
+    ASSERT_EQ(0, system(command.c_str()));
+  }
+
+  std::string LogText() { return ReadFile(log_path_); }
+
+  std::string dir_;
+  std::string log_path_;
+};
+
+TEST_F(LoggingTest, ErrorLineGoesToFileAndStandardError) {
+  testing::internal::CaptureStderr();
+  LogMessage("C:\\src\\dir/a.cc", 105, LOG_ERROR).stream() << "broken " << 42;
+  const std::string err = testing::internal::GetCapturedStderr();
+  const std::regex line(R"(\[\d{4}/\d{6}:ERROR:a\.cc\(105\)\] broken 42\n)");
+  EXPECT_TRUE(std::regex_match(err, line)) << err;
+  EXPECT_TRUE(std::regex_match(LogText(), line)) << LogText();
+}
+
+TEST_F(LoggingTest, InfoGoesOnlyToTheFile) {
+  testing::internal::CaptureStderr();
+  LOG(INFO) << "quiet";
+  LOG(WARNING) << L"wide \x4e2d";
+  EXPECT_EQ("", testing::internal::GetCapturedStderr());
+  const std::string text = LogText();
+  EXPECT_NE(std::string::npos, text.find(":INFO:logging_test.cc(")) << text;
+  EXPECT_NE(std::string::npos, text.find("] quiet\n")) << text;
+  EXPECT_NE(std::string::npos, text.find(":WARNING:")) << text;
+  EXPECT_NE(std::string::npos, text.find("] wide \xe4\xb8\xad\n")) << text;
+}
+
+TEST_F(LoggingTest, MinimumSeverity) {
+  SetMinLogLevel(LOG_ERROR);
+  LOG(WARNING) << "dropped";
+  LOG_IF(ERROR, false) << "dropped too";
+  testing::internal::CaptureStderr();
+  LOG_IF(ERROR, true) << "kept";
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::string::npos, LogText().find("dropped"));
+  EXPECT_NE(std::string::npos, LogText().find("kept"));
+  SetMinLogLevel(LOG_FATAL);
+  EXPECT_EQ(LOG_ERROR_REPORT, GetMinLogLevel());
+  SetMinLogLevel(LOG_INFO);
+  EXPECT_EQ(0, GetVlogVerbosity());
+}
+
+TEST_F(LoggingTest, ProcessAndThreadIdsComeFirst) {
+  SetLogItems(true, true, false, true);
+  LOG(INFO) << "ids";
+  const std::string expected_start =
+      "[" + std::to_string(getpid()) + ":" + std::to_string(gettid()) + ":";
+  const std::string text = LogText();
+  EXPECT_EQ(0u, text.find(expected_start)) << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex(R"(^\[\d+:\d+:\d+:INFO:)"))) << text;
+}
+
+TEST_F(LoggingTest, SystemErrorText) {
+  testing::internal::CaptureStderr();
+  errno = ENOENT;
+  LOG_GETLASTERROR(ERROR) << "open failed";
+  EXPECT_EQ(ENOENT, errno);  // logging keeps the thread's error code
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, err.find("] open failed: No such file or directory\n")) << err;
+}
+
+TEST_F(LoggingTest, VerboseLoggingIsOffByDefault) {
+  VLOG(1) << "verbose";
+  EXPECT_FALSE(VLOG_IS_ON(1));
+  EXPECT_TRUE(VLOG_IS_ON(0));
+  EXPECT_EQ(std::string::npos, LogText().find("verbose"));
+  SetMinLogLevel(-2);
+  VLOG(2) << "chatty";
+  EXPECT_NE(std::string::npos, LogText().find(":VERBOSE2:logging_test.cc(")) << LogText();
+}
+
+TEST_F(LoggingTest, DebugChecksStayOff) {
+  int evaluated = 0;
+  DCHECK(++evaluated == 100);
+  DCHECK_EQ(++evaluated, 100);
+  NOTREACHED();
+  EXPECT_EQ(0, evaluated);
+  EXPECT_EQ("", LogText());
+}
+
+bool g_swallow = false;
+std::string* g_seen = nullptr;
+
+bool RecordingHandler(int severity, const char*, int line, size_t message_start,
+                      const std::string& str) {
+  *g_seen +=
+      std::to_string(severity) + "@" + std::to_string(line) + ":" + str.substr(message_start);
+  return g_swallow;
+}
+
+TEST_F(LoggingTest, MessageHandlerSeesEveryMessageAndMaySwallowIt) {
+  std::string seen;
+  g_seen = &seen;
+  g_swallow = false;
+  SetLogMessageHandler(RecordingHandler);
+  EXPECT_EQ(RecordingHandler, GetLogMessageHandler());
+  LogMessage("x.cc", 7, LOG_INFO).stream() << "shown";
+  EXPECT_EQ("0@7:shown\n", seen);
+  EXPECT_NE(std::string::npos, LogText().find("shown"));
+
+  // A swallowed FATAL message does not end the process.
+  g_swallow = true;
+  LOG(FATAL) << "swallowed";
+  EXPECT_NE(std::string::npos, seen.find("4@"));
+  EXPECT_EQ(std::string::npos, LogText().find("swallowed"));
+}
+
+std::string* g_asserted = nullptr;
+void RecordAssert(const std::string& str) { *g_asserted = str; }
+
+TEST_F(LoggingTest, AssertAndReportHandlers) {
+  std::string asserted;
+  g_asserted = &asserted;
+  SetLogAssertHandler(RecordAssert);
+  testing::internal::CaptureStderr();
+  CHECK(1 + 1 == 3) << "math";
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, asserted.find(":FATAL:logging_test.cc(")) << asserted;
+  EXPECT_NE(std::string::npos, asserted.find("] Check failed: 1 + 1 == 3. math\n")) << asserted;
+
+  std::string reported;
+  g_asserted = &reported;
+  SetLogReportHandler(RecordAssert);
+  testing::internal::CaptureStderr();
+  LOG(ERROR_REPORT) << "report";
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, reported.find(":ERROR_REPORT:")) << reported;
+}
+
+TEST_F(LoggingTest, TooLargeFileIsEmptiedWhenOpened) {
+  LOG(INFO) << "first";
+  ASSERT_NE(std::string::npos, LogText().find("first"));
+  ASSERT_TRUE(BaseInitLoggingImpl(Widen(log_path_).c_str(), LOG_ONLY_TO_FILE, LOCK_LOG_FILE,
+                                  APPEND_TO_OLD_LOG_FILE,
+                                  DISABLE_DCHECK_FOR_NON_OFFICIAL_RELEASE_BUILDS, 10));
+  LOG(INFO) << "second";
+  const std::string text = LogText();
+  EXPECT_EQ(std::string::npos, text.find("first")) << text;
+  EXPECT_NE(std::string::npos, text.find("second")) << text;
+
+  ASSERT_TRUE(BaseInitLoggingImpl(Widen(log_path_).c_str(), LOG_ONLY_TO_FILE, LOCK_LOG_FILE,
+                                  APPEND_TO_OLD_LOG_FILE,
+                                  DISABLE_DCHECK_FOR_NON_OFFICIAL_RELEASE_BUILDS, 0x7FFFFFFF));
+  LOG(INFO) << "third";
+  EXPECT_NE(std::string::npos, LogText().find("second"));
+}
+
+TEST_F(LoggingTest, DefaultFileIsBesideTheExecutable) {
+  char exe[4096];
+  const ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+  ASSERT_GT(length, 0);
+  std::string exe_path(exe, length);
+  const std::string default_log = exe_path.substr(0, exe_path.rfind('/') + 1) + "debug.log";
+  ASSERT_TRUE(BaseInitLoggingImpl(nullptr, LOG_ONLY_TO_FILE, LOCK_LOG_FILE, APPEND_TO_OLD_LOG_FILE,
+                                  DISABLE_DCHECK_FOR_NON_OFFICIAL_RELEASE_BUILDS, 0x7FFFFFFF));
+  const std::string marker = "beside the executable " + std::to_string(getpid());
+  LOG(INFO) << marker;
+  CloseLogFile();
+  EXPECT_NE(std::string::npos, ReadFile(default_log).find("] " + marker + "\n"));
+}
+
+TEST_F(LoggingTest, UnopenableFileFallsBackToTheCurrentFolder) {
+  char old_dir[4096];
+  ASSERT_NE(nullptr, getcwd(old_dir, sizeof(old_dir)));
+  ASSERT_EQ(0, chdir(dir_.c_str()));
+  const std::wstring missing = Widen(dir_ + "/no/such/dir/x.log");
+  EXPECT_TRUE(BaseInitLoggingImpl(missing.c_str(), LOG_ONLY_TO_FILE, LOCK_LOG_FILE,
+                                  APPEND_TO_OLD_LOG_FILE,
+                                  DISABLE_DCHECK_FOR_NON_OFFICIAL_RELEASE_BUILDS, 0x7FFFFFFF));
+  LOG(INFO) << "fallback";
+  CloseLogFile();
+  ASSERT_EQ(0, chdir(old_dir));
+  EXPECT_NE(std::string::npos, ReadFile(dir_ + "/debug.log").find("fallback"));
+}
+
+TEST_F(LoggingTest, NoFileDestination) {
+  EXPECT_TRUE(BaseInitLoggingImpl(nullptr, LOG_NONE, LOCK_LOG_FILE, APPEND_TO_OLD_LOG_FILE,
+                                  DISABLE_DCHECK_FOR_NON_OFFICIAL_RELEASE_BUILDS, 0x7FFFFFFF));
+  LOG(INFO) << "nowhere";
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(BaseInitLoggingImpl(nullptr, LOG_ONLY_TO_SYSTEM_DEBUG_LOG, LOCK_LOG_FILE,
+                                  APPEND_TO_OLD_LOG_FILE,
+                                  DISABLE_DCHECK_FOR_NON_OFFICIAL_RELEASE_BUILDS, 0x7FFFFFFF));
+  LOG(INFO) << "debug output";
+  EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("] debug output\n"));
+  EXPECT_EQ("", LogText());
+}
+
+TEST_F(LoggingTest, VerboseSwitchesTakeEffectAtInitialisation) {
+  CommandLine::Reset();
+  const char* const argv[] = {"prog", "--v=1", "--vmodule=logging_test=3"};
+  ASSERT_TRUE(CommandLine::Init(3, argv));
+  ASSERT_TRUE(BaseInitLoggingImpl(Widen(log_path_).c_str(), LOG_ONLY_TO_FILE, LOCK_LOG_FILE,
+                                  APPEND_TO_OLD_LOG_FILE,
+                                  DISABLE_DCHECK_FOR_NON_OFFICIAL_RELEASE_BUILDS, 0x7FFFFFFF));
+  EXPECT_EQ(-1, GetMinLogLevel());
+  EXPECT_TRUE(VLOG_IS_ON(3));
+  EXPECT_FALSE(VLOG_IS_ON(4));
+  VLOG(3) << "module level";
+  EXPECT_NE(std::string::npos, LogText().find("] module level\n"));
+  CommandLine::Reset();
+}
+
+// The checks that end the process run in a child process.
+TEST(LoggingDeathTest, FailedCheckEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Errors reach standard error whatever the destination; keep the log file out of it.
+  BaseInitLoggingImpl(nullptr, LOG_NONE, LOCK_LOG_FILE, APPEND_TO_OLD_LOG_FILE,
+                      DISABLE_DCHECK_FOR_NON_OFFICIAL_RELEASE_BUILDS, 0x7FFFFFFF);
+  EXPECT_EXIT(CHECK(false) << "why", testing::ExitedWithCode(1),
+              R"(:FATAL:logging_test\.cc\([0-9]+\)\] Check failed: false\. why)");
+  const int a = 1;
+  const int b = 2;
+  EXPECT_EXIT(CHECK_EQ(a, b), testing::ExitedWithCode(1), R"(Check failed: a == b \(1 vs\. 2\))");
+  const int64_t big = int64_t{1} << 40;
+  EXPECT_EXIT(CHECK_LT(big, 5), testing::ExitedWithCode(1),
+              R"(Check failed: big < 5 \(1099511627776 vs\. 5\))");
+  EXPECT_EXIT(RawLog(LOG_FATAL, "raw fatal"), testing::ExitedWithCode(1), "raw fatal\n");
+}
+
+TEST(LoggingDeathTest, PassingChecksDoNothing) {
+  CHECK(true) << "never";
+  CHECK_EQ(1, 1);
+  CHECK_NE(1, 2);
+  CHECK_LE(1, 1);
+  CHECK_GE(2, 1);
+  CHECK_GT(2, 1);
+  // The forms take an `else` of the caller's `if`.
+  bool else_ran = false;
+  if (false)
+    CHECK_EQ(1, 1);
+  else
+    else_ran = true;
+  EXPECT_TRUE(else_ran);
+}
+
+TEST(RawLogTest, AddsTheMissingLineFeed) {
+  testing::internal::CaptureStderr();
+  RawLog(LOG_ERROR, "raw");
+  RawLog(LOG_ERROR, "line\n");
+  EXPECT_EQ("raw\nline\n", testing::internal::GetCapturedStderr());
+}
+
+}  // namespace
+}  // namespace cr_base
