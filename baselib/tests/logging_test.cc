@@ -4,11 +4,14 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "base/command_line.h"
 
@@ -126,6 +129,57 @@ TEST_F(LoggingTest, DebugChecksStayOff) {
   NOTREACHED();
   EXPECT_EQ(0, evaluated);
   EXPECT_EQ("", LogText());
+}
+
+TEST_F(LoggingTest, EnabledDebugChecksReportAndCarryOn) {
+  ASSERT_TRUE(BaseInitLoggingImpl(Widen(log_path_).c_str(), LOG_ONLY_TO_FILE, LOCK_LOG_FILE,
+                                  APPEND_TO_OLD_LOG_FILE,
+                                  ENABLE_DCHECK_FOR_NON_OFFICIAL_RELEASE_BUILDS, 0x7FFFFFFF));
+  testing::internal::CaptureStderr();
+  DCHECK(1 == 2) << "dcheck";
+  DCHECK_EQ(3, 4);
+  DCHECK(true);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, err.find(":ERROR_REPORT:logging_test.cc(")) << err;
+  EXPECT_NE(std::string::npos, err.find("] Check failed: 1 == 2. dcheck\n")) << err;
+  EXPECT_NE(std::string::npos, err.find("] Check failed: 3 == 4 (3 vs. 4)\n")) << err;
+}
+
+// Lines from many threads, and from several processes in the cross-process lock mode, never mix.
+TEST_F(LoggingTest, ConcurrentWritersKeepLinesWhole) {
+  constexpr int kLines = 200;
+  const std::string payload(300, 'p');
+  std::vector<pid_t> children;
+  for (int child = 0; child < 2; ++child) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // A process of its own opens the file afresh.
+      CloseLogFile();
+      for (int i = 0; i < kLines; ++i) LOG(INFO) << "child " << payload;
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&payload] {
+      for (int i = 0; i < kLines; ++i) LOG(INFO) << "thread " << payload;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(pid, waitpid(pid, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::istringstream lines(LogText());
+  const std::regex whole(R"(\[\d{4}/\d{6}:INFO:logging_test\.cc\(\d+\)\] (child|thread) p{300})");
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    ASSERT_TRUE(std::regex_match(line, whole)) << line;
+  }
+  EXPECT_EQ(6 * kLines, count);
 }
 
 bool g_swallow = false;

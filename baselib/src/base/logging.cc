@@ -93,6 +93,7 @@ std::string GetDefaultLogFile() {
   return exe.substr(0, slash + 1) + kLogFileName;
 }
 
+// The first message or initialiser fixes the lock mode. Called with the log lock held.
 void InitLogLock(LogFileState* state, LogLockingState lock_mode) {
   if (state->lock_initialized) return;
   state->lock_mode = lock_mode;
@@ -164,8 +165,8 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 void WriteToLogFile(const std::string& text) {
   LogFileState& state = GetLogFileState();
-  InitLogLock(&state, LOCK_LOG_FILE);
   LogLock lock(&state);
+  InitLogLock(&state, LOCK_LOG_FILE);
   if (!InitializeLogFileHandle(&state, kDefaultMaxLogFileSize)) return;
   lock.LockFile();
   lseek(state.file.get(), 0, SEEK_END);
@@ -198,8 +199,8 @@ bool BaseInitLoggingImpl(const wchar_t* log_file, LoggingDestination logging_des
   }
 
   LogFileState& state = GetLogFileState();
-  InitLogLock(&state, lock_log);
   LogLock lock(&state);
+  InitLogLock(&state, lock_log);
   state.file.reset();
   g_logging_destination = logging_dest;
   if (!LogsToFile()) return true;
