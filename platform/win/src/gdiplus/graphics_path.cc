@@ -73,7 +73,8 @@ Status GraphicsPath::AddString(const WCHAR* string, INT length, const FontFamily
   // Outlines follow the font's own advances, unhinted, in world units.
   StringLayout layout(*family->native_, emSize, style, TextRenderingHintAntiAlias, text, layoutRect,
                       format, nullptr);
-  win_gdi::CairoSurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0));
+  // Cairo builds no glyph paths on a context over an empty surface.
+  win_gdi::CairoSurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
   win_gdi::CairoPtr cr(cairo_create(scratch.get()));
   layout.AppendOutlines(cr.get());
   CairoPathPtr outlines(cairo_copy_path(cr.get()));
