@@ -54,8 +54,9 @@ int WINAPI SaveDC(HDC dc) {
 }
 
 BOOL WINAPI RestoreDC(HDC dc, int saved) {
-  return WithDc(dc, FALSE,
-                [saved](DeviceContext& context) -> BOOL { return context.Restore(saved) ? TRUE : FALSE; });
+  return WithDc(dc, FALSE, [saved](DeviceContext& context) -> BOOL {
+    return context.Restore(saved) ? TRUE : FALSE;
+  });
 }
 
 COLORREF WINAPI SetTextColor(HDC dc, COLORREF color) {

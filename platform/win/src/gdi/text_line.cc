@@ -68,6 +68,9 @@ TextLine::TextLine(PangoContext* context, const Font& font, std::wstring_view te
   pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
 
   PangoAttrListPtr attributes(pango_attr_list_new());
+  // The real system neither kerns nor forms optional ligatures, so a text is as wide as the sum
+  // of its characters' advances.
+  pango_attr_list_insert(attributes.get(), pango_attr_font_features_new("kern 0, liga 0, clig 0"));
   if (font.logfont().lfUnderline) {
     pango_attr_list_insert(attributes.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
   }

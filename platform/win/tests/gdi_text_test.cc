@@ -1,0 +1,289 @@
+// Text: extents, character widths, TextOutW placement and ink, and DrawTextW's formats.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "gdi_test_util.h"
+#include "windows.h"
+
+namespace {
+
+using gdi_test::TestDib;
+
+// The bounding box of the pixels that are not fully transparent; empty when none.
+RECT InkBox(const TestDib& dib) {
+  RECT box = {dib.width(), dib.height(), 0, 0};
+  for (int y = 0; y < dib.height(); ++y) {
+    for (int x = 0; x < dib.width(); ++x) {
+      if (dib.Pixel(x, y) >> 24) {
+        box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+               std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+      }
+    }
+  }
+  return box;
+}
+
+class GdiTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UseFont(L"Arial", -20); }
+  void TearDown() override {
+    SelectObject(dib_.dc(), old_font_);
+    DeleteObject(font_);
+  }
+  void UseFont(const wchar_t* face, LONG height) {
+    if (font_) {
+      SelectObject(dib_.dc(), old_font_);
+      DeleteObject(font_);
+    }
+    LOGFONTW logfont = {};
+    logfont.lfHeight = height;
+    logfont.lfWeight = FW_NORMAL;
+    logfont.lfCharSet = GB2312_CHARSET;
+    std::wcsncpy(logfont.lfFaceName, face, LF_FACESIZE - 1);
+    font_ = CreateFontIndirectW(&logfont);
+    old_font_ = SelectObject(dib_.dc(), font_);
+    SetBkMode(dib_.dc(), TRANSPARENT);
+    GetTextMetricsW(dib_.dc(), &metrics_);
+  }
+  int Width(const std::wstring& text) {
+    SIZE size = {};
+    GetTextExtentPoint32W(dib_.dc(), text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+  }
+  // DT_CALCRECT of `text` in a rectangle `width` wide.
+  RECT Measure(const std::wstring& text, int width, UINT format) {
+    RECT rect = {0, 0, width, 100};
+    DrawTextW(dib_.dc(), text.c_str(), -1, &rect, format | DT_CALCRECT);
+    return rect;
+  }
+
+  TestDib dib_{200, 100};
+  HFONT font_ = nullptr;
+  HGDIOBJ old_font_ = nullptr;
+  TEXTMETRICW metrics_ = {};
+};
+
+TEST_F(GdiTextTest, ExtentIsTheSumOfCharacterAdvances) {
+  const std::wstring text = L"AVAST fifty Wave";
+  int sum = 0;
+  for (wchar_t c : text) sum += Width(std::wstring(1, c));
+  EXPECT_EQ(Width(text), sum);
+  SIZE size = {};
+  ASSERT_TRUE(GetTextExtentPoint32W(dib_.dc(), L"", 0, &size));
+  EXPECT_EQ(size.cx, 0);
+  EXPECT_EQ(size.cy, metrics_.tmHeight);
+  EXPECT_FALSE(GetTextExtentPoint32W(dib_.dc(), nullptr, 3, &size));
+}
+
+TEST_F(GdiTextTest, AbcWidthsAddUpToTheAdvance) {
+  ABC abc[3] = {};
+  ASSERT_TRUE(GetCharABCWidthsW(dib_.dc(), L'W', L'Y', abc));
+  for (int i = 0; i < 3; ++i) {
+    const wchar_t c = static_cast<wchar_t>(L'W' + i);
+    EXPECT_EQ(abc[i].abcA + static_cast<int>(abc[i].abcB) + abc[i].abcC, Width(std::wstring(1, c)));
+    EXPECT_GT(abc[i].abcB, 0u);
+  }
+  EXPECT_FALSE(GetCharABCWidthsW(dib_.dc(), L'Y', L'W', abc));
+}
+
+TEST_F(GdiTextTest, BlackTextLeavesOpaqueInkInsideItsMeasuredBox) {
+  SetTextColor(dib_.dc(), RGB(0, 0, 0));
+  ASSERT_TRUE(TextOutW(dib_.dc(), 30, 40, L"Hg", 2));
+  const RECT ink = InkBox(dib_);
+  const int width = Width(L"Hg");
+  EXPECT_GE(ink.left, 30);
+  EXPECT_LE(ink.right, 30 + width);
+  EXPECT_GE(ink.top, 40);
+  EXPECT_LE(ink.bottom, 40 + metrics_.tmHeight);
+  // The baseline sits at y + tmAscent: "H" ends on it and "g" hangs below it.
+  EXPECT_LE(ink.top, 40 + metrics_.tmAscent - 12);
+  EXPECT_GT(ink.bottom, 40 + metrics_.tmAscent + 2);
+  int opaque = 0, partial = 0;
+  for (int y = ink.top; y < ink.bottom; ++y) {
+    for (int x = ink.left; x < ink.right; ++x) {
+      const uint32_t pixel = dib_.Pixel(x, y);
+      if (pixel >> 24 == 0xFF && (pixel & 0xFFFFFF) == 0) ++opaque;
+      if (pixel >> 24 > 0 && pixel >> 24 < 0xFF) ++partial;
+    }
+  }
+  EXPECT_GT(opaque, 20);  // solid black stems survive into the picture
+  EXPECT_GT(partial, 0);  // grayscale anti-aliased edges
+}
+
+TEST_F(GdiTextTest, OpaqueBackgroundFillsTheTextCell) {
+  SetBkMode(dib_.dc(), OPAQUE);
+  SetBkColor(dib_.dc(), RGB(0, 0, 255));
+  TextOutW(dib_.dc(), 10, 10, L"x", 1);
+  EXPECT_EQ(dib_.Pixel(10, 10), 0xFF0000FFu);
+  EXPECT_EQ(dib_.Pixel(10, 10 + metrics_.tmHeight), 0u);
+}
+
+TEST_F(GdiTextTest, AlignmentPlacesTheLineInTheRectangle) {
+  struct Case {
+    UINT format;
+    int expected_left;  // of the line's box, -1 to skip
+    int expected_right;
+  };
+  const int width = Width(L"Hello");
+  const Case cases[] = {
+      {DT_LEFT | DT_SINGLELINE, 20, 20 + width},
+      {DT_RIGHT | DT_SINGLELINE, 180 - width, 180},
+      {DT_CENTER | DT_SINGLELINE, 20 + (160 - width) / 2, 20 + (160 - width) / 2 + width},
+  };
+  for (const Case& c : cases) {
+    dib_.Fill(0);
+    RECT rect = {20, 10, 180, 90};
+    DrawTextW(dib_.dc(), L"Hello", -1, &rect, c.format);
+    const RECT ink = InkBox(dib_);
+    EXPECT_GE(ink.left, c.expected_left) << c.format;
+    EXPECT_LE(ink.right, c.expected_right) << c.format;
+    // Ink comes within a pixel or two of the line's edges (side bearings).
+    EXPECT_LE(ink.left, c.expected_left + 2) << c.format;
+    EXPECT_GE(ink.right, c.expected_right - 2) << c.format;
+  }
+}
+
+TEST_F(GdiTextTest, VerticalPlacementNeedsSingleLine) {
+  struct Case {
+    UINT format;
+    int top;  // of the line
+    int result;
+  };
+  const int h = metrics_.tmHeight;
+  const Case cases[] = {
+      {DT_SINGLELINE, 10, h},
+      {DT_SINGLELINE | DT_VCENTER, 10 + (80 - h) / 2, (80 - h) / 2 + h},
+      {DT_SINGLELINE | DT_BOTTOM, 90 - h, 80},
+      {DT_VCENTER, 10, h},  // ignored without DT_SINGLELINE
+  };
+  for (const Case& c : cases) {
+    dib_.Fill(0);
+    RECT rect = {20, 10, 180, 90};
+    EXPECT_EQ(DrawTextW(dib_.dc(), L"Hx", -1, &rect, c.format), c.result) << c.format;
+    const RECT ink = InkBox(dib_);
+    EXPECT_GE(ink.top, c.top) << c.format;
+    EXPECT_LE(ink.bottom, c.top + h) << c.format;
+  }
+}
+
+TEST_F(GdiTextTest, CalcRectMeasuresAndDrawsNothing) {
+  const RECT single = Measure(L"Hello world", 500, DT_SINGLELINE);
+  EXPECT_EQ(single.right, Width(L"Hello world"));
+  EXPECT_EQ(single.bottom, metrics_.tmHeight);
+  const RECT lines = Measure(L"one\ntwo\r\nthree", 500, 0);
+  EXPECT_EQ(lines.bottom, 3 * metrics_.tmHeight);
+  EXPECT_EQ(lines.right, Width(L"three"));
+  EXPECT_EQ(InkBox(dib_).right, 0);
+}
+
+TEST_F(GdiTextTest, WordBreakWrapsAtBlanksAndEditControlBreaksLongWords) {
+  const int width = Width(L"alpha beta") + 2;
+  const RECT wrapped = Measure(L"alpha beta alpha beta", width, DT_WORDBREAK);
+  EXPECT_EQ(wrapped.bottom, 2 * metrics_.tmHeight);
+  EXPECT_LE(wrapped.right, width);
+  // A word longer than the line stays whole and overflows...
+  const std::wstring long_word = L"abcdefghijklmnopqrstuvwxyz";
+  const RECT overflow = Measure(long_word, 60, DT_WORDBREAK);
+  EXPECT_EQ(overflow.bottom, metrics_.tmHeight);
+  EXPECT_EQ(overflow.right, Width(long_word));
+  // ...unless the text belongs to an edit control.
+  const RECT broken = Measure(long_word, 60, DT_WORDBREAK | DT_EDITCONTROL);
+  EXPECT_GT(broken.bottom, 3 * metrics_.tmHeight);
+  EXPECT_LE(broken.right, 60);
+  // Single line wins over word breaking.
+  EXPECT_EQ(Measure(L"alpha beta gamma delta", width, DT_WORDBREAK | DT_SINGLELINE).bottom,
+            metrics_.tmHeight);
+}
+
+TEST_F(GdiTextTest, EndEllipsisCutsTheTextToFit) {
+  const std::wstring text = L"The quick brown fox jumps";
+  const RECT cut = Measure(text, 100, DT_SINGLELINE | DT_END_ELLIPSIS);
+  EXPECT_LE(cut.right, 100);
+  EXPECT_GT(cut.right, 100 - Width(L"W..."));
+  // The shown text is a start of the text followed by "...".
+  bool found = false;
+  for (size_t n = 0; n < text.size() && !found; ++n) {
+    found = Width(text.substr(0, n) + L"...") == cut.right;
+  }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(Measure(L"fox", 100, DT_SINGLELINE | DT_END_ELLIPSIS).right, Width(L"fox"));
+}
+
+TEST_F(GdiTextTest, PrefixUnderlinesAndDoubleAmpersandShowsOne) {
+  EXPECT_EQ(Measure(L"&File", 500, DT_SINGLELINE).right, Width(L"File"));
+  EXPECT_EQ(Measure(L"A&&B", 500, DT_SINGLELINE).right, Width(L"A&B"));
+  EXPECT_EQ(Measure(L"&File", 500, DT_SINGLELINE | DT_NOPREFIX).right, Width(L"&File"));
+  // "a" has no descender; the mnemonic underline puts ink below the baseline.
+  SetTextColor(dib_.dc(), RGB(0, 0, 0));
+  RECT rect = {0, 0, 200, 100};
+  DrawTextW(dib_.dc(), L"&a", -1, &rect, DT_SINGLELINE);
+  const LONG underlined_bottom = InkBox(dib_).bottom;
+  dib_.Fill(0);
+  DrawTextW(dib_.dc(), L"&a", -1, &rect, DT_SINGLELINE | DT_NOPREFIX);
+  dib_.Fill(0);
+  DrawTextW(dib_.dc(), L"a", -1, &rect, DT_SINGLELINE | DT_NOPREFIX);
+  EXPECT_GT(underlined_bottom, InkBox(dib_).bottom);
+  EXPECT_GT(underlined_bottom, metrics_.tmAscent);
+}
+
+TEST_F(GdiTextTest, TextIsClippedToTheRectangleUnlessNoClip) {
+  RECT rect = {10, 10, 30, 40};
+  DrawTextW(dib_.dc(), L"Wide text here", -1, &rect, DT_SINGLELINE);
+  EXPECT_LE(InkBox(dib_).right, 30);
+  dib_.Fill(0);
+  DrawTextW(dib_.dc(), L"Wide text here", -1, &rect, DT_SINGLELINE | DT_NOCLIP);
+  EXPECT_GT(InkBox(dib_).right, 60);
+}
+
+TEST_F(GdiTextTest, RtlReadingReordersTheLine) {
+  RECT rect = {0, 0, 200, 100};
+  DrawTextW(dib_.dc(), L"abc!", -1, &rect, DT_SINGLELINE);
+  std::vector<uint32_t> left_to_right(dib_.bits(), dib_.bits() + 200 * 100);
+  dib_.Fill(0);
+  DrawTextW(dib_.dc(), L"abc!", -1, &rect, DT_SINGLELINE | DT_RTLREADING);
+  // Same width, but the exclamation mark now stands left of the letters.
+  EXPECT_FALSE(std::equal(left_to_right.begin(), left_to_right.end(), dib_.bits()));
+  EXPECT_EQ(Measure(L"abc!", 200, DT_SINGLELINE | DT_RTLREADING).right, Width(L"abc!"));
+}
+
+TEST_F(GdiTextTest, ChineseTextUsesACjkFaceWithoutMissingGlyphBoxes) {
+  // The error window's message, in the default face and in a Latin face.
+  const std::wstring message = L"XML解析失败，或者不是一个UIFW UI XML文件！";
+  for (const wchar_t* face : {L"宋体", L"Tahoma", L"微软雅黑"}) {
+    UseFont(face, -40);
+    // Every ideograph of a CJK face is one em wide; a missing-glyph box is not.
+    for (wchar_t c : std::wstring(L"解析失败或者不是一个文件")) {
+      EXPECT_EQ(Width(std::wstring(1, c)), 40) << static_cast<int>(c);
+    }
+    // "一" is one flat stroke, where a missing-glyph box would be a tall frame.
+    dib_.Fill(0);
+    TextOutW(dib_.dc(), 0, 0, L"一", 1);
+    const RECT stroke = InkBox(dib_);
+    EXPECT_GT(stroke.right - stroke.left, 25);
+    EXPECT_LT(stroke.bottom - stroke.top, 8);
+    UseFont(face, -20);
+    dib_.Fill(0);
+    RECT rect = {0, 0, 200, 100};
+    const int height = DrawTextW(dib_.dc(), message.c_str(), -1, &rect, DT_WORDBREAK);
+    EXPECT_GE(height, 2 * metrics_.tmHeight);
+    EXPECT_GT(InkBox(dib_).right, 150);
+  }
+}
+
+TEST(GdiDefaultFontTest, DefaultGuiFontMeasuresChineseText) {
+  TestDib dib(10, 10);
+  HGDIOBJ old = SelectObject(dib.dc(), GetStockObject(DEFAULT_GUI_FONT));
+  TEXTMETRICW tm = {};
+  ASSERT_TRUE(GetTextMetricsW(dib.dc(), &tm));
+  EXPECT_GE(tm.tmHeight, 12);
+  EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+  SIZE size = {};
+  GetTextExtentPoint32W(dib.dc(), L"文件", 2, &size);
+  EXPECT_EQ(size.cx, 24);
+  EXPECT_EQ(size.cy, tm.tmHeight);
+  SelectObject(dib.dc(), old);
+}
+
+}  // namespace
