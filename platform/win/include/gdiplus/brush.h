@@ -19,7 +19,6 @@ class Brush : public GdiplusBase {
 
  private:
   friend class Graphics;
-  friend class GraphicsPath;
 
   Color color_;
   mutable Status last_status_ = Ok;

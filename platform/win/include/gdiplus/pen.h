@@ -12,6 +12,7 @@ class Pen : public GdiplusBase {
   Pen(const Pen&) = delete;
   Pen& operator=(const Pen&) = delete;
 
+  // Inset keeps the pen's width inside the rectangles DrawRectangle outlines.
   Status SetAlignment(PenAlignment alignment);
   Status SetLineJoin(LineJoin lineJoin);
   Status GetLastStatus() const;

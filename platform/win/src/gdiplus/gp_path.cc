@@ -69,17 +69,28 @@ void GpPath::AddArc(double x, double y, double width, double height, double star
 
 void GpPath::AddCairoPath(const cairo_path_t* path) {
   Close();
+  // A figure starts at its first segment, so a trailing move adds nothing.
+  bool moved = false;
+  double start_x = 0, start_y = 0;
+  auto begin_segment = [&] {
+    if (moved) ConnectTo(start_x, start_y);
+    moved = false;
+  };
   for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
     const cairo_path_data_t* data = &path->data[i];
     switch (data->header.type) {
       case CAIRO_PATH_MOVE_TO:
         Close();
-        ConnectTo(data[1].point.x, data[1].point.y);
+        moved = true;
+        start_x = data[1].point.x;
+        start_y = data[1].point.y;
         break;
       case CAIRO_PATH_LINE_TO:
+        begin_segment();
         LineTo(data[1].point.x, data[1].point.y);
         break;
       case CAIRO_PATH_CURVE_TO:
+        begin_segment();
         CurveTo(data[1].point.x, data[1].point.y, data[2].point.x, data[2].point.y, data[3].point.x,
                 data[3].point.y);
         break;

@@ -304,6 +304,8 @@ Status Graphics::DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height
   cairo_new_path(cr);
   cairo_rectangle(cr, x, y, width, height);
   cairo_fill(cr);
+  // The context must not keep the image's pixels as its source once the call returns.
+  cairo_set_source_rgba(cr, 0, 0, 0, 0);
   return Ok;
 }
 
