@@ -5,6 +5,7 @@
 #include <wctype.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversions.h"

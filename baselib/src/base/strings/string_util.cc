@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "base/strings/stringprintf.h"
 #include "base/strings/utf_string_conversion_utils.h"
