@@ -52,7 +52,8 @@ bool IsSupportedPixelFormat(PixelFormat format) {
   return format == PixelFormat32bppARGB || format == PixelFormat32bppPARGB;
 }
 
-std::unique_ptr<GpImage> GpImage::Create(int width, int height, PixelFormat format) {
+std::unique_ptr<GpImage> GpImage::Create(int width, int height, PixelFormat format, uint8_t* scan0,
+                                         int64_t stride) {
   std::optional<size_t> bytes = PixelBufferBytes(width, height);
   if (!bytes) return nullptr;
   auto image = std::make_unique<GpImage>();
@@ -60,9 +61,14 @@ std::unique_ptr<GpImage> GpImage::Create(int width, int height, PixelFormat form
   image->height = height;
   image->format = format;
   GpFrame& frame = image->frames.emplace_back();
-  frame.owned.assign(*bytes, 0);
-  frame.scan0 = frame.owned.data();
-  frame.stride = int64_t{width} * 4;
+  if (scan0) {
+    frame.scan0 = scan0;
+    frame.stride = stride;
+  } else {
+    frame.owned.assign(*bytes, 0);
+    frame.scan0 = frame.owned.data();
+    frame.stride = int64_t{width} * 4;
+  }
   return image;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -45,8 +46,10 @@ struct GpImage {
   size_t active_frame = 0;
   std::optional<GpLock> lock;
 
-  // A zero-filled image of one owned frame; null when the size is refused.
-  static std::unique_ptr<GpImage> Create(int width, int height, PixelFormat format);
+  // An image of one frame: over the caller's pixels at `scan0`, rows `stride` bytes apart, or
+  // zero-filled pixels of its own. Null when the size is refused.
+  static std::unique_ptr<GpImage> Create(int width, int height, PixelFormat format,
+                                         uint8_t* scan0 = nullptr, int64_t stride = 0);
 
   uint8_t* Row(int y) const { return frames[active_frame].scan0 + y * frames[active_frame].stride; }
 

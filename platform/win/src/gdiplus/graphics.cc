@@ -57,7 +57,7 @@ struct GpGraphics {
     cairo_set_matrix(cr.get(), &m);
     cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_DEFAULT);
   }
-  void Prepend(const cairo_matrix_t& transform, MatrixOrder order) {
+  void ApplyTransform(const cairo_matrix_t& transform, MatrixOrder order) {
     if (order == MatrixOrderPrepend) {
       cairo_matrix_multiply(&world, &transform, &world);
     } else {
@@ -178,7 +178,7 @@ Status Graphics::TranslateTransform(REAL dx, REAL dy, MatrixOrder order) {
   if (!native_) return SetStatus(InvalidParameter);
   cairo_matrix_t translation;
   cairo_matrix_init_translate(&translation, dx, dy);
-  native_->Prepend(translation, order);
+  native_->ApplyTransform(translation, order);
   return Ok;
 }
 
@@ -186,7 +186,7 @@ Status Graphics::RotateTransform(REAL angle, MatrixOrder order) {
   if (!native_) return SetStatus(InvalidParameter);
   cairo_matrix_t rotation;
   cairo_matrix_init_rotate(&rotation, angle * std::numbers::pi / 180);
-  native_->Prepend(rotation, order);
+  native_->ApplyTransform(rotation, order);
   return Ok;
 }
 

@@ -135,26 +135,12 @@ std::unique_ptr<GpImage> CreateBitmap(INT width, INT height, INT stride, PixelFo
                                       BYTE* scan0, Status* status) {
   *status = InvalidParameter;
   if (width <= 0 || height <= 0 || !IsSupportedPixelFormat(format)) return nullptr;
-  if (!scan0) {
-    std::unique_ptr<GpImage> image = GpImage::Create(width, height, format);
-    *status = image ? Ok : OutOfMemory;
-    return image;
+  if (scan0) {
+    int64_t magnitude = stride < 0 ? -int64_t{stride} : stride;
+    if (magnitude < int64_t{width} * 4 || magnitude % 4 != 0) return nullptr;
   }
-  int64_t row_bytes = int64_t{width} * 4;
-  int64_t magnitude = stride < 0 ? -int64_t{stride} : stride;
-  if (magnitude < row_bytes || magnitude % 4 != 0) return nullptr;
-  if (!PixelBufferBytes(width, height)) {
-    *status = OutOfMemory;
-    return nullptr;
-  }
-  auto image = std::make_unique<GpImage>();
-  image->width = width;
-  image->height = height;
-  image->format = format;
-  GpFrame& frame = image->frames.emplace_back();
-  frame.scan0 = scan0;
-  frame.stride = stride;
-  *status = Ok;
+  std::unique_ptr<GpImage> image = GpImage::Create(width, height, format, scan0, stride);
+  *status = image ? Ok : OutOfMemory;
   return image;
 }
 
