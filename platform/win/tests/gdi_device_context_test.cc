@@ -126,6 +126,31 @@ TEST_F(GdiDeviceContextTest, RestoreDcBringsBackSavedState) {
   DeleteObject(clip);
 }
 
+TEST(GdiClipOrderTest, ClipSetBeforeTheBitmapIsSelectedStillApplies) {
+  // The order a control tree is painted into a bitmap: origin, clip, then the bitmap.
+  HDC dc = CreateCompatibleDC(nullptr);
+  SetViewportOrgEx(dc, -10, -20, nullptr);
+  HRGN clip = CreateRectRgn(0, 0, 6, 4);
+  EXPECT_EQ(ExtSelectClipRgn(dc, clip, RGN_AND), SIMPLEREGION);
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 8, -8, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+  const RECT all = {0, 0, 100, 100};
+  FillRect(dc, &all, brush);
+  const auto* pixels = static_cast<const uint32_t*>(bits);
+  EXPECT_EQ(pixels[3 * 8 + 5], 0xFFFF0000u);
+  EXPECT_EQ(pixels[3 * 8 + 6], 0u);
+  EXPECT_EQ(pixels[4 * 8 + 5], 0u);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  DeleteObject(brush);
+  DeleteObject(clip);
+}
+
 TEST(GdiWindowDcTest, MemoryDcWithoutBitmapDrawsNothingButMeasures) {
   HDC dc = CreateCompatibleDC(nullptr);
   HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));

@@ -30,6 +30,9 @@ RECT Intersect(const RECT& a, const RECT& b) {
 
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+constexpr LONG kFar = 1 << 27;
+constexpr RECT kUnlimited = {-kFar, -kFar, kFar, kFar};
+
 }  // namespace
 
 void FlushingCairoDeleter::operator()(cairo_t* cr) const {
@@ -168,8 +171,6 @@ HGDIOBJ DeviceContext::SelectBitmap(std::shared_ptr<Bitmap> bitmap) {
   state_.bitmap = std::move(bitmap);
   if (state_.bitmap) state_.bitmap->set_selected(true);
   ReleaseBitmapIfUnused(old);
-  // A new surface starts without the old one's clip, as on the real system.
-  state_.clip.reset();
   return previous;
 }
 
@@ -208,8 +209,9 @@ int DeviceContext::SelectClip(const Region* region, int mode) {
   if (mode == RGN_COPY) {
     state_.clip = *region;
   } else {
-    // Without a clip the whole surface is the starting region.
-    Region current = state_.clip ? *state_.clip : Region(SurfaceBounds());
+    // No clip means no limit: a clip set up before a bitmap is selected must not shrink to the
+    // stock one-pixel bitmap. Drawing still stops at the surface.
+    Region current = state_.clip ? *state_.clip : Region(kUnlimited);
     if (!current.Combine(*region, mode)) return ERROR;
     state_.clip = std::move(current);
   }
