@@ -256,6 +256,109 @@ void ReadExtendedTimes(const std::vector<unsigned char>& extra, ZIPENTRY* entry)
 
 }  // namespace
 
+// One item being read: raw bytes from the archive, decrypted when the entry is encrypted, then
+// inflated or copied; the byte count and the CRC are checked against the entry. (The system's
+// unzip layer is built without decryption, so the reader does this part itself.)
+class ItemReader {
+ public:
+  enum class State { kMore, kEnd, kError };
+
+  ItemReader(unzFile uf, const unz_file_info64& info) : uf_(uf), info_(info) {}
+  ItemReader(const ItemReader&) = delete;
+  ItemReader& operator=(const ItemReader&) = delete;
+  ~ItemReader() {
+    if (inflating_) inflateEnd(&stream_);
+    if (open_) unzCloseCurrentFile(uf_);
+  }
+
+  ZRESULT Open(const std::string* password) {
+    int method = 0;
+    int level = 0;
+    if (info_.compression_method != 0 && info_.compression_method != Z_DEFLATED) return ZR_FLATE;
+    if (unzOpenCurrentFile2(uf_, &method, &level, 1) != UNZ_OK) return ZR_CORRUPT;
+    open_ = true;
+    if (info_.flag & 1) {
+      unsigned char header[kEncryptionHeaderSize];
+      if (password == nullptr ||
+          unzReadCurrentFile(uf_, header, sizeof(header)) != kEncryptionHeaderSize) {
+        return ZR_PASSWORD;
+      }
+      keys_ = std::make_unique<PkwareKeys>(*password);
+      unsigned char last = 0;
+      for (unsigned char c : header) last = keys_->Decrypt(c);
+      // The header's last byte repeats the high byte of the CRC (of the time, for entries whose
+      // sizes follow their data).
+      uLong check = (info_.flag & 8) ? (info_.dosDate >> 8) : (info_.crc >> 24);
+      if (last != static_cast<unsigned char>(check & 0xFF)) return ZR_PASSWORD;
+    }
+    if (info_.compression_method == Z_DEFLATED) {
+      std::memset(&stream_, 0, sizeof(stream_));
+      if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK) return ZR_FLATE;
+      inflating_ = true;
+    }
+    remaining_ = info_.uncompressed_size;
+    crc_ = crc32(0L, Z_NULL, 0);
+    return ZR_OK;
+  }
+
+  // Fills up to `length` bytes; `*produced` tells how many.
+  State Read(unsigned char* buffer, unsigned int length, unsigned int* produced) {
+    *produced = 0;
+    while (*produced < length && remaining_ > 0) {
+      uint64_t room = length - *produced;
+      uInt wanted = static_cast<uInt>(room < remaining_ ? room : remaining_);
+      unsigned char* out = buffer + *produced;
+      uInt got = 0;
+      if (!inflating_) {
+        int read = unzReadCurrentFile(uf_, out, wanted);
+        if (read <= 0) return State::kError;
+        Decrypt(out, static_cast<uInt>(read));
+        got = static_cast<uInt>(read);
+      } else {
+        if (stream_.avail_in == 0 && !input_done_) {
+          int read = unzReadCurrentFile(uf_, input_, sizeof(input_));
+          if (read < 0) return State::kError;
+          input_done_ = read == 0;
+          Decrypt(input_, static_cast<uInt>(read));
+          stream_.next_in = input_;
+          stream_.avail_in = static_cast<uInt>(read);
+        }
+        stream_.next_out = out;
+        stream_.avail_out = wanted;
+        int rc = inflate(&stream_, Z_SYNC_FLUSH);
+        got = wanted - stream_.avail_out;
+        if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) return State::kError;
+        // Data that ends before the recorded size is damaged.
+        if (got == 0 && (rc != Z_OK || (input_done_ && stream_.avail_in == 0))) {
+          return State::kError;
+        }
+      }
+      crc_ = crc32(crc_, out, got);
+      remaining_ -= got;
+      *produced += got;
+    }
+    if (remaining_ > 0) return State::kMore;
+    return crc_ == info_.crc ? State::kEnd : State::kError;
+  }
+
+ private:
+  void Decrypt(unsigned char* bytes, uInt count) {
+    if (!keys_) return;
+    for (uInt i = 0; i < count; ++i) bytes[i] = keys_->Decrypt(bytes[i]);
+  }
+
+  unzFile uf_;
+  unz_file_info64 info_;
+  bool open_ = false;
+  bool inflating_ = false;
+  bool input_done_ = false;
+  z_stream stream_;
+  std::unique_ptr<PkwareKeys> keys_;
+  uint64_t remaining_ = 0;
+  uLong crc_ = 0;
+  unsigned char input_[16 * 1024];
+};
+
 // One open archive with at most one open item.
 class TUnzip {
  public:
@@ -274,7 +377,9 @@ class TUnzip {
     unzFile uf = unzOpen2_64(stream.get(), &functions);
     if (uf == nullptr) return ZR_NOFILE;
     unz_global_info64 global;
-    if (unzGetGlobalInfo64(uf, &global) != UNZ_OK || global.number_entry > INT32_MAX) {
+    // The unzip layer does not report an unreadable first directory entry itself.
+    if (unzGetGlobalInfo64(uf, &global) != UNZ_OK || global.number_entry > INT32_MAX ||
+        (global.number_entry > 0 && unzGoToFirstFile(uf) != UNZ_OK)) {
       unzClose(uf);
       return ZR_NOFILE;
     }
@@ -341,23 +446,17 @@ class TUnzip {
 
   ZRESULT Unzip(int index, void* buffer, unsigned int length) {
     if (buffer == nullptr && length > 0) return ZR_ARGS;
-    if (index != currentfile_) {
+    if (index < 0 || index != currentfile_) {
       CloseItem();
       if (index < 0 || index >= count_) return ZR_ARGS;
       ZRESULT result = OpenItem(index);
       if (result != ZR_OK) return result;
     }
-    int read = unzReadCurrentFile(uf_, buffer, length);
-    if (read >= 0 && unzeof(uf_) == 1) {
-      // The end of the item: its bytes must match the recorded CRC.
-      int closed = unzCloseCurrentFile(uf_);
-      currentfile_ = -1;
-      return closed == UNZ_OK ? ZR_OK : ZR_FLATE;
-    }
-    if (read > 0) return ZR_MORE;
-    // Nothing more came before the recorded size was reached, or inflating failed.
+    unsigned int produced = 0;
+    ItemReader::State state = item_->Read(static_cast<unsigned char*>(buffer), length, &produced);
+    if (state == ItemReader::State::kMore && produced > 0) return ZR_MORE;
     CloseItem();
-    return ZR_FLATE;
+    return state == ItemReader::State::kEnd ? ZR_OK : ZR_FLATE;
   }
 
   ZRESULT Close() {
@@ -406,25 +505,6 @@ class TUnzip {
     return ZR_OK;
   }
 
-  // The unzip layer does not check the password itself: the last byte of the decrypted
-  // encryption header must repeat the high byte of the CRC (or of the time, for entries whose
-  // sizes follow their data).
-  bool PasswordMatches(const unz_file_info64& info) {
-    if (!has_password_) return false;
-    int method = 0;
-    int level = 0;
-    if (unzOpenCurrentFile2(uf_, &method, &level, 1) != UNZ_OK) return false;
-    unsigned char header[kEncryptionHeaderSize];
-    int read = unzReadCurrentFile(uf_, header, sizeof(header));
-    unzCloseCurrentFile(uf_);
-    if (read != kEncryptionHeaderSize) return false;
-    PkwareKeys keys(password_);
-    unsigned char last = 0;
-    for (unsigned char c : header) last = keys.Decrypt(c);
-    DWORD check = (info.flag & 8) ? (info.dosDate >> 8) : (info.crc >> 24);
-    return last == static_cast<unsigned char>(check & 0xFF);
-  }
-
   ZRESULT OpenItem(int index) {
     ZRESULT result = GoTo(index);
     if (result != ZR_OK) return result;
@@ -432,17 +512,16 @@ class TUnzip {
     if (unzGetCurrentFileInfo64(uf_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
       return ZR_CORRUPT;
     }
-    bool encrypted = (info.flag & 1) != 0;
-    if (encrypted && !PasswordMatches(info)) return ZR_PASSWORD;
-    if (unzOpenCurrentFilePassword(uf_, encrypted ? password_.c_str() : nullptr) != UNZ_OK) {
-      return ZR_CORRUPT;
-    }
+    auto item = std::make_unique<ItemReader>(uf_, info);
+    result = item->Open(has_password_ ? &password_ : nullptr);
+    if (result != ZR_OK) return result;
+    item_ = std::move(item);
     currentfile_ = index;
     return ZR_OK;
   }
 
   void CloseItem() {
-    if (currentfile_ != -1) unzCloseCurrentFile(uf_);
+    item_.reset();
     currentfile_ = -1;
   }
 
@@ -450,6 +529,7 @@ class TUnzip {
   unzFile uf_ = nullptr;
   int count_ = 0;
   int currentfile_ = -1;
+  std::unique_ptr<ItemReader> item_;
   ZIPENTRY cze_;
   int czei_ = -1;
   std::string password_;

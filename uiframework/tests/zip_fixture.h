@@ -1,0 +1,44 @@
+// Builds zip archives for the tests with the minizip writer, and a temporary folder to hold them.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace uifw {
+
+struct ZipFixtureEntry {
+  std::string name;
+  std::string data;
+  const char* password = nullptr;
+  bool stored = false;
+  // Host system in the high byte (0 MS-DOS, 3 Unix) and the external attributes.
+  unsigned long version_made_by = 0;
+  unsigned long external_attributes = 0;
+  // Extra field written to both headers.
+  std::string extra;
+  // MS-DOS date and time (date in the high word); 0 leaves the writer's default.
+  unsigned long dos_date = 0;
+};
+
+bool WriteZipFixture(const std::string& path, const std::vector<ZipFixtureEntry>& entries);
+std::vector<BYTE> ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir();
+
+  const std::string& path() const { return path_; }
+  std::wstring wpath() const { return std::wstring(path_.begin(), path_.end()); }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace uifw
