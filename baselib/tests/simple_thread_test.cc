@@ -45,6 +45,16 @@ TEST(SimpleThreadTest, NameIsThePrefixASlashAndTheThreadId) {
   EXPECT_EQ("Pool.", thread.name_prefix());
 }
 
+TEST(SimpleThreadTest, JoiningANeverStartedThreadOrJoiningTwiceIsHarmless) {
+  NameRecorder thread;
+  thread.Join();
+  EXPECT_FALSE(thread.HasBeenJoined());
+  thread.Start();
+  thread.Join();
+  thread.Join();
+  EXPECT_TRUE(thread.HasBeenJoined());
+}
+
 TEST(SimpleThreadTest, DelegateThreadRunsItsDelegateOnce) {
   int value = 0;
   SetIntRunner runner(&value, 7);

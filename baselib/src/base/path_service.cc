@@ -7,6 +7,7 @@
 
 #include "base/files/file_util.h"
 #include "base/lazy_instance.h"
+#include "base/logging.h"
 #include "base/synchronization/lock.h"
 
 namespace cr_base {
@@ -36,6 +37,8 @@ LazyInstance<PathData> g_path_data;
 }  // namespace
 
 bool PathService::Get(int key, FilePath* path) {
+  DCHECK_GE(key, DIR_CURRENT);
+  DCHECK(path);
   if (key < DIR_CURRENT || !path) return false;
   if (key == DIR_CURRENT) return GetCurrentDirectory(path);
 
@@ -60,6 +63,7 @@ bool PathService::Get(int key, FilePath* path) {
   FilePath result;
   for (; provider; provider = provider->next) {
     if (provider->func(key, &result)) break;
+    DCHECK(result.empty()) << "provider should not have modified path";
   }
   if (result.empty()) return false;
 
@@ -74,6 +78,7 @@ bool PathService::Override(int key, const FilePath& path) {
 }
 
 bool PathService::OverrideAndCreateIfNeeded(int key, const FilePath& path, bool create) {
+  DCHECK_GT(key, DIR_CURRENT) << "invalid path key";
   if (key <= DIR_CURRENT) return false;
   if (create && !PathExists(path) && !CreateDirectory(path)) return false;
   FilePath absolute = path;
@@ -89,6 +94,8 @@ bool PathService::OverrideAndCreateIfNeeded(int key, const FilePath& path, bool 
 }
 
 void PathService::RegisterProvider(ProviderFunc provider, int key_start, int key_end) {
+  DCHECK(provider);
+  DCHECK_GT(key_end, key_start);
   if (!provider || key_end <= key_start) return;
   PathData& data = g_path_data.Get();
   AutoLock lock(data.lock);

@@ -1,6 +1,7 @@
 // SimpleThread, DelegateSimpleThread and DelegateSimpleThreadPool.
 #include "base/threading/simple_thread.h"
 
+#include "base/logging.h"
 #include "base/threading/thread_restrictions.h"
 
 namespace cr_base {
@@ -10,9 +11,13 @@ SimpleThread::SimpleThread(const std::string& name_prefix) : SimpleThread(name_p
 SimpleThread::SimpleThread(const std::string& name_prefix, const Options& options)
     : name_prefix_(name_prefix), name_(name_prefix), options_(options), event_(true, false) {}
 
-SimpleThread::~SimpleThread() = default;
+SimpleThread::~SimpleThread() {
+  DCHECK(HasBeenStarted()) << "SimpleThread was never started.";
+  DCHECK(HasBeenJoined()) << "SimpleThread destroyed without being Join()ed.";
+}
 
 void SimpleThread::Start() {
+  DCHECK(!HasBeenStarted()) << "Tried to Start a thread multiple times.";
   // Without a thread nobody would ever signal the event.
   if (!PlatformThread::Create(options_.stack_size(), this, &thread_)) return;
   ThreadRestrictions::ScopedAllowWait allow_wait;
@@ -20,6 +25,10 @@ void SimpleThread::Start() {
 }
 
 void SimpleThread::Join() {
+  DCHECK(HasBeenStarted()) << "Tried to Join a never-started thread.";
+  DCHECK(!HasBeenJoined()) << "Tried to Join a thread multiple times.";
+  // Joining no thread, or one thread twice, would crash the process.
+  if (thread_ == kNullThreadHandle || joined_) return;
   PlatformThread::Join(thread_);
   joined_ = true;
 }
@@ -48,6 +57,7 @@ DelegateSimpleThread::~DelegateSimpleThread() = default;
 
 void DelegateSimpleThread::Run() {
   // A second Run finds no delegate and does nothing.
+  DCHECK(delegate_) << "Tried to call Run without a delegate (called twice?)";
   Delegate* delegate = delegate_;
   delegate_ = nullptr;
   if (delegate) delegate->Run();
@@ -59,6 +69,7 @@ DelegateSimpleThreadPool::DelegateSimpleThreadPool(const std::string& name_prefi
 DelegateSimpleThreadPool::~DelegateSimpleThreadPool() = default;
 
 void DelegateSimpleThreadPool::Start() {
+  DCHECK(threads_.empty()) << "Start() called with outstanding threads.";
   for (int i = 0; i < num_threads_; ++i) {
     auto thread = std::make_unique<DelegateSimpleThread>(this, name_prefix_);
     thread->Start();
@@ -67,6 +78,7 @@ void DelegateSimpleThreadPool::Start() {
 }
 
 void DelegateSimpleThreadPool::JoinAll() {
+  DCHECK(!threads_.empty()) << "JoinAll() called with no outstanding threads.";
   // One null delegate per thread ends each of them after the queued work.
   AddWork(nullptr, num_threads_);
   for (auto& thread : threads_) thread->Join();
