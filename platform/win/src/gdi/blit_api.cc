@@ -81,11 +81,11 @@ std::vector<std::vector<Tap>> AxisTaps(int count, int origin, int span, int limi
 // Shared by StretchBlt and AlphaBlend: maps the destination rectangle onto the source one and
 // hands each visible destination pixel its (weighted) source colour.
 template <typename Write>
-bool Stretch(DeviceContext& destination, const RECT& device_rect, Bitmap& source, int source_x,
+void Stretch(DeviceContext& destination, const RECT& device_rect, Bitmap& source, int source_x,
              int source_y, int source_width, int source_height, bool average, Write write) {
   const int width = device_rect.right - device_rect.left;
   const int height = device_rect.bottom - device_rect.top;
-  if (width <= 0 || height <= 0 || source_width == 0 || source_height == 0) return true;
+  if (width <= 0 || height <= 0 || source_width == 0 || source_height == 0) return;
   const auto columns = AxisTaps(width, source_x, source_width, source.width(), average);
   const auto rows = AxisTaps(height, source_y, source_height, source.height(), average);
   Bitmap& target = *destination.bitmap();
@@ -124,7 +124,6 @@ bool Stretch(DeviceContext& destination, const RECT& device_rect, Bitmap& source
     }
   }
   target.MarkDirty();
-  return true;
 }
 
 void Copy(uint32_t& out, uint32_t in) { out = in; }
@@ -161,11 +160,10 @@ BOOL WINAPI StretchBlt(HDC destination, int x, int y, int width, int height, HDC
   // Same size copies whole pixels; halftone averages when the size changes, else nearest.
   const bool average = target->stretch_mode() == HALFTONE &&
                        (width != std::abs(source_width) || height != std::abs(source_height));
-  return Stretch(*target, DeviceRect(*target, x, y, width, height), *from->bitmap(),
-                 source_x + source_offset.x, source_y + source_offset.y, source_width,
-                 source_height, average, Copy)
-             ? TRUE
-             : FALSE;
+  Stretch(*target, DeviceRect(*target, x, y, width, height), *from->bitmap(),
+          source_x + source_offset.x, source_y + source_offset.y, source_width, source_height,
+          average, Copy);
+  return TRUE;
 }
 
 BOOL WINAPI AlphaBlend(HDC destination, int x, int y, int width, int height, HDC source,
@@ -199,11 +197,9 @@ BOOL WINAPI AlphaBlend(HDC destination, int x, int y, int width, int height, HDC
     }
     out = result;
   };
-  return Stretch(*target, DeviceRect(*target, x, y, width, height), *pixels, static_cast<int>(left),
-                 static_cast<int>(top), source_width, source_height,
-                 /*average=*/false, write)
-             ? TRUE
-             : FALSE;
+  Stretch(*target, DeviceRect(*target, x, y, width, height), *pixels, static_cast<int>(left),
+          static_cast<int>(top), source_width, source_height, /*average=*/false, write);
+  return TRUE;
 }
 
 BOOL WINAPI GradientFill(HDC dc, PTRIVERTEX vertices, ULONG vertex_count, PVOID mesh,

@@ -84,8 +84,10 @@ DeviceContext::DeviceContext(bool memory, int width, int height)
 }
 
 DeviceContext::~DeviceContext() {
-  saved_.clear();
   if (state_.bitmap) state_.bitmap->set_selected(false);
+  for (const State& saved : saved_) {
+    if (saved.bitmap) saved.bitmap->set_selected(false);
+  }
 }
 
 POINT DeviceContext::DeviceOffset() const {
