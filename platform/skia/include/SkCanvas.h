@@ -88,7 +88,7 @@ class SkCanvas {
   // src (null: the whole bitmap) into dst. A source reaching outside the bitmap is cut to it
   // and dst shrinks in proportion; an empty source draws nothing. Edge pixels repeat outwards.
   void drawBitmapRectToRect(const SkBitmap& bitmap, const SkRect* src, const SkRect& dst,
-                            const SkPaint* paint,
+                            const SkPaint* paint = nullptr,
                             DrawBitmapRectFlags flags = kNone_DrawBitmapRectFlag);
   void drawBitmapRect(const SkBitmap& bitmap, const SkRect& src, const SkRect& dst,
                       const SkPaint* paint,
