@@ -52,8 +52,13 @@ StringLayout::StringLayout(const GpFont& font, REAL em_pixels, INT style, TextRe
   ApplyHint(context_.get(), hint);
   if (cr) pango_cairo_update_context(cr, context_.get());
   layout_.reset(pango_layout_new(context_.get()));
-  PangoLayout* layout = layout_.get();
+  SetText(font, em_pixels, style, text);
+  ApplyFormat(*format);
+  PlaceShownLines(*format);
+}
 
+void StringLayout::SetText(const GpFont& font, REAL em_pixels, INT style, std::wstring_view text) {
+  PangoLayout* layout = layout_.get();
   win_gdi::PangoFontDescriptionPtr description(
       pango_font_description_copy(font.gdi_font->description()));
   pango_font_description_set_absolute_size(description.get(), em_pixels * PANGO_SCALE);
@@ -62,8 +67,8 @@ StringLayout::StringLayout(const GpFont& font, REAL em_pixels, INT style, TextRe
   pango_font_description_set_style(
       description.get(), (style & FontStyleItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   pango_layout_set_font_description(layout, description.get());
-  const std::string utf8 = win_gdi::WideToUtf8(text);
-  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+  utf8_ = win_gdi::WideToUtf8(text);
+  pango_layout_set_text(layout, utf8_.data(), static_cast<int>(utf8_.size()));
   win_gdi::PangoAttrListPtr attributes(pango_attr_list_new());
   if (style & FontStyleUnderline) {
     pango_attr_list_insert(attributes.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
@@ -72,83 +77,89 @@ StringLayout::StringLayout(const GpFont& font, REAL em_pixels, INT style, TextRe
     pango_attr_list_insert(attributes.get(), pango_attr_strikethrough_new(TRUE));
   }
   pango_layout_set_attributes(layout, attributes.get());
+}
 
+void StringLayout::ApplyFormat(const StringFormat& format) {
+  PangoLayout* layout = layout_.get();
   // A width or height of 0 leaves that direction unbounded.
-  const bool bounded_width = layout_rect.Width > 0;
-  const bool bounded_height = layout_rect.Height > 0;
-  const bool wrap = !(format->flags_ & StringFormatFlagsNoWrap);
-  const bool ellipsis = format->trimming_ == StringTrimmingEllipsisCharacter ||
-                        format->trimming_ == StringTrimmingEllipsisWord ||
-                        format->trimming_ == StringTrimmingEllipsisPath;
+  const bool bounded_width = layout_rect_.Width > 0;
+  const bool bounded_height = layout_rect_.Height > 0;
+  const bool wrap = !(format.flags_ & StringFormatFlagsNoWrap);
+  const bool ellipsis = format.trimming_ == StringTrimmingEllipsisCharacter ||
+                        format.trimming_ == StringTrimmingEllipsisWord ||
+                        format.trimming_ == StringTrimmingEllipsisPath;
   if (bounded_width && (wrap || ellipsis)) {
-    pango_layout_set_width(layout, static_cast<int>(layout_rect.Width * PANGO_SCALE));
+    pango_layout_set_width(layout, static_cast<int>(layout_rect_.Width * PANGO_SCALE));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   }
   // Wrapped text is cut with "…" on the last line that fits; unwrapped text line by line.
   if (bounded_width && ellipsis && (!wrap || bounded_height)) {
-    pango_layout_set_ellipsize(layout, format->trimming_ == StringTrimmingEllipsisPath
+    pango_layout_set_ellipsize(layout, format.trimming_ == StringTrimmingEllipsisPath
                                            ? PANGO_ELLIPSIZE_MIDDLE
                                            : PANGO_ELLIPSIZE_END);
-    pango_layout_set_height(layout, wrap ? static_cast<int>(layout_rect.Height * PANGO_SCALE) : -1);
+    pango_layout_set_height(layout,
+                            wrap ? static_cast<int>(layout_rect_.Height * PANGO_SCALE) : -1);
   }
-  const double align = AlignmentFactor(format->alignment_);
+  const double align = AlignmentFactor(format.alignment_);
   pango_layout_set_alignment(layout, align == 0     ? PANGO_ALIGN_LEFT
                                      : align == 0.5 ? PANGO_ALIGN_CENTER
                                                     : PANGO_ALIGN_RIGHT);
+  clip_ = !(format.flags_ & StringFormatFlagsNoClip) && bounded_width && bounded_height;
+}
 
+void StringLayout::PlaceShownLines(const StringFormat& format) {
+  PangoLayout* layout = layout_.get();
+  const bool bounded_width = layout_rect_.Width > 0;
+  const bool bounded_height = layout_rect_.Height > 0;
   // The lines shown: with LineLimit only whole lines, else every line that starts inside.
-  const bool line_limit = format->flags_ & StringFormatFlagsLineLimit;
+  const bool line_limit = format.flags_ & StringFormatFlagsLineLimit;
   double text_height = 0, text_left = 0, text_right = 0;
-  bool any = false;
-  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  LayoutIterPtr iter(pango_layout_get_iter(layout));
   do {
     PangoRectangle logical;
-    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+    pango_layout_iter_get_line_extents(iter.get(), nullptr, &logical);
     double top = Units(logical.y), bottom = Units(logical.y + logical.height);
     if (bounded_height &&
-        (line_limit ? bottom > layout_rect.Height + 0.01 : top >= layout_rect.Height)) {
+        (line_limit ? bottom > layout_rect_.Height + 0.01 : top >= layout_rect_.Height)) {
       break;
     }
-    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
     double left = Units(logical.x), right = Units(logical.x + logical.width);
-    text_left = any ? std::min(text_left, left) : left;
-    text_right = any ? std::max(text_right, right) : right;
-    any = true;
+    text_left = lines_filled_ ? std::min(text_left, left) : left;
+    text_right = lines_filled_ ? std::max(text_right, right) : right;
     text_height = bottom;
     ++lines_filled_;
+    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter.get());
     codepoints_fitted_ = static_cast<int>(
-        g_utf8_pointer_to_offset(utf8.c_str(), utf8.c_str() + line->start_index + line->length));
-  } while (pango_layout_iter_next_line(iter));
-  pango_layout_iter_free(iter);
+        g_utf8_pointer_to_offset(utf8_.c_str(), utf8_.c_str() + line->start_index + line->length));
+  } while (pango_layout_iter_next_line(iter.get()));
 
   // Without a Pango width, lines align within the widest one; the block then aligns in the box.
   PangoRectangle extents;
   pango_layout_get_extents(layout, nullptr, &extents);
-  origin_x_ = layout_rect.X;
+  origin_x_ = layout_rect_.X;
   if (pango_layout_get_width(layout) < 0 && bounded_width) {
-    origin_x_ += (layout_rect.Width - Units(extents.width)) * align - Units(extents.x);
+    origin_x_ += (layout_rect_.Width - Units(extents.width)) * AlignmentFactor(format.alignment_) -
+                 Units(extents.x);
   }
-  origin_y_ = layout_rect.Y;
+  origin_y_ = layout_rect_.Y;
   if (bounded_height) {
-    origin_y_ += (layout_rect.Height - text_height) * AlignmentFactor(format->line_alignment_);
+    origin_y_ += (layout_rect_.Height - text_height) * AlignmentFactor(format.line_alignment_);
   }
-  clip_ = !(format->flags_ & StringFormatFlagsNoClip) && bounded_width && bounded_height;
   bounds_ = RectF(static_cast<REAL>(origin_x_ + text_left), static_cast<REAL>(origin_y_),
                   static_cast<REAL>(text_right - text_left), static_cast<REAL>(text_height));
 }
 
 template <typename Visit>
 void StringLayout::ForEachLine(cairo_t* cr, Visit visit) const {
-  PangoLayoutIter* iter = pango_layout_get_iter(layout_.get());
+  LayoutIterPtr iter(pango_layout_get_iter(layout_.get()));
   for (int i = 0; i < lines_filled_; ++i) {
     PangoRectangle logical;
-    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+    pango_layout_iter_get_line_extents(iter.get(), nullptr, &logical);
     cairo_move_to(cr, origin_x_ + Units(logical.x),
-                  origin_y_ + Units(pango_layout_iter_get_baseline(iter)));
-    visit(pango_layout_iter_get_line_readonly(iter));
-    if (!pango_layout_iter_next_line(iter)) break;
+                  origin_y_ + Units(pango_layout_iter_get_baseline(iter.get())));
+    visit(pango_layout_iter_get_line_readonly(iter.get()));
+    if (!pango_layout_iter_next_line(iter.get())) break;
   }
-  pango_layout_iter_free(iter);
 }
 
 void StringLayout::Draw(cairo_t* cr, const Color& color) const {

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <string>
 #include <string_view>
 
 #include "gdi/cairo_handles.h"
@@ -32,12 +33,22 @@ class StringLayout {
   void AppendOutlines(cairo_t* cr) const;
 
  private:
+  using LayoutIterPtr =
+      std::unique_ptr<PangoLayoutIter,
+                      win_gdi::HandleDeleter<PangoLayoutIter, pango_layout_iter_free>>;
+
+  void SetText(const GpFont& font, REAL em_pixels, INT style, std::wstring_view text);
+  // Wrapping, trimming, horizontal alignment and clipping.
+  void ApplyFormat(const StringFormat& format);
+  // Finds the lines shown and places them by alignment and line alignment.
+  void PlaceShownLines(const StringFormat& format);
   // Moves to each line shown and calls `visit` with it.
   template <typename Visit>
   void ForEachLine(cairo_t* cr, Visit visit) const;
 
   win_gdi::GObjectPtr<PangoContext> context_;
   win_gdi::GObjectPtr<PangoLayout> layout_;
+  std::string utf8_;
   RectF layout_rect_;
   bool clip_ = false;
   double origin_x_ = 0;  // where the layout's top left goes
