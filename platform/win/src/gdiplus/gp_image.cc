@@ -12,8 +12,6 @@ namespace {
 constexpr int64_t kMaxSide = win_gdi::Bitmap::kMaxSide;
 constexpr int64_t kMaxBytes = win_gdi::Bitmap::kMaxBytes;
 
-uint8_t Premultiply(uint8_t channel, uint8_t alpha) { return (channel * alpha + 127) / 255; }
-
 uint8_t Unpremultiply(uint8_t channel, uint8_t alpha) {
   if (alpha == 0) return 0;
   int value = (channel * 255 + alpha / 2) / alpha;

@@ -15,6 +15,11 @@ namespace Gdiplus {
 // not positive, exceeds 32767, or the total exceeds 1 GiB.
 std::optional<size_t> PixelBufferBytes(int64_t width, int64_t height, int64_t frames = 1);
 
+// A colour channel scaled by alpha, rounded, as premultiplied pixels store it.
+inline uint8_t Premultiply(uint8_t channel, uint8_t alpha) {
+  return static_cast<uint8_t>((channel * alpha + 127) / 255);
+}
+
 // Whether GDI+ here stores and converts pixels of `format`.
 bool IsSupportedPixelFormat(PixelFormat format);
 

@@ -71,9 +71,9 @@ void StoreFrame(const stbi_uc* rgba, int width, int height, GpImage* image) {
   uint8_t* out = frame.owned.data();
   for (size_t i = 0; i < bytes; i += 4) {
     uint8_t alpha = rgba[i + 3];
-    out[i + 0] = (rgba[i + 2] * alpha + 127) / 255;
-    out[i + 1] = (rgba[i + 1] * alpha + 127) / 255;
-    out[i + 2] = (rgba[i + 0] * alpha + 127) / 255;
+    out[i + 0] = Premultiply(rgba[i + 2], alpha);
+    out[i + 1] = Premultiply(rgba[i + 1], alpha);
+    out[i + 2] = Premultiply(rgba[i + 0], alpha);
     out[i + 3] = alpha;
   }
 }
