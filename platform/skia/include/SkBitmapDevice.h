@@ -17,7 +17,6 @@ class SkBitmapDevice : public SkRefCnt {
   explicit SkBitmapDevice(const SkBitmap& bitmap);
   ~SkBitmapDevice() override;
 
-  const SkBitmap& accessBitmap() const { return bitmap_; }
   int width() const { return bitmap_.width(); }
   int height() const { return bitmap_.height(); }
   // Filter results are never cached here.

@@ -15,17 +15,6 @@ class SkMatrix {
     kScale_Mask = 0x02,
     kAffine_Mask = 0x04,
   };
-  // Indices of get() and operator[]: x' = scaleX*x + skewX*y + transX, y' = skewY*x + scaleY*y
-  // + transY.
-  enum {
-    kMScaleX = 0,
-    kMSkewX = 1,
-    kMTransX = 2,
-    kMSkewY = 3,
-    kMScaleY = 4,
-    kMTransY = 5,
-  };
-
   SkMatrix() { reset(); }
 
   TypeMask getType() const;
@@ -33,8 +22,6 @@ class SkMatrix {
   // True when rectangles map to rectangles (no skew, or an exact 90-degree turn).
   bool rectStaysRect() const;
 
-  SkScalar get(int index) const { return mat_[index]; }
-  SkScalar operator[](int index) const { return mat_[index]; }
   SkScalar getScaleX() const { return mat_[kMScaleX]; }
   SkScalar getScaleY() const { return mat_[kMScaleY]; }
   SkScalar getSkewX() const { return mat_[kMSkewX]; }
@@ -48,7 +35,6 @@ class SkMatrix {
   void setIdentity() { reset(); }
   void setTranslate(SkScalar dx, SkScalar dy);
   void setScale(SkScalar sx, SkScalar sy);
-  void setScale(SkScalar sx, SkScalar sy, SkScalar px, SkScalar py);
   // Degrees, clockwise on a y-down surface; sines and cosines within 1/4096 of 0 become 0.
   void setRotate(SkScalar degrees);
   void setRotate(SkScalar degrees, SkScalar px, SkScalar py);
@@ -81,6 +67,16 @@ class SkMatrix {
   friend bool operator!=(const SkMatrix& a, const SkMatrix& b) { return !(a == b); }
 
  private:
+  // x' = scaleX*x + skewX*y + transX, y' = skewY*x + scaleY*y + transY.
+  enum {
+    kMScaleX = 0,
+    kMSkewX = 1,
+    kMTransX = 2,
+    kMSkewY = 3,
+    kMScaleY = 4,
+    kMTransY = 5,
+  };
+
   SkScalar mat_[6];
 };
 

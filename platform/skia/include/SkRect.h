@@ -157,11 +157,6 @@ struct SkRect {
             std::max(fBottom, r.fBottom));
   }
 
-  // Each edge rounded to the nearest integer.
-  void round(SkIRect* dst) const {
-    dst->setLTRB(SkScalarRoundToInt(fLeft), SkScalarRoundToInt(fTop), SkScalarRoundToInt(fRight),
-                 SkScalarRoundToInt(fBottom));
-  }
   // The smallest integer rectangle that encloses this one.
   void roundOut(SkIRect* dst) const {
     dst->setLTRB(SkScalarFloorToInt(fLeft), SkScalarFloorToInt(fTop), SkScalarCeilToInt(fRight),

@@ -10,8 +10,6 @@ typedef float SkScalar;
 // An 8-bit value passed in a full int; only the low 8 bits count.
 typedef unsigned U8CPU;
 
-#define SK_Scalar1 1.0f
-
 inline SkScalar SkIntToScalar(int n) { return static_cast<SkScalar>(n); }
 
 // Converts to int, saturating at the int range; NaN gives 0.

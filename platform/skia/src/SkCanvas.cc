@@ -59,9 +59,10 @@ void SetSourceColor(cairo_t* cr, SkColor color) {
                         SkColorGetB(color) / 255.0, SkColorGetA(color) / 255.0);
 }
 
+// Pixel centres land on pixel centres: a copy, possibly flipped, by whole pixels.
 bool IsOneToOne(const SkMatrix& m) {
-  return m.getScaleX() == 1 && m.getScaleY() == 1 && m.getSkewX() == 0 && m.getSkewY() == 0 &&
-         m.getTranslateX() == std::floor(m.getTranslateX()) &&
+  return std::fabs(m.getScaleX()) == 1 && std::fabs(m.getScaleY()) == 1 && m.getSkewX() == 0 &&
+         m.getSkewY() == 0 && m.getTranslateX() == std::floor(m.getTranslateX()) &&
          m.getTranslateY() == std::floor(m.getTranslateY());
 }
 

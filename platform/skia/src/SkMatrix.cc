@@ -43,10 +43,6 @@ void SkMatrix::setTranslate(SkScalar dx, SkScalar dy) { setAll(1, 0, dx, 0, 1, d
 
 void SkMatrix::setScale(SkScalar sx, SkScalar sy) { setAll(sx, 0, 0, 0, sy, 0); }
 
-void SkMatrix::setScale(SkScalar sx, SkScalar sy, SkScalar px, SkScalar py) {
-  setAll(sx, 0, px - sx * px, 0, sy, py - sy * py);
-}
-
 void SkMatrix::setRotate(SkScalar degrees) { setRotate(degrees, 0, 0); }
 
 void SkMatrix::setRotate(SkScalar degrees, SkScalar px, SkScalar py) {
