@@ -120,7 +120,9 @@ class SkCanvas {
     std::vector<ClipRecord> clips;
   };
 
-  static void AppendPath(_cairo* cr, const SkPath& path);
+  // Adds the path to cr's current path; with clamp (for device coordinates) far points are
+  // pulled in to where Cairo's fixed-point coordinates still hold them.
+  static void AppendPath(_cairo* cr, const SkPath& path, bool clamp);
   void addClip(ClipRecord record);
   void applyClip(const ClipRecord& record);
   // Replaces a Cairo context that entered an error state, with the same clips.

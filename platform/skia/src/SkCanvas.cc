@@ -151,8 +151,24 @@ class SkCanvas::ShapePrimitive : public Primitive {
  private:
   void AddPath(cairo_t* cr, const SkMatrix& ctm) const {
     cairo_new_path(cr);
+    SkRect device;
+    ctm.mapRect(&device, path_.getBounds());
+    bool far = !(std::fabs(device.fLeft) < kMaxDeviceCoordinate &&
+                 std::fabs(device.fRight) < kMaxDeviceCoordinate &&
+                 std::fabs(device.fTop) < kMaxDeviceCoordinate &&
+                 std::fabs(device.fBottom) < kMaxDeviceCoordinate);
+    if (!far) {
+      SetCairoMatrix(cr, ctm);
+      AppendPath(cr, path_, false);
+      return;
+    }
+    // Outlines reaching far off the surface are placed in device space, where they can be
+    // pulled in; the user matrix is set afterwards for the stroke's pen.
+    SkPath placed = path_;
+    placed.transform(ctm);
+    cairo_identity_matrix(cr);
+    AppendPath(cr, placed, true);
     SetCairoMatrix(cr, ctm);
-    AppendPath(cr, path_);
   }
 
   static void Stroke(cairo_t* cr, const SkPaint& paint) {
@@ -387,7 +403,7 @@ void SkCanvas::applyClip(const ClipRecord& record) {
     cairo_rectangle(cr, l, t, ClampCoordinate(record.rect.fRight) - l,
                     ClampCoordinate(record.rect.fBottom) - t);
   } else {
-    AppendPath(cr, record.path);
+    AppendPath(cr, record.path, true);
   }
   if (record.op == SkRegion::kDifference_Op) {
     // Outside the shape = inside a frame around the whole surface but not inside the shape.
@@ -422,9 +438,15 @@ void SkCanvas::replayClips(ClipVisitor* visitor) const {
   }
 }
 
-void SkCanvas::AppendPath(_cairo* cr, const SkPath& path) {
+void SkCanvas::AppendPath(_cairo* cr, const SkPath& path, bool clamp) {
   size_t p = 0;
-  const std::vector<SkPoint>& pts = path.points_;
+  std::vector<SkPoint> pts = path.points_;
+  if (clamp) {
+    for (SkPoint& pt : pts) {
+      pt.set(static_cast<SkScalar>(ClampCoordinate(pt.fX)),
+             static_cast<SkScalar>(ClampCoordinate(pt.fY)));
+    }
+  }
   for (SkPath::Verb verb : path.verbs_) {
     switch (verb) {
       case SkPath::Verb::kMove:

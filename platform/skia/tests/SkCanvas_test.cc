@@ -297,6 +297,19 @@ TEST(SkCanvasRobustnessTest, BadStateNeverStopsLaterDrawing) {
   }
 }
 
+TEST(SkCanvasRobustnessTest, FarReachingShapesStillCoverTheSurface) {
+  PixelCanvas pc(10, 10);
+  pc.canvas().drawRect(SkRect::MakeLTRB(-1e30f, -1e30f, 1e30f, 1e30f), Fill(kBlue, true));
+  EXPECT_EQ(pc.word(5, 5), kBlue);
+  PixelCanvas clipped(10, 10);
+  SkRRect huge;
+  huge.setRectXY(SkRect::MakeLTRB(-1e20f, 2, 1e20f, 1e20f), 1, 1);
+  clipped.canvas().clipRRect(huge, SkRegion::kIntersect_Op, true);
+  clipped.canvas().drawColor(kRed);
+  EXPECT_EQ(clipped.word(5, 5), kRed);
+  EXPECT_EQ(clipped.word(5, 1), 0u);
+}
+
 TEST(SkCanvasRobustnessTest, NothingToDrawIntoDrawsNothing) {
   SkCanvas measuring;
   EXPECT_EQ(measuring.save(), 1);
