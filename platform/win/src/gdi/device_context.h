@@ -34,7 +34,6 @@ class DeviceContext {
 
   ~DeviceContext();
   HDC handle() { return reinterpret_cast<HDC>(this); }
-  bool is_memory() const { return memory_; }
 
   // ---- What other drawing layers (GDI+) draw through ----
   // The selected bitmap, or null (a window DC, or a memory DC without a bitmap).

@@ -22,17 +22,26 @@ struct FaceDeleter {
 };
 using FacePtr = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
 
-// FreeType library for metric reads; FT_Library is not thread-safe, so it is used under a lock.
-FT_Library MetricsLibrary(std::unique_lock<std::mutex>& lock) {
-  static std::mutex mutex;
-  static FT_Library library = [] {
-    FT_Library created = nullptr;
-    FT_Init_FreeType(&created);
-    return created;
-  }();
-  lock = std::unique_lock<std::mutex>(mutex);
-  return library;
-}
+// The FreeType library for metric reads, held under its lock (FT_Library is not thread-safe).
+class LockedLibrary {
+ public:
+  LockedLibrary() : lock_(Mutex()) {}
+  FT_Library get() const { return Library(); }
+
+ private:
+  static std::mutex& Mutex() {
+    static std::mutex mutex;
+    return mutex;
+  }
+  static FT_Library Library() {
+    static FT_Library const library = [] {
+      FT_Library created = nullptr;
+      return FT_Init_FreeType(&created) == 0 ? created : nullptr;
+    }();
+    return library;
+  }
+  std::lock_guard<std::mutex> lock_;
+};
 
 const char* LanguageOfCharset(BYTE charset) {
   switch (charset) {
@@ -126,8 +135,8 @@ void Font::ComputeMetrics(int face_index) {
   bool fixed_pitch = false;
   WCHAR first_char = 0x20, last_char = 0xFFFF, default_char = 0x20, break_char = 0x20;
   {
-    std::unique_lock<std::mutex> lock;
-    FT_Library library = MetricsLibrary(lock);
+    const LockedLibrary library_lock;
+    FT_Library library = library_lock.get();
     FT_Face raw_face = nullptr;
     if (library && !file_.empty() &&
         FT_New_Face(library, file_.c_str(), face_index, &raw_face) == 0) {
@@ -162,8 +171,6 @@ void Font::ComputeMetrics(int face_index) {
           break_char = os2->usBreakChar;
         }
       }
-    } else {
-      units_per_em = 1;
     }
   }
 

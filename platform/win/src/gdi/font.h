@@ -22,10 +22,6 @@ class Font : public GdiObject {
   double em_pixels() const { return em_pixels_; }
   bool bold() const { return logfont_.lfWeight >= FW_BOLD; }
   bool italic() const { return logfont_.lfItalic != 0; }
-  // The face name in UTF-8 ("sans-serif" when the LOGFONT has none).
-  const std::string& face_utf8() const { return face_utf8_; }
-  // The file the face name resolved to (the primary face; others serve missing characters).
-  const std::string& file() const { return file_; }
   const PangoFontDescription* description() const { return description_.get(); }
   // The language the character set hints at (for example "zh-cn" for GB2312).
   PangoLanguage* language() const { return language_; }
@@ -34,8 +30,8 @@ class Font : public GdiObject {
   void ComputeMetrics(int face_index);
 
   LOGFONTW logfont_;
-  std::string face_utf8_;
-  std::string file_;
+  std::string face_utf8_;  // "sans-serif" when the LOGFONT has no face name
+  std::string file_;       // the primary face; others serve characters it lacks
   double em_pixels_ = 12;
   TEXTMETRICW metrics_ = {};
   PangoFontDescriptionPtr description_;

@@ -22,7 +22,6 @@ class Region : public GdiObject {
 
   // One of RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF (with `other`) or RGN_COPY; false for another mode.
   bool Combine(const Region& other, int mode);
-  void Offset(int dx, int dy) { cairo_region_translate(region_.get(), dx, dy); }
 
   bool Contains(int x, int y) const { return cairo_region_contains_point(region_.get(), x, y); }
   RECT Bounds() const;

@@ -22,7 +22,6 @@ class TextBox {
   // DT_CALCRECT: the rectangle the text needs.
   RECT MeasuredRect() const;
   void Draw();
-  const std::vector<TextLine>& lines() const { return lines_; }
 
  private:
   struct Span {

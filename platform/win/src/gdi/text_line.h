@@ -35,8 +35,6 @@ class TextLine {
   InkBox ink() const;
   // Draws with the baseline at `baseline`, starting at `x`.
   void Draw(cairo_t* cr, int x, int baseline, COLORREF color) const;
-  int unknown_glyphs() const { return pango_layout_get_unknown_glyphs_count(layout_.get()); }
-  PangoLayout* layout() const { return layout_.get(); }
 
  private:
   GObjectPtr<PangoLayout> layout_;
