@@ -43,6 +43,8 @@ class SkCanvas {
   SkCanvas();
   // Draws into the device, on which it keeps a reference of its own.
   explicit SkCanvas(SkBitmapDevice* device);
+  // Draws into the bitmap's pixels (through a device of its own); they must outlive the canvas.
+  explicit SkCanvas(const SkBitmap& bitmap);
   SkCanvas(const SkCanvas&) = delete;
   SkCanvas& operator=(const SkCanvas&) = delete;
   ~SkCanvas();

@@ -319,6 +319,9 @@ SkCanvas::SkCanvas(SkBitmapDevice* device) : device_(sk_ref_sp(device)), levels_
   }
 }
 
+SkCanvas::SkCanvas(const SkBitmap& bitmap)
+    : SkCanvas(sk_sp<SkBitmapDevice>(new SkBitmapDevice(bitmap)).get()) {}
+
 SkCanvas::~SkCanvas() = default;
 
 int SkCanvas::save() {

@@ -310,6 +310,17 @@ TEST(SkCanvasRobustnessTest, FarReachingShapesStillCoverTheSurface) {
   EXPECT_EQ(clipped.word(5, 1), 0u);
 }
 
+TEST(SkCanvasTest, CanvasOverBitmapDrawsIntoItsPixels) {
+  std::vector<uint32_t> pixels(16, 0);
+  SkBitmap bitmap = sk_test::WrapPixels(pixels, 4, 4);
+  {
+    SkCanvas canvas(bitmap);
+    canvas.drawRect(SkRect::MakeLTRB(1, 1, 3, 3), Fill(kRed));
+  }
+  EXPECT_EQ(pixels[5], kRed);
+  EXPECT_EQ(pixels[0], 0u);
+}
+
 TEST(SkCanvasRobustnessTest, NothingToDrawIntoDrawsNothing) {
   SkCanvas measuring;
   EXPECT_EQ(measuring.save(), 1);
