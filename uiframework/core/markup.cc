@@ -409,6 +409,12 @@ CXmlNode CXmlNode::GetSibling() const {
   return next == 0 ? CXmlNode() : CXmlNode(m_pOwner, next);
 }
 
+CXmlNode CXmlNode::GetParent() const {
+  if (m_pOwner == nullptr) return CXmlNode();
+  int parent = m_pOwner->m_pElements[m_iPos].iParent;
+  return parent == 0 ? CXmlNode() : CXmlNode(m_pOwner, parent);
+}
+
 bool CXmlNode::HasChildren() const {
   return m_pOwner != nullptr && m_pOwner->m_pElements[m_iPos].iChild != 0;
 }

@@ -22,6 +22,8 @@ class CXmlNode {
   LPCTSTR GetName() const;
   CXmlNode GetChild() const;
   CXmlNode GetSibling() const;
+  // Invalid for a top-level element.
+  CXmlNode GetParent() const;
   bool HasChildren() const;
   bool HasAttributes() const;
   // Names compare without case.

@@ -1,0 +1,172 @@
+// Tests of the resource settings and of reading markup files from the resource folder or zip.
+#include "uiframework/core/resource_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "uiframework/core/markup.h"
+#include "uiframework/core/paint_manager.h"
+#include "uiframework/tests/ui_string_printer.h"
+#include "uiframework/tests/zip_fixture.h"
+
+namespace uifw {
+namespace {
+
+class ResourceFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    CPaintManagerUI::SetResourceZip(L"", false);
+    CPaintManagerUI::SetResourcePath(dir_.wpath().c_str());
+  }
+  void TearDown() override {
+    CPaintManagerUI::SetResourceZip(L"", false);
+    CPaintManagerUI::SetResourcePath(L"");
+  }
+
+  // Loads a file and returns the recorded message ("" after success).
+  std::wstring LoadMessage(LPCTSTR file) {
+    CXmlMarkup xml;
+    bool ok = xml.LoadFromFile(file);
+    EXPECT_EQ(ok, xml.GetLastErrorMessage()[0] == L'\0') << file;
+    EXPECT_STREQ(xml.GetLastErrorLocation(), L"");
+    return xml.GetLastErrorMessage();
+  }
+
+  std::string ZipPath() const { return dir_.path() + "/skin.zip"; }
+
+  std::vector<ZipFixtureEntry> SkinEntries() const {
+    std::vector<ZipFixtureEntry> entries(3);
+    entries[0].name = "Skin/Main.xml";
+    entries[0].data = "<Window><Label/></Window>";
+    entries[0].password = "pw";
+    entries[1].name = "empty.xml";
+    entries[2].name = "big.xml";
+    entries[2].data = "<a/>" + std::string(CXmlMarkup::kMaxFileSize - 3, ' ');
+    return entries;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(ResourceFileTest, ResourcePathGetsItsSeparator) {
+  struct Case {
+    const wchar_t* path;
+    const wchar_t* stored;
+  };
+  const Case cases[] = {{L"skin", L"skin\\"},
+                        {L"skin/", L"skin/"},
+                        {L"skin\\", L"skin\\"},
+                        {L"", L""},
+                        {nullptr, L""}};
+  for (const Case& c : cases) {
+    CPaintManagerUI::SetResourcePath(c.path);
+    EXPECT_EQ(CPaintManagerUI::GetResourcePath(), c.stored);
+  }
+}
+
+TEST_F(ResourceFileTest, SettingsStartAsDocumented) {
+  EXPECT_EQ(CPaintManagerUI::GetInstance(), nullptr);
+  EXPECT_EQ(CPaintManagerUI::GetInstancePath(), L"");
+  EXPECT_EQ(CPaintManagerUI::GetResourceType(), 1);
+  CPaintManagerUI::SetResourceType(2);
+  EXPECT_EQ(CPaintManagerUI::GetResourceType(), 2);
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  CPaintManagerUI::SetInstance(instance);
+  EXPECT_EQ(CPaintManagerUI::GetResourceInstance(), instance);
+  CUIString folder = CPaintManagerUI::GetInstancePath();
+  EXPECT_FALSE(folder.IsEmpty());
+  EXPECT_EQ(folder.GetAt(folder.GetLength() - 1), L'\\');
+  CPaintManagerUI::SetInstance(nullptr);
+}
+
+TEST_F(ResourceFileTest, FilesOfTheResourceFolder) {
+  WriteFileBytes(dir_.path() + "/main.xml", "<Window/>");
+  WriteFileBytes(dir_.path() + "/empty.xml", "");
+  WriteFileBytes(dir_.path() + "/limit.xml",
+                 "<a/>" + std::string(CXmlMarkup::kMaxFileSize - 4, ' '));
+  WriteFileBytes(dir_.path() + "/over.xml",
+                 "<a/>" + std::string(CXmlMarkup::kMaxFileSize - 3, ' '));
+  WriteFileBytes(dir_.path() + "/bad.xml", "<a");
+  struct Case {
+    const wchar_t* file;
+    const wchar_t* message;
+  };
+  const Case cases[] = {
+      {L"main.xml", L""},
+      {L"MAIN.XML", L""},
+      {L"limit.xml", L""},
+      {L"over.xml", L"File too large"},
+      {L"empty.xml", L"File is empty"},
+      {L"missing.xml", L"Error opening file"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LoadMessage(c.file), c.message) << c.file;
+  CXmlMarkup xml;
+  EXPECT_FALSE(xml.LoadFromFile(L"bad.xml"));
+  EXPECT_STREQ(xml.GetLastErrorMessage(), L"Error parsing element name");
+}
+
+TEST_F(ResourceFileTest, ItemsOfACachedPasswordZip) {
+  ASSERT_TRUE(WriteZipFixture(ZipPath(), SkinEntries()));
+  CPaintManagerUI::SetResourceZip(L"skin.zip", true, L"pw");
+  EXPECT_EQ(CPaintManagerUI::GetResourceZip(), L"skin.zip");
+  EXPECT_EQ(CPaintManagerUI::GetResourceZipPassword(), L"pw");
+  EXPECT_TRUE(CPaintManagerUI::IsCachedResourceZip());
+  ASSERT_NE(CPaintManagerUI::GetResourceZipHandle(), nullptr);
+  struct Case {
+    const wchar_t* file;
+    const wchar_t* message;
+  };
+  const Case cases[] = {
+      {L"skin\\main.xml", L""},
+      {L"Skin/Main.xml", L""},
+      {L"missing.xml", L"Could not find ziped file"},
+      {L"empty.xml", L"File is empty"},
+      {L"big.xml", L"File too large"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LoadMessage(c.file), c.message) << c.file;
+  CXmlMarkup xml;
+  ASSERT_TRUE(xml.LoadFromFile(L"skin\\main.xml"));
+  EXPECT_STREQ(xml.GetRoot().GetChild().GetName(), L"Label");
+}
+
+TEST_F(ResourceFileTest, ZipOpenedForEachReadAndWrongPassword) {
+  ASSERT_TRUE(WriteZipFixture(ZipPath(), SkinEntries()));
+  CPaintManagerUI::SetResourceZip(L"skin.zip", false, L"wrong");
+  EXPECT_EQ(CPaintManagerUI::GetResourceZipHandle(), nullptr);
+  EXPECT_EQ(LoadMessage(L"skin\\main.xml"), L"Could not unzip file");
+  CPaintManagerUI::SetResourceZip(L"skin.zip", true, L"pw");
+  CPaintManagerUI::SetResourceZip(L"skin.zip", false, L"pw");
+  EXPECT_EQ(LoadMessage(L"skin\\main.xml"), L"");
+  CPaintManagerUI::SetResourceZip(L"absent.zip", false);
+  EXPECT_EQ(LoadMessage(L"skin\\main.xml"), L"Error opening zip file");
+}
+
+TEST_F(ResourceFileTest, MemoryZipKeepsTheFirstBlock) {
+  ASSERT_TRUE(WriteZipFixture(ZipPath(), SkinEntries()));
+  std::vector<BYTE> first = ReadFileBytes(ZipPath());
+  std::vector<ZipFixtureEntry> other(1);
+  other[0].name = "other.xml";
+  other[0].data = "<Other/>";
+  ASSERT_TRUE(WriteZipFixture(ZipPath(), other));
+  std::vector<BYTE> second = ReadFileBytes(ZipPath());
+
+  CPaintManagerUI::SetResourceZip(first.data(), static_cast<unsigned>(first.size()), L"pw");
+  EXPECT_EQ(CPaintManagerUI::GetResourceZip(), L"membuffer");
+  CPaintManagerUI::SetResourceZip(second.data(), static_cast<unsigned>(second.size()));
+  EXPECT_EQ(LoadMessage(L"skin\\main.xml"), L"");
+  EXPECT_EQ(LoadMessage(L"other.xml"), L"Could not find ziped file");
+}
+
+TEST_F(ResourceFileTest, ReadResourceFileHonoursTheCallersLimit) {
+  WriteFileBytes(dir_.path() + "/font.ttf", "0123456789");
+  std::vector<BYTE> bytes;
+  EXPECT_EQ(ReadResourceFile(L"font.ttf", 10, &bytes), ResourceFileError::kNone);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "0123456789");
+  EXPECT_EQ(ReadResourceFile(L"font.ttf", 9, &bytes), ResourceFileError::kTooLarge);
+  EXPECT_TRUE(bytes.empty());
+}
+
+}  // namespace
+}  // namespace uifw
