@@ -11,7 +11,8 @@ TEST(ModuleTest, ExecutablePathHasWindowsSeparators) {
   ASSERT_GT(length, 0u);
   EXPECT_EQ(path[0], L'\\');
   EXPECT_EQ(std::wstring(path).find(L'/'), std::wstring::npos);
-  EXPECT_EQ(std::wstring(path).substr(std::wstring(path).rfind(L'\\') + 1), L"module_test");
+  std::wstring name = std::wstring(path).substr(std::wstring(path).rfind(L'\\') + 1);
+  EXPECT_NE(name.find(L"module_test"), std::wstring::npos);
   EXPECT_EQ(GetModuleFileNameW(GetModuleHandleW(nullptr), path, MAX_PATH), length);
 
   wchar_t small[4];

@@ -40,6 +40,7 @@
 #define ERROR_RESOURCE_DATA_NOT_FOUND 1812L
 #define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
+#define ERROR_INVALID_OPERATION 4317L
 
 DWORD GetLastError();
 void SetLastError(DWORD error);
@@ -138,6 +139,12 @@ DWORD SizeofResource(HMODULE module, HRSRC resource);
 // Events. A name already used in this process opens the existing object.
 HANDLE CreateEventW(LPSECURITY_ATTRIBUTES security, BOOL manual_reset, BOOL initial_state,
                     LPCWSTR name);
+
+// Waits.
+#define INFINITE 0xFFFFFFFF
+#define WAIT_OBJECT_0 0x00000000L
+#define WAIT_TIMEOUT 258L
+#define WAIT_FAILED ((DWORD)0xFFFFFFFF)
 
 // Ticks: monotonic milliseconds; the 32-bit count wraps after 49.7 days.
 DWORD GetTickCount();

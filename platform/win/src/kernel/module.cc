@@ -1,4 +1,5 @@
 // Modules: the executable and the system modules whose functions callers look up by name.
+#include <shellscalingapi.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "kernel/system_version.h"
 #include "win/kernel.h"
+#include "win/user.h"
 
 namespace win_stand_in {
 namespace {
@@ -32,6 +34,8 @@ const std::vector<SystemModule>& SystemModules() {
   static const auto* modules = new std::vector<SystemModule>{
       {"kernel32.dll", {{"GetTickCount64", AsFarProc(&GetTickCount64)}}},
       {"ntdll.dll", {{"RtlGetVersion", AsFarProc(&RtlGetVersion)}}},
+      {"shcore.dll", {{"GetDpiForMonitor", AsFarProc(&GetDpiForMonitor)}}},
+      {"user32.dll", {{"SetLayeredWindowAttributes", AsFarProc(&SetLayeredWindowAttributes)}}},
   };
   return *modules;
 }
