@@ -131,6 +131,10 @@ class SkCanvas {
   void recoverContext();
   SkIRect deviceClipBounds() const;
   bool canDraw() const;
+  // Draws on cr, whose device space ctm maps to, within area; shape is the primitive's device
+  // bounds. Applies the paint's mask filter, not its image filter.
+  static void RenderPrimitive(_cairo* cr, const Primitive& primitive, const SkPaint& paint,
+                              const SkMatrix& ctm, const SkIRect& area, const SkIRect& shape);
   void drawPrimitive(const Primitive& primitive, const SkPaint& paint);
   void drawShape(const SkPath& path, const SkPaint& paint, bool force_stroke);
   void drawBitmapPart(const SkBitmap& bitmap, const SkRect* src, const SkRect& dst,

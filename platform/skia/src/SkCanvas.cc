@@ -499,7 +499,51 @@ ContextPtr ScratchContext(cairo_surface_t* surface) {
   return cr;
 }
 
+// What a filter reaching (mx, my) pixels around a shape needs in order to produce `area`: need,
+// the part of area it can reach, and scratch, every pixel that can feed need. False when the
+// filter reaches nothing of area.
+bool FilterScratch(const SkIRect& shape, const SkIRect& area, int mx, int my, SkIRect* need,
+                   SkIRect* scratch) {
+  SkIRect reach = Outset(shape, mx, my);
+  *need = area;
+  if (!need->intersect(reach)) return false;
+  *scratch = Outset(*need, mx, my);
+  return scratch->intersect(reach);
+}
+
 }  // namespace
+
+void SkCanvas::RenderPrimitive(_cairo* cr, const Primitive& primitive, const SkPaint& paint,
+                               const SkMatrix& ctm, const SkIRect& area, const SkIRect& shape) {
+  SkMaskFilter* mask_filter = paint.getMaskFilter();
+  if (!mask_filter) {
+    SkIRect source_area = shape;
+    if (!source_area.intersect(area)) return;
+    primitive.render(cr, ctm, paint, false, source_area);
+    return;
+  }
+  // The coverage is drawn off-screen, filtered, then painted through with the paint's source.
+  int margin = SkScalarCeilToInt(mask_filter->deviceOutset(ctm));
+  SkIRect need, scratch;
+  if (!FilterScratch(shape, area, margin, margin, &need, &scratch)) return;
+  SurfacePtr coverage =
+      sk_cairo::CreateScratchSurface(CAIRO_FORMAT_A8, scratch.width(), scratch.height());
+  if (!coverage) return;
+  ContextPtr scratch_cr = ScratchContext(coverage.get());
+  if (!scratch_cr) return;
+  SkMatrix shifted = ctm;
+  shifted.postTranslate(SkIntToScalar(-scratch.fLeft), SkIntToScalar(-scratch.fTop));
+  primitive.render(scratch_cr.get(), shifted, paint, true,
+                   SkIRect::MakeWH(scratch.width(), scratch.height()));
+  cairo_surface_flush(coverage.get());
+  mask_filter->filterCoverage(cairo_image_surface_get_data(coverage.get()), scratch.width(),
+                              scratch.height(), cairo_image_surface_get_stride(coverage.get()),
+                              ctm);
+  cairo_surface_mark_dirty(coverage.get());
+  if (!Primitive::SetSource(cr, ctm, paint, false, need)) return;
+  cairo_identity_matrix(cr);
+  cairo_mask_surface(cr, coverage.get(), scratch.fLeft, scratch.fTop);
+}
 
 void SkCanvas::drawPrimitive(const Primitive& primitive, const SkPaint& paint) {
   if (!canDraw()) return;
@@ -508,44 +552,9 @@ void SkCanvas::drawPrimitive(const Primitive& primitive, const SkPaint& paint) {
   const SkMatrix& ctm = getTotalMatrix();
   SkIRect bounds = RoundOut(primitive.deviceBounds(ctm));
 
-  // Draws on cr (device space = ctm's) with the paint's mask filter, over the given device area.
-  auto render = [&primitive](cairo_t* cr, const SkMatrix& matrix, const SkPaint& p,
-                             const SkIRect& area, const SkIRect& shape) {
-    SkMaskFilter* mask_filter = p.getMaskFilter();
-    if (!mask_filter) {
-      SkIRect source_area = shape;
-      if (!source_area.intersect(area)) return;
-      primitive.render(cr, matrix, p, false, source_area);
-      return;
-    }
-    int margin = SkScalarCeilToInt(mask_filter->deviceOutset(matrix));
-    SkIRect reach = Outset(shape, margin, margin);
-    SkIRect need = area;
-    if (!need.intersect(reach)) return;
-    SkIRect scratch = Outset(need, margin, margin);
-    if (!scratch.intersect(reach)) return;
-    SurfacePtr coverage =
-        sk_cairo::CreateScratchSurface(CAIRO_FORMAT_A8, scratch.width(), scratch.height());
-    if (!coverage) return;
-    ContextPtr scratch_cr = ScratchContext(coverage.get());
-    if (!scratch_cr) return;
-    SkMatrix shifted = matrix;
-    shifted.postTranslate(SkIntToScalar(-scratch.fLeft), SkIntToScalar(-scratch.fTop));
-    primitive.render(scratch_cr.get(), shifted, p, true,
-                     SkIRect::MakeWH(scratch.width(), scratch.height()));
-    cairo_surface_flush(coverage.get());
-    mask_filter->filterCoverage(cairo_image_surface_get_data(coverage.get()), scratch.width(),
-                                scratch.height(), cairo_image_surface_get_stride(coverage.get()),
-                                matrix);
-    cairo_surface_mark_dirty(coverage.get());
-    if (!Primitive::SetSource(cr, matrix, p, false, need)) return;
-    cairo_identity_matrix(cr);
-    cairo_mask_surface(cr, coverage.get(), scratch.fLeft, scratch.fTop);
-  };
-
   SkImageFilter* image_filter = paint.getImageFilter();
   if (!image_filter) {
-    render(cr_.get(), ctm, paint, clip, bounds);
+    RenderPrimitive(cr_.get(), primitive, paint, ctm, clip, bounds);
     recoverContext();
     return;
   }
@@ -553,11 +562,8 @@ void SkCanvas::drawPrimitive(const Primitive& primitive, const SkPaint& paint) {
   SkVector outset = image_filter->deviceOutset(ctm);
   int mx = SkScalarCeilToInt(outset.fX);
   int my = SkScalarCeilToInt(outset.fY);
-  SkIRect reach = Outset(bounds, mx, my);
-  SkIRect need = clip;
-  if (!need.intersect(reach)) return;
-  SkIRect scratch = Outset(need, mx, my);
-  if (!scratch.intersect(reach)) return;
+  SkIRect need, scratch;
+  if (!FilterScratch(bounds, clip, mx, my, &need, &scratch)) return;
   SurfacePtr layer =
       sk_cairo::CreateScratchSurface(CAIRO_FORMAT_ARGB32, scratch.width(), scratch.height());
   if (!layer) return;
@@ -569,8 +575,8 @@ void SkCanvas::drawPrimitive(const Primitive& primitive, const SkPaint& paint) {
   layer_bounds.offset(-scratch.fLeft, -scratch.fTop);
   SkPaint unfiltered = paint;
   unfiltered.setImageFilter(nullptr);
-  render(layer_cr.get(), shifted, unfiltered, SkIRect::MakeWH(scratch.width(), scratch.height()),
-         layer_bounds);
+  RenderPrimitive(layer_cr.get(), primitive, unfiltered, shifted,
+                  SkIRect::MakeWH(scratch.width(), scratch.height()), layer_bounds);
   cairo_surface_flush(layer.get());
   image_filter->filterPixels(cairo_image_surface_get_data(layer.get()), scratch.width(),
                              scratch.height(), cairo_image_surface_get_stride(layer.get()), ctm);

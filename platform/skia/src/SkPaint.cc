@@ -18,21 +18,23 @@ struct CodePoint {
   size_t end_byte;
 };
 
+// Bytes that follow a UTF-8 lead byte, or -1 for a byte that cannot start a character.
+int TrailingBytes(uint8_t lead) {
+  if (lead < 0x80) return 0;
+  if ((lead & 0xE0) == 0xC0) return 1;
+  if ((lead & 0xF0) == 0xE0) return 2;
+  if ((lead & 0xF8) == 0xF0) return 3;
+  return -1;
+}
+
+// A malformed sequence reads as U+FFFD and costs one byte.
 std::vector<CodePoint> DecodeUtf8(const uint8_t* s, size_t length) {
   std::vector<CodePoint> out;
   size_t i = 0;
   while (i < length) {
-    uint8_t lead = s[i];
-    int extra = lead < 0x80           ? 0
-                : (lead >> 5) == 0x6  ? 1
-                : (lead >> 4) == 0xE  ? 2
-                : (lead >> 3) == 0x1E ? 3
-                                      : -1;
-    uint32_t value = extra == 0   ? lead
-                     : extra == 1 ? lead & 0x1F
-                     : extra == 2 ? lead & 0x0F
-                                  : lead & 0x07;
+    int extra = TrailingBytes(s[i]);
     bool valid = extra >= 0 && i + extra < length;
+    uint32_t value = extra > 0 ? s[i] & (0x7F >> (extra + 1)) : s[i];
     for (int k = 1; valid && k <= extra; ++k) {
       if ((s[i + k] & 0xC0) != 0x80) valid = false;
       value = (value << 6) | (s[i + k] & 0x3F);
