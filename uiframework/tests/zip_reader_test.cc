@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -181,6 +182,40 @@ TEST_F(ZipReaderTest, DamagedDataIsAnError) {
   std::vector<BYTE> junk(200, 0x50);
   EXPECT_EQ(OpenZip(junk.data(), static_cast<unsigned>(junk.size()), nullptr), nullptr);
   EXPECT_EQ(OpenZip(nullptr, 10, nullptr), nullptr);
+}
+
+TEST_F(ZipReaderTest, CorruptedArchivesNeverCrash) {
+  std::vector<ZipFixtureEntry> entries = {Entry("a.xml", std::string(3000, 'a') + "<a/>"),
+                                          Entry("b.png", "stored bytes"),
+                                          Entry("c.txt", std::string(500, 'c'))};
+  entries[1].stored = true;
+  entries[2].password = "pw";
+  HZIP zip = OpenEntries(entries, "pw");
+  ASSERT_NE(zip, nullptr);
+  CloseZip(zip);
+  const std::vector<BYTE> original = bytes_;
+  std::mt19937 random(777);
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<BYTE> damaged = original;
+    for (int flips = 1 + random() % 4; flips > 0; --flips) {
+      damaged[random() % damaged.size()] = static_cast<BYTE>(random());
+    }
+    damaged.resize(damaged.size() - random() % 8);
+    zip = OpenZip(damaged.data(), static_cast<unsigned>(damaged.size()), "pw");
+    if (zip == nullptr) continue;
+    for (const wchar_t* name : {L"a.xml", L"b.png", L"c.txt"}) {
+      int index = -1;
+      ZIPENTRY entry;
+      if (FindZipItem(zip, name, true, &index, &entry) != ZR_OK) continue;
+      std::vector<char> buffer(4096);
+      for (int part = 0; part < 4; ++part) {
+        if (UnzipItem(zip, index, buffer.data(), static_cast<unsigned>(buffer.size())) != ZR_MORE) {
+          break;
+        }
+      }
+    }
+    EXPECT_EQ(CloseZip(zip), ZR_OK);
+  }
 }
 
 TEST_F(ZipReaderTest, AttributesByHost) {
