@@ -1,6 +1,8 @@
 // Device contexts: selected objects, saved states, origins and the clip in device coordinates.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "gdi_test_util.h"
 #include "windows.h"
 
@@ -161,6 +163,10 @@ TEST(GdiWindowDcTest, MemoryDcWithoutBitmapDrawsNothingButMeasures) {
   EXPECT_GT(size.cx, 0);
   EXPECT_EQ(GetLayout(dc), 0u);
   EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 96);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 1920);
+  setenv("SKINSHOT_DPI", "144", 1);
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 144);
+  unsetenv("SKINSHOT_DPI");
   DeleteObject(brush);
   EXPECT_TRUE(DeleteDC(dc));
   EXPECT_FALSE(DeleteDC(dc));

@@ -1,9 +1,7 @@
 // GDI calls on device contexts: creation, saved states, attributes, origins, regions and clipping.
-#include <cstdio>
-#include <cstdlib>
-
 #include "gdi/device_context.h"
 #include "gdi/region.h"
+#include "user/screen.h"
 #include "win/gdi.h"
 
 using win_gdi::DeviceContext;
@@ -11,31 +9,6 @@ using win_gdi::ObjectTable;
 using win_gdi::Region;
 
 namespace {
-
-// The one screen: 1920x1080 at 96 DPI unless SKINSHOT_SCREEN ("WxH") and SKINSHOT_DPI say
-// otherwise.
-struct Screen {
-  int width = 1920;
-  int height = 1080;
-  int dpi = 96;
-};
-
-Screen ReadScreen() {
-  Screen screen;
-  if (const char* dpi = std::getenv("SKINSHOT_DPI")) {
-    const int value = std::atoi(dpi);
-    if (value >= 48 && value <= 960) screen.dpi = value;
-  }
-  if (const char* size = std::getenv("SKINSHOT_SCREEN")) {
-    int width = 0, height = 0;
-    if (std::sscanf(size, "%dx%d", &width, &height) == 2 && width > 0 && height > 0 &&
-        width <= 32767 && height <= 32767) {
-      screen.width = width;
-      screen.height = height;
-    }
-  }
-  return screen;
-}
 
 template <typename Result, typename Call>
 Result WithDc(HDC dc, Result failure, Call call) {
@@ -123,23 +96,24 @@ DWORD WINAPI GetLayout(HDC dc) {
 
 int WINAPI GetDeviceCaps(HDC dc, int index) {
   if (!DeviceContext::FromHandle(dc)) return 0;
-  static const Screen screen = ReadScreen();
+  const win_stand_in::Screen screen = win_stand_in::PrimaryScreen();
+  const int dpi = static_cast<int>(screen.dpi);
   switch (index) {
     case HORZRES:
       return screen.width;
     case VERTRES:
       return screen.height;
     case HORZSIZE:
-      return screen.width * 254 / (screen.dpi * 10);
+      return screen.width * 254 / (dpi * 10);
     case VERTSIZE:
-      return screen.height * 254 / (screen.dpi * 10);
+      return screen.height * 254 / (dpi * 10);
     case BITSPIXEL:
       return 32;
     case PLANES:
       return 1;
     case LOGPIXELSX:
     case LOGPIXELSY:
-      return screen.dpi;
+      return dpi;
     default:
       return 0;
   }
