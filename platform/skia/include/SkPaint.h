@@ -31,6 +31,10 @@ class SkPaint {
     kUTF8_TextEncoding,
     kUTF16_TextEncoding,
   };
+  // The end of the text that breakText measures from.
+  enum TextBufferDirection {
+    kForward_TextBufferDirection,
+  };
   // Distances from the baseline, negative above it.
   struct FontMetrics {
     SkScalar fTop;      // highest extent of any glyph of the face
@@ -91,7 +95,8 @@ class SkPaint {
   // How many bytes of whole characters fit in maxWidth (surrogate pairs are never split);
   // measuredWidth, when given, receives their width.
   size_t breakText(const void* text, size_t length, SkScalar maxWidth,
-                   SkScalar* measuredWidth = nullptr) const;
+                   SkScalar* measuredWidth = nullptr,
+                   TextBufferDirection direction = kForward_TextBufferDirection) const;
   // Fills metrics (when given) and returns the line spacing; scale 0 means 1.
   SkScalar getFontMetrics(FontMetrics* metrics, SkScalar scale = 0) const;
 

@@ -188,7 +188,7 @@ SkScalar SkPaint::measureText(const void* text, size_t length, SkRect* bounds) c
 }
 
 size_t SkPaint::breakText(const void* text, size_t length, SkScalar maxWidth,
-                          SkScalar* measuredWidth) const {
+                          SkScalar* measuredWidth, TextBufferDirection) const {
   SkScalar width = 0;
   size_t bytes = 0;
   if (maxWidth > 0) {

@@ -52,7 +52,9 @@ TEST_F(SkPaintTextTest, BreakTextCountsUtf16Bytes) {
   EXPECT_EQ(paint_.breakText(text.data(), text.size() * 2, abc, &measured), 6u);
   EXPECT_EQ(measured, abc);
   EXPECT_EQ(paint_.breakText(text.data(), text.size() * 2, abc - 0.5f), 4u);
-  EXPECT_EQ(paint_.breakText(text.data(), text.size() * 2, 1000), 12u);
+  EXPECT_EQ(paint_.breakText(text.data(), text.size() * 2, 1000, nullptr,
+                             SkPaint::kForward_TextBufferDirection),
+            12u);
   EXPECT_EQ(paint_.breakText(text.data(), text.size() * 2, 0, &measured), 0u);
   EXPECT_EQ(measured, 0);
 }
