@@ -16,6 +16,11 @@ LONG Saturate(int64_t value) {
   return static_cast<LONG>(value);
 }
 
+typedef LONG(WINAPI* RtlGetVersionFn)(OSVERSIONINFOW* version);
+// The shell's GetDpiForMonitor; 0 asks for the effective DPI.
+typedef HRESULT(WINAPI* GetDpiForMonitorFn)(HMONITOR monitor, int type, UINT* dpi_x, UINT* dpi_y);
+constexpr int kEffectiveDpi = 0;
+
 }  // namespace
 
 CDpiScaler::CDpiScaler() : m_nScale(0), m_nScaleFirst(0), m_Awareness(kPerMonitorAware) {
@@ -81,6 +86,49 @@ void CDpiScaler::ScaleSize(SIZE* size) const {
 void CDpiScaler::ScaleSize(POINT* point) const {
   point->x = Scale(point->x);
   point->y = Scale(point->y);
+}
+
+bool CDpiScaler::GetRtlVersion(OSVERSIONINFOW* version) {
+  static const RtlGetVersionFn rtl_get_version = [] {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll == nullptr ? nullptr
+                            : reinterpret_cast<RtlGetVersionFn>(
+                                  reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
+  }();
+  if (rtl_get_version == nullptr) return false;
+  return rtl_get_version(version) == 0;
+}
+
+bool CDpiScaler::IsWindowsVersionOrGreater(DWORD major, DWORD minor) {
+  OSVERSIONINFOW version = {};
+  version.dwOSVersionInfoSize = sizeof(version);
+  if (!GetRtlVersion(&version) && !GetVersionExW(&version)) return false;
+  if (version.dwMajorVersion != major) return version.dwMajorVersion > major;
+  return version.dwMinorVersion >= minor;
+}
+
+int CDpiScaler::GetMonitorDPI(HMONITOR monitor) {
+  if (IsWindowsVersionOrGreater(6, 3)) {
+    // The library stays loaded for the process.
+    HMODULE shcore = LoadLibraryW(L"Shcore.dll");
+    if (shcore == nullptr) return kBaseDpi;
+    auto get_dpi = reinterpret_cast<GetDpiForMonitorFn>(
+        reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
+    if (get_dpi == nullptr) return kBaseDpi;
+    UINT dpi_x = 0;
+    UINT dpi_y = 0;
+    if (FAILED(get_dpi(monitor, kEffectiveDpi, &dpi_x, &dpi_y))) {
+      MessageBoxW(nullptr, L"GetDpiForMonitor failed", L"Notification", MB_OK);
+      return kBaseDpi;
+    }
+    return static_cast<int>(dpi_x);
+  }
+  // A memory DC made for the screen reports the screen's logical pixels.
+  HDC screen = CreateCompatibleDC(nullptr);
+  if (screen == nullptr) return kBaseDpi;
+  int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  DeleteDC(screen);
+  return dpi;
 }
 
 RECT CDpiScaler::ScaledRect(int left, int top, int right, int bottom) const {

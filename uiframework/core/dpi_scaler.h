@@ -29,6 +29,12 @@ class CDpiScaler {
   RECT ScaledRect(int left, int top, int right, int bottom) const;
   SIZE ScaledSize(int cx, int cy) const;
 
+  // The monitor's DPI: the shell's effective DPI from Windows 8.1 on, else the screen's.
+  static int GetMonitorDPI(HMONITOR monitor);
+  static bool IsWindowsVersionOrGreater(DWORD major, DWORD minor);
+  // The true Windows version, which GetVersionExW may hide.
+  static bool GetRtlVersion(OSVERSIONINFOW* version);
+
  private:
   template <typename ScaleFn>
   void ScaleRectWith(RECT* rect, ScaleFn scale) const;

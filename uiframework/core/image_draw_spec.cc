@@ -26,8 +26,6 @@ RECT ReadScaledRect(const CUIString& value, CPaintManagerUI* manager) {
   return rc;
 }
 
-bool IsRectEmpty(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
-
 }  // namespace
 
 ImageDrawSpec::ImageDrawSpec() { Clear(); }
@@ -55,7 +53,7 @@ void ImageDrawSpec::ParseImageSpec(LPCTSTR image, LPCTSTR modify, CPaintManagerU
   int length = sImageName.GetLength();
   if (length >= 4 && sImageName.Right(4) == L".svg") bUseSvg = true;
 
-  if (bNoDpi && !IsRectEmpty(rcSource)) {
+  if (bNoDpi && !IsRectEmpty(&rcSource)) {
     // The bitmap of an image that is not DPI-specific is used at its own pixel size.
     if (manager == nullptr) return;
     manager->GetDpiScaler()->ScaleBackRect(&rcSource);

@@ -335,7 +335,7 @@ bool CXmlMarkup::LoadFromMem(const BYTE* bytes, DWORD size, int encoding) {
     bool has_mark = big_endian || (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE);
     size_t skip = has_mark ? 2 : 0;
     text = DecodeUtf16(bytes + skip, size - skip, big_endian);
-  } else if (encoding == XMLFILE_ENCODING_ASNI) {
+  } else if (encoding == XMLFILE_ENCODING_ANSI) {
     text = DecodeMultiByte(CP_ACP, bytes, size);
   } else {
     size_t skip = (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) ? 3 : 0;

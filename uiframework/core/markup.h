@@ -58,7 +58,7 @@ class CXmlMarkup {
   enum Encoding {
     XMLFILE_ENCODING_UTF8 = 0,
     XMLFILE_ENCODING_UNICODE = 1,
-    XMLFILE_ENCODING_ASNI = 2,
+    XMLFILE_ENCODING_ANSI = 2,
   };
   // Files and zip items above this size are refused.
   static constexpr uint64_t kMaxFileSize = 4 * 1024 * 1024;

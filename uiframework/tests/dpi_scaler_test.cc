@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace uifw {
 namespace {
 
@@ -59,6 +61,24 @@ TEST(DpiScalerTest, FirstScaleStaysAtTheConstructorsValue) {
   scaler.SetDPI(144);
   EXPECT_EQ(scaler.SetDPI(192), 200);
   EXPECT_EQ(scaler.GetScale(), 200);
+}
+
+TEST(DpiScalerTest, SystemVersionAndMonitorDpi) {
+  OSVERSIONINFOW version = {};
+  version.dwOSVersionInfoSize = sizeof(version);
+  ASSERT_TRUE(CDpiScaler::GetRtlVersion(&version));
+  EXPECT_TRUE(CDpiScaler::IsWindowsVersionOrGreater(6, 3));
+  EXPECT_TRUE(CDpiScaler::IsWindowsVersionOrGreater(version.dwMajorVersion, 0));
+  EXPECT_FALSE(CDpiScaler::IsWindowsVersionOrGreater(version.dwMajorVersion + 1, 0));
+  EXPECT_FALSE(
+      CDpiScaler::IsWindowsVersionOrGreater(version.dwMajorVersion, version.dwMinorVersion + 1));
+
+  HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  const char* configured = std::getenv("SKINSHOT_DPI");
+  int expected = configured != nullptr ? std::atoi(configured) : 96;
+  EXPECT_EQ(CDpiScaler::GetMonitorDPI(primary), expected);
+  // A monitor the shell does not know makes the lookup fail: a message, then 96.
+  EXPECT_EQ(CDpiScaler::GetMonitorDPI(nullptr), 96);
 }
 
 }  // namespace

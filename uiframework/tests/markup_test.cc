@@ -189,7 +189,7 @@ TEST(MarkupTest, Encodings) {
   const Case cases[] = {
       {utf8, CXmlMarkup::XMLFILE_ENCODING_UTF8},    {utf8_bom, CXmlMarkup::XMLFILE_ENCODING_UTF8},
       {le, CXmlMarkup::XMLFILE_ENCODING_UNICODE},   {be, CXmlMarkup::XMLFILE_ENCODING_UNICODE},
-      {bare, CXmlMarkup::XMLFILE_ENCODING_UNICODE}, {utf8, CXmlMarkup::XMLFILE_ENCODING_ASNI},
+      {bare, CXmlMarkup::XMLFILE_ENCODING_UNICODE}, {utf8, CXmlMarkup::XMLFILE_ENCODING_ANSI},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     CXmlMarkup xml;

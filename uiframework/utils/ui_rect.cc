@@ -3,19 +3,9 @@
 
 namespace uifw {
 
-void CUIRect::Offset(int cx, int cy) {
-  left += cx;
-  right += cx;
-  top += cy;
-  bottom += cy;
-}
+void CUIRect::Offset(int cx, int cy) { OffsetRect(this, cx, cy); }
 
-void CUIRect::Deflate(int cx, int cy) {
-  left += cx;
-  right -= cx;
-  top += cy;
-  bottom -= cy;
-}
+void CUIRect::Deflate(int cx, int cy) { InflateRect(this, -cx, -cy); }
 
 void CUIRect::ResetOffset() { Offset(-left, -top); }
 
