@@ -14,6 +14,8 @@ using sk_cairo::SurfacePtr;
 
 namespace {
 
+// Glyphs larger than this many device pixels per em are drawn as outlines.
+constexpr double kMaxGlyphImageSize = 256;
 // Cairo stores coordinates as 24.8 fixed point; device coordinates beyond this are clamped.
 constexpr double kMaxDeviceCoordinate = 4.0e6;
 
@@ -291,7 +293,16 @@ class SkCanvas::TextPrimitive : public Primitive {
     cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
     cairo_set_font_options(cr, options.get());
     if (!glyphs_.empty()) {
-      cairo_show_glyphs(cr, glyphs_.data(), static_cast<int>(glyphs_.size()));
+      int count = static_cast<int>(glyphs_.size());
+      if (ctm.mapRadius(size_) > kMaxGlyphImageSize) {
+        // Large glyphs are filled as outlines rather than cached as images, as Skia does.
+        cairo_new_path(cr);
+        cairo_glyph_path(cr, glyphs_.data(), count);
+        SetAntiAlias(cr, paint.isAntiAlias());
+        cairo_fill(cr);
+      } else {
+        cairo_show_glyphs(cr, glyphs_.data(), count);
+      }
     }
     if (!underline_.isEmpty()) {
       cairo_new_path(cr);

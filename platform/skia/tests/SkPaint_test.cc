@@ -139,6 +139,19 @@ TEST_F(SkPaintTextTest, FlippedCanvasDrawsTextUpsideDownInMemory) {
   EXPECT_EQ(pc.at(12, 15).a, 0);
 }
 
+TEST_F(SkPaintTextTest, LargeTextIsFilledAsOutlines) {
+  paint_.setTextSize(400);
+  std::u16string text = u"I";
+  SkRect bounds;
+  Measure(text, &bounds);
+  PixelCanvas pc(300, 500);
+  pc.canvas().drawText(text.data(), 2, 20, 420, paint_);
+  // The middle of the stem is solid ink.
+  EXPECT_EQ(
+      pc.at(static_cast<int>(20 + bounds.centerX()), static_cast<int>(420 + bounds.centerY())).a,
+      255);
+}
+
 TEST_F(SkPaintTextTest, LcdTextStillRendersGrayscale) {
   paint_.setLCDRenderText(true);
   paint_.setDevKernText(true);
