@@ -112,6 +112,26 @@ TEST_F(GdiTextTest, BlackTextLeavesOpaqueInkInsideItsMeasuredBox) {
   EXPECT_GT(partial, 0);  // grayscale anti-aliased edges
 }
 
+TEST(GdiTextRowsTest, BottomUpBitmapShowsTextUpright) {
+  RECT boxes[2];
+  for (bool top_down : {true, false}) {
+    TestDib dib(60, 40, top_down);
+    LOGFONTW logfont = {};
+    logfont.lfHeight = -20;
+    std::wcsncpy(logfont.lfFaceName, L"Arial", LF_FACESIZE - 1);
+    HFONT font = CreateFontIndirectW(&logfont);
+    HGDIOBJ old = SelectObject(dib.dc(), font);
+    SetBkMode(dib.dc(), TRANSPARENT);
+    TextOutW(dib.dc(), 5, 5, L"Tg", 2);
+    boxes[top_down ? 0 : 1] = InkBox(dib);
+    SelectObject(dib.dc(), old);
+    DeleteObject(font);
+  }
+  EXPECT_EQ(boxes[0].top, boxes[1].top);
+  EXPECT_EQ(boxes[0].bottom, boxes[1].bottom);
+  EXPECT_EQ(boxes[0].left, boxes[1].left);
+}
+
 TEST_F(GdiTextTest, OpaqueBackgroundFillsTheTextCell) {
   SetBkMode(dib_.dc(), OPAQUE);
   SetBkColor(dib_.dc(), RGB(0, 0, 255));
