@@ -51,7 +51,8 @@ void SkipIdentifier(LPTSTR& p) {
 }
 
 std::unique_ptr<TCHAR[]> AllocateText(size_t length) {
-  if (length > SIZE_MAX / sizeof(TCHAR) - kTextPadding) return nullptr;
+  // Element records hold 32-bit offsets into the text.
+  if (length > static_cast<size_t>(INT32_MAX) - kTextPadding) return nullptr;
   return std::unique_ptr<TCHAR[]>(new (std::nothrow) TCHAR[length + kTextPadding]());
 }
 

@@ -111,6 +111,13 @@ TEST(UIStringTest, Replace) {
   }
 }
 
+TEST(UIStringTest, ReplacingManyOccurrencesStaysLinear) {
+  CUIString s(std::wstring(200000, L'.').c_str());
+  EXPECT_EQ(s.Replace(L".", L"@150."), 200000);
+  EXPECT_EQ(s.GetLength(), 200000 * 5);
+  EXPECT_EQ(s.Left(10), L"@150.@150.");
+}
+
 TEST(UIStringTest, ComparisonsAndCaseFolding) {
   CUIString s(L"Button");
   EXPECT_TRUE(s == L"Button");

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cwchar>
 #include <memory>
+#include <string>
 
 namespace uifw {
 
@@ -202,19 +203,21 @@ int CUIString::ReverseFind(TCHAR ch) const {
 int CUIString::Replace(LPCTSTR from, LPCTSTR to) {
   if (from == nullptr || from[0] == L'\0') return 0;
   if (to == nullptr) to = L"";
-  // The replacement may point into this string, which every round rewrites.
-  CUIString old_text(from);
-  CUIString new_text(to);
-  int old_length = old_text.GetLength();
-  int new_length = new_text.GetLength();
+  // One pass over the text: after each replacement the search goes on behind the inserted
+  // text, which is where the rest of the original text starts.
+  size_t from_length = std::wcslen(from);
+  std::wstring result;
   int count = 0;
-  int pos = Find(old_text.GetData());
-  while (pos >= 0) {
-    CUIString replaced = Left(pos) + new_text + Mid(pos + old_length);
-    *this = replaced;
+  LPCTSTR rest = m_pstr;
+  for (LPCTSTR found = std::wcsstr(rest, from); found != nullptr; found = std::wcsstr(rest, from)) {
+    result.append(rest, found - rest);
+    result.append(to);
+    rest = found + from_length;
     ++count;
-    pos = Find(old_text.GetData(), pos + new_length);
   }
+  if (count == 0) return 0;
+  result.append(rest);
+  Assign(result.c_str(), static_cast<int>(result.size()));
   return count;
 }
 
