@@ -63,11 +63,11 @@ HWND SetFocus(HWND handle) {
     return nullptr;
   }
   if (handle == previous) return previous;
+  // The focus moves before activation, so that activating the top-level window does not
+  // take the focus to it on the way.
+  win_stand_in::g_focus = handle;
   HWND top = win_stand_in::TopLevelOf(handle);
   if (top != win_stand_in::g_active) SetActiveWindow(top);
-  previous = win_stand_in::g_focus;
-  if (previous == handle) return previous;
-  win_stand_in::g_focus = handle;
   if (auto old = win_stand_in::WindowTable::Get().Find(previous)) {
     SendTo(*old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(handle), 0);
   }
