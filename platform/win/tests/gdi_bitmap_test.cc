@@ -102,4 +102,36 @@ TEST(GdiBitmapTest, SelectedBitmapBelongsToOneDcAndCannotBeDeleted) {
   DeleteDC(other);
 }
 
+TEST(GdiBitmapTest, DeviceBitmapFromAPackedDib) {
+  // 2x2, 24 bits, bottom-up: rows padded to 8 bytes; the first row in memory is the bottom one.
+  const uint8_t bits[16] = {0,   0, 255, 0,   255, 0,   0, 0,   // bottom: red, green
+                            255, 0, 0,   255, 255, 255, 0, 0};  // top: blue, white
+  const BITMAPINFO info = Info(2, 2, 24);
+  TestDib screen(1, 1);
+  HBITMAP bitmap =
+      CreateDIBitmap(screen.dc(), &info.bmiHeader, CBM_INIT, bits, &info, DIB_RGB_COLORS);
+  ASSERT_NE(bitmap, nullptr);
+  HDC source = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(source, bitmap);
+  TestDib target(2, 2);
+  ASSERT_TRUE(BitBlt(target.dc(), 0, 0, 2, 2, source, 0, 0, SRCCOPY));
+  EXPECT_EQ(target.Pixel(0, 0), 0xFF0000FFu);
+  EXPECT_EQ(target.Pixel(1, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(target.Pixel(0, 1), 0xFFFF0000u);
+  EXPECT_EQ(target.Pixel(1, 1), 0xFF00FF00u);
+  SelectObject(source, old);
+  DeleteDC(source);
+  DeleteObject(bitmap);
+  const BITMAPINFO palette = Info(2, 2, 8);
+  EXPECT_EQ(
+      CreateDIBitmap(screen.dc(), &palette.bmiHeader, CBM_INIT, bits, &palette, DIB_RGB_COLORS),
+      nullptr);
+  EXPECT_EQ(CreateDIBitmap(screen.dc(), &info.bmiHeader, CBM_INIT, nullptr, &info, DIB_RGB_COLORS),
+            nullptr);
+  // No metafile can exist here.
+  ENHMETAHEADER header = {};
+  EXPECT_EQ(GetEnhMetaFileHeader(nullptr, sizeof(header), &header), 0u);
+  EXPECT_FALSE(PlayEnhMetaFile(screen.dc(), nullptr, nullptr));
+}
+
 }  // namespace

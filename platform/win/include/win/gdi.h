@@ -116,6 +116,33 @@ typedef struct _GRADIENT_RECT {
   ULONG LowerRight;
 } GRADIENT_RECT, *PGRADIENT_RECT, *LPGRADIENT_RECT;
 
+typedef RECT RECTL, *PRECTL, *LPRECTL;
+typedef SIZE SIZEL, *PSIZEL, *LPSIZEL;
+
+DECLARE_HANDLE(HENHMETAFILE);
+
+typedef struct tagENHMETAHEADER {
+  DWORD iType;
+  DWORD nSize;
+  RECTL rclBounds;
+  RECTL rclFrame;
+  DWORD dSignature;
+  DWORD nVersion;
+  DWORD nBytes;
+  DWORD nRecords;
+  WORD nHandles;
+  WORD sReserved;
+  DWORD nDescription;
+  DWORD offDescription;
+  DWORD nPalEntries;
+  SIZEL szlDevice;
+  SIZEL szlMillimeters;
+  DWORD cbPixelFormat;
+  DWORD offPixelFormat;
+  DWORD bOpenGL;
+  SIZEL szlMicrometers;
+} ENHMETAHEADER, *PENHMETAHEADER, *LPENHMETAHEADER;
+
 // ---- Constants ----
 
 #define HGDI_ERROR ((HGDIOBJ)(LONG_PTR)-1)
@@ -140,6 +167,7 @@ typedef struct _GRADIENT_RECT {
 #define BI_RGB 0L
 #define BI_BITFIELDS 3L
 #define DIB_RGB_COLORS 0
+#define CBM_INIT 0x04L
 
 // Raster operations.
 #define SRCCOPY 0x00CC0020
@@ -302,6 +330,14 @@ BOOL WINAPI GdiFlush();
 HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, VOID** bits,
                                 HANDLE section, DWORD offset);
+// A device bitmap from a 24- or 32-bit uncompressed DIB (the pixels given when CBM_INIT is set).
+HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const VOID* bits,
+                              const BITMAPINFO* info, UINT usage);
+
+// ---- Enhanced metafiles ----
+// Nothing here makes a metafile, so no handle is ever valid: both calls fail as for a bad handle.
+BOOL WINAPI PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect);
+UINT WINAPI GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, LPENHMETAHEADER header);
 
 // ---- Regions and clipping ----
 

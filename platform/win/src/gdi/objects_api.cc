@@ -120,3 +120,41 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, VOID** 
   if (bits) *bits = bitmap->bits();
   return static_cast<HBITMAP>(ObjectTable::Get().Add(bitmap));
 }
+
+HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const VOID* bits,
+                              const BITMAPINFO* info, UINT usage) {
+  if (!header || header->biSize < sizeof(BITMAPINFOHEADER)) return nullptr;
+  const int64_t width = header->biWidth;
+  const int64_t height = header->biHeight < 0 ? -int64_t{header->biHeight} : header->biHeight;
+  std::shared_ptr<Bitmap> bitmap = Bitmap::Create(width, height, true, false);
+  if (!bitmap || !DeviceContext::FromHandle(dc)) return nullptr;
+  if (init & CBM_INIT) {
+    if (!bits || !info || usage != DIB_RGB_COLORS) return nullptr;
+    const BITMAPINFOHEADER& format = info->bmiHeader;
+    const int depth = format.biBitCount;
+    if (format.biCompression != BI_RGB || (depth != 24 && depth != 32) ||
+        format.biWidth != header->biWidth || format.biHeight != header->biHeight) {
+      return nullptr;
+    }
+    // Rows of the packed DIB are padded to four bytes and run bottom-up unless the height is
+    // negative.
+    const int64_t stride = (width * depth / 8 + 3) & ~int64_t{3};
+    const auto* source = static_cast<const uint8_t*>(bits);
+    for (int64_t y = 0; y < height; ++y) {
+      const int64_t row = format.biHeight < 0 ? y : height - 1 - y;
+      const uint8_t* in = source + row * stride;
+      uint32_t* out = bitmap->Row(static_cast<int>(y));
+      for (int64_t x = 0; x < width; ++x) {
+        const uint8_t* pixel = in + x * (depth / 8);
+        // A device bitmap keeps no alpha of its own: colours come out opaque.
+        out[x] = 0xFF000000u | uint32_t{pixel[2]} << 16 | uint32_t{pixel[1]} << 8 | pixel[0];
+      }
+    }
+    bitmap->MarkDirty();
+  }
+  return static_cast<HBITMAP>(ObjectTable::Get().Add(bitmap));
+}
+
+BOOL WINAPI PlayEnhMetaFile(HDC, HENHMETAFILE, const RECT*) { return FALSE; }
+
+UINT WINAPI GetEnhMetaFileHeader(HENHMETAFILE, UINT, LPENHMETAHEADER) { return 0; }
