@@ -51,55 +51,100 @@ AxisBlur PlanAxis(double sigma) {
   return plan;
 }
 
-// out[x] = sum of kernel[k] * in[x - reach + k].
-void KernelLine(const std::vector<float>& in, std::vector<float>& out,
-                const std::vector<float>& kernel) {
-  int n = static_cast<int>(in.size());
-  int reach = static_cast<int>(kernel.size() / 2);
-  for (int x = 0; x < n; ++x) {
-    double sum = 0;
-    int first = std::max(0, reach - x);
-    int last = std::min(static_cast<int>(kernel.size()), n - x + reach);
-    for (int k = first; k < last; ++k) sum += kernel[k] * in[x - reach + k];
-    out[x] = static_cast<float>(sum);
-  }
-}
+// One channel as floats, row by row; blurs run on it and round back once at the end.
+class Plane {
+ public:
+  Plane(int width, int height)
+      : width_(width), height_(height), a_(size_t(width) * height), b_(a_.size()) {}
+  int width() const { return width_; }
+  int height() const { return height_; }
+  float* in() { return a_.data(); }
+  float* out() { return b_.data(); }
+  // The output of the last pass becomes the input of the next.
+  void swap() { a_.swap(b_); }
 
-// One box pass over a line: out[x] = mean of in[x - before .. x - before + size - 1].
-void BoxLine(const std::vector<float>& in, std::vector<float>& out, const BoxPass& pass) {
-  int n = static_cast<int>(in.size());
-  double sum = 0;
-  int lo = -pass.before;  // first index of the window of x = 0
-  for (int i = lo; i < lo + pass.size; ++i) {
-    if (i >= 0 && i < n) sum += in[i];
-  }
+ private:
+  int width_;
+  int height_;
+  std::vector<float> a_;
+  std::vector<float> b_;
+};
+
+// Passes along rows, and along columns a whole row at a time so that memory is read in order.
+void BoxPassRows(Plane& plane, const BoxPass& pass) {
+  int n = plane.width();
   double scale = 1.0 / pass.size;
-  for (int x = 0; x < n; ++x) {
-    out[x] = static_cast<float>(sum * scale);
-    int leaving = x - pass.before;
-    int entering = leaving + pass.size;
-    if (leaving >= 0 && leaving < n) sum -= in[leaving];
-    if (entering >= 0 && entering < n) sum += in[entering];
+  for (int y = 0; y < plane.height(); ++y) {
+    const float* in = plane.in() + size_t(y) * n;
+    float* out = plane.out() + size_t(y) * n;
+    double sum = 0;
+    for (int i = -pass.before; i < pass.size - pass.before; ++i) {
+      if (i >= 0 && i < n) sum += in[i];
+    }
+    for (int x = 0; x < n; ++x) {
+      out[x] = static_cast<float>(sum * scale);
+      int leaving = x - pass.before;
+      int entering = leaving + pass.size;
+      if (leaving >= 0 && leaving < n) sum -= in[leaving];
+      if (entering >= 0 && entering < n) sum += in[entering];
+    }
   }
+  plane.swap();
 }
 
-// Blurs count samples spaced `step` bytes apart, starting at data.
-void BlurLine(uint8_t* data, int count, long step, const AxisBlur& plan, std::vector<float>& a,
-              std::vector<float>& b) {
-  a.resize(count);
-  b.resize(count);
-  for (int i = 0; i < count; ++i) a[i] = data[i * step];
-  for (const BoxPass& pass : plan.boxes) {
-    BoxLine(a, b, pass);
-    a.swap(b);
+void BoxPassColumns(Plane& plane, const BoxPass& pass) {
+  int w = plane.width();
+  int h = plane.height();
+  double scale = 1.0 / pass.size;
+  std::vector<double> sum(w, 0.0);
+  auto add_row = [&](int row, double sign) {
+    if (row < 0 || row >= h) return;
+    const float* in = plane.in() + size_t(row) * w;
+    for (int x = 0; x < w; ++x) sum[x] += sign * in[x];
+  };
+  for (int i = -pass.before; i < pass.size - pass.before; ++i) add_row(i, 1);
+  for (int y = 0; y < h; ++y) {
+    float* out = plane.out() + size_t(y) * w;
+    for (int x = 0; x < w; ++x) out[x] = static_cast<float>(sum[x] * scale);
+    int leaving = y - pass.before;
+    add_row(leaving, -1);
+    add_row(leaving + pass.size, 1);
   }
-  if (!plan.kernel.empty()) {
-    KernelLine(a, b, plan.kernel);
-    a.swap(b);
+  plane.swap();
+}
+
+void KernelRows(Plane& plane, const std::vector<float>& kernel) {
+  int n = plane.width();
+  int reach = static_cast<int>(kernel.size() / 2);
+  for (int y = 0; y < plane.height(); ++y) {
+    const float* in = plane.in() + size_t(y) * n;
+    float* out = plane.out() + size_t(y) * n;
+    for (int x = 0; x < n; ++x) {
+      double sum = 0;
+      int first = std::max(0, reach - x);
+      int last = std::min(static_cast<int>(kernel.size()), n - x + reach);
+      for (int k = first; k < last; ++k) sum += kernel[k] * in[x - reach + k];
+      out[x] = static_cast<float>(sum);
+    }
   }
-  for (int i = 0; i < count; ++i) {
-    data[i * step] = static_cast<uint8_t>(std::clamp(std::lround(a[i]), 0L, 255L));
+  plane.swap();
+}
+
+void KernelColumns(Plane& plane, const std::vector<float>& kernel) {
+  int w = plane.width();
+  int h = plane.height();
+  int reach = static_cast<int>(kernel.size() / 2);
+  for (int y = 0; y < h; ++y) {
+    float* out = plane.out() + size_t(y) * w;
+    std::fill(out, out + w, 0.0f);
+    for (size_t k = 0; k < kernel.size(); ++k) {
+      int row = y - reach + static_cast<int>(k);
+      if (row < 0 || row >= h) continue;
+      const float* in = plane.in() + size_t(row) * w;
+      for (int x = 0; x < w; ++x) out[x] += kernel[k] * in[x];
+    }
   }
+  plane.swap();
 }
 
 }  // namespace
@@ -115,19 +160,25 @@ void BlurPixels(uint8_t* pixels, int width, int height, int stride, int channels
                 double sigma_y) {
   AxisBlur x_plan = PlanAxis(SanitizeSigma(sigma_x));
   AxisBlur y_plan = PlanAxis(SanitizeSigma(sigma_y));
-  std::vector<float> a;
-  std::vector<float> b;
-  if (!x_plan.boxes.empty() || !x_plan.kernel.empty()) {
+  bool blur_x = !x_plan.boxes.empty() || !x_plan.kernel.empty();
+  bool blur_y = !y_plan.boxes.empty() || !y_plan.kernel.empty();
+  if ((!blur_x && !blur_y) || width <= 0 || height <= 0) return;
+  Plane plane(width, height);
+  for (int c = 0; c < channels; ++c) {
     for (int y = 0; y < height; ++y) {
-      for (int c = 0; c < channels; ++c) {
-        BlurLine(pixels + long{y} * stride + c, width, channels, x_plan, a, b);
-      }
+      const uint8_t* row = pixels + long{y} * stride + c;
+      float* in = plane.in() + size_t(y) * width;
+      for (int x = 0; x < width; ++x) in[x] = row[x * channels];
     }
-  }
-  if (!y_plan.boxes.empty() || !y_plan.kernel.empty()) {
-    for (int x = 0; x < width; ++x) {
-      for (int c = 0; c < channels; ++c) {
-        BlurLine(pixels + long{x} * channels + c, height, stride, y_plan, a, b);
+    for (const BoxPass& pass : x_plan.boxes) BoxPassRows(plane, pass);
+    if (!x_plan.kernel.empty()) KernelRows(plane, x_plan.kernel);
+    for (const BoxPass& pass : y_plan.boxes) BoxPassColumns(plane, pass);
+    if (!y_plan.kernel.empty()) KernelColumns(plane, y_plan.kernel);
+    for (int y = 0; y < height; ++y) {
+      uint8_t* row = pixels + long{y} * stride + c;
+      const float* in = plane.in() + size_t(y) * width;
+      for (int x = 0; x < width; ++x) {
+        row[x * channels] = static_cast<uint8_t>(std::clamp(std::lround(in[x]), 0L, 255L));
       }
     }
   }
@@ -137,7 +188,7 @@ void BlurPixels(uint8_t* pixels, int width, int height, int stride, int channels
       uint8_t* row = pixels + long{y} * stride;
       for (int x = 0; x < width; ++x) {
         uint8_t* px = row + x * 4;
-        for (int c = 0; c < 3; ++c) px[c] = std::min(px[c], px[3]);
+        for (int k = 0; k < 3; ++k) px[k] = std::min(px[k], px[3]);
       }
     }
   }
