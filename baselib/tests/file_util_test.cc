@@ -60,6 +60,14 @@ TEST_F(FileUtilTest, WriteFileReplacesWholeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(-1, WriteFile(file, "x", -1));
 }
 
+TEST_F(FileUtilTest, WriteFileThroughALinkReplacesTheLinkedFile) {
+  WriteTestFile(Path("real"), "old");
+  ASSERT_EQ(0, symlink("real", Path("link").AsUTF8Unsafe().c_str()));
+  EXPECT_EQ(3, WriteFile(Path("link"), "new", 3));
+  EXPECT_TRUE(IsLink(Path("link")));
+  EXPECT_EQ("new", ReadTestFile(Path("real")));
+}
+
 TEST_F(FileUtilTest, ReadFileNeedsExactlyTheRequestedSize) {
   WriteTestFile(Path("f"), "hello");
   char buffer[8] = {};

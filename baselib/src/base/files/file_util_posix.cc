@@ -62,8 +62,11 @@ std::string NativeDirName(const std::string& native) {
 
 // Writes new contents into a temporary file beside `target` and renames it over the target, so
 // readers see the old file or the complete new one, never a part.
-bool ReplaceFileContents(const std::string& target, mode_t mode,
+bool ReplaceFileContents(const std::string& path, mode_t mode,
                          const std::function<bool(int fd)>& write_contents) {
+  // Through a symbolic link, the file it names is replaced, not the link.
+  std::unique_ptr<char, decltype(&free)> resolved(realpath(path.c_str(), nullptr), &free);
+  const std::string target = resolved ? resolved.get() : path;
   std::string temp_path = NativeDirName(target) + "/.tmp-XXXXXX";
   ScopedFD fd(mkostemp(temp_path.data(), O_CLOEXEC));
   if (!fd.is_valid()) return false;
