@@ -77,6 +77,22 @@ TEST_F(GdiTextTest, ExtentIsTheSumOfCharacterAdvances) {
   EXPECT_FALSE(GetTextExtentPoint32W(dib_.dc(), nullptr, 3, &size));
 }
 
+TEST_F(GdiTextTest, ControlAndInvalidCharactersMeasureWithoutHarm) {
+  const wchar_t odd[] = {L'a',
+                         0,
+                         L'\n',
+                         static_cast<wchar_t>(0xD800),
+                         static_cast<wchar_t>(0x110000),
+                         static_cast<wchar_t>(-5),
+                         L'b'};
+  SIZE size = {};
+  ASSERT_TRUE(GetTextExtentPoint32W(dib_.dc(), odd, 7, &size));
+  EXPECT_GE(size.cx, Width(L"ab"));
+  RECT rect = {0, 0, 200, 100};
+  EXPECT_EQ(DrawTextW(dib_.dc(), odd, 7, &rect, DT_SINGLELINE), metrics_.tmHeight);
+  EXPECT_TRUE(TextOutW(dib_.dc(), 0, 0, odd, 7));
+}
+
 TEST_F(GdiTextTest, AbcWidthsAddUpToTheAdvance) {
   ABC abc[3] = {};
   ASSERT_TRUE(GetCharABCWidthsW(dib_.dc(), L'W', L'Y', abc));

@@ -23,12 +23,12 @@ PangoFontMap* ThreadFontMap() {
   return map.get();
 }
 
-// Line breaks, which draw as nothing here, become zero-width spaces so one line stays one line
-// and character indexes stay valid.
-std::wstring WithoutLineBreaks(std::wstring_view text) {
+// Line breaks and other control characters, which draw as nothing here, become zero-width
+// spaces, so one line stays one line and character indexes stay valid.
+std::wstring WithoutControls(std::wstring_view text) {
   std::wstring out(text);
   for (wchar_t& c : out) {
-    if (c == L'\n' || c == L'\r' || c == L'\v' || c == L'\f' || c == 0x2028 || c == 0x2029) {
+    if ((c >= 0 && c < 0x20 && c != L'\t') || c == 0x7F || c == 0x2028 || c == 0x2029) {
       c = 0x200B;
     }
   }
@@ -60,7 +60,7 @@ GObjectPtr<PangoContext> CreateTextContext(const Font& font, bool right_to_left)
 TextLine::TextLine(PangoContext* context, const Font& font, std::wstring_view text,
                    size_t underlined)
     : layout_(pango_layout_new(context)) {
-  const std::wstring clean = WithoutLineBreaks(text);
+  const std::wstring clean = WithoutControls(text);
   const std::string utf8 = WideToUtf8(clean);
   PangoLayout* layout = layout_.get();
   pango_layout_set_auto_dir(layout, pango_context_get_base_dir(context) != PANGO_DIRECTION_RTL);
