@@ -24,6 +24,8 @@ class SkRRect {
   // Empty: no area. A rect: some area and four square corners.
   bool isEmpty() const { return rect_.isEmpty(); }
   bool isRect() const;
+  // Some area, and every corner's radii half the width and half the height.
+  bool isOval() const;
 
   void setEmpty();
   // The rectangle is sorted; a rectangle with a non-finite edge makes the rounded rectangle empty.

@@ -630,8 +630,18 @@ void SkCanvas::drawRect(const SkRect& rect, const SkPaint& paint) {
 }
 
 void SkCanvas::drawRRect(const SkRRect& rrect, const SkPaint& paint) {
+  // As in Skia, square corners draw as a rectangle and full radii as an oval, which decides
+  // where a dash pattern starts.
+  if (rrect.isRect()) {
+    drawRect(rrect.rect(), paint);
+    return;
+  }
   SkPath path;
-  path.addRRect(rrect);
+  if (rrect.isOval()) {
+    path.addOval(rrect.rect());
+  } else {
+    path.addRRect(rrect);
+  }
   drawShape(path, paint, false);
 }
 

@@ -18,6 +18,12 @@ bool SkRRect::isRect() const {
   return std::all_of(radii_, radii_ + 4, [](const SkVector& r) { return r.fX == 0 && r.fY == 0; });
 }
 
+bool SkRRect::isOval() const {
+  if (isEmpty()) return false;
+  SkVector half = {rect_.width() / 2, rect_.height() / 2};
+  return std::all_of(radii_, radii_ + 4, [half](const SkVector& r) { return r == half; });
+}
+
 void SkRRect::setEmpty() { *this = SkRRect(); }
 
 void SkRRect::setRect(const SkRect& rect) {

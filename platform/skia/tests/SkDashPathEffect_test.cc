@@ -68,10 +68,25 @@ TEST(SkDashPathEffectTest, RectStartsTopLeftGoingRight) {
 }
 
 TEST(SkDashPathEffectTest, CircleStartsAtThreeOClockGoingDown) {
-  PixelCanvas pc(60, 60);
-  pc.canvas().drawCircle(30, 30, 10, OneDash(5, 0));
-  EXPECT_TRUE(Inked(pc, 40, 31));
-  EXPECT_FALSE(Inked(pc, 40, 27));
+  SkRRect round;
+  round.setRectXY(SkRect::MakeLTRB(20, 20, 40, 40), 10, 10);
+  PixelCanvas circle(60, 60);
+  circle.canvas().drawCircle(30, 30, 10, OneDash(5, 0));
+  PixelCanvas oval(60, 60);
+  oval.canvas().drawRRect(round, OneDash(5, 0));
+  for (const PixelCanvas* pc : {&circle, &oval}) {
+    EXPECT_TRUE(Inked(*pc, 40, 31));
+    EXPECT_FALSE(Inked(*pc, 40, 27));
+  }
+}
+
+TEST(SkDashPathEffectTest, SquareCorneredRoundedRectDashesAsRect) {
+  SkRRect square;
+  square.setRectXY(SkRect::MakeLTRB(10, 10, 50, 40), 0, 0);
+  PixelCanvas pc(60, 50);
+  pc.canvas().drawRRect(square, OneDash(10, 0));
+  EXPECT_TRUE(Inked(pc, 15, 10));
+  EXPECT_FALSE(Inked(pc, 10, 35));
 }
 
 }  // namespace
