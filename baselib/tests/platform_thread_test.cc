@@ -47,6 +47,15 @@ TEST(PlatformThreadTest, JoinableThreadRunsItsDelegateOnANewThread) {
   EXPECT_TRUE(delegate.singleton_allowed_);
 }
 
+TEST(PlatformThreadTest, JoinableThreadNeedsAPlaceForItsHandle) {
+  RecordingDelegate delegate;
+  EXPECT_FALSE(PlatformThread::Create(0, &delegate, nullptr));
+  PlatformThreadHandle handle = kNullThreadHandle;
+  ASSERT_TRUE(PlatformThread::CreateWithPriority(0, &delegate, &handle, kThreadPriority_Normal));
+  PlatformThread::Join(handle);
+  EXPECT_NE(kInvalidThreadId, delegate.id_);
+}
+
 TEST(PlatformThreadTest, NameIsKeptWholeAndTheSystemGetsFifteenBytes) {
   static const char kName[] = "SkiaMultiThreadRenderPool.Worker1";
   RecordingDelegate delegate(kName);

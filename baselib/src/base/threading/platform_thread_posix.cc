@@ -90,13 +90,15 @@ const char* PlatformThread::GetName() { return ThreadNameSlot().Get(); }
 
 bool PlatformThread::Create(size_t stack_size, Delegate* delegate,
                             PlatformThreadHandle* thread_handle) {
+  // A joinable thread whose handle nobody keeps could never be joined.
+  if (!thread_handle) return false;
   return CreateThread(stack_size, true, delegate, thread_handle);
 }
 
 bool PlatformThread::CreateWithPriority(size_t stack_size, Delegate* delegate,
                                         PlatformThreadHandle* thread_handle,
                                         ThreadPriority priority) {
-  if (!CreateThread(stack_size, true, delegate, thread_handle)) return false;
+  if (!Create(stack_size, delegate, thread_handle)) return false;
   SetThreadPriority(*thread_handle, priority);
   return true;
 }
