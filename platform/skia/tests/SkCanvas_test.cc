@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "skia_test_util.h"
 
@@ -417,6 +418,46 @@ TEST(SkCanvasBitmapTest, PaintAlphaFadesBitmap) {
   pc.canvas().drawBitmapRectToRect(bitmap, nullptr, SkRect::MakeWH(4, 4), &paint);
   EXPECT_NEAR(pc.at(2, 2).a, 128, 1);
   EXPECT_NEAR(pc.at(2, 2).r, 128, 1);
+}
+
+TEST(SkCanvasBitmapTest, CanvasesOverSamePixelsDrawTilesConcurrently) {
+  // As the render pool does: one canvas per thread over the same pixels, one tile each.
+  std::vector<uint32_t> src(64 * 64);
+  for (size_t i = 0; i < src.size(); ++i)
+    src[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+  SkBitmap bitmap = sk_test::WrapPixels(src, 64, 64);
+  SkPaint paint;
+  paint.setFilterQuality(kLow_SkFilterQuality);
+  PixelCanvas whole(200, 200);
+  whole.canvas().drawBitmapRect(bitmap, SkRect::MakeWH(64, 64), SkRect::MakeWH(200, 200), &paint,
+                                SkCanvas::kFast_SrcRectConstraint);
+
+  std::vector<uint32_t> shared(200 * 200, 0);
+  SkBitmap target = sk_test::WrapPixels(shared, 200, 200);
+  std::vector<std::thread> workers;
+  for (int tile = 0; tile < 4; ++tile) {
+    workers.emplace_back([&, tile] {
+      SkCanvas canvas(target);
+      SkScalar sx = (tile % 2) * 32.0f, sy = (tile / 2) * 32.0f;
+      SkScalar dx = (tile % 2) * 100.0f, dy = (tile / 2) * 100.0f;
+      canvas.drawBitmapRect(bitmap, SkRect::MakeXYWH(sx, sy, 32, 32),
+                            SkRect::MakeXYWH(dx, dy, 100, 100), &paint,
+                            SkCanvas::kFast_SrcRectConstraint);
+    });
+  }
+  for (std::thread& t : workers) t.join();
+  // Bilinear sampling of a tile and of the whole agree within the fixed-point error of 2 levels.
+  int worst = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      uint32_t a = shared[y * 200 + x];
+      uint32_t b = whole.word(x, y);
+      for (int shift = 0; shift < 32; shift += 8) {
+        worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+      }
+    }
+  }
+  EXPECT_LE(worst, 2);
 }
 
 class SkCanvasNineTest : public ::testing::Test {
