@@ -1,4 +1,5 @@
 // GDI calls that create, inspect, select and delete objects.
+#include <algorithm>
 #include <cstring>
 
 #include "gdi/bitmap.h"
