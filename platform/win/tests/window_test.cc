@@ -328,4 +328,40 @@ TEST_F(WindowTest, ChildCoordinatesFollowTheParentClientArea) {
   DestroyWindow(parent);
 }
 
+TEST_F(WindowTest, PaintingAndRegionsKeepWindowsState) {
+  HWND popup = recorder_.Create(WS_POPUP, 0, 0, 100, 80);
+  RECT part = {10, 10, 20, 20};
+  InvalidateRect(popup, &part, FALSE);
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(popup, &paint);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_TRUE(EqualRect(&paint.rcPaint, &part));
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(GetDC(nullptr), LOGPIXELSX));
+  EndPaint(popup, &paint);
+  RECT update;
+  EXPECT_FALSE(GetUpdateRect(popup, &update, FALSE));
+  EXPECT_EQ(ReleaseDC(popup, dc), 0);  // Already released by EndPaint.
+
+  HRGN copy = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(popup, copy), ERROR);
+  EXPECT_TRUE(SetWindowRgn(popup, CreateRoundRectRgn(0, 0, 101, 81, 8, 8), TRUE));
+  EXPECT_NE(GetWindowRgn(popup, copy), ERROR);
+  DeleteObject(copy);
+
+  SIZE size = {300, 200};
+  POINT where = {5, 6};
+  EXPECT_FALSE(UpdateLayeredWindow(popup, nullptr, &where, &size, nullptr, nullptr, 0, nullptr,
+                                   ULW_ALPHA));  // Not layered.
+  EXPECT_FALSE(SetLayeredWindowAttributes(popup, 0, 128, LWA_ALPHA));
+  SetWindowLongW(popup, GWL_EXSTYLE, WS_EX_LAYERED);
+  EXPECT_TRUE(SetLayeredWindowAttributes(popup, 0, 128, LWA_ALPHA));
+  EXPECT_TRUE(
+      UpdateLayeredWindow(popup, nullptr, &where, &size, nullptr, nullptr, 0, nullptr, ULW_ALPHA));
+  RECT rect;
+  GetWindowRect(popup, &rect);
+  EXPECT_EQ(rect.left, 5);
+  EXPECT_EQ(rect.right, 305);
+  DestroyWindow(popup);  // Deletes the window's region with it.
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // are never displayed: showing one changes its state only.
 #pragma once
 
+#include "win/gdi.h"
 #include "win/types.h"
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -566,6 +567,11 @@ typedef VOID(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define SM_CXPADDEDBORDER 92
 
 #define COLOR_WINDOW 5
+#define COLOR_WINDOWTEXT 8
+#define COLOR_HIGHLIGHT 13
+#define COLOR_HIGHLIGHTTEXT 14
+#define COLOR_BTNFACE 15
+#define COLOR_GRAYTEXT 17
 
 // ---- Records ----
 typedef struct tagWNDCLASSW {
@@ -762,7 +768,13 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD mill
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC function);
 BOOL KillTimer(HWND window, UINT_PTR id);
 
-// ---- Painting state ----
+// ---- Painting ----
+// Window DCs are memory DCs: what is drawn into them is never displayed.
+HDC GetDC(HWND window);
+int ReleaseDC(HWND window, HDC dc);
+// Hands out the update rectangle and validates it.
+HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL ValidateRect(HWND window, const RECT* rect);
 BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
@@ -796,9 +808,24 @@ HMONITOR MonitorFromPoint(POINT point, DWORD flags);
 BOOL GetMonitorInfoW(HMONITOR monitor, LPMONITORINFO info);
 int GetSystemMetrics(int index);
 
+// ---- Window regions ----
+// The window owns the region from then on and deletes it with itself or the next region.
+int SetWindowRgn(HWND window, HRGN region, BOOL redraw);
+// Copies the window's region into `region`: its type, or ERROR without one.
+int GetWindowRgn(HWND window, HRGN region);
+
 // ---- Layered windows ----
-// Fails, as on Windows, for a window without WS_EX_LAYERED.
+// Both fail, as on Windows, for a window without WS_EX_LAYERED. UpdateLayeredWindow moves and
+// sizes the window as asked; its pixels go nowhere.
 BOOL SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DWORD flags);
+BOOL UpdateLayeredWindow(HWND window, HDC destination, POINT* destination_point, SIZE* size,
+                         HDC source, POINT* source_point, COLORREF key, BLENDFUNCTION* blend,
+                         DWORD flags);
+
+// ---- System colours ----
+DWORD GetSysColor(int index);
+// A brush of the colour, made once and owned by the system: callers do not delete it.
+HBRUSH GetSysColorBrush(int index);
 
 // ---- Message boxes ----
 // Never blocks and shows nothing: hands the texts to the sink set with SetMessageBoxSink and

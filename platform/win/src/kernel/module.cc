@@ -33,9 +33,13 @@ FARPROC AsFarProc(F* function) {
 const std::vector<SystemModule>& SystemModules() {
   static const auto* modules = new std::vector<SystemModule>{
       {"kernel32.dll", {{"GetTickCount64", AsFarProc(&GetTickCount64)}}},
+      {"msimg32.dll",
+       {{"AlphaBlend", AsFarProc(&AlphaBlend)}, {"GradientFill", AsFarProc(&GradientFill)}}},
       {"ntdll.dll", {{"RtlGetVersion", AsFarProc(&RtlGetVersion)}}},
       {"shcore.dll", {{"GetDpiForMonitor", AsFarProc(&GetDpiForMonitor)}}},
-      {"user32.dll", {{"SetLayeredWindowAttributes", AsFarProc(&SetLayeredWindowAttributes)}}},
+      {"user32.dll",
+       {{"SetLayeredWindowAttributes", AsFarProc(&SetLayeredWindowAttributes)},
+        {"UpdateLayeredWindow", AsFarProc(&UpdateLayeredWindow)}}},
   };
   return *modules;
 }
