@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "base/memory/singleton.h"
 #include "base/strings/stringprintf.h"
 #include "base/strings/utf_string_conversion_utils.h"
 #include "base/strings/utf_string_conversions.h"
@@ -272,11 +273,8 @@ struct EmptyStrings {
   const string16 s16;
 };
 
-// Created on first use and never destroyed, like the runtime's other process-wide records.
-const EmptyStrings& GetEmptyStrings() {
-  static const EmptyStrings* const empty = new EmptyStrings();
-  return *empty;
-}
+// A process-wide singleton; with no at-exit manager in the process it is never destroyed.
+const EmptyStrings& GetEmptyStrings() { return *Singleton<EmptyStrings>::get(); }
 
 }  // namespace
 
