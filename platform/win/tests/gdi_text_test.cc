@@ -148,6 +148,32 @@ TEST(GdiTextRowsTest, BottomUpBitmapShowsTextUpright) {
   EXPECT_EQ(boxes[0].left, boxes[1].left);
 }
 
+TEST(GdiTextDecorationTest, UnderlineAndStrikeOutAddInk) {
+  RECT boxes[3];
+  uint32_t centres[3];
+  for (int decoration = 0; decoration < 3; ++decoration) {
+    TestDib dib(60, 40);
+    LOGFONTW logfont = {};
+    logfont.lfHeight = -20;
+    logfont.lfUnderline = decoration == 1;
+    logfont.lfStrikeOut = decoration == 2;
+    std::wcsncpy(logfont.lfFaceName, L"Arial", LF_FACESIZE - 1);
+    HFONT font = CreateFontIndirectW(&logfont);
+    HGDIOBJ old = SelectObject(dib.dc(), font);
+    SetBkMode(dib.dc(), TRANSPARENT);
+    TextOutW(dib.dc(), 5, 5, L"o", 1);
+    boxes[decoration] = InkBox(dib);
+    const RECT& box = boxes[decoration];
+    centres[decoration] = dib.Pixel((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    SelectObject(dib.dc(), old);
+    DeleteObject(font);
+  }
+  // "o" has no descender, so an underline reaches lower; its hole is empty until struck out.
+  EXPECT_GT(boxes[1].bottom, boxes[0].bottom);
+  EXPECT_EQ(centres[0] >> 24, 0u);
+  EXPECT_GT(centres[2] >> 24, 0u);
+}
+
 TEST_F(GdiTextTest, OpaqueBackgroundFillsTheTextCell) {
   SetBkMode(dib_.dc(), OPAQUE);
   SetBkColor(dib_.dc(), RGB(0, 0, 255));
