@@ -822,6 +822,20 @@ BOOL UpdateLayeredWindow(HWND window, HDC destination, POINT* destination_point,
                          HDC source, POINT* source_point, COLORREF key, BLENDFUNCTION* blend,
                          DWORD flags);
 
+// ---- Images ----
+#define IMAGE_BITMAP 0
+#define IMAGE_ICON 1
+#define IMAGE_CURSOR 2
+#define LR_DEFAULTCOLOR 0x00000000
+#define LR_LOADFROMFILE 0x00000010
+#define LR_DEFAULTSIZE 0x00000040
+#define LR_CREATEDIBSECTION 0x00002000
+#define LR_SHARED 0x00008000
+#define STM_SETIMAGE 0x0172
+#define STM_GETIMAGE 0x0173
+// Module resources never exist, and image files are not decoded by USER here: always null.
+HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, UINT flags);
+
 // ---- System colours ----
 DWORD GetSysColor(int index);
 // A brush of the colour, made once and owned by the system: callers do not delete it.

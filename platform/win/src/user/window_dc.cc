@@ -1,4 +1,4 @@
-// Device contexts of windows, painting, window regions and layered windows.
+// Device contexts of windows, painting, window regions, layered windows and images.
 #include <map>
 #include <mutex>
 #include <set>
@@ -112,4 +112,10 @@ HBRUSH GetSysColorBrush(int index) {
   HBRUSH& brush = (*brushes)[index];
   if (brush == nullptr) brush = CreateSolidBrush(GetSysColor(index));
   return brush;
+}
+
+HANDLE LoadImageW(HINSTANCE /*instance*/, LPCWSTR /*name*/, UINT /*type*/, int /*cx*/, int /*cy*/,
+                  UINT flags) {
+  SetLastError((flags & LR_LOADFROMFILE) ? ERROR_NOT_SUPPORTED : ERROR_RESOURCE_NAME_NOT_FOUND);
+  return nullptr;
 }

@@ -1,0 +1,4 @@
+// COM: initialisation and class creation.
+#pragma once
+
+#include "win/com.h"

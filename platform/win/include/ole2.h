@@ -1,0 +1,4 @@
+// OLE: data transfer and drag and drop.
+#pragma once
+
+#include "win/ole.h"

@@ -1,0 +1,4 @@
+// Shell objects: the drag-image helpers.
+#pragma once
+
+#include "win/ole.h"

@@ -1,0 +1,4 @@
+// Shell object interfaces: the drag-image helpers.
+#pragma once
+
+#include "win/ole.h"
