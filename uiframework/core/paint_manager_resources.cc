@@ -1,6 +1,7 @@
 // CPaintManagerUI: the process-wide resource settings (module, folder, zip).
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/core/resource_file.h"
+#include "uiframework/utils/ptr_array.h"
 
 namespace uifw {
 
@@ -18,6 +19,10 @@ CUIString CPaintManagerUI::m_pStrResourceZip;
 CUIString CPaintManagerUI::m_pStrResourceZipPwd;
 bool CPaintManagerUI::m_bCachedResourceZip = true;
 HZIP CPaintManagerUI::m_hResourceZip = nullptr;
+bool CPaintManagerUI::m_bUseHSL = false;
+short CPaintManagerUI::m_H = 180;
+short CPaintManagerUI::m_S = 100;
+short CPaintManagerUI::m_L = 100;
 
 void CPaintManagerUI::SetInstance(HINSTANCE instance) { m_hInstance = instance; }
 
@@ -85,5 +90,17 @@ const CUIString& CPaintManagerUI::GetResourceZipPassword() { return m_pStrResour
 bool CPaintManagerUI::IsCachedResourceZip() { return m_bCachedResourceZip; }
 
 HZIP CPaintManagerUI::GetResourceZipHandle() { return m_hResourceZip; }
+
+CUIPtrArray* CPaintManagerUI::GetPlugins() {
+  static CUIPtrArray plugins;
+  return &plugins;
+}
+
+bool CPaintManagerUI::GetHSL(short* hue, short* saturation, short* lightness) {
+  *hue = m_H;
+  *saturation = m_S;
+  *lightness = m_L;
+  return m_bUseHSL;
+}
 
 }  // namespace uifw

@@ -1,0 +1,239 @@
+// CPaintManagerUI: window and shared fonts, the default font, DPI rebuilding and font files.
+#include <algorithm>
+#include <vector>
+
+#include "uiframework/core/paint_manager.h"
+#include "uiframework/core/resource_catalog.h"
+#include "uiframework/render/image_bytes.h"
+
+namespace uifw {
+
+namespace {
+
+constexpr int kBoldWeight = 700;
+
+CUIString FontKey(int id) {
+  CUIString key;
+  key.Format(L"%d", id);
+  return key;
+}
+
+// The stock GUI font's record with the face (at most 31 characters), the catalog's character set
+// and the height of `scaled_size` pixels.
+LOGFONTW BaseLogFont(LPCTSTR face, int scaled_size) {
+  LOGFONTW lf = {};
+  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+  if (face != nullptr && face[0] != L'\0') {
+    size_t length = std::min<size_t>(wcslen(face), LF_FACESIZE - 1);
+    std::copy(face, face + length, lf.lfFaceName);
+    lf.lfFaceName[length] = L'\0';
+  }
+  lf.lfCharSet = static_cast<BYTE>(CResourceCatalog::GetInstance()->GetCharset());
+  lf.lfHeight = -scaled_size;
+  return lf;
+}
+
+}  // namespace
+
+void CPaintManagerUI::InitSharedResources() {
+  ResourceSet& shared = SharedResources();
+  if (!shared.DefaultFontInfo.sFontName.IsEmpty()) return;
+  shared.dwDefaultDisabledColor = 0xFFA7A6AA;
+  shared.dwDefaultFontColor = 0xFF000000;
+  shared.dwDefaultLinkFontColor = 0xFF0000FF;
+  shared.dwDefaultLinkHoverFontColor = 0xFFD3215F;
+  shared.dwDefaultSelectedBkColor = 0xFFBAE4FF;
+  LOGFONTW lf = {};
+  HFONT stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  GetObjectW(stock, sizeof(lf), &lf);
+  lf.lfCharSet = static_cast<BYTE>(CResourceCatalog::GetInstance()->GetCharset());
+  HFONT font = CreateFontIndirectW(&lf);
+  if (font == nullptr) return;
+  FontEntry& entry = shared.DefaultFontInfo;
+  entry.hFont = font;
+  entry.sFontName = lf.lfFaceName;
+  entry.iSize = -lf.lfHeight;
+  entry.bBold = lf.lfWeight >= kBoldWeight;
+  entry.bUnderline = lf.lfUnderline == 1;
+  entry.bItalic = lf.lfItalic == 1;
+  entry.tm = {};
+}
+
+ResourceSet& CPaintManagerUI::SharedResources() {
+  static ResourceSet shared;
+  return shared;
+}
+
+CUIStringPtrMap& CPaintManagerUI::FontTableFor(bool shared) {
+  return shared || m_bForceUseSharedRes ? SharedResources().CustomFonts : m_ResInfo.CustomFonts;
+}
+
+void CPaintManagerUI::MeasureFont(FontEntry* entry) {
+  if (entry == nullptr || entry->tm.tmHeight != 0 || entry->hFont == nullptr) return;
+  // Without a window yet, a memory DC measures the same font.
+  HDC dc = m_hDcPaint;
+  HDC memory_dc = nullptr;
+  if (dc == nullptr) dc = memory_dc = CreateCompatibleDC(nullptr);
+  if (dc == nullptr) return;
+  HGDIOBJ old = SelectObject(dc, entry->hFont);
+  GetTextMetricsW(dc, &entry->tm);
+  SelectObject(dc, old);
+  if (memory_dc != nullptr) DeleteDC(memory_dc);
+}
+
+HFONT CPaintManagerUI::AddFont(int id, LPCTSTR font_name, int size, bool bold, bool underline,
+                               bool italic, bool shared) {
+  LOGFONTW lf = BaseLogFont(font_name, GetDpiScaler()->Scale(size));
+  if (bold) lf.lfWeight = kBoldWeight;
+  if (underline) lf.lfUnderline = 1;
+  if (italic) lf.lfItalic = 1;
+  HFONT font = CreateFontIndirectW(&lf);
+  if (font == nullptr) return nullptr;
+
+  auto entry = std::make_unique<FontEntry>();
+  entry->hFont = font;
+  entry->sFontName = lf.lfFaceName;
+  entry->iSize = size;
+  entry->bBold = bold;
+  entry->bUnderline = underline;
+  entry->bItalic = italic;
+  if (m_hDcPaint != nullptr) MeasureFont(entry.get());
+
+  CUIStringPtrMap& table = FontTableFor(shared);
+  CUIString key = FontKey(id);
+  if (auto* old = static_cast<FontEntry*>(table.Find(key.GetData()))) {
+    DeleteObject(old->hFont);
+    delete old;
+    table.Remove(key.GetData());
+  }
+  if (!table.Insert(key.GetData(), entry.get())) {
+    DeleteObject(font);
+    return nullptr;
+  }
+  entry.release();
+  return font;
+}
+
+HFONT CPaintManagerUI::GetFont(int id) { return GetFontInfo(id)->hFont; }
+
+HFONT CPaintManagerUI::GetFont(LPCTSTR font_name, int size, bool bold, bool underline,
+                               bool italic) {
+  for (CUIStringPtrMap* table : {&m_ResInfo.CustomFonts, &SharedResources().CustomFonts}) {
+    for (int i = 0; LPCTSTR key = table->GetAt(i); ++i) {
+      auto* entry = static_cast<FontEntry*>(table->Find(key, false));
+      if (entry != nullptr && entry->sFontName == font_name && entry->iSize == size &&
+          entry->bBold == bold && entry->bUnderline == underline && entry->bItalic == italic) {
+        return entry->hFont;
+      }
+    }
+  }
+  return nullptr;
+}
+
+FontEntry* CPaintManagerUI::GetFontInfo(int id) {
+  FontEntry* entry = nullptr;
+  if (id >= 0) {
+    CUIString key = FontKey(id);
+    entry = static_cast<FontEntry*>(m_ResInfo.CustomFonts.Find(key.GetData()));
+    if (entry == nullptr) {
+      entry = static_cast<FontEntry*>(SharedResources().CustomFonts.Find(key.GetData()));
+    }
+  }
+  if (entry == nullptr) return GetDefaultFontInfo();
+  MeasureFont(entry);
+  return entry;
+}
+
+FontEntry* CPaintManagerUI::GetFontInfo(HFONT font) {
+  for (CUIStringPtrMap* table : {&m_ResInfo.CustomFonts, &SharedResources().CustomFonts}) {
+    for (int i = 0; LPCTSTR key = table->GetAt(i); ++i) {
+      auto* entry = static_cast<FontEntry*>(table->Find(key, false));
+      if (entry != nullptr && entry->hFont == font) {
+        MeasureFont(entry);
+        return entry;
+      }
+    }
+  }
+  return GetDefaultFontInfo();
+}
+
+FontEntry* CPaintManagerUI::GetDefaultFontInfo() {
+  FontEntry* entry = m_ResInfo.DefaultFontInfo.sFontName.IsEmpty()
+                         ? &SharedResources().DefaultFontInfo
+                         : &m_ResInfo.DefaultFontInfo;
+  MeasureFont(entry);
+  return entry;
+}
+
+void CPaintManagerUI::SetDefaultFont(LPCTSTR font_name, int size, bool bold, bool underline,
+                                     bool italic, bool shared) {
+  LOGFONTW lf = BaseLogFont(font_name, GetDpiScaler()->Scale(size));
+  if (bold) lf.lfWeight += kBoldWeight;
+  if (underline) lf.lfUnderline = 1;
+  if (italic) lf.lfItalic = 1;
+  HFONT font = CreateFontIndirectW(&lf);
+  if (font == nullptr) return;
+  FontEntry& entry = shared ? SharedResources().DefaultFontInfo : m_ResInfo.DefaultFontInfo;
+  if (entry.hFont != nullptr) DeleteObject(entry.hFont);
+  entry.hFont = font;
+  entry.sFontName = lf.lfFaceName;
+  entry.iSize = size;
+  entry.bBold = bold;
+  entry.bUnderline = underline;
+  entry.bItalic = italic;
+  entry.tm = {};
+  if (m_hDcPaint != nullptr) MeasureFont(&entry);
+}
+
+void CPaintManagerUI::FreeFontTable(CUIStringPtrMap& table) {
+  for (int i = 0; LPCTSTR key = table.GetAt(i); ++i) {
+    auto* entry = static_cast<FontEntry*>(table.Find(key, false));
+    if (entry == nullptr) continue;
+    DeleteObject(entry->hFont);
+    delete entry;
+  }
+  table.RemoveAll();
+}
+
+void CPaintManagerUI::RemoveAllFonts(bool shared) {
+  FreeFontTable(shared ? SharedResources().CustomFonts : m_ResInfo.CustomFonts);
+}
+
+void CPaintManagerUI::RebuildFont(FontEntry* entry) {
+  if (entry == nullptr) return;
+  if (entry->hFont != nullptr) DeleteObject(entry->hFont);
+  LOGFONTW lf = BaseLogFont(entry->sFontName.GetData(), GetDpiScaler()->Scale(entry->iSize));
+  lf.lfQuality = CLEARTYPE_QUALITY;
+  if (entry->bBold) lf.lfWeight += kBoldWeight;
+  if (entry->bUnderline) lf.lfUnderline = 1;
+  if (entry->bItalic) lf.lfItalic = 1;
+  entry->hFont = CreateFontIndirectW(&lf);
+  entry->tm = {};
+  if (m_hDcPaint != nullptr) MeasureFont(entry);
+}
+
+void CPaintManagerUI::ResetDpiAssets() {
+  RemoveAllImageDrawSpecs();
+  RemoveAllImages(false);
+  ResourceSet& shared = SharedResources();
+  for (CUIStringPtrMap* table : {&m_ResInfo.CustomFonts, &shared.CustomFonts}) {
+    for (int i = 0; LPCTSTR key = table->GetAt(i); ++i) {
+      RebuildFont(static_cast<FontEntry*>(table->Find(key, false)));
+    }
+  }
+  // A default entry without a face stands for the shared default and holds no font.
+  for (FontEntry* entry : {&m_ResInfo.DefaultFontInfo, &shared.DefaultFontInfo}) {
+    if (!entry->sFontName.IsEmpty()) RebuildFont(entry);
+  }
+}
+
+void CPaintManagerUI::AddFontFile(LPCTSTR file) {
+  std::vector<BYTE> bytes = ReadResourceOrPath(file);
+  if (bytes.empty()) return;
+  DWORD count = 0;
+  HANDLE fonts =
+      AddFontMemResourceEx(bytes.data(), static_cast<DWORD>(bytes.size()), nullptr, &count);
+  m_aFonts.Add(fonts);
+}
+
+}  // namespace uifw

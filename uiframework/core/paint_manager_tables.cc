@@ -1,0 +1,226 @@
+// CPaintManagerUI: images, SVG rasters, default attributes, styles, image attributes, colours.
+#include <algorithm>
+
+#include "uiframework/core/paint_manager.h"
+#include "uiframework/render/draw_engine.h"
+
+namespace uifw {
+
+namespace {
+
+// A resource id written in decimal, as markup names numbered resources.
+bool ParseResourceId(LPCTSTR name, UINT* id) {
+  if (name[0] < L'0' || name[0] > L'9') return false;
+  uint64_t value = 0;
+  for (LPCTSTR p = name; *p >= L'0' && *p <= L'9'; ++p) {
+    value = value * 10 + static_cast<uint64_t>(*p - L'0');
+    if (value > 0xFFFF) return false;
+  }
+  *id = static_cast<UINT>(value);
+  return true;
+}
+
+}  // namespace
+
+CUIStringPtrMap& CPaintManagerUI::ImageTableFor(bool shared) {
+  return shared || m_bForceUseSharedRes ? SharedResources().ImageHash : m_ResInfo.ImageHash;
+}
+
+const ImageEntry* CPaintManagerUI::StoreImage(CUIStringPtrMap& table, LPCTSTR key,
+                                              std::unique_ptr<ImageEntry> entry) {
+  if (auto* old = static_cast<ImageEntry*>(table.Find(key))) {
+    CDrawEngine::FreeImage(old);
+    table.Remove(key);
+  }
+  if (!table.Insert(key, entry.get())) {
+    CDrawEngine::FreeImage(entry.release());
+    return nullptr;
+  }
+  return entry.release();
+}
+
+const ImageEntry* CPaintManagerUI::AddImage(LPCTSTR name, LPCTSTR type, DWORD mask, bool use_hsl,
+                                            bool shared, HINSTANCE instance) {
+  if (name == nullptr || name[0] == L'\0') return nullptr;
+  std::unique_ptr<ImageEntry> entry;
+  if (type != nullptr && type[0] != L'\0') {
+    UINT id = 0;
+    if (!ParseResourceId(name, &id)) return nullptr;
+    entry = CDrawEngine::LoadImage(id, type, mask, instance);
+  } else {
+    entry = CDrawEngine::LoadImage(name, nullptr, mask, instance);
+  }
+  if (!entry) return nullptr;
+  entry->bUseHSL = use_hsl;
+  if (type != nullptr) entry->sResType = type;
+  entry->dwMask = mask;
+  if (use_hsl && entry->pBits) {
+    size_t size = size_t{4} * static_cast<size_t>(entry->nX) * static_cast<size_t>(entry->nY);
+    entry->pSrcBits = std::make_unique<BYTE[]>(size);
+    std::copy(entry->pBits.get(), entry->pBits.get() + size, entry->pSrcBits.get());
+  }
+  if (m_bUseHSL) CDrawEngine::AdjustImage(true, entry.get(), m_H, m_S, m_L);
+  return StoreImage(ImageTableFor(shared), name, std::move(entry));
+}
+
+const ImageEntry* CPaintManagerUI::GetImage(LPCTSTR name) {
+  if (name == nullptr) return nullptr;
+  auto* entry = static_cast<ImageEntry*>(m_ResInfo.ImageHash.Find(name));
+  if (entry == nullptr) entry = static_cast<ImageEntry*>(SharedResources().ImageHash.Find(name));
+  return entry;
+}
+
+const ImageEntry* CPaintManagerUI::GetOrAddImage(LPCTSTR name, LPCTSTR type, DWORD mask,
+                                                 bool use_hsl, HINSTANCE instance) {
+  if (const ImageEntry* entry = GetImage(name)) return entry;
+  return AddImage(name, type, mask, use_hsl, false, instance);
+}
+
+CUIString CPaintManagerUI::SvgImageKey(LPCTSTR name, int width, int height, int scale) {
+  CUIString key;
+  key.Format(L"%ls|%d|%d|%d", name != nullptr ? name : L"", width, height, scale);
+  return key;
+}
+
+const ImageEntry* CPaintManagerUI::CacheSvgImage(LPCTSTR name, int width, int height, int scale,
+                                                 DWORD mask, bool shared, HINSTANCE) {
+  std::unique_ptr<ImageEntry> entry = LoadSvgBitmap(name, width, height, scale, mask);
+  if (!entry) return nullptr;
+  entry->bUseHSL = false;
+  entry->dwMask = mask;
+  CUIString key = SvgImageKey(name, width, height, scale);
+  return StoreImage(ImageTableFor(shared), key.GetData(), std::move(entry));
+}
+
+const ImageEntry* CPaintManagerUI::FindOrCacheSvgImage(LPCTSTR name, int width, int height,
+                                                       int scale, DWORD mask, HINSTANCE instance) {
+  CUIString key = SvgImageKey(name, width, height, scale);
+  if (const ImageEntry* entry = GetImage(key.GetData())) return entry;
+  CacheSvgImage(name, width, height, scale, mask, false, instance);
+  return static_cast<ImageEntry*>(ImageTableFor(false).Find(key.GetData()));
+}
+
+void CPaintManagerUI::FreeImageTable(CUIStringPtrMap& table) {
+  for (int i = 0; LPCTSTR key = table.GetAt(i); ++i) {
+    CDrawEngine::FreeImage(static_cast<ImageEntry*>(table.Find(key, false)));
+  }
+  table.RemoveAll();
+}
+
+void CPaintManagerUI::RemoveAllImages(bool shared) {
+  FreeImageTable(shared ? SharedResources().ImageHash : m_ResInfo.ImageHash);
+}
+
+void CPaintManagerUI::FreeTextTable(CUIStringPtrMap& table) {
+  for (int i = 0; LPCTSTR key = table.GetAt(i); ++i) {
+    delete static_cast<CUIString*>(table.Find(key, false));
+  }
+  table.RemoveAll();
+}
+
+void CPaintManagerUI::AddDefaultAttributeList(LPCTSTR control_name, LPCTSTR attr_list,
+                                              bool shared) {
+  CUIStringPtrMap& table =
+      shared || m_bForceUseSharedRes ? SharedResources().AttrHash : m_ResInfo.AttrHash;
+  auto text = std::make_unique<CUIString>(attr_list);
+  // Set hands back the replaced text, or the new one itself when the table has no buckets.
+  LPVOID previous = table.Set(control_name, text.get());
+  if (previous == text.get()) return;
+  text.release();
+  delete static_cast<CUIString*>(previous);
+}
+
+LPCTSTR CPaintManagerUI::GetDefaultAttributeList(LPCTSTR control_name) const {
+  auto* text = static_cast<CUIString*>(m_ResInfo.AttrHash.Find(control_name));
+  if (text == nullptr)
+    text = static_cast<CUIString*>(SharedResources().AttrHash.Find(control_name));
+  return text != nullptr ? text->GetData() : nullptr;
+}
+
+void CPaintManagerUI::RemoveAllDefaultAttributeList(bool shared) {
+  FreeTextTable(shared ? SharedResources().AttrHash : m_ResInfo.AttrHash);
+}
+
+void CPaintManagerUI::AddStyle(LPCTSTR name, LPCTSTR style, bool shared) {
+  CUIStringPtrMap& table =
+      shared || m_bForceUseSharedRes ? SharedResources().StyleHash : m_ResInfo.StyleHash;
+  if (table.Find(name) != nullptr) return;
+  auto text = std::make_unique<CUIString>(style);
+  if (table.Insert(name, text.get())) text.release();
+}
+
+LPCTSTR CPaintManagerUI::GetStyle(LPCTSTR name) const {
+  auto* text = static_cast<CUIString*>(m_ResInfo.StyleHash.Find(name));
+  if (text == nullptr) text = static_cast<CUIString*>(SharedResources().StyleHash.Find(name));
+  return text != nullptr ? text->GetData() : nullptr;
+}
+
+void CPaintManagerUI::RemoveAllStyle(bool shared) {
+  FreeTextTable(shared ? SharedResources().StyleHash : m_ResInfo.StyleHash);
+}
+
+const ImageDrawSpec* CPaintManagerUI::GetImageDrawSpec(LPCTSTR image, LPCTSTR modify) {
+  CUIString key = CUIString(image) + modify;
+  auto* spec = static_cast<ImageDrawSpec*>(m_ResInfo.DrawSpecHash.Find(key.GetData()));
+  if (spec == nullptr && !key.IsEmpty()) {
+    auto parsed = std::make_unique<ImageDrawSpec>();
+    parsed->ParseImageSpec(image, modify, this);
+    if (m_ResInfo.DrawSpecHash.Insert(key.GetData(), parsed.get())) spec = parsed.release();
+  }
+  return spec;
+}
+
+void CPaintManagerUI::RemoveAllImageDrawSpecs() {
+  CUIStringPtrMap& table = m_ResInfo.DrawSpecHash;
+  for (int i = 0; LPCTSTR key = table.GetAt(i); ++i) {
+    delete static_cast<ImageDrawSpec*>(table.Find(key, false));
+  }
+  table.RemoveAll();
+}
+
+void CPaintManagerUI::SetSharedColor(DWORD ResourceSet::*field, DWORD color, ResourceSet& own,
+                                     bool shared) {
+  if (shared) {
+    ResourceSet& set = SharedResources();
+    if (own.*field == set.*field) own.*field = color;
+    set.*field = color;
+  } else {
+    own.*field = color;
+  }
+}
+
+DWORD CPaintManagerUI::GetDefaultDisabledColor() const { return m_ResInfo.dwDefaultDisabledColor; }
+
+void CPaintManagerUI::SetDefaultDisabledColor(DWORD color, bool shared) {
+  SetSharedColor(&ResourceSet::dwDefaultDisabledColor, color, m_ResInfo, shared);
+}
+
+DWORD CPaintManagerUI::GetDefaultFontColor() const { return m_ResInfo.dwDefaultFontColor; }
+
+void CPaintManagerUI::SetDefaultFontColor(DWORD color, bool shared) {
+  SetSharedColor(&ResourceSet::dwDefaultFontColor, color, m_ResInfo, shared);
+}
+
+DWORD CPaintManagerUI::GetDefaultLinkFontColor() const { return m_ResInfo.dwDefaultLinkFontColor; }
+
+void CPaintManagerUI::SetDefaultLinkFontColor(DWORD color, bool shared) {
+  SetSharedColor(&ResourceSet::dwDefaultLinkFontColor, color, m_ResInfo, shared);
+}
+
+DWORD CPaintManagerUI::GetDefaultLinkHoverFontColor() const {
+  return m_ResInfo.dwDefaultLinkHoverFontColor;
+}
+
+void CPaintManagerUI::SetDefaultLinkHoverFontColor(DWORD color, bool shared) {
+  SetSharedColor(&ResourceSet::dwDefaultLinkHoverFontColor, color, m_ResInfo, shared);
+}
+
+DWORD CPaintManagerUI::GetDefaultSelectedBkColor() const {
+  return m_ResInfo.dwDefaultSelectedBkColor;
+}
+
+void CPaintManagerUI::SetDefaultSelectedBkColor(DWORD color, bool shared) {
+  SetSharedColor(&ResourceSet::dwDefaultSelectedBkColor, color, m_ResInfo, shared);
+}
+
+}  // namespace uifw

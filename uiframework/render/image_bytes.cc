@@ -1,0 +1,52 @@
+// Reading the bytes of an image or font file: module resources, the resource folder or zip, paths.
+#include "uiframework/render/image_bytes.h"
+
+#include "uiframework/core/paint_manager.h"
+#include "uiframework/core/resource_file.h"
+#include "uiframework/utils/scoped_handle.h"
+
+namespace uifw {
+
+std::vector<BYTE> ReadWholePath(LPCTSTR path) {
+  std::vector<BYTE> bytes;
+  if (path == nullptr || path[0] == L'\0') return bytes;
+  ScopedHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsValid()) return bytes;
+  DWORD high = 0;
+  DWORD low = GetFileSize(file.get(), &high);
+  if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return bytes;
+  uint64_t size = (uint64_t{high} << 32) | low;
+  if (size == 0 || size > kMaxResourceBytes) return bytes;
+  bytes.resize(static_cast<size_t>(size));
+  DWORD read = 0;
+  if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(size), &read, nullptr) ||
+      read != size) {
+    bytes.clear();
+  }
+  return bytes;
+}
+
+std::vector<BYTE> ReadResourceOrPath(LPCTSTR name) {
+  std::vector<BYTE> bytes;
+  if (ReadResourceFile(name, kMaxResourceBytes, &bytes) == ResourceFileError::kNone &&
+      !bytes.empty()) {
+    return bytes;
+  }
+  return ReadWholePath(name);
+}
+
+bool ReadModuleResource(HINSTANCE instance, LPCTSTR name, LPCTSTR type, std::vector<BYTE>* bytes) {
+  bytes->clear();
+  HMODULE module = instance != nullptr ? instance : CPaintManagerUI::GetResourceInstance();
+  HRSRC resource = FindResourceW(module, name, type);
+  if (resource == nullptr) return false;
+  HGLOBAL loaded = LoadResource(module, resource);
+  DWORD size = SizeofResource(module, resource);
+  const BYTE* data = static_cast<const BYTE*>(LockResource(loaded));
+  if (data == nullptr || size == 0) return false;
+  bytes->assign(data, data + size);
+  return true;
+}
+
+}  // namespace uifw

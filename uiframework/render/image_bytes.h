@@ -1,0 +1,21 @@
+// Reading the bytes of an image or font file: module resources, the resource folder or zip, paths.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace uifw {
+
+// Files above this size are refused rather than read into memory.
+constexpr uint64_t kMaxResourceBytes = uint64_t{256} << 20;
+
+// The whole file at `path` itself; empty when it is missing, empty, too large or read short.
+std::vector<BYTE> ReadWholePath(LPCTSTR path);
+// The file under the resource folder or in the resource zip, else `name` as a plain path.
+std::vector<BYTE> ReadResourceOrPath(LPCTSTR name);
+// A copy of the module resource (name or MAKEINTRESOURCE id) of `type`; false when it is missing.
+bool ReadModuleResource(HINSTANCE instance, LPCTSTR name, LPCTSTR type, std::vector<BYTE>* bytes);
+
+}  // namespace uifw

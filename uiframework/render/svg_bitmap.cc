@@ -1,0 +1,119 @@
+// LoadSvgBitmap: an SVG document rasterised into the framework's premultiplied DIB.
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "uiframework/core/paint_manager.h"
+#include "uiframework/render/decoded_image.h"
+#include "uiframework/render/draw_engine.h"
+#include "uiframework/render/image_bytes.h"
+
+namespace uifw {
+
+namespace {
+
+struct GObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+struct GErrorFree {
+  void operator()(GError* error) const { g_error_free(error); }
+};
+struct SurfaceDestroy {
+  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct CairoDestroy {
+  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+
+// The document's own size: its intrinsic size in pixels, else its viewBox; 0 x 0 when neither.
+void DocumentSize(RsvgHandle* handle, double* width, double* height) {
+  *width = 0;
+  *height = 0;
+  if (rsvg_handle_get_intrinsic_size_in_pixels(handle, width, height)) return;
+  gboolean has_width = FALSE;
+  gboolean has_height = FALSE;
+  gboolean has_viewbox = FALSE;
+  RsvgLength length_width;
+  RsvgLength length_height;
+  RsvgRectangle viewbox;
+  rsvg_handle_get_intrinsic_dimensions(handle, &has_width, &length_width, &has_height,
+                                       &length_height, &has_viewbox, &viewbox);
+  if (has_viewbox) {
+    *width = viewbox.width;
+    *height = viewbox.height;
+  }
+}
+
+// The document size times the scale percent, rounded as a multiply-divide rounds.
+int ScaledSide(double document_side, int scale) {
+  int64_t side = static_cast<int64_t>(document_side);
+  int64_t product = side * scale;
+  int64_t rounded = (product >= 0 ? product + 50 : product - 50) / 100;
+  return static_cast<int>(std::clamp<int64_t>(rounded, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+std::unique_ptr<ImageEntry> LoadSvgBitmap(LPCTSTR name, int width, int height, int scale,
+                                          DWORD mask) {
+  if (name == nullptr || name[0] == L'\0') return nullptr;
+  std::vector<BYTE> bytes = ReadResourceOrPath(name);
+  if (bytes.empty()) return nullptr;
+
+  GError* raw_error = nullptr;
+  std::unique_ptr<RsvgHandle, GObjectUnref> handle(
+      rsvg_handle_new_from_data(bytes.data(), bytes.size(), &raw_error));
+  std::unique_ptr<GError, GErrorFree> error(raw_error);
+  if (!handle) return nullptr;
+
+  double document_width = 0;
+  double document_height = 0;
+  DocumentSize(handle.get(), &document_width, &document_height);
+  if (!(document_width > 0) || !(document_height > 0)) return nullptr;
+  if (width == 0) width = ScaledSide(document_width, scale);
+  if (height == 0) height = ScaledSide(document_height, scale);
+  if (!IsAllowedImageSize(width, height)) return nullptr;
+
+  std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  {
+    std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(surface.get()));
+    // The document box is stretched to the requested size on each axis independently.
+    cairo_scale(cr.get(), width / document_width, height / document_height);
+    RsvgRectangle viewport = {0, 0, document_width, document_height};
+    GError* render_error = nullptr;
+    bool rendered = rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &render_error);
+    std::unique_ptr<GError, GErrorFree> render_error_owner(render_error);
+    if (!rendered) return nullptr;
+  }
+  cairo_surface_flush(surface.get());
+
+  // Cairo keeps premultiplied blue, green, red, alpha; the DIB builder takes straight RGBA.
+  const BYTE* data = cairo_image_surface_get_data(surface.get());
+  int stride = cairo_image_surface_get_stride(surface.get());
+  std::vector<BYTE> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  for (int y = 0; y < height; ++y) {
+    const BYTE* row = data + static_cast<size_t>(y) * static_cast<size_t>(stride);
+    BYTE* out = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    for (int x = 0; x < width; ++x) {
+      const BYTE* px = row + x * 4;
+      BYTE alpha = px[3];
+      BYTE* o = out + x * 4;
+      if (alpha == 0) {
+        std::fill(o, o + 4, BYTE{0});
+        continue;
+      }
+      o[0] = static_cast<BYTE>(std::min(255, px[2] * 255 / alpha));
+      o[1] = static_cast<BYTE>(std::min(255, px[1] * 255 / alpha));
+      o[2] = static_cast<BYTE>(std::min(255, px[0] * 255 / alpha));
+      o[3] = alpha;
+    }
+  }
+  return MakeImageEntry(rgba.data(), width, height, mask);
+}
+
+}  // namespace uifw
