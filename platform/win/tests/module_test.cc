@@ -91,4 +91,27 @@ TEST(TickTest, TickCountIsTheLowPartOfTheMonotonicCount) {
   EXPECT_LE(static_cast<DWORD>(ticks - low_before), static_cast<DWORD>(after - before));
 }
 
+TEST(ErrorTextTest, SystemTextsOfTheCodesThisPlatformSets) {
+  wchar_t* allocated = nullptr;
+  DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, ERROR_CLASS_ALREADY_EXISTS, 0, reinterpret_cast<LPWSTR>(&allocated), 0, nullptr);
+  ASSERT_NE(allocated, nullptr);
+  EXPECT_EQ(std::wstring(allocated, length), L"Class already exists.\r\n");
+  EXPECT_EQ(LocalFree(allocated), nullptr);
+
+  char narrow[64];
+  EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                           ERROR_FILE_NOT_FOUND, 0, narrow, sizeof(narrow), nullptr),
+            44u);
+  EXPECT_STREQ(narrow, "The system cannot find the file specified.\r\n");
+  EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_FILE_NOT_FOUND, 0, narrow, 10,
+                           nullptr),
+            0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 123456, 0, nullptr, 0, nullptr),
+            0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MR_MID_NOT_FOUND));
+}
+
 }  // namespace

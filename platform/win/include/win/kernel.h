@@ -1,6 +1,8 @@
 // Kernel: errors, text code pages, files and standard handles, modules, events, ticks, process.
 #pragma once
 
+#include <cstdarg>
+
 #include "win/types.h"
 
 // Error codes of GetLastError.
@@ -43,8 +45,25 @@
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 #define ERROR_INVALID_OPERATION 4317L
 
+#define ERROR_MR_MID_NOT_FOUND 317L
+
 DWORD GetLastError();
 void SetLastError(DWORD error);
+
+// The system's text for an error code (FORMAT_MESSAGE_FROM_SYSTEM); the codes this platform
+// sets have their Windows texts, others fail with ERROR_MR_MID_NOT_FOUND. Module message
+// tables and format strings are not supported.
+#define FORMAT_MESSAGE_MAX_WIDTH_MASK 0x000000FF
+#define FORMAT_MESSAGE_ALLOCATE_BUFFER 0x00000100
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_STRING 0x00000400
+#define FORMAT_MESSAGE_FROM_HMODULE 0x00000800
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
+#define FORMAT_MESSAGE_ARGUMENT_ARRAY 0x00002000
+DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD message_id, DWORD language_id,
+                     LPWSTR buffer, DWORD size, va_list* arguments);
+DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD message_id, DWORD language_id, LPSTR buffer,
+                     DWORD size, va_list* arguments);
 
 // Code pages. The ANSI code page of this platform is UTF-8.
 #define CP_ACP 0
@@ -149,6 +168,11 @@ BOOL GlobalUnlock(HGLOBAL memory);
 SIZE_T GlobalSize(HGLOBAL memory);
 // Null on success, the handle on failure.
 HGLOBAL GlobalFree(HGLOBAL memory);
+#define LMEM_FIXED 0x0000
+#define LMEM_ZEROINIT 0x0040
+#define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
+HLOCAL LocalAlloc(UINT flags, SIZE_T bytes);
+HLOCAL LocalFree(HLOCAL memory);
 
 // Events. A name already used in this process opens the existing object.
 HANDLE CreateEventW(LPSECURITY_ATTRIBUTES security, BOOL manual_reset, BOOL initial_state,

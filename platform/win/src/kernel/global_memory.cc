@@ -1,4 +1,4 @@
-// Global memory blocks: a size header in front of the bytes, which the handle points to.
+// Global and local memory blocks: a size header in front of the bytes the handle points to.
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -46,3 +46,9 @@ HGLOBAL GlobalFree(HGLOBAL memory) {
   if (memory != nullptr) std::free(HeaderOf(memory));
   return nullptr;
 }
+
+HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) {
+  return GlobalAlloc((flags & LMEM_ZEROINIT) ? GMEM_ZEROINIT : GMEM_FIXED, bytes);
+}
+
+HLOCAL LocalFree(HLOCAL memory) { return GlobalFree(memory); }
