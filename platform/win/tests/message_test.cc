@@ -127,6 +127,19 @@ TEST_F(MessageTest, PostingFromAnotherThreadWakesTheLoop) {
   EXPECT_NE(HIWORD(GetQueueStatus(QS_ALLINPUT)) & QS_POSTMESSAGE, 0);
 }
 
+TEST_F(MessageTest, FilteredLoopWaitsForItsOwnWindow) {
+  HWND other = recorder_.Create(WS_POPUP, 0, 0, 1, 1);
+  PostMessageW(other, WM_APP + 1, 0, 0);
+  std::thread poster([this] { PostMessageW(window_, WM_APP + 2, 0, 0); });
+  MSG message;
+  ASSERT_EQ(GetMessageW(&message, window_, 0, 0), TRUE);
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_APP + 2));
+  poster.join();
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.hwnd, other);
+  DestroyWindow(other);
+}
+
 TEST_F(MessageTest, PaintComesForVisibleWindowsWithAnUpdateRegion) {
   RECT update;
   EXPECT_FALSE(GetUpdateRect(window_, &update, FALSE));

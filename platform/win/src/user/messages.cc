@@ -60,7 +60,7 @@ BOOL PostMessageW(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
     if (!window) return FALSE;
     thread_id = window->thread_id;
   }
-  ThreadQueue::ForThread(thread_id).Post(
+  ThreadQueue::ForThread(thread_id)->Post(
       win_stand_in::MakeMessage(handle, message, wparam, lparam));
   return TRUE;
 }
@@ -75,7 +75,7 @@ BOOL GetMessageW(LPMSG message, HWND window, UINT filter_min, UINT filter_max) {
       *message = *next;
       return message->message == WM_QUIT ? FALSE : TRUE;
     }
-    ThreadQueue::Current().Wait(INFINITE, QS_ALLPOSTMESSAGE | QS_TIMER);
+    ThreadQueue::Current().Wait(INFINITE, QS_ALLPOSTMESSAGE | QS_TIMER, filter);
   }
 }
 
@@ -107,7 +107,7 @@ LRESULT DispatchMessageW(const MSG* message) {
 }
 
 BOOL WaitMessage() {
-  ThreadQueue::Current().Wait(INFINITE, QS_ALLPOSTMESSAGE | QS_TIMER);
+  ThreadQueue::Current().Wait(INFINITE, QS_ALLPOSTMESSAGE | QS_TIMER, {nullptr, 0, 0});
   return TRUE;
 }
 
@@ -126,7 +126,7 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* /*handles*/, DWORD 
   }
   if ((wake_mask & QS_PAINT) && win_stand_in::TakePaint({nullptr, 0, 0})) return WAIT_OBJECT_0;
   ThreadQueue& queue = ThreadQueue::Current();
-  queue.Wait(milliseconds, wake_mask);
+  queue.Wait(milliseconds, wake_mask, {nullptr, 0, 0});
   return (queue.Status() & wake_mask) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }
 

@@ -18,18 +18,37 @@ bool MessageFilter::Accepts(HWND target, UINT message) const {
   return (min == 0 && max == 0) || (message >= min && message <= max);
 }
 
-ThreadQueue& ThreadQueue::ForThread(DWORD thread_id) {
-  static std::mutex mutex;
-  static auto* queues = new std::map<DWORD, std::unique_ptr<ThreadQueue>>;
-  std::lock_guard<std::mutex> lock(mutex);
-  std::unique_ptr<ThreadQueue>& queue = (*queues)[thread_id];
-  if (!queue) queue = std::make_unique<ThreadQueue>();
-  return *queue;
+namespace {
+
+std::mutex g_queues_mutex;
+std::map<DWORD, std::shared_ptr<ThreadQueue>>& Queues() {
+  static auto* queues = new std::map<DWORD, std::shared_ptr<ThreadQueue>>;
+  return *queues;
+}
+
+// Drops the thread's queue when the thread ends.
+struct CurrentQueue {
+  DWORD thread_id = GetCurrentThreadId();
+  std::shared_ptr<ThreadQueue> queue = ThreadQueue::ForThread(thread_id);
+  ~CurrentQueue() {
+    std::lock_guard<std::mutex> lock(g_queues_mutex);
+    auto it = Queues().find(thread_id);
+    if (it != Queues().end() && it->second == queue) Queues().erase(it);
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<ThreadQueue> ThreadQueue::ForThread(DWORD thread_id) {
+  std::lock_guard<std::mutex> lock(g_queues_mutex);
+  std::shared_ptr<ThreadQueue>& queue = Queues()[thread_id];
+  if (!queue) queue = std::make_shared<ThreadQueue>();
+  return queue;
 }
 
 ThreadQueue& ThreadQueue::Current() {
-  thread_local ThreadQueue* queue = &ForThread(GetCurrentThreadId());
-  return *queue;
+  thread_local CurrentQueue current;
+  return *current.queue;
 }
 
 void ThreadQueue::Post(const MSG& message) {
@@ -123,30 +142,35 @@ bool ThreadQueue::KillTimer(HWND window, UINT_PTR id) {
   return true;
 }
 
-DWORD ThreadQueue::StatusLocked(ULONGLONG now) const {
+DWORD ThreadQueue::StatusLocked(ULONGLONG now, const MessageFilter& filter) const {
   DWORD status = 0;
-  if (!posted_.empty() || quit_code_) status |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
+  bool posted = quit_code_.has_value() ||
+                std::any_of(posted_.begin(), posted_.end(),
+                            [&](const MSG& m) { return filter.Accepts(m.hwnd, m.message); });
+  if (posted) status |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
   for (const Timer& timer : timers_) {
-    if (timer.due <= now) status |= QS_TIMER;
+    if (timer.due <= now && filter.Accepts(timer.window, WM_TIMER)) status |= QS_TIMER;
   }
   return status;
 }
 
 DWORD ThreadQueue::Status() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return StatusLocked(GetTickCount64());
+  return StatusLocked(GetTickCount64(), {nullptr, 0, 0});
 }
 
-void ThreadQueue::Wait(DWORD milliseconds, DWORD status_mask) {
+void ThreadQueue::Wait(DWORD milliseconds, DWORD status_mask, const MessageFilter& filter) {
   std::unique_lock<std::mutex> lock(mutex_);
   ULONGLONG start = GetTickCount64();
   for (;;) {
     ULONGLONG now = GetTickCount64();
-    if (StatusLocked(now) & status_mask) return;
+    if (StatusLocked(now, filter) & status_mask) return;
     ULONGLONG wake = milliseconds == INFINITE ? ~0ULL : start + milliseconds;
     if (now >= wake) return;
     if (status_mask & QS_TIMER) {
-      for (const Timer& timer : timers_) wake = std::min(wake, timer.due);
+      for (const Timer& timer : timers_) {
+        if (filter.Accepts(timer.window, WM_TIMER)) wake = std::min(wake, timer.due);
+      }
     }
     if (wake == ~0ULL) {
       changed_.wait(lock);

@@ -23,8 +23,9 @@ struct MessageFilter {
 
 class ThreadQueue {
  public:
-  // The queue of a thread, made on first use; queues live as long as the process.
-  static ThreadQueue& ForThread(DWORD thread_id);
+  // The queue of a thread, made on first use and dropped when the thread ends, so that a new
+  // thread given the same id starts with an empty queue.
+  static std::shared_ptr<ThreadQueue> ForThread(DWORD thread_id);
   static ThreadQueue& Current();
 
   void Post(const MSG& message);
@@ -42,9 +43,9 @@ class ThreadQueue {
 
   // QS_POSTMESSAGE/QS_ALLPOSTMESSAGE and QS_TIMER for what waits now.
   DWORD Status();
-  // Waits until something is posted, a timer falls due or `milliseconds` pass (INFINITE waits
-  // for ever); returns at once when `status_mask` already matches.
-  void Wait(DWORD milliseconds, DWORD status_mask);
+  // Waits until a message the filter accepts, of a kind in `status_mask`, is posted or falls
+  // due, or `milliseconds` pass (INFINITE waits for ever).
+  void Wait(DWORD milliseconds, DWORD status_mask, const MessageFilter& filter);
 
  private:
   struct Timer {
@@ -55,7 +56,8 @@ class ThreadQueue {
     ULONGLONG due;
   };
 
-  DWORD StatusLocked(ULONGLONG now) const;
+  // The kinds of messages waiting that the filter accepts.
+  DWORD StatusLocked(ULONGLONG now, const MessageFilter& filter) const;
 
   std::mutex mutex_;
   std::condition_variable changed_;

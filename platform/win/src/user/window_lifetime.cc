@@ -25,7 +25,7 @@ void ReleaseTree(const std::shared_ptr<Window>& window) {
     if (auto child_window = WindowTable::Get().Find(child)) ReleaseTree(child_window);
   }
   SendTo(*window, WM_NCDESTROY, 0, 0);
-  ThreadQueue::ForThread(window->thread_id).ForgetWindow(window->handle);
+  ThreadQueue::ForThread(window->thread_id)->ForgetWindow(window->handle);
   ForgetInputState(window->handle);
   if (window->region != nullptr) DeleteObject(window->region);
   WindowTable::Get().Remove(window->handle);
