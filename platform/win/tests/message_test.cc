@@ -150,6 +150,12 @@ TEST_F(MessageTest, PaintComesForVisibleWindowsWithAnUpdateRegion) {
   MSG message;
   EXPECT_FALSE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));  // Hidden: no WM_PAINT.
   ShowWindow(window_, SW_SHOWNOACTIVATE);
+  PostMessageW(window_, WM_APP, 0, 0);
+  // Only paint messages, as a pump that pumps out pending paints asks.
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT));
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_PAINT));
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE));
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_APP));
   ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(message.message, static_cast<UINT>(WM_PAINT));
   DispatchMessageW(&message);  // The default procedure validates.

@@ -39,6 +39,12 @@ TEST(ModuleTest, SystemModulesAnswerTheirLookedUpFunctions) {
     EXPECT_EQ(GetModuleHandleW(c.module), module);
     EXPECT_EQ(GetProcAddress(module, c.function) != nullptr, c.found) << c.function;
   }
+  EXPECT_EQ(GetModuleHandleA("KERNEL32"), GetModuleHandleW(L"kernel32.dll"));
+  HMODULE by_address = nullptr;
+  EXPECT_TRUE(GetModuleHandleExW(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCWSTR>(&GetTickCount), &by_address));
+  EXPECT_EQ(by_address, GetModuleHandleW(nullptr));
   EXPECT_EQ(LoadLibraryW(L"riched20.dll"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
   EXPECT_EQ(GetProcAddress(GetModuleHandleW(nullptr), "GetTickCount64"), nullptr);

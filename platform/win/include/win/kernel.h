@@ -145,6 +145,13 @@ HANDLE GetStdHandle(DWORD std_handle);
 // every other name gives null. Module resources never exist.
 typedef INT_PTR(WINAPI* FARPROC)();
 HMODULE GetModuleHandleW(LPCWSTR module_name);
+HMODULE GetModuleHandleA(LPCSTR module_name);
+#define GET_MODULE_HANDLE_EX_FLAG_PIN 0x00000001
+#define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x00000002
+#define GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS 0x00000004
+// By address, every function and object of the process lies in the executable.
+BOOL GetModuleHandleExW(DWORD flags, LPCWSTR module_name, HMODULE* module);
+BOOL GetModuleHandleExA(DWORD flags, LPCSTR module_name, HMODULE* module);
 // The executable's path in Windows form, with '\' separators.
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR file_name, DWORD size);
 HMODULE LoadLibraryW(LPCWSTR file_name);

@@ -489,6 +489,10 @@ typedef VOID(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
 #define PM_NOYIELD 0x0002
+#define PM_QS_INPUT (QS_INPUT << 16)
+#define PM_QS_POSTMESSAGE ((QS_POSTMESSAGE | QS_HOTKEY | QS_TIMER) << 16)
+#define PM_QS_PAINT (QS_PAINT << 16)
+#define PM_QS_SENDMESSAGE (QS_SENDMESSAGE << 16)
 #define USER_TIMER_MINIMUM 0x0000000A
 #define USER_TIMER_MAXIMUM 0x7FFFFFFF
 #define QS_KEY 0x0001
@@ -753,6 +757,7 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 void PostQuitMessage(int exit_code);
 // Order of retrieval: posted messages, WM_QUIT, WM_PAINT for visible windows with an update
 // region, then due timers. GetMessageW waits; it answers 0 for WM_QUIT and -1 for a bad window.
+// PeekMessageW's PM_QS_* bits limit the kinds it looks at.
 BOOL GetMessageW(LPMSG message, HWND window, UINT filter_min, UINT filter_max);
 BOOL PeekMessageW(LPMSG message, HWND window, UINT filter_min, UINT filter_max, UINT remove);
 BOOL TranslateMessage(const MSG* message);

@@ -104,6 +104,35 @@ HMODULE GetModuleHandleW(LPCWSTR module_name) {
   return win_stand_in::HandleOf(*module);
 }
 
+HMODULE GetModuleHandleA(LPCSTR module_name) {
+  if (module_name == nullptr) return ExecutableModule();
+  int size = MultiByteToWideChar(CP_ACP, 0, module_name, -1, nullptr, 0);
+  if (size <= 0) return nullptr;
+  std::wstring wide(size, L'\0');
+  MultiByteToWideChar(CP_ACP, 0, module_name, -1, wide.data(), size);
+  return GetModuleHandleW(wide.c_str());
+}
+
+BOOL GetModuleHandleExW(DWORD flags, LPCWSTR module_name, HMODULE* module) {
+  if (module == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *module = (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) ? ExecutableModule()
+                                                             : GetModuleHandleW(module_name);
+  return *module != nullptr;
+}
+
+BOOL GetModuleHandleExA(DWORD flags, LPCSTR module_name, HMODULE* module) {
+  if (module == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *module = (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) ? ExecutableModule()
+                                                             : GetModuleHandleA(module_name);
+  return *module != nullptr;
+}
+
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR file_name, DWORD size) {
   if (module != nullptr && module != ExecutableModule()) {
     SetLastError(ERROR_MOD_NOT_FOUND);

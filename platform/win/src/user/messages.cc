@@ -20,11 +20,17 @@ std::optional<MSG> TakePaint(const MessageFilter& filter) {
   return std::nullopt;
 }
 
-std::optional<MSG> TakeNext(const MessageFilter& filter, bool remove) {
+// `kinds` holds QS_* bits of the kinds of messages to look at.
+std::optional<MSG> TakeNext(const MessageFilter& filter, bool remove, DWORD kinds) {
   ThreadQueue& queue = ThreadQueue::Current();
-  if (auto message = queue.TakePosted(filter, remove)) return message;
-  if (auto message = TakePaint(filter)) return message;
-  return queue.TakeTimer(filter, remove);
+  if (kinds & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) {
+    if (auto message = queue.TakePosted(filter, remove)) return message;
+  }
+  if (kinds & QS_PAINT) {
+    if (auto message = TakePaint(filter)) return message;
+  }
+  if (kinds & QS_TIMER) return queue.TakeTimer(filter, remove);
+  return std::nullopt;
 }
 
 // A filter window must be a live window of this thread; (HWND)-1 asks for thread messages.
@@ -71,7 +77,7 @@ BOOL GetMessageW(LPMSG message, HWND window, UINT filter_min, UINT filter_max) {
   if (message == nullptr || !win_stand_in::FilterWindowIsValid(window)) return -1;
   MessageFilter filter = {window, filter_min, filter_max};
   for (;;) {
-    if (auto next = win_stand_in::TakeNext(filter, true)) {
+    if (auto next = win_stand_in::TakeNext(filter, true, QS_ALLEVENTS)) {
       *message = *next;
       return message->message == WM_QUIT ? FALSE : TRUE;
     }
@@ -81,7 +87,8 @@ BOOL GetMessageW(LPMSG message, HWND window, UINT filter_min, UINT filter_max) {
 
 BOOL PeekMessageW(LPMSG message, HWND window, UINT filter_min, UINT filter_max, UINT remove) {
   if (message == nullptr || !win_stand_in::FilterWindowIsValid(window)) return FALSE;
-  auto next = win_stand_in::TakeNext({window, filter_min, filter_max}, remove & PM_REMOVE);
+  DWORD kinds = HIWORD(remove) != 0 ? HIWORD(remove) : QS_ALLEVENTS;
+  auto next = win_stand_in::TakeNext({window, filter_min, filter_max}, remove & PM_REMOVE, kinds);
   if (!next) return FALSE;
   *message = *next;
   return TRUE;
