@@ -234,8 +234,6 @@ class CControlUI {
   // Scales a markup value by the paint manager's DPI scaler; unchanged without one.
   int Scaled(int value) const;
   RECT ScaledRect(const RECT& rc) const;
-  // Applies an attribute list, bounding the nesting of styles that name each other.
-  void ApplyAttributeListNested(LPCTSTR pstrList, int depth);
 
   CPaintManagerUI* m_pManager = nullptr;
   CControlUI* m_pParent = nullptr;
