@@ -222,6 +222,8 @@ class CPaintManagerUI {
   void SetDefaultFont(LPCTSTR font_name, int size, bool bold, bool underline, bool italic,
                       bool shared = false);
   void RemoveAllFonts(bool shared = false);
+  // The smallest id at or above `from` that no window or shared font uses.
+  int GetUnusedFontId(int from) const;
   void RebuildFont(FontEntry* entry);
 
   // Images.

@@ -1,5 +1,6 @@
 // CPaintManagerUI: window and shared fonts, the default font, DPI rebuilding and font files.
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "uiframework/core/paint_manager.h"
@@ -183,6 +184,17 @@ void CPaintManagerUI::SetDefaultFont(LPCTSTR font_name, int size, bool bold, boo
   entry.bItalic = italic;
   entry.tm = {};
   if (m_hDcPaint != nullptr) MeasureFont(&entry);
+}
+
+int CPaintManagerUI::GetUnusedFontId(int from) const {
+  auto used = [this](int id) {
+    CUIString key = FontKey(id);
+    return m_ResInfo.CustomFonts.Find(key.GetData(), false) != nullptr ||
+           SharedResources().CustomFonts.Find(key.GetData(), false) != nullptr;
+  };
+  int id = from;
+  while (id < INT_MAX && used(id)) ++id;
+  return id;
 }
 
 void CPaintManagerUI::FreeFontTable(CUIStringPtrMap& table) {

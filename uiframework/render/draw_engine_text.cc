@@ -1,0 +1,131 @@
+// CDrawEngine: plain text in a window font through GDI or GDI+, text on colour, text size.
+#include "uiframework/core/paint_manager.h"
+#include "uiframework/core/resource_catalog.h"
+#include "uiframework/render/draw_engine.h"
+
+namespace uifw {
+
+namespace {
+
+// Keeps a font selected into a DC for one scope.
+class ScopedSelectFont {
+ public:
+  ScopedSelectFont(HDC hDC, HFONT font) : dc_(hDC), old_(SelectObject(hDC, font)) {}
+  ScopedSelectFont(const ScopedSelectFont&) = delete;
+  ScopedSelectFont& operator=(const ScopedSelectFont&) = delete;
+  ~ScopedSelectFont() { SelectObject(dc_, old_); }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+COLORREF ToColorRef(DWORD argb) {
+  return RGB(static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb));
+}
+
+bool UsesGdiplusText(CPaintManagerUI* manager) {
+  return (manager->IsLayered() || manager->IsUseGdiplusText()) &&
+         GetLayout(manager->GetPaintDC()) != LAYOUT_RTL;
+}
+
+void DrawTextWithGdiplus(HDC hDC, CPaintManagerUI* manager, RECT& rc, LPCTSTR text, DWORD color,
+                         int font, UINT style) {
+  HFONT hfont = manager->GetFont(font);
+  ScopedSelectFont select(hDC, hfont);
+  Gdiplus::Graphics graphics(hDC);
+  Gdiplus::Font gdiplus_font(hDC, hfont);
+  int hint = manager->GetGdiplusTextRenderingHint();
+  graphics.SetTextRenderingHint(
+      static_cast<Gdiplus::TextRenderingHint>(hint >= 1 && hint <= 5 ? hint : 0));
+  graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+  graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+  // The brush alpha is 254 whatever the colour's own alpha.
+  Gdiplus::SolidBrush brush(Gdiplus::Color(254, static_cast<BYTE>(color >> 16),
+                                           static_cast<BYTE>(color >> 8),
+                                           static_cast<BYTE>(color)));
+
+  Gdiplus::StringFormat format(Gdiplus::StringFormat::GenericTypographic());
+  if (style & DT_END_ELLIPSIS) format.SetTrimming(Gdiplus::StringTrimmingEllipsisCharacter);
+  INT flags = 0;
+  if (style & DT_NOCLIP) flags |= Gdiplus::StringFormatFlagsNoClip;
+  if (style & DT_SINGLELINE) flags |= Gdiplus::StringFormatFlagsNoWrap;
+  format.SetFormatFlags(flags);
+  format.SetAlignment(style & DT_CENTER  ? Gdiplus::StringAlignmentCenter
+                      : style & DT_RIGHT ? Gdiplus::StringAlignmentFar
+                                         : Gdiplus::StringAlignmentNear);
+  format.SetLineAlignment(style & DT_VCENTER  ? Gdiplus::StringAlignmentCenter
+                          : style & DT_BOTTOM ? Gdiplus::StringAlignmentFar
+                                              : Gdiplus::StringAlignmentNear);
+
+  Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(rc.left), static_cast<Gdiplus::REAL>(rc.top),
+                        static_cast<Gdiplus::REAL>(rc.right - rc.left),
+                        static_cast<Gdiplus::REAL>(rc.bottom - rc.top));
+  if (style & DT_CALCRECT) {
+    Gdiplus::RectF bounds;
+    graphics.MeasureString(text, -1, &gdiplus_font, layout, &format, &bounds);
+    rc.right = rc.left + static_cast<LONG>(bounds.Width) + 1;
+    rc.bottom = rc.top + static_cast<LONG>(bounds.Height) + 1;
+  } else {
+    graphics.DrawString(text, -1, &gdiplus_font, layout, &format, &brush);
+  }
+}
+
+// The one character named by the first "&#x" of the text: at most four hex digits, then an
+// optional blank and ';'. Zero when no digits follow.
+WCHAR CharacterReference(LPCTSTR reference) {
+  CUIString code = CUIString(reference + 3).Left(4);
+  if (code.GetLength() > 0 && code.GetAt(code.GetLength() - 1) == L' ') {
+    code = code.Left(code.GetLength() - 1);
+  }
+  if (code.GetLength() > 0 && code.GetAt(code.GetLength() - 1) == L';') {
+    code = code.Left(code.GetLength() - 1);
+  }
+  return static_cast<WCHAR>(wcstoul(code.GetData(), nullptr, 16));
+}
+
+void DrawTextWithGdi(HDC hDC, CPaintManagerUI* manager, RECT& rc, LPCTSTR text, DWORD color,
+                     int font, UINT style) {
+  if (wcscmp(CResourceCatalog::GetInstance()->GetLanguage(), L"arabic") == 0) {
+    style |= DT_RTLREADING;
+  }
+  SetBkMode(hDC, TRANSPARENT);
+  SetTextColor(hDC, ToColorRef(color));
+  ScopedSelectFont select(hDC, manager->GetFont(font));
+  if (LPCTSTR reference = wcsstr(text, L"&#x")) {
+    WCHAR character[2] = {CharacterReference(reference), L'\0'};
+    DrawTextW(hDC, character, 1, &rc, style);
+  } else {
+    DrawTextW(hDC, text, -1, &rc, style);
+  }
+}
+
+}  // namespace
+
+void CDrawEngine::DrawText(HDC hDC, CPaintManagerUI* manager, RECT& rc, LPCTSTR text, DWORD color,
+                           int font, UINT style) {
+  if (text == nullptr || manager == nullptr) return;
+  if (UsesGdiplusText(manager)) {
+    DrawTextWithGdiplus(hDC, manager, rc, text, color, font, style);
+  } else {
+    DrawTextWithGdi(hDC, manager, rc, text, color, font, style);
+  }
+}
+
+void CDrawEngine::DrawTextOnColor(HDC hDC, CPaintManagerUI* manager, RECT& rc, LPCTSTR text,
+                                  DWORD color, int font, UINT style, DWORD bk_color) {
+  if (text == nullptr || manager == nullptr) return;
+  DrawColor(hDC, rc, bk_color);
+  DrawText(hDC, manager, rc, text, color, font, style);
+}
+
+SIZE CDrawEngine::GetTextSize(HDC hDC, CPaintManagerUI* manager, LPCTSTR text, int font, UINT) {
+  SIZE size = {0, 0};
+  if (text == nullptr || manager == nullptr) return size;
+  SetBkMode(hDC, TRANSPARENT);
+  ScopedSelectFont select(hDC, manager->GetFont(font));
+  GetTextExtentPoint32W(hDC, text, static_cast<int>(wcslen(text)), &size);
+  return size;
+}
+
+}  // namespace uifw
