@@ -56,6 +56,11 @@ TEST_F(WindowTest, DefaultPositionPopupStartsEmptyAtOrigin) {
   GetWindowRect(popup, &rect);
   EXPECT_EQ(rect.right, 5000);
   EXPECT_EQ(rect.bottom, 4000);
+  // Sizes from markup may be anything: the far edges stop at the largest value.
+  EXPECT_TRUE(SetWindowPos(popup, nullptr, 100, 100, 0x7FFFFFFF, 0x7FFFFFFF, SWP_NOZORDER));
+  GetWindowRect(popup, &rect);
+  EXPECT_EQ(rect.right, 0x7FFFFFFF);
+  EXPECT_EQ(rect.bottom, 0x7FFFFFFF);
   DestroyWindow(popup);
 }
 

@@ -74,7 +74,7 @@ HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DW
   y = win_stand_in::DefaultedValue(y);
   width = std::max(win_stand_in::DefaultedValue(width), 0);
   height = std::max(win_stand_in::DefaultedValue(height), 0);
-  window->rect = {x, y, x + width, y + height};
+  window->rect = win_stand_in::RectFromPosition(x, y, width, height);
   window->client = window->rect;
   window->normal_rect = window->rect;
   window->instance = instance;

@@ -8,6 +8,7 @@
 namespace win_stand_in {
 namespace {
 
+// Rectangles are made by RectFromPosition, so their sides always fit in a LONG.
 LONG Width(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }
 
@@ -69,8 +70,9 @@ BOOL SetWindowPos(HWND handle, HWND insert_after, int x, int y, int cx, int cy, 
       pos.cy = win_stand_in::Height(old_rect);
     }
     bool moved = pos.x != old_rect.left || pos.y != old_rect.top;
-    bool sized =
-        pos.cx != win_stand_in::Width(old_rect) || pos.cy != win_stand_in::Height(old_rect);
+    RECT target = win_stand_in::RectFromPosition(pos.x, pos.y, pos.cx, pos.cy);
+    bool sized = win_stand_in::Width(target) != win_stand_in::Width(old_rect) ||
+                 win_stand_in::Height(target) != win_stand_in::Height(old_rect);
     bool visible = window->style & WS_VISIBLE;
     bool reordered = !(pos.flags & SWP_NOZORDER) &&
                      WindowTable::Get().Reorder(handle, pos.hwndInsertAfter, false);
@@ -98,7 +100,7 @@ BOOL SetWindowPos(HWND handle, HWND insert_after, int x, int y, int cx, int cy, 
   if (!changes(true)) return TRUE;
   if (!IsWindow(handle)) return FALSE;
 
-  RECT new_rect = {pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
+  RECT new_rect = win_stand_in::RectFromPosition(pos.x, pos.y, pos.cx, pos.cy);
   window->rect = new_rect;
   if (!(pos.flags & SWP_NOSIZE) || (pos.flags & (SWP_FRAMECHANGED | win_stand_in::kStateChanged))) {
     NCCALCSIZE_PARAMS params = {};

@@ -2,6 +2,8 @@
 #include "user/window_table.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "win/kernel.h"
 
@@ -119,6 +121,15 @@ RECT ClientRectOnScreen(const Window& window) {
   RECT rect = window.client;
   OffsetRect(&rect, origin.x, origin.y);
   return rect;
+}
+
+RECT RectFromPosition(int x, int y, int cx, int cy) {
+  auto end = [](int start, int length) {
+    int64_t value = static_cast<int64_t>(start) + length;
+    return static_cast<LONG>(std::clamp<int64_t>(value, std::numeric_limits<LONG>::min(),
+                                                 std::numeric_limits<LONG>::max()));
+  };
+  return {x, y, end(x, cx), end(y, cy)};
 }
 
 HWND TopLevelOf(HWND handle) {

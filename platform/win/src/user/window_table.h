@@ -47,6 +47,9 @@ std::shared_ptr<Window> FindWindowOrFail(HWND handle);
 POINT ParentClientOrigin(const Window& window);
 RECT WindowRectOnScreen(const Window& window);
 RECT ClientRectOnScreen(const Window& window);
+// The rectangle at x, y of cx by cy; right and bottom stop at the largest LONG instead of
+// overflowing.
+RECT RectFromPosition(int x, int y, int cx, int cy);
 // The top-level window that contains `window` (itself when it is top-level).
 HWND TopLevelOf(HWND window);
 
