@@ -123,11 +123,10 @@ int CDpiScaler::GetMonitorDPI(HMONITOR monitor) {
     }
     return static_cast<int>(dpi_x);
   }
-  // A memory DC made for the screen reports the screen's logical pixels.
-  HDC screen = CreateCompatibleDC(nullptr);
+  HDC screen = GetDC(nullptr);
   if (screen == nullptr) return kBaseDpi;
   int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-  DeleteDC(screen);
+  ReleaseDC(nullptr, screen);
   return dpi;
 }
 
