@@ -127,6 +127,36 @@ TEST_F(MessageTest, PostingFromAnotherThreadWakesTheLoop) {
   EXPECT_NE(HIWORD(GetQueueStatus(QS_ALLINPUT)) & QS_POSTMESSAGE, 0);
 }
 
+TEST_F(MessageTest, TranslatingKeysPostsCharacters) {
+  struct Case {
+    UINT message;
+    WPARAM key;
+    UINT expected_message;
+    WPARAM expected_char;
+  } cases[] = {
+      {WM_KEYDOWN, 'A', WM_CHAR, 'a'},
+      {WM_KEYDOWN, '7', WM_CHAR, '7'},
+      {WM_KEYDOWN, VK_RETURN, WM_CHAR, '\r'},
+      {WM_SYSKEYDOWN, 'F', WM_SYSCHAR, 'f'},
+      {WM_KEYDOWN, VK_LEFT, 0, 0},
+      {WM_KEYUP, 'A', 0, 0},
+  };
+  for (const Case& c : cases) {
+    MSG key = {window_, c.message, c.key, 0x1E0001};
+    EXPECT_TRUE(TranslateMessage(&key));
+    MSG posted;
+    bool any = PeekMessageW(&posted, window_, 0, 0, PM_REMOVE);
+    EXPECT_EQ(any, c.expected_message != 0) << c.key;
+    if (any) {
+      EXPECT_EQ(posted.message, c.expected_message);
+      EXPECT_EQ(posted.wParam, c.expected_char);
+      EXPECT_EQ(posted.lParam, 0x1E0001);
+    }
+  }
+  MSG other = {window_, WM_APP, 0, 0};
+  EXPECT_FALSE(TranslateMessage(&other));
+}
+
 TEST_F(MessageTest, FilteredLoopWaitsForItsOwnWindow) {
   HWND other = recorder_.Create(WS_POPUP, 0, 0, 1, 1);
   PostMessageW(other, WM_APP + 1, 0, 0);

@@ -751,6 +751,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL ShowWindow(HWND window, int command);
 
 // ---- Messages and timers ----
+// Calls the window's procedure on the calling thread, whichever thread made the window.
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 // A null window posts to the calling thread's queue.
 BOOL PostMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -760,6 +761,8 @@ void PostQuitMessage(int exit_code);
 // PeekMessageW's PM_QS_* bits limit the kinds it looks at.
 BOOL GetMessageW(LPMSG message, HWND window, UINT filter_min, UINT filter_max);
 BOOL PeekMessageW(LPMSG message, HWND window, UINT filter_min, UINT filter_max, UINT remove);
+// Posts WM_CHAR (WM_SYSCHAR) for key-down messages of character keys, as the US layout gives
+// them with no other key held.
 BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessageW(const MSG* message);
 BOOL WaitMessage();

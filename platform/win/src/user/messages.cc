@@ -95,9 +95,25 @@ BOOL PeekMessageW(LPMSG message, HWND window, UINT filter_min, UINT filter_max, 
 }
 
 BOOL TranslateMessage(const MSG* message) {
-  // No keyboard input reaches windows that are never displayed, so no character is made.
-  return message != nullptr &&
-         (message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN);
+  if (message == nullptr) return FALSE;
+  bool down = message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN;
+  bool up = message->message == WM_KEYUP || message->message == WM_SYSKEYUP;
+  if (!down) return up;
+  // The US layout with no key held (GetKeyState reports none): letters come out lower case.
+  WPARAM key = message->wParam;
+  wchar_t character = 0;
+  if (key >= 'A' && key <= 'Z') {
+    character = static_cast<wchar_t>(key - 'A' + 'a');
+  } else if ((key >= '0' && key <= '9') || key == VK_SPACE) {
+    character = static_cast<wchar_t>(key);
+  } else if (key == VK_RETURN || key == VK_BACK || key == VK_TAB || key == VK_ESCAPE) {
+    character = static_cast<wchar_t>(key);  // '\r', '\b', '\t' and ESC share their codes.
+  }
+  if (character != 0) {
+    UINT char_message = message->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    PostMessageW(message->hwnd, char_message, character, message->lParam);
+  }
+  return TRUE;
 }
 
 LRESULT DispatchMessageW(const MSG* message) {
