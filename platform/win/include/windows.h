@@ -3,6 +3,7 @@
 
 #include "win/types.h"
 #include "win/math.h"
+#include "win/crt.h"
 #include "win/kernel.h"
 #include "win/user.h"
 #include "win/gdi.h"
