@@ -212,7 +212,8 @@ void DrawMiddle(const Blitter& blit, const RECT& middle, const RECT& paint, int 
 
 std::unique_ptr<ImageEntry> CDrawEngine::LoadImage(LPCTSTR name, LPCTSTR type, DWORD mask,
                                                    HINSTANCE instance) {
-  if (name == nullptr || name[0] == L'\0') return nullptr;
+  // A numbered resource's name is its id, not text.
+  if (name == nullptr || (!IS_INTRESOURCE(name) && name[0] == L'\0')) return nullptr;
   std::vector<BYTE> bytes;
   if (type != nullptr && type[0] != L'\0') {
     if (ReadModuleResource(instance, name, type, &bytes)) return DecodeImage(bytes, mask);

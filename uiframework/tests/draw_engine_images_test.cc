@@ -1,0 +1,358 @@
+// Tests of image loading (premultiplication, masks, sources) and the image blit's pieces.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "uiframework/core/paint_manager.h"
+#include "uiframework/core/resource_catalog.h"
+#include "uiframework/render/decoded_image.h"
+#include "uiframework/render/draw_engine.h"
+#include "uiframework/render/image_bytes.h"
+#include "uiframework/tests/dib_canvas.h"
+
+namespace uifw {
+namespace {
+
+constexpr DWORD kWhite = 0xFFFFFFFF;
+constexpr DWORD kBlack = 0xFF000000;
+
+DWORD DibPixel(const ImageEntry& image, int x, int y) {
+  const BYTE* p = image.pDibBits + (static_cast<size_t>(y) * image.nX + x) * 4;
+  return (DWORD{p[3]} << 24) | (DWORD{p[2]} << 16) | (DWORD{p[1]} << 8) | p[0];
+}
+
+struct EntryFree {
+  void operator()(ImageEntry* image) const { CDrawEngine::FreeImage(image); }
+};
+using Image = std::unique_ptr<ImageEntry, EntryFree>;
+
+Image Own(std::unique_ptr<ImageEntry> image) { return Image(image.release()); }
+
+// An opaque image whose pixel colours come from `color_at` (0xRRGGBB).
+Image MakeImage(int width, int height, const std::function<DWORD(int, int)>& color_at) {
+  std::vector<BYTE> rgba(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      DWORD c = color_at(x, y);
+      BYTE* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+      p[0] = static_cast<BYTE>(c >> 16);
+      p[1] = static_cast<BYTE>(c >> 8);
+      p[2] = static_cast<BYTE>(c);
+      p[3] = 255;
+    }
+  }
+  return Own(MakeImageEntry(rgba.data(), width, height, 0));
+}
+
+CUIString DataFolder() {
+  std::wstring path = FixturePath(L"");
+  return CUIString(path.c_str());
+}
+
+class ImageLoadingTest : public testing::Test {
+ protected:
+  void TearDown() override { CPaintManagerUI::SetResourcePath(L""); }
+};
+
+TEST_F(ImageLoadingTest, TranslucentPngIsStoredPremultiplied) {
+  Image image = Own(CDrawEngine::LoadImage(FixturePath(L"translucent.png").c_str()));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->nX, 4);
+  EXPECT_EQ(image->nY, 1);
+  EXPECT_TRUE(image->bAlpha);
+  EXPECT_NE(image->hBitmap, nullptr);
+  EXPECT_EQ(DibPixel(*image, 0, 0), 0xFFFF0000u);
+  EXPECT_EQ(DibPixel(*image, 1, 0), 0x80643219u);  // 200,100,50 at alpha 128
+  EXPECT_EQ(DibPixel(*image, 2, 0), 0u);
+  EXPECT_EQ(DibPixel(*image, 3, 0), 0xFFFF00FFu);
+  EXPECT_FALSE(image->pBits);
+  EXPECT_FALSE(image->pSrcBits);
+}
+
+TEST_F(ImageLoadingTest, MaskColourMakesMatchingPixelsTransparent) {
+  struct Case {
+    DWORD mask;
+    DWORD left;
+    bool alpha;
+  };
+  const Case cases[] = {
+      {0xFFFF00FF, 0x00000000, true},
+      {0x00FF00FF, 0xFFFF00FF, false},
+      {0, 0xFFFF00FF, false},
+  };
+  for (const Case& c : cases) {
+    Image image = Own(CDrawEngine::LoadImage(FixturePath(L"magenta.jpg").c_str(), nullptr, c.mask));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(DibPixel(*image, 3, 3), c.left) << std::hex << c.mask;
+    EXPECT_EQ(DibPixel(*image, 12, 3), kWhite) << std::hex << c.mask;
+    EXPECT_EQ(image->bAlpha, c.alpha) << std::hex << c.mask;
+  }
+}
+
+TEST_F(ImageLoadingTest, MissingOrBadImagesGiveNothing) {
+  EXPECT_FALSE(CDrawEngine::LoadImage(FixturePath(L"corrupt.png").c_str()));
+  EXPECT_FALSE(CDrawEngine::LoadImage(FixturePath(L"missing.png").c_str()));
+  EXPECT_FALSE(CDrawEngine::LoadImage(L""));
+  EXPECT_FALSE(CDrawEngine::LoadImage(7u, L"PNG"));
+  CPaintManagerUI manager;
+  EXPECT_EQ(manager.AddImage(L"logo", L"PNG"), nullptr);
+  EXPECT_EQ(manager.AddImage(L"7", L"PNG"), nullptr);
+  EXPECT_EQ(manager.GetOrAddImage(L"missing.png"), nullptr);
+}
+
+TEST_F(ImageLoadingTest, NamesResolveThroughCatalogAndResourceFolder) {
+  CPaintManagerUI::SetResourcePath(DataFolder().GetData());
+  Image by_folder = Own(CDrawEngine::LoadImage(L"translucent.png"));
+  ASSERT_TRUE(by_folder);
+  EXPECT_EQ(by_folder->nX, 4);
+
+  ASSERT_EQ(CResourceCatalog::GetInstance()->LoadResource(
+                L"<Index><Image id=\"logo_image_id\" path=\"magenta.jpg\"/></Index>", nullptr),
+            1);
+  Image by_id = Own(CDrawEngine::LoadImage(L"logo_image_id"));
+  ASSERT_TRUE(by_id);
+  EXPECT_EQ(by_id->nX, 16);
+}
+
+TEST_F(ImageLoadingTest, ImageSizesAreCheckedBeforeAllocation) {
+  const struct {
+    int64_t width;
+    int64_t height;
+    bool allowed;
+  } cases[] = {{1, 1, true},          {32767, 1, true}, {32768, 1, false},   {0, 5, false},
+               {20000, 20000, false}, {-1, 10, false},  {16384, 16384, true}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsAllowedImageSize(c.width, c.height), c.allowed) << c.width << "x" << c.height;
+  }
+}
+
+TEST_F(ImageLoadingTest, GdiplusImagesFromBytesAndAttributeText) {
+  std::vector<BYTE> bytes = ReadWholePath(FixturePath(L"translucent.png").c_str());
+  ASSERT_FALSE(bytes.empty());
+  auto image = CDrawEngine::GdiplusImageFromMemory(bytes.data(), static_cast<DWORD>(bytes.size()));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->GetWidth(), 4u);
+  const BYTE junk[] = {1, 2, 3, 4};
+  EXPECT_FALSE(CDrawEngine::GdiplusImageFromMemory(junk, sizeof(junk)));
+
+  CPaintManagerUI::SetResourcePath(DataFolder().GetData());
+  auto loaded = CDrawEngine::LoadGdiplusImage(L"file='magenta.jpg' dest='0,0,1,1'");
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->GetHeight(), 8u);
+  EXPECT_FALSE(CDrawEngine::LoadGdiplusImage(L"file='missing.jpg'"));
+}
+
+// A 30 x 30 image whose nine 10 x 10 cells each have their own colour.
+DWORD NineCellColor(int x, int y) {
+  static const DWORD colors[3][3] = {{0xFF0000, 0x00FF00, 0x0000FF},
+                                     {0xFFFF00, 0x00FFFF, 0xFF00FF},
+                                     {0x800000, 0x008000, 0x000080}};
+  return colors[y / 10][x / 10];
+}
+
+class ImageBlitTest : public testing::Test {
+ protected:
+  ImageBlitTest() : canvas_(100, 60) { canvas_.Fill(kWhite); }
+
+  DibCanvas canvas_;
+};
+
+TEST_F(ImageBlitTest, NineGridKeepsCornersAndStretchesTheRest) {
+  struct Case {
+    bool hole;
+    bool alpha;
+  };
+  Image image = MakeImage(30, 30, NineCellColor);
+  for (Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+    canvas_.Fill(kWhite);
+    RECT dest = {0, 0, 100, 60};
+    CDrawEngine::DrawImage(canvas_.dc(), image->hBitmap, dest, dest, {0, 0, 30, 30},
+                           {10, 10, 10, 10}, c.alpha, 255, c.hole);
+    const struct {
+      int x, y, cell_x, cell_y;
+    } probes[] = {{5, 5, 5, 5},     {50, 5, 15, 5},   {95, 5, 25, 5},
+                  {5, 30, 5, 15},   {95, 30, 25, 15}, {5, 55, 5, 25},
+                  {50, 55, 15, 25}, {95, 55, 25, 25}, {9, 9, 9, 9}};
+    for (const auto& probe : probes) {
+      EXPECT_EQ(canvas_.Pixel(probe.x, probe.y),
+                0xFF000000 | NineCellColor(probe.cell_x, probe.cell_y))
+          << probe.x << "," << probe.y << " hole " << c.hole << " alpha " << c.alpha;
+    }
+    EXPECT_EQ(canvas_.Pixel(50, 30), c.hole ? kWhite : 0xFF00FFFF) << c.hole;
+  }
+}
+
+TEST_F(ImageBlitTest, OnlyPiecesMeetingThePaintRectangleAreDrawn) {
+  Image image = MakeImage(30, 30, NineCellColor);
+  RECT dest = {0, 0, 100, 60};
+  CDrawEngine::DrawImage(canvas_.dc(), image->hBitmap, dest, {0, 0, 5, 5}, {0, 0, 30, 30},
+                         {10, 10, 10, 10}, false);
+  EXPECT_EQ(canvas_.Pixel(5, 5), 0xFFFF0000u);
+  EXPECT_EQ(canvas_.Pixel(50, 30), kWhite);
+  EXPECT_EQ(canvas_.Pixel(95, 55), kWhite);
+}
+
+TEST_F(ImageBlitTest, CornersLargerThanTheDestinationStillDrawWhole) {
+  Image image = MakeImage(30, 30, NineCellColor);
+  RECT dest = {0, 0, 12, 12};
+  CDrawEngine::DrawImage(canvas_.dc(), image->hBitmap, dest, dest, {0, 0, 30, 30}, {10, 10, 10, 10},
+                         false);
+  EXPECT_EQ(canvas_.Pixel(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(canvas_.Pixel(11, 1), 0xFF0000FFu);  // the top-right corner drawn over the top-left
+  EXPECT_EQ(canvas_.Pixel(11, 11), 0xFF000080u);
+}
+
+// Middle column 0 red, the other nine blue; 10-pixel grey corners on both sides.
+DWORD TileColor(int x, int) {
+  if (x < 10 || x >= 20) return 0x808080;
+  return x == 10 ? 0xFF0000 : 0x0000FF;
+}
+
+TEST_F(ImageBlitTest, HorizontalTilesAreCutNotSqueezed) {
+  Image image = MakeImage(30, 10, TileColor);
+  RECT dest = {0, 0, 45, 10};
+  for (bool alpha : {false, true}) {
+    canvas_.Fill(kWhite);
+    CDrawEngine::DrawImage(canvas_.dc(), image->hBitmap, dest, dest, {0, 0, 30, 10}, {10, 0, 10, 0},
+                           alpha, 255, false, true, false);
+    const struct {
+      int x;
+      DWORD color;
+    } probes[] = {{5, 0xFF808080},  {10, 0xFFFF0000}, {15, 0xFF0000FF}, {20, 0xFFFF0000},
+                  {30, 0xFFFF0000}, {34, 0xFF0000FF}, {35, 0xFF808080}, {44, 0xFF808080}};
+    for (const auto& probe : probes) {
+      EXPECT_EQ(canvas_.Pixel(probe.x, 5), probe.color) << probe.x << " alpha " << alpha;
+    }
+  }
+}
+
+TEST_F(ImageBlitTest, VerticalAndBothWayTiles) {
+  Image image =
+      MakeImage(10, 10, [](int x, int y) { return x == 0 && y == 0 ? 0xFF0000 : 0x0000FF; });
+  RECT dest = {0, 0, 25, 25};
+  CDrawEngine::DrawImage(canvas_.dc(), image->hBitmap, dest, dest, {0, 0, 10, 10}, {0, 0, 0, 0},
+                         false, 255, false, true, true);
+  EXPECT_EQ(canvas_.Pixel(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(canvas_.Pixel(10, 0), 0xFFFF0000u);
+  EXPECT_EQ(canvas_.Pixel(20, 20), 0xFFFF0000u);
+  EXPECT_EQ(canvas_.Pixel(5, 5), 0xFF0000FFu);
+  EXPECT_EQ(canvas_.Pixel(25, 5), kWhite);
+
+  canvas_.Fill(kWhite);
+  CDrawEngine::DrawImage(canvas_.dc(), image->hBitmap, {0, 0, 10, 25}, {0, 0, 100, 60},
+                         {0, 0, 10, 10}, {0, 0, 0, 0}, false, 255, false, false, true);
+  EXPECT_EQ(canvas_.Pixel(0, 10), 0xFFFF0000u);
+  EXPECT_EQ(canvas_.Pixel(0, 20), 0xFFFF0000u);
+  EXPECT_EQ(canvas_.Pixel(0, 25), kWhite);
+}
+
+TEST_F(ImageBlitTest, FadeBlendsAndFullFadeCopies) {
+  Image image = MakeImage(10, 10, [](int, int) { return 0xFFFFFF; });
+  RECT dest = {0, 0, 10, 10};
+  canvas_.Fill(kBlack);
+  CDrawEngine::DrawImage(canvas_.dc(), image->hBitmap, dest, dest, {0, 0, 10, 10}, {0, 0, 0, 0},
+                         false, 128);
+  DWORD faded = canvas_.Pixel(5, 5);
+  EXPECT_EQ(faded >> 24, 0xFFu);
+  EXPECT_NEAR(static_cast<int>(faded & 0xFF), 128, 2);
+
+  canvas_.Fill(kBlack);
+  CDrawEngine::DrawImage(canvas_.dc(), image->hBitmap, dest, {0, 0, 5, 10}, {0, 0, 10, 10},
+                         {0, 0, 0, 0}, false, 255);
+  EXPECT_EQ(canvas_.Pixel(4, 5), kWhite);
+  EXPECT_EQ(canvas_.Pixel(5, 5), kBlack);  // the copy path copies only what meets the paint
+}
+
+TEST_F(ImageBlitTest, TranslucentPixelsBlendOverTheTarget) {
+  Image image = Own(CDrawEngine::LoadImage(FixturePath(L"translucent.png").c_str()));
+  ASSERT_TRUE(image);
+  canvas_.Fill(kWhite);
+  RECT dest = {0, 0, 4, 1};
+  CDrawEngine::DrawImage(canvas_.dc(), image->hBitmap, dest, dest, {0, 0, 4, 1}, {0, 0, 0, 0},
+                         image->bAlpha);
+  EXPECT_EQ(canvas_.Pixel(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(canvas_.Pixel(2, 0), kWhite);
+  DWORD mixed = canvas_.Pixel(1, 0);
+  EXPECT_NEAR(static_cast<int>((mixed >> 16) & 0xFF), 100 + 127, 2);
+  EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 25 + 127, 2);
+}
+
+TEST(ImageAlignTest, PlacesBySubstringWordsAndPadding) {
+  struct Case {
+    const wchar_t* align;
+    RECT padding;
+    RECT expected;
+  };
+  const RECT item = {0, 0, 100, 50};
+  const Case cases[] = {
+      {L"right bottom", {0, 0, 0, 0}, {84, 34, 100, 50}},
+      {L"right bottom", {2, 0, 0, 0}, {86, 34, 100, 50}},
+      {L"left top", {0, 0, 0, 0}, {0, 0, 16, 16}},
+      {L"center", {0, 0, 0, 0}, {42, 5, 58, 45}},
+      {L"vcenter", {0, 0, 0, 0}, {42, 17, 58, 33}},
+      {L"left vcenter", {0, 0, 2, 3}, {-2, 14, 14, 30}},
+      {L"", {0, 0, 0, 0}, {5, 5, 95, 45}},
+  };
+  for (const Case& c : cases) {
+    RECT rc = {5, 5, 95, 45};
+    EXPECT_TRUE(CDrawEngine::ApplyImageAlign(item, {16, 16}, c.align, c.padding, &rc));
+    EXPECT_EQ(rc.left, c.expected.left) << c.align;
+    EXPECT_EQ(rc.top, c.expected.top) << c.align;
+    EXPECT_EQ(rc.right, c.expected.right) << c.align;
+    EXPECT_EQ(rc.bottom, c.expected.bottom) << c.align;
+  }
+}
+
+class DrawImageStringTest : public testing::Test {
+ protected:
+  DrawImageStringTest() : canvas_(20, 10) {
+    canvas_.Fill(kWhite);
+    CPaintManagerUI::SetResourcePath(DataFolder().GetData());
+  }
+  ~DrawImageStringTest() override { CPaintManagerUI::SetResourcePath(L""); }
+
+  DibCanvas canvas_;
+  CPaintManagerUI manager_;
+};
+
+TEST_F(DrawImageStringTest, DestinationIsAnOffsetInTheItem) {
+  RECT item = {2, 2, 20, 10};
+  EXPECT_TRUE(CDrawEngine::DrawImageString(canvas_.dc(), &manager_, item, item,
+                                           L"file='translucent.png' dest='1,1,5,2'"));
+  EXPECT_EQ(canvas_.Pixel(3, 3), 0xFFFF0000u);
+  EXPECT_EQ(canvas_.Pixel(6, 3), 0xFFFF00FFu);
+  EXPECT_EQ(canvas_.Pixel(2, 3), kWhite);
+  EXPECT_EQ(canvas_.Pixel(3, 4), kWhite);
+}
+
+TEST_F(DrawImageStringTest, SourcePartsAreCutToTheImage) {
+  struct Case {
+    const wchar_t* text;
+    DWORD first;
+  };
+  const Case cases[] = {
+      {L"file='translucent.png' source='0,0,0,0'", 0xFFFF0000},
+      {L"file='translucent.png' source='0,0,100,1'", 0xFFFF0000},
+      {L"file='translucent.png' source='3,0,4,1'", 0xFFFF00FF},
+  };
+  for (const Case& c : cases) {
+    canvas_.Fill(kWhite);
+    RECT item = {0, 0, 8, 1};
+    EXPECT_TRUE(CDrawEngine::DrawImageString(canvas_.dc(), &manager_, item, item, c.text));
+    EXPECT_EQ(canvas_.Pixel(0, 0), c.first) << c.text;
+  }
+}
+
+TEST_F(DrawImageStringTest, FailsWithoutImageOrManager) {
+  RECT item = {0, 0, 10, 10};
+  EXPECT_FALSE(CDrawEngine::DrawImageString(canvas_.dc(), &manager_, item, item, L"missing.png"));
+  EXPECT_FALSE(CDrawEngine::DrawImageString(canvas_.dc(), &manager_, item, item, L""));
+  EXPECT_FALSE(CDrawEngine::DrawImageString(canvas_.dc(), nullptr, item, item, L"translucent.png"));
+  EXPECT_TRUE(CDrawEngine::DrawImageString(canvas_.dc(), &manager_, item, item,
+                                           L"file='translucent.png' dest='30,30,40,40'"));
+  EXPECT_EQ(canvas_.Pixel(0, 0), kWhite);
+}
+
+}  // namespace
+}  // namespace uifw
