@@ -1,0 +1,69 @@
+// CNotifyPump: finding a notification's handler in the class maps and calling it.
+#include "uiframework/core/notify_pump.h"
+
+#include "uiframework/control/control.h"
+
+namespace uifw {
+
+namespace {
+
+constexpr NotifyMapEntry kPumpEntries[] = {NotifyEndEntry()};
+
+}  // namespace
+
+const NotifyMessageMap CNotifyPump::messageMap = {nullptr, kPumpEntries};
+
+const NotifyMessageMap* CNotifyPump::GetMessageMap() const { return &messageMap; }
+
+bool CNotifyPump::AddVirtualWnd(LPCTSTR name, CNotifyPump* pump) {
+  if (name == nullptr || pump == nullptr || m_VirtualWndMap.Find(name) != nullptr) return false;
+  return m_VirtualWndMap.Insert(name, pump);
+}
+
+bool CNotifyPump::RemoveVirtualWnd(LPCTSTR name) {
+  return name != nullptr && m_VirtualWndMap.Remove(name);
+}
+
+const NotifyMapEntry* CNotifyPump::FindMessageEntry(const NotifyMapEntry* lpEntry,
+                                                    NotifyMessage& msg) {
+  CUIString sender_name = msg.pSender != nullptr ? msg.pSender->GetName() : CUIString();
+  const NotifyMapEntry* fallback = nullptr;
+  for (; lpEntry->nSig != NotifySigEnd; ++lpEntry) {
+    if (msg.sType != lpEntry->sMsgType) continue;
+    if (sender_name == lpEntry->sCtrlName) return lpEntry;
+    if (lpEntry->sCtrlName[0] == L'\0') fallback = lpEntry;
+  }
+  return fallback;
+}
+
+bool CNotifyPump::LoopDispatch(NotifyMessage& msg) {
+  for (const NotifyMessageMap* map = GetMessageMap(); map != nullptr; map = map->pBaseMap) {
+    const NotifyMapEntry* entry = FindMessageEntry(map->lpEntries, msg);
+    if (entry == nullptr) continue;
+    switch (entry->nSig) {
+      case NotifySigParams:
+        (this->*entry->pfn.pfnParams)(msg.wParam, msg.lParam);
+        return true;
+      case NotifySigRecord:
+        (this->*entry->pfn.pfnRecord)(msg);
+        return true;
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
+void CNotifyPump::NotifyPump(NotifyMessage& msg) {
+  if (!msg.sVirtualWnd.IsEmpty()) {
+    for (int i = 0; i < m_VirtualWndMap.GetSize(); ++i) {
+      LPCTSTR key = m_VirtualWndMap.GetAt(i);
+      if (key == nullptr || msg.sVirtualWnd.CompareNoCase(key) != 0) continue;
+      auto* pump = static_cast<CNotifyPump*>(m_VirtualWndMap.Find(key, false));
+      if (pump != nullptr && pump->LoopDispatch(msg)) return;
+    }
+  }
+  LoopDispatch(msg);
+}
+
+}  // namespace uifw
