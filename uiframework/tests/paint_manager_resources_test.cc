@@ -1,0 +1,211 @@
+// Tests of the paint manager's resources: fonts, images, styles, attribute texts and colours.
+#include <gtest/gtest.h>
+
+#include "uiframework/core/image_draw_spec.h"
+#include "uiframework/core/paint_manager.h"
+#include "uiframework/tests/dib_canvas.h"
+#include "uiframework/tests/ui_string_printer.h"
+
+namespace uifw {
+namespace {
+
+class PaintManagerResourcesTest : public testing::Test {
+ protected:
+  ~PaintManagerResourcesTest() override {
+    manager_.RemoveAllFonts(true);
+    manager_.RemoveAllImages(true);
+    manager_.RemoveAllStyle(true);
+    manager_.RemoveAllDefaultAttributeList(true);
+  }
+
+  CPaintManagerUI manager_;
+};
+
+TEST_F(PaintManagerResourcesTest, FontsByIdFallBackToTheDefault) {
+  HFONT font = manager_.AddFont(1, L"Tahoma", 12, true, false, false);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(manager_.GetFont(1), font);
+  HFONT default_font = manager_.GetDefaultFontInfo()->hFont;
+  ASSERT_NE(default_font, nullptr);
+  EXPECT_EQ(manager_.GetFont(-1), default_font);
+  EXPECT_EQ(manager_.GetFont(99), default_font);
+  EXPECT_EQ(manager_.GetFontInfo(reinterpret_cast<HFONT>(0x1234)), manager_.GetDefaultFontInfo());
+
+  FontEntry* entry = manager_.GetFontInfo(1);
+  EXPECT_EQ(entry->hFont, font);
+  EXPECT_EQ(entry->sFontName, L"Tahoma");
+  EXPECT_EQ(entry->iSize, 12);
+  EXPECT_TRUE(entry->bBold);
+  EXPECT_GT(entry->tm.tmHeight, 0);
+  EXPECT_EQ(manager_.GetFontInfo(font), entry);
+
+  EXPECT_EQ(manager_.GetFont(L"Tahoma", 12, true, false, false), font);
+  EXPECT_EQ(manager_.GetFont(L"Tahoma", 12, false, false, false), nullptr);
+  EXPECT_EQ(manager_.GetFont(L"tahoma", 12, true, false, false), nullptr);
+
+  HFONT replaced = manager_.AddFont(1, L"Arial", 20, false, false, true);
+  ASSERT_NE(replaced, nullptr);
+  EXPECT_EQ(manager_.GetFont(1), replaced);
+  EXPECT_EQ(manager_.GetFont(L"Tahoma", 12, true, false, false), nullptr);
+}
+
+TEST_F(PaintManagerResourcesTest, WindowFontsWinOverSharedOnesInTheirWindowOnly) {
+  CPaintManagerUI other;
+  HFONT shared = manager_.AddFont(5, L"Tahoma", 10, false, false, false, true);
+  HFONT own = manager_.AddFont(5, L"Tahoma", 14, false, false, false);
+  ASSERT_NE(shared, nullptr);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(manager_.GetFont(5), own);
+  EXPECT_EQ(other.GetFont(5), shared);
+
+  other.SetForceSharedResources(true);
+  HFONT forced = other.AddFont(6, L"Tahoma", 11, false, false, false);
+  EXPECT_EQ(manager_.GetFont(6), forced);
+  manager_.RemoveAllFonts(true);
+  EXPECT_EQ(other.GetFont(5), other.GetDefaultFontInfo()->hFont);
+  EXPECT_EQ(manager_.GetFont(5), own);
+}
+
+TEST_F(PaintManagerResourcesTest, DefaultFontOfTheWindowReplacesTheSharedOne) {
+  FontEntry* shared = manager_.GetDefaultFontInfo();
+  EXPECT_FALSE(shared->sFontName.IsEmpty());
+  manager_.SetDefaultFont(L"Arial", 16, false, true, false);
+  FontEntry* own = manager_.GetDefaultFontInfo();
+  EXPECT_NE(own, shared);
+  EXPECT_EQ(own->sFontName, L"Arial");
+  EXPECT_EQ(own->iSize, 16);
+  EXPECT_TRUE(own->bUnderline);
+  EXPECT_GT(own->tm.tmHeight, 0);
+  CPaintManagerUI other;
+  EXPECT_EQ(other.GetDefaultFontInfo(), shared);
+}
+
+TEST_F(PaintManagerResourcesTest, FontsAreScaledAndRebuiltForTheDpi) {
+  manager_.AddFont(2, L"Tahoma", 20, false, false, false);
+  LONG height_at_96 = manager_.GetFontInfo(2)->tm.tmHeight;
+  manager_.GetDpiScaler()->SetDPI(192);
+  manager_.ResetDpiAssets();
+  FontEntry* rebuilt = manager_.GetFontInfo(2);
+  EXPECT_EQ(rebuilt->iSize, 20);
+  EXPECT_NEAR(rebuilt->tm.tmHeight, 2 * height_at_96, 2);
+
+  manager_.AddFont(3, L"Tahoma", 20, false, false, false);
+  EXPECT_EQ(manager_.GetFontInfo(3)->tm.tmHeight, rebuilt->tm.tmHeight);
+}
+
+TEST_F(PaintManagerResourcesTest, ResetDpiAssetsDropsImagesAndParsedAttributes) {
+  std::wstring path = FixturePath(L"translucent.png");
+  ASSERT_NE(manager_.GetOrAddImage(path.c_str()), nullptr);
+  const ImageDrawSpec* before = manager_.GetImageDrawSpec(L"file='x.png' dest='0,0,10,10'", L"");
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(before->rcDest.right, 10);
+  manager_.GetDpiScaler()->SetDPI(144);
+  manager_.ResetDpiAssets();
+  EXPECT_EQ(manager_.GetImage(path.c_str()), nullptr);
+  const ImageDrawSpec* after = manager_.GetImageDrawSpec(L"file='x.png' dest='0,0,10,10'", L"");
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->rcDest.right, 15);
+  EXPECT_EQ(after->sImageName, L"x@150.png");
+}
+
+TEST_F(PaintManagerResourcesTest, ImagesAreLoadedOnceAndLookedUpWindowFirst) {
+  std::wstring path = FixturePath(L"translucent.png");
+  const ImageEntry* image = manager_.GetOrAddImage(path.c_str(), nullptr, 0xFFFF0000);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->dwMask, 0xFFFF0000u);
+  EXPECT_EQ(manager_.GetOrAddImage(path.c_str()), image);
+  EXPECT_EQ(manager_.GetImage(path.c_str()), image);
+
+  CPaintManagerUI other;
+  EXPECT_EQ(other.GetImage(path.c_str()), nullptr);
+  const ImageEntry* shared = other.AddImage(path.c_str(), nullptr, 0, false, true);
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(manager_.GetImage(path.c_str()), image);
+  manager_.RemoveAllImages();
+  EXPECT_EQ(manager_.GetImage(path.c_str()), shared);
+
+  const ImageEntry* hsl = other.AddImage(path.c_str(), nullptr, 0, true);
+  ASSERT_NE(hsl, nullptr);
+  EXPECT_TRUE(hsl->bUseHSL);
+  EXPECT_FALSE(hsl->pSrcBits);
+
+  EXPECT_EQ(manager_.AddImage(nullptr), nullptr);
+  EXPECT_EQ(manager_.AddImage(L""), nullptr);
+  EXPECT_EQ(manager_.AddImage(L"abc", L"PNG"), nullptr);
+}
+
+TEST_F(PaintManagerResourcesTest, StylesKeepTheFirstTextAndAttributesTheLast) {
+  manager_.AddStyle(L"s", L"first");
+  manager_.AddStyle(L"s", L"second");
+  EXPECT_STREQ(manager_.GetStyle(L"s"), L"first");
+  manager_.AddDefaultAttributeList(L"Button", L"a='1'");
+  manager_.AddDefaultAttributeList(L"Button", L"a='2'");
+  EXPECT_STREQ(manager_.GetDefaultAttributeList(L"Button"), L"a='2'");
+  EXPECT_EQ(manager_.GetDefaultAttributeList(L"button"), nullptr);
+
+  CPaintManagerUI other;
+  other.AddStyle(L"shared_style", L"x", true);
+  other.AddDefaultAttributeList(L"Label", L"b='1'", true);
+  EXPECT_STREQ(manager_.GetStyle(L"shared_style"), L"x");
+  EXPECT_STREQ(manager_.GetDefaultAttributeList(L"Label"), L"b='1'");
+  manager_.AddDefaultAttributeList(L"Label", L"b='own'");
+  EXPECT_STREQ(manager_.GetDefaultAttributeList(L"Label"), L"b='own'");
+  EXPECT_STREQ(other.GetDefaultAttributeList(L"Label"), L"b='1'");
+  manager_.RemoveAllStyle();
+  EXPECT_STREQ(manager_.GetStyle(L"shared_style"), L"x");
+  EXPECT_EQ(manager_.GetStyle(L"s"), nullptr);
+}
+
+TEST_F(PaintManagerResourcesTest, ImageDrawSpecsAreCachedPerTextPair) {
+  EXPECT_EQ(manager_.GetImageDrawSpec(L"", L""), nullptr);
+  EXPECT_EQ(manager_.GetImageDrawSpec(nullptr, nullptr), nullptr);
+  const ImageDrawSpec* spec = manager_.GetImageDrawSpec(L"a.png", L"dest='1,2,3,4'");
+  ASSERT_NE(spec, nullptr);
+  EXPECT_EQ(spec->rcDest.left, 1);
+  EXPECT_EQ(manager_.GetImageDrawSpec(L"a.png", L"dest='1,2,3,4'"), spec);
+  EXPECT_NE(manager_.GetImageDrawSpec(L"a.png", L""), spec);
+}
+
+TEST_F(PaintManagerResourcesTest, SharedColourSettersUpdateWindowsStillOnTheSharedValue) {
+  EXPECT_EQ(manager_.GetDefaultDisabledColor(), 0xFFA7A6AAu);
+  EXPECT_EQ(manager_.GetDefaultFontColor(), 0xFF000000u);
+  EXPECT_EQ(manager_.GetDefaultLinkFontColor(), 0xFF0000FFu);
+  EXPECT_EQ(manager_.GetDefaultLinkHoverFontColor(), 0xFFD3215Fu);
+  EXPECT_EQ(manager_.GetDefaultSelectedBkColor(), 0xFFBAE4FFu);
+
+  CPaintManagerUI custom;
+  custom.SetDefaultFontColor(0xFF111111);
+  manager_.SetDefaultFontColor(0xFF222222, true);
+  EXPECT_EQ(manager_.GetDefaultFontColor(), 0xFF222222u);
+  EXPECT_EQ(custom.GetDefaultFontColor(), 0xFF111111u);
+  CPaintManagerUI later;
+  EXPECT_EQ(later.GetDefaultFontColor(), 0xFF222222u);
+  manager_.SetDefaultFontColor(0xFF000000, true);
+  EXPECT_EQ(custom.GetDefaultFontColor(), 0xFF111111u);
+}
+
+TEST(PaintManagerSettingsTest, ResourcePathAlwaysEndsInASeparator) {
+  struct Case {
+    const wchar_t* path;
+    const wchar_t* expected;
+  };
+  const Case cases[] = {{L"skin", L"skin\\"}, {L"skin/", L"skin/"}, {L"", L""}};
+  for (const Case& c : cases) {
+    CPaintManagerUI::SetResourcePath(c.path);
+    EXPECT_EQ(CPaintManagerUI::GetResourcePath(), c.expected);
+  }
+  CPaintManagerUI::SetResourcePath(L"");
+}
+
+TEST(PaintManagerSettingsTest, HslStartsOffAndUnchanged) {
+  short h = 0;
+  short s = 0;
+  short l = 0;
+  EXPECT_FALSE(CPaintManagerUI::GetHSL(&h, &s, &l));
+  EXPECT_EQ(h, 180);
+  EXPECT_EQ(s, 100);
+  EXPECT_EQ(l, 100);
+}
+
+}  // namespace
+}  // namespace uifw
