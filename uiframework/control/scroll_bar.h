@@ -111,8 +111,8 @@ class CScrollBarUI : public CControlUI {
   void SetPartImage(CUIString* images, ImageState state, LPCTSTR pStrImage);
   // Draws a part by its state: the state image, else the normal one; false when neither drew.
   bool PaintPart(HDC hDC, const CUIString* images, UINT& state, LPCTSTR modify);
-  // The "dest" modifier of a rectangle, relative to the bar, in markup units.
-  CUIString DestModifier(const RECT& rc) const;
+  // Builds the "dest" modifier of a rectangle, relative to the bar, in markup units.
+  LPCTSTR DestModifier(const RECT& rc);
   void PaintBk(HDC hDC);
   void PaintButton(HDC hDC, const RECT& rc, const CUIString* images, UINT& state);
   void PaintThumb(HDC hDC);

@@ -10,16 +10,17 @@ namespace uifw {
 
 enum class LayoutAxis { kHorizontal, kVertical };
 
-// Places the children of `layout` in a row (kHorizontal) or a column (kVertical) inside the
-// layout's position, then hands the content size to the layout's scroll bars.
+// Places the visible children of `layout` in a row (kHorizontal) or a column (kVertical) inside
+// the layout's position, then hands the content size to the layout's scroll bars.
 void ArrangeBoxLayout(CContainerUI& layout, LayoutAxis axis);
 
 // The drag separator at one edge of a layout. Its state word carries the button state bits
-// (0x40 while dragging).
+// (0x40 while dragging). The layout hands in its own position and fixed size, which a drag
+// changes directly.
 class LayoutSeparator {
  public:
   static constexpr UINT kDragging = 0x40;
-  // The colour of the separator preview drawn while dragging: black at alpha 170.
+  // The preview of the dragged separator: black at alpha 170.
   static constexpr DWORD kPreviewColor = 0xAA000000;
 
   explicit LayoutSeparator(LayoutAxis axis) : m_axis(axis) {}
@@ -31,18 +32,16 @@ class LayoutSeparator {
   UINT GetButtonState() const { return m_uButtonState; }
 
   // The separator's rectangle, from the drag rectangle while dragging when asked.
-  RECT GetThumbRect(const CContainerUI& layout, bool use_new) const;
+  RECT GetThumbRect(const RECT& item, bool use_new) const;
   UINT GetControlFlags(const CContainerUI& layout) const;
   // Handles the separator's events; false when the layout's container handling should run.
-  bool DoEvent(CContainerUI& layout, ControlEvent& event);
+  bool DoEvent(CContainerUI& layout, RECT& item, SIZE& fixed, ControlEvent& event);
   void DoPostPaint(HDC hDC) const;
 
  private:
   bool IsDragging() const { return (m_uButtonState & kDragging) != 0; }
-  // Moves the dragged edge by `delta` when the pointer is on the separator's side.
-  void Drag(const CContainerUI& layout, POINT pt, int delta);
-  // Stores the dragged size as the layout's fixed size, without a new layout.
-  void StoreFixedSize(CContainerUI& layout) const;
+  // The dragged rectangle after a pointer move, or false when the move is ignored.
+  bool DraggedRect(const CContainerUI& layout, POINT pt, int delta, RECT* dragged) const;
 
   LayoutAxis m_axis;
   int m_iSepSize = 0;
