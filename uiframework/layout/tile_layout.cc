@@ -1,0 +1,154 @@
+// CTileLayoutUI: a grid container that places its children in equal columns, row by row.
+#include "uiframework/layout/tile_layout.h"
+
+#include <algorithm>
+
+#include "uiframework/control/attribute_value.h"
+#include "uiframework/control/scroll_bar.h"
+
+namespace uifw {
+
+namespace {
+
+int ClampWidth(const CControlUI& control, int width) {
+  width = std::max(width, control.GetMinWidth());
+  return std::min(width, control.GetMaxWidth());
+}
+
+int ClampHeight(const CControlUI& control, int height) {
+  height = std::max(height, control.GetMinHeight());
+  return std::min(height, control.GetMaxHeight());
+}
+
+bool IsShown(const CScrollBarUI* bar) { return bar != nullptr && bar->IsVisible(); }
+
+bool IsTile(const CControlUI& control) { return control.IsVisible() && !control.IsFloat(); }
+
+}  // namespace
+
+CTileLayoutUI::CTileLayoutUI() = default;
+
+CTileLayoutUI::~CTileLayoutUI() = default;
+
+CControlUI* CTileLayoutUI::CreateControl() { return new CTileLayoutUI(); }
+
+LPCTSTR CTileLayoutUI::GetClass() const { return L"TileLayoutUI"; }
+
+LPVOID CTileLayoutUI::GetInterface(LPCTSTR name) {
+  if (CompareNoCaseAscii(name, L"TileLayout") == 0) return this;
+  return CContainerUI::GetInterface(name);
+}
+
+SIZE CTileLayoutUI::GetItemSize() const { return SIZE{Scaled(m_szItem.cx), Scaled(m_szItem.cy)}; }
+
+void CTileLayoutUI::SetItemSize(SIZE szItem) {
+  if (m_szItem.cx == szItem.cx && m_szItem.cy == szItem.cy) return;
+  m_szItem = szItem;
+  NeedUpdate();
+}
+
+void CTileLayoutUI::SetColumns(int nCols) {
+  if (nCols <= 0) return;
+  m_nColumns = nCols;
+  NeedUpdate();
+}
+
+void CTileLayoutUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
+  if (pstrName != nullptr && CompareNoCaseAscii(pstrName, L"itemsize") == 0) {
+    SetItemSize(ParseSizeValue(pstrValue));
+  } else if (pstrName != nullptr && CompareNoCaseAscii(pstrName, L"columns") == 0) {
+    SetColumns(ParseIntValue(pstrValue));
+  } else {
+    CContainerUI::SetAttribute(pstrName, pstrValue);
+  }
+}
+
+void CTileLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
+  CControlUI::SetPos(rc, bNeedInvalidate);
+  const RECT inset = GetInset();
+  RECT area = {m_rcItem.left + inset.left, m_rcItem.top + inset.top, m_rcItem.right - inset.right,
+               m_rcItem.bottom - inset.bottom};
+  const int count = GetCount();
+  if (count == 0) {
+    ProcessScrollBar(area, 0, 0);
+    return;
+  }
+  const bool vbar = IsShown(m_pVerticalScrollBar);
+  const bool hbar = IsShown(m_pHorizontalScrollBar);
+  if (vbar) area.right -= m_pVerticalScrollBar->GetFixedWidth();
+  if (hbar) area.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
+
+  const int width = area.right - area.left;
+  const SIZE item = GetItemSize();
+  if (item.cx > 0) m_nColumns = width / item.cx;
+  // A negative working width would give a negative count; one column is the least.
+  if (m_nColumns < 1) m_nColumns = 1;
+  const int columns = m_nColumns;
+  const int column_width =
+      (hbar ? width + m_pHorizontalScrollBar->GetScrollRange() : width) / columns;
+
+  // The child padding is used as stored.
+  const int gap = m_iChildPadding;
+  const int half_gap = gap / 2;
+  int y = area.top - (vbar ? m_pVerticalScrollBar->GetScrollPos() : 0);
+  const int row_start_x = area.left - (hbar ? m_pHorizontalScrollBar->GetScrollPos() : 0);
+  int x = row_start_x;
+  int placed = 0;
+  int row_height = 0;
+  int needed_height = 0;
+
+  for (int i = 0; i < count; ++i) {
+    CControlUI* control = GetItemAt(i);
+    if (!control->IsVisible()) continue;
+    if (control->IsFloat()) {
+      SetFloatPos(i);
+      continue;
+    }
+    const int cell_right = x + column_width;
+
+    if (placed % columns == 0) {
+      // The row is as high as its tallest tile, measured before its first tile is placed.
+      int k = placed;
+      for (int j = i; j < count; ++j) {
+        CControlUI* tile = GetItemAt(j);
+        if (!IsTile(*tile)) continue;
+        const RECT padding = tile->GetPadding();
+        const bool at_row_edge = k == placed || (k + 1) % columns == 0;
+        const int available = ClampWidth(
+            *tile, column_width - padding.left - padding.right - (at_row_edge ? half_gap : gap));
+        SIZE size = tile->EstimateSize(SIZE{available, 9999});
+        size.cy = ClampHeight(*tile, size.cy);
+        row_height = std::max<int>(row_height, size.cy + padding.top + padding.bottom);
+        if (++k % columns == 0) break;
+      }
+    }
+
+    const RECT padding = control->GetPadding();
+    RECT cell = {x + padding.left, y + padding.top, cell_right - padding.right, y + row_height};
+    if (placed % columns != 0) cell.left += half_gap;
+    if ((placed + 1) % columns != 0) cell.right -= half_gap;
+
+    const int cell_width = cell.right - cell.left;
+    const int cell_height = cell.bottom - cell.top;
+    SIZE size = control->EstimateSize(SIZE{cell_width, cell_height});
+    if (size.cx == 0) size.cx = cell_width;
+    if (size.cy == 0) size.cy = cell_height;
+    size.cx = ClampWidth(*control, size.cx);
+    size.cy = ClampHeight(*control, size.cy);
+    const int left = (cell.left + cell.right - size.cx) / 2;
+    const int top = (cell.top + cell.bottom - size.cy) / 2;
+    control->SetPos(RECT{left, top, left + size.cx, top + size.cy}, bNeedInvalidate);
+
+    if (++placed % columns == 0) {
+      x = row_start_x;
+      y += row_height + gap;
+      row_height = 0;
+    } else {
+      x += column_width;
+    }
+    needed_height = cell.bottom - area.top + (vbar ? m_pVerticalScrollBar->GetScrollPos() : 0);
+  }
+  ProcessScrollBar(area, 0, needed_height);
+}
+
+}  // namespace uifw
