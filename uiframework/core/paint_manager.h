@@ -9,6 +9,7 @@
 
 #include "uiframework/core/dpi_scaler.h"
 #include "uiframework/core/image_draw_spec.h"
+#include "uiframework/core/shadow.h"
 #include "uiframework/core/ui_interfaces.h"
 #include "uiframework/core/zip_reader.h"
 #include "uiframework/utils/ptr_array.h"
@@ -19,7 +20,6 @@
 namespace uifw {
 
 class CControlUI;
-class CShadowUI;
 class ITranslateAccelerator;
 
 // One created font of a window or of the shared set.
@@ -158,7 +158,7 @@ class CPaintManagerUI {
   // The window's scaler, made on first use.
   CDpiScaler* GetDpiScaler();
   void SetDpi(int dpi);
-  CShadowUI* GetShadow();
+  CShadowUI* GetShadow() { return &m_shadow; }
 
   // Repainting.
   void Invalidate();
@@ -199,9 +199,9 @@ class CPaintManagerUI {
   bool IsNoActivate() const { return m_bNoActivate; }
   void SetNoActivate(bool no_activate);
   bool IsUseGdiplusText() const { return m_bUseGdiplusText; }
-  void SetUseGdiplusText(bool use_gdiplus_text);
+  void SetUseGdiplusText(bool use_gdiplus_text) { m_bUseGdiplusText = use_gdiplus_text; }
   int GetGdiplusTextRenderingHint() const { return m_trh; }
-  void SetGdiplusTextRenderingHint(int trh);
+  void SetGdiplusTextRenderingHint(int trh) { m_trh = trh; }
   int GetHoverTime() const { return m_iHoverTime; }
   void SetHoverTime(int hover_time);
   bool IsForceSharedResources() const { return m_bForceUseSharedRes; }
@@ -353,6 +353,10 @@ class CPaintManagerUI {
   static CControlUI* CALLBACK FindControlsFromUpdate(CControlUI* control, LPVOID data);
 
  private:
+  // Stops this window's timers and frees their records, and frees the option group lists; shared
+  // by the destructor and the window binding.
+  void ReleaseTimers();
+  void ReleaseOptionGroups();
   static void CloseCachedZip();
   // The shared resource set, made on first use.
   static ResourceSet& SharedResources();
@@ -426,15 +430,14 @@ class CPaintManagerUI {
   CUIPtrArray m_aFoundControls;
   CUIPtrArray m_aFonts;  // font-memory handles from AddFontFile
   CUIPtrArray m_aNeedMouseLeaveNeeded;
-  CUIStringPtrMap m_mNameHash;
-  CUIStringPtrMap m_mWindowCustomAttrHash;
-  CUIStringPtrMap m_mOptionGroup;
+  CUIStringPtrMap m_mNameHash;              // control name -> CControlUI
+  CUIStringPtrMap m_mWindowCustomAttrHash;  // attribute name -> owned CUIString
+  CUIStringPtrMap m_mOptionGroup;           // group name -> owned CUIPtrArray of options
 
   bool m_bForceUseSharedRes = false;
   ResourceSet m_ResInfo;
 
-  // Owned; made and destroyed with the window behaviour.
-  CShadowUI* m_pShadow = nullptr;
+  CShadowUI m_shadow;
   std::unique_ptr<CDpiScaler> m_pDPI;
 
   bool m_bUseGdiplusText = false;
