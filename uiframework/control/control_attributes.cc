@@ -9,9 +9,12 @@ namespace uifw {
 
 namespace {
 
-// Styles may name other styles; a chain deeper than this is a cycle and is cut there.
+// Styles may name other styles, and a style that names itself never ends: lists nested deeper
+// than this, or more lists than this within one outermost list, are not applied.
 constexpr int kMaxStyleNesting = 32;
+constexpr int kMaxListsPerApply = 1024;
 thread_local int g_style_nesting = 0;
+thread_local int g_lists_applied = 0;
 
 // Counts one level of style nesting for the lifetime of the guard.
 class StyleNestingGuard {
@@ -179,7 +182,10 @@ void CControlUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
 }
 
 void CControlUI::ApplyAttributeList(LPCTSTR pstrList) {
-  if (pstrList == nullptr || g_style_nesting >= kMaxStyleNesting) return;
+  if (pstrList == nullptr) return;
+  if (g_style_nesting == 0) g_lists_applied = 0;
+  if (g_style_nesting >= kMaxStyleNesting || g_lists_applied >= kMaxListsPerApply) return;
+  ++g_lists_applied;
   StyleNestingGuard nesting;
   if (m_pManager != nullptr) {
     if (LPCTSTR style = m_pManager->GetStyle(pstrList)) {
