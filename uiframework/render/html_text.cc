@@ -495,7 +495,8 @@ void HtmlTextLayout::TextRun() {
     if (!raw_ && IsOpener(*p)) break;
     if (raw_ && IsOpener(*p) && p[1] == L'/' && p[2] == L'r' && IsCloser(p[3])) break;
     ++count;
-    size.cx = count * font->tm.tmMaxCharWidth;
+    size.cx =
+        static_cast<LONG>(std::min<int64_t>(int64_t{count} * font->tm.tmMaxCharWidth, INT_MAX));
     if (pt_.x + size.cx >= rc_.right) GetTextExtentPoint32W(dc_, start, count, &size);
     if (pt_.x + size.cx > rc_.right) {
       if (pt_.x != rc_.left) --count;
@@ -614,7 +615,7 @@ void HtmlTextLayout::Run() {
   }
   link_count_ = link_index_;
   if (!draw_) {
-    rc_.bottom = std::max(min_height_, static_cast<int>(pt_.y) + line_height_);
+    rc_.bottom = static_cast<LONG>(std::max<int64_t>(min_height_, int64_t{pt_.y} + line_height_));
     rc_.right = std::min<LONG>(rc_.right, max_x_);
   }
 }

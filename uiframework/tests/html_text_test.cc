@@ -231,6 +231,44 @@ TEST_F(HtmlTextTest, AlignmentMovesTheCallersRectangle) {
   EXPECT_EQ(rc.bottom, rc.top + line_);
 }
 
+TEST_F(HtmlTextTest, SelectionPaintsTheSelectedBackground) {
+  auto count_selected = [this] {
+    int selected = 0;
+    for (int y = 0; y < 60; ++y) {
+      for (int x = 0; x < 300; ++x) selected += canvas_.Pixel(x, y) == 0xFFBAE4FFu ? 1 : 0;
+    }
+    return selected;
+  };
+  RECT rc = {0, 0, 300, 60};
+  int count = 0;
+  CDrawEngine::DrawHtmlText(canvas_.dc(), &manager_, rc, L"MM<s>MM</s>MM", 0xFF000000, nullptr,
+                            nullptr, count, kFont, DT_SINGLELINE);
+  EXPECT_GT(count_selected(), 20);
+  EXPECT_EQ(canvas_.Pixel(0, 1), kWhite);
+
+  canvas_.Fill(kWhite);
+  rc = {0, 0, 300, 60};
+  CDrawEngine::DrawHtmlText(canvas_.dc(), &manager_, rc, L"MMMMMM", 0xFF000000, nullptr, nullptr,
+                            count, kFont, DT_SINGLELINE);
+  EXPECT_EQ(count_selected(), 0);
+}
+
+TEST_F(HtmlTextTest, CentredLinesAreCentredOneByOne) {
+  int fits = PlainWidth(L"aaaa bbbbbbbb");
+  RECT rc = {0, 0, fits, 200};
+  int count = 0;
+  CDrawEngine::DrawHtmlText(canvas_.dc(), &manager_, rc, L"aaaa bbbbbbbb\nii", 0xFF000000, nullptr,
+                            nullptr, count, kFont, DT_CENTER | DT_WORDBREAK);
+  // The short second line starts well right of the rectangle's left edge.
+  int first_ink = -1;
+  for (int x = 0; x < fits && first_ink < 0; ++x) {
+    for (int y = line_; y < 2 * line_ && first_ink < 0; ++y) {
+      if (canvas_.Pixel(x, y) != kWhite) first_ink = x;
+    }
+  }
+  EXPECT_GT(first_ink, fits / 3);
+}
+
 TEST_F(HtmlTextTest, MalformedTextEndsCleanly) {
   const wchar_t* cases[] = {L"<b",
                             L"{",
