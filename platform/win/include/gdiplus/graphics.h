@@ -21,7 +21,8 @@ class Graphics : public GdiplusBase {
   // Draws into the bitmap selected into `hdc`, through its viewport origin and inside its clip
   // region as they are now; a DC without a bitmap measures but draws nothing.
   explicit Graphics(HDC hdc);
-  // Draws into the active frame of `image`.
+  // Draws into the active frame of `image`; pixels it stores with straight alpha receive the
+  // drawing when the Graphics is destroyed.
   explicit Graphics(Image* image);
   ~Graphics();
   Graphics(const Graphics&) = delete;
