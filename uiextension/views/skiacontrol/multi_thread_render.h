@@ -71,6 +71,8 @@ class MultiThreadRender {
   MultiThreadRender();
   ~MultiThreadRender();
 
+  // The worker canvas shared with the tasks that draw on it.
+  std::shared_ptr<SkCanvas> FindOrCreateWorkerCanvas(int slot, uifw::CPaintManagerUI* pm);
   // Drops pm's canvases from every worker slot.
   void ForgetWindow(uifw::CPaintManagerUI* pm);
 

@@ -4,14 +4,16 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "uiframework/control/control.h"
 #include "uiframework/utils/delegate.h"
 
 namespace uiext {
 
-// A framework delegate over a callable. Made from a callable, its identity is itself and the
-// callable's plain function (if it holds one); a copy keeps that identity.
+// A framework delegate over a callable. Made from a callable, its identity is a token of its own
+// and the callable's plain function (if it holds one); copies share the token, which lives as
+// long as any of them, so no later delegate can be taken for an equal one.
 class CDelegateCallback : public uifw::CDelegateBase {
  public:
   using Callback = std::function<bool(LPVOID)>;
@@ -29,6 +31,9 @@ class CDelegateCallback : public uifw::CDelegateBase {
   void SetCallback(Callback callback);
 
  private:
+  CDelegateCallback(std::shared_ptr<char> token, Callback callback);
+
+  std::shared_ptr<char> token_;
   Callback callback_;
 };
 
@@ -99,6 +104,10 @@ ObservableControl* GetOrCreateObservable(ObservableRegistry* registry, uifw::CCo
 
 // A new wrapper of the kind that matches the control's class name exactly.
 ObservableControl* CreateObservable(uifw::CControlUI* control);
+
+// Adds handler to the destroy handlers of pm's root control; false (nothing added) without a
+// root.
+bool AddRootDestroyHandler(uifw::CPaintManagerUI* pm, std::function<void()> handler);
 
 }  // namespace observable_util
 }  // namespace uiext

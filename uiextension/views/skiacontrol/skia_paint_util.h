@@ -8,6 +8,9 @@
 
 namespace uiext {
 
+// An opacity from markup brought into 0..1; NaN gives 0.
+float ClampOpacity(float opacity);
+
 // The alpha byte times factor (an opacity, 0..1), rounded half away from zero, kept to its low
 // 8 bits; the colour bytes stay.
 DWORD ScaleColorAlpha(DWORD color, float factor);
