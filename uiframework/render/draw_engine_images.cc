@@ -2,7 +2,6 @@
 #include <stb_image.h>
 
 #include <algorithm>
-#include <atomic>
 
 #include "uiframework/core/image_draw_spec.h"
 #include "uiframework/core/paint_manager.h"
@@ -138,8 +137,6 @@ class Blitter {
   }
 
   bool blend() const { return blend_; }
-  HDC target() const { return target_; }
-  HDC source() const { return source_; }
 
  private:
   HDC target_;

@@ -172,6 +172,7 @@ void CDrawEngine::DrawColor(HDC hDC, const RECT& rc, DWORD color) {
                          static_cast<INT>(rc.bottom - rc.top));
 }
 
+// The step count shapes only a striped stand-in for GradientFill, which this platform always has.
 void CDrawEngine::DrawGradient(HDC hDC, const RECT& rc, DWORD first, DWORD second, bool vertical,
                                int) {
   BYTE alpha = static_cast<BYTE>(((first >> 24) + (second >> 24)) / 2);

@@ -3,7 +3,6 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "uiframework/core/paint_manager.h"

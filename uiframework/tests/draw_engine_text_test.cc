@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "uiframework/core/paint_manager.h"
+#include "uiframework/core/resource_catalog.h"
 #include "uiframework/render/draw_engine.h"
 #include "uiframework/tests/dib_canvas.h"
 
@@ -103,6 +104,36 @@ TEST_F(DrawTextTest, CharacterReferenceDrawsOneCharacter) {
     SIZE measured = Measure(c.text, DT_SINGLELINE);
     EXPECT_EQ(measured.cx, a.cx) << c.text;
   }
+}
+
+TEST_F(DrawTextTest, ArabicLanguageReadsRightToLeftOnTheGdiPath) {
+  // "W." read right to left shows the full stop left of the W.
+  auto leftmost_ink_is_low = [this] {
+    int leftmost_top = -1;
+    int highest_top = canvas_.height();
+    for (int x = 0; x < canvas_.width(); ++x) {
+      for (int y = 0; y < canvas_.height(); ++y) {
+        if ((canvas_.Pixel(x, y) >> 24) <= 128) continue;
+        if (leftmost_top < 0) leftmost_top = y;
+        highest_top = std::min(highest_top, y);
+        break;
+      }
+    }
+    return leftmost_top > highest_top + 10;
+  };
+  struct Case {
+    const wchar_t* language;
+    bool full_stop_first;
+  };
+  const Case cases[] = {{L"arabic", true}, {L"Arabic", false}, {L"", false}};
+  for (const Case& c : cases) {
+    CResourceCatalog::GetInstance()->SetLanguage(c.language);
+    canvas_.Fill(0);
+    RECT rc = {0, 0, 120, 60};
+    CDrawEngine::DrawText(canvas_.dc(), &manager_, rc, L"W.", 0xFF000000, kBigFont, DT_SINGLELINE);
+    EXPECT_EQ(leftmost_ink_is_low(), c.full_stop_first) << c.language;
+  }
+  CResourceCatalog::GetInstance()->SetLanguage(L"");
 }
 
 TEST_F(DrawTextTest, NothingWithoutTextOrManager) {
