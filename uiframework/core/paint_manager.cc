@@ -75,12 +75,12 @@ CPaintManagerUI::~CPaintManagerUI() {
 void CPaintManagerUI::ReleaseTimers() {
   for (int i = 0; i < m_aTimers.GetSize(); ++i) {
     auto* timer = static_cast<TimerInfo*>(m_aTimers[i]);
-    if (timer->hWnd == m_hWndPaint) {
-      if (!timer->bKilled && IsWindow(m_hWndPaint)) ::KillTimer(timer->hWnd, timer->uWinTimer);
-      delete timer;
-      m_aTimers.Remove(i--);
+    if (timer->hWnd == m_hWndPaint && !timer->bKilled && IsWindow(m_hWndPaint)) {
+      ::KillTimer(timer->hWnd, timer->uWinTimer);
     }
+    delete timer;
   }
+  m_aTimers.Empty();
 }
 
 void CPaintManagerUI::ReleaseOptionGroups() {
