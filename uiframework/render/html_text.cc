@@ -549,6 +549,10 @@ bool HtmlTextLayout::LineEnd() {
     if (draw_) {
       in_link_ = line_in_link_;
       link_index_ = line_link_index_;
+    } else {
+      // Measuring has no drawing pass to start the next line, so the rectangles of this line
+      // are finished here.
+      line_link_index_ = link_index_;
     }
   }
   if ((style_ & DT_SINGLELINE) && final_pass) return false;

@@ -171,6 +171,24 @@ TEST_F(HtmlTextTest, WrappedLinkGetsOneRectanglePerLine) {
   }
 }
 
+TEST_F(HtmlTextTest, LinkRectanglesKeepTheirOwnLines) {
+  int fits = PlainWidth(L"aaaa bb");
+  for (UINT mode : {UINT{DT_CALCRECT}, UINT{0}}) {
+    RECT links[4] = {};
+    CUIString texts[4];
+    int count = 4;
+    RECT rc = {0, 0, fits, 200};
+    CDrawEngine::DrawHtmlText(canvas_.dc(), &manager_, rc, L"<a t>aaaa bbbb cccc</a> dd",
+                              0xFF000000, links, texts, count, kFont, DT_WORDBREAK | mode);
+    ASSERT_EQ(count, 3) << mode;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(links[i].top, i * line_) << mode << " " << i;
+      EXPECT_EQ(links[i].bottom, (i + 1) * line_) << mode << " " << i;
+      EXPECT_EQ(texts[i], L"t");
+    }
+  }
+}
+
 TEST_F(HtmlTextTest, InlineImagesTakeTheirFrameWidth) {
   UseDataFolder();
   EXPECT_EQ(Width(L"a<i magenta.jpg>b"), PlainWidth(L"a") + 16 + PlainWidth(L"b"));
