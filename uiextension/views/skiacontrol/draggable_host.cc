@@ -1,0 +1,167 @@
+// CDragableHostUI: a Skia-painted container that the user moves and resizes by dragging.
+#include "uiextension/views/skiacontrol/draggable_host.h"
+
+#include <cwchar>
+
+#include "uiframework/control/attribute_value.h"
+#include "uiframework/core/dpi_scaler.h"
+
+namespace uiext {
+
+namespace {
+
+// Which edges a zone drags.
+struct ZoneEdges {
+  bool left;
+  bool right;
+  bool top;
+  bool bottom;
+};
+
+ZoneEdges EdgesOf(int zone) {
+  using H = CDragableHostUI;
+  return ZoneEdges{zone == H::kLeft || zone == H::kTopLeft || zone == H::kBottomLeft,
+                   zone == H::kRight || zone == H::kTopRight || zone == H::kBottomRight,
+                   zone == H::kTop || zone == H::kTopLeft || zone == H::kTopRight,
+                   zone == H::kBottom || zone == H::kBottomLeft || zone == H::kBottomRight};
+}
+
+bool IsMouseEvent(int type) {
+  return type > uifw::UIEVENT__MOUSEBEGIN && type < uifw::UIEVENT__MOUSEEND;
+}
+
+}  // namespace
+
+CDragableHostUI::CDragableHostUI() = default;
+
+CDragableHostUI::~CDragableHostUI() = default;
+
+uifw::CControlUI* CDragableHostUI::CreateControl() { return new CDragableHostUI(); }
+
+void CDragableHostUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
+  if (pstrName != nullptr && std::wcscmp(pstrName, L"drag_area_size") == 0) {
+    SetDragAreaSize(uifw::ParseIntValue(pstrValue));
+  }
+  CContainerExUI::SetAttribute(pstrName, pstrValue);
+}
+
+UINT CDragableHostUI::GetControlFlags() const {
+  return IsEnabled() ? uifw::ControlFlagSetCursor : 0;
+}
+
+int CDragableHostUI::GetDragAreaSize() const {
+  uifw::CPaintManagerUI* pm = GetManager();
+  return pm != nullptr ? pm->GetDpiScaler()->Scale(m_nDragAreaSize) : m_nDragAreaSize;
+}
+
+int CDragableHostUI::HitTest(POINT point) const {
+  const int band = GetDragAreaSize();
+  const RECT& pos = GetPos();
+  const bool top = point.y < pos.top + band;
+  const bool bottom = !top && point.y > pos.bottom - band;
+  const bool left = point.x < pos.left + band;
+  const bool right = !left && point.x > pos.right - band;
+  if (top) return left ? kTopLeft : right ? kTopRight : kTop;
+  if (bottom) return left ? kBottomLeft : right ? kBottomRight : kBottom;
+  return left ? kLeft : right ? kRight : kInside;
+}
+
+void CDragableHostUI::SetDragCursor(POINT point) const {
+  LPCWSTR cursor = IDC_SIZEALL;
+  switch (HitTest(point)) {
+    case kLeft:
+    case kRight:
+      cursor = IDC_SIZEWE;
+      break;
+    case kTop:
+    case kBottom:
+      cursor = IDC_SIZENS;
+      break;
+    case kTopLeft:
+    case kBottomRight:
+      cursor = IDC_SIZENWSE;
+      break;
+    case kTopRight:
+    case kBottomLeft:
+      cursor = IDC_SIZENESW;
+      break;
+    default:
+      break;
+  }
+  ::SetCursor(::LoadCursorW(nullptr, cursor));
+}
+
+void CDragableHostUI::OnDragMove(POINT point) {
+  uifw::CPaintManagerUI* pm = GetManager();
+  auto scale_back = [pm](int value) {
+    return pm != nullptr ? pm->GetDpiScaler()->ScaleBack(value) : value;
+  };
+  // The movement negated, in markup units.
+  const int dx = scale_back(m_ptLastMouse.x - point.x);
+  const int dy = scale_back(m_ptLastMouse.y - point.y);
+  const ZoneEdges edges = EdgesOf(m_nDragZone);
+  if (edges.left || edges.right || edges.top || edges.bottom) {
+    if (edges.left) {
+      m_cxyFixed.cx += dx;
+      m_cXY.cx -= dx;
+    }
+    if (edges.right) m_cxyFixed.cx -= dx;
+    if (edges.top) {
+      m_cxyFixed.cy += dy;
+      m_cXY.cy -= dy;
+    }
+    if (edges.bottom) m_cxyFixed.cy -= dy;
+    // A size below zero would turn the host inside out.
+    if (m_cxyFixed.cx < 0) m_cxyFixed.cx = 0;
+    if (m_cxyFixed.cy < 0) m_cxyFixed.cy = 0;
+  } else {
+    m_cXY.cx -= dx;
+    m_cXY.cy -= dy;
+  }
+  NeedParentUpdate();
+  m_ptLastMouse = point;
+  if (pm != nullptr) pm->SendNotify(this, L"dragareachanged");
+}
+
+void CDragableHostUI::DoEvent(uifw::ControlEvent& event) {
+  if (!IsMouseEnabled() && IsMouseEvent(event.Type)) {
+    if (m_pParent != nullptr) {
+      m_pParent->DoEvent(event);
+    } else {
+      CContainerExUI::DoEvent(event);
+    }
+    return;
+  }
+  switch (event.Type) {
+    case uifw::UIEVENT_SETFOCUS:
+    case uifw::UIEVENT_KILLFOCUS:
+      Invalidate();
+      break;
+    case uifw::UIEVENT_BUTTONDOWN:
+    case uifw::UIEVENT_DBLCLICK:
+      if (IsEnabled()) {
+        m_bDragging = true;
+        m_ptLastMouse = event.ptMouse;
+        m_nDragZone = HitTest(event.ptMouse);
+      }
+      return;
+    case uifw::UIEVENT_BUTTONUP:
+      if (m_bDragging) {
+        m_bDragging = false;
+        if (m_pParent != nullptr) m_pParent->NeedParentUpdate();
+        if (GetManager() != nullptr) GetManager()->SendNotify(this, L"dragend");
+      }
+      return;
+    case uifw::UIEVENT_MOUSEMOVE:
+      if (m_bDragging) OnDragMove(event.ptMouse);
+      return;
+    case uifw::UIEVENT_SETCURSOR:
+      SetDragCursor(event.ptMouse);
+      return;
+    default:
+      break;
+  }
+  CContainerExUI::DoEvent(event);
+}
+
+}  // namespace uiext

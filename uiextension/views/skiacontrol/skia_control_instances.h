@@ -1,0 +1,44 @@
+// The Skia-painted forms of the framework controls, instantiated once in
+// skia_control_instances.cc, and their registration with the control factory.
+#pragma once
+
+#include "uiextension/views/skiacontrol/skia_control.h"
+#include "uiframework/control/check_box.h"
+#include "uiframework/control/container.h"
+#include "uiframework/control/control.h"
+#include "uiframework/control/label.h"
+#include "uiframework/control/option.h"
+#include "uiframework/layout/horizontal_layout.h"
+#include "uiframework/layout/tab_layout.h"
+#include "uiframework/layout/tile_layout.h"
+#include "uiframework/layout/vertical_layout.h"
+
+namespace uiext {
+
+extern template class SkiaControl<uifw::CControlUI, false>;
+extern template class SkiaControl<uifw::CHorizontalLayoutUI, true>;
+extern template class SkiaControl<uifw::CVerticalLayoutUI, true>;
+extern template class SkiaControl<uifw::CContainerUI, false>;
+extern template class SkiaControl<uifw::COptionUI, true>;
+extern template class SkiaControl<uifw::CLabelUI, false>;
+extern template class SkiaControl<uifw::CTabLayoutUI, false>;
+extern template class SkiaControl<uifw::CTileLayoutUI, false>;
+extern template class SkiaControl<uifw::CCheckBoxUI, true>;
+
+// Named after their factory names.
+using CControlExUI = SkiaControl<uifw::CControlUI, false>;
+using CHorizontalLayoutExUI = SkiaControl<uifw::CHorizontalLayoutUI, true>;
+using CVerticalLayoutExUI = SkiaControl<uifw::CVerticalLayoutUI, true>;
+using CContainerExUI = SkiaControl<uifw::CContainerUI, false>;
+using COptionExUI = SkiaControl<uifw::COptionUI, true>;
+using CLabelExUI = SkiaControl<uifw::CLabelUI, false>;
+using CTabLayoutExUI = SkiaControl<uifw::CTabLayoutUI, false>;
+using CTileLayoutExUI = SkiaControl<uifw::CTileLayoutUI, false>;
+using CCheckBoxExUI = SkiaControl<uifw::CCheckBoxUI, true>;
+
+// Registers, once, the creators of the Skia-painted controls and the draggable host with the
+// control factory, with "CHBoxExUI" and "CVBoxExUI" as second names of the Skia layouts and
+// "CHBoxUI" and "CVBoxUI" for the framework's own layouts.
+void RegisterSkiaControls();
+
+}  // namespace uiext
