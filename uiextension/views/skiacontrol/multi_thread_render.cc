@@ -159,6 +159,18 @@ std::shared_ptr<SkCanvas> MultiThreadRender::FindOrCreateWorkerCanvas(int slot,
 void MultiThreadRender::MultiPaintImage(SkCanvas* canvas, const SkBitmap& bitmap, const SkRect& src,
                                         const SkRect& dst, const SkPaint& paint,
                                         uifw::CPaintManagerUI* pm) {
+  EnsurePool();
+  std::vector<std::shared_ptr<SkCanvas>> workers;
+  for (int slot = 0; slot < tile_count_ - 1; ++slot) {
+    workers.push_back(FindOrCreateWorkerCanvas(slot, pm));
+  }
+  PaintTiles(canvas, workers, bitmap, src, dst, paint);
+}
+
+void MultiThreadRender::PaintTiles(SkCanvas* canvas,
+                                   const std::vector<std::shared_ptr<SkCanvas>>& workers,
+                                   const SkBitmap& bitmap, const SkRect& src, const SkRect& dst,
+                                   const SkPaint& paint) {
   const std::vector<SkRect> src_tiles = SplitRect(src, columns_, rows_);
   const std::vector<SkRect> dst_tiles = SplitRect(dst, columns_, rows_);
   if (!TilesOnWholePixels(canvas->getTotalMatrix(), dst_tiles)) {
@@ -167,29 +179,29 @@ void MultiThreadRender::MultiPaintImage(SkCanvas* canvas, const SkBitmap& bitmap
   }
   EnsurePool();
 
-  std::promise<int> all_done;
-  std::future<int> waiting = all_done.get_future();
-  auto completion = std::make_shared<AutoComplte>([&all_done] { all_done.set_value(1); });
+  // The promise lives with the completion, so the last tile never touches the caller's stack.
+  auto all_done = std::make_shared<std::promise<int>>();
+  std::future<int> waiting = all_done->get_future();
+  auto completion = std::make_shared<AutoComplte>([all_done] { all_done->set_value(1); });
   const CanvasStateSnapshot state(*canvas);
 
-  for (int tile = 1; tile < tile_count_; ++tile) {
-    const size_t index = static_cast<size_t>(tile);
-    std::shared_ptr<SkCanvas> worker = FindOrCreateWorkerCanvas(tile - 1, pm);
+  for (size_t tile = 1; tile < static_cast<size_t>(tile_count_); ++tile) {
+    std::shared_ptr<SkCanvas> worker = tile <= workers.size() ? workers[tile - 1] : nullptr;
     bool posted = false;
     if (worker) {
       posted = pool_->PostTask(
           cr_base::Location("MultiThreadRender::MultiPaintImage", "uiextension/views/skiacontrol",
                             199, cr_base::GetProgramCounter()),
           cr_base::LambdaClosure(
-              [worker, index, completion, &state, &paint, &bitmap, &src_tiles, &dst_tiles] {
+              [worker, tile, completion, &state, &paint, &bitmap, &src_tiles, &dst_tiles] {
                 const SkPaint tile_paint(paint);
                 state.SaveAndApplyTo(worker.get());
-                DrawTile(worker.get(), bitmap, src_tiles[index], dst_tiles[index], tile_paint);
+                DrawTile(worker.get(), bitmap, src_tiles[tile], dst_tiles[tile], tile_paint);
                 worker->restore();
               }));
     }
     // A tile that no worker can take is drawn here, so that the image is never left partial.
-    if (!posted) DrawTile(canvas, bitmap, src_tiles[index], dst_tiles[index], paint);
+    if (!posted) DrawTile(canvas, bitmap, src_tiles[tile], dst_tiles[tile], paint);
   }
 
   DrawTile(canvas, bitmap, src_tiles[0], dst_tiles[0], paint);
