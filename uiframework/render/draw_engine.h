@@ -10,6 +10,7 @@
 
 namespace uifw {
 
+class CControlUI;
 class CPaintManagerUI;
 struct ImageDrawSpec;
 struct ImageEntry;
@@ -83,6 +84,14 @@ class CDrawEngine {
   static void DrawHtmlText(HDC hDC, CPaintManagerUI* manager, RECT& rc, LPCTSTR text, DWORD color,
                            RECT* links, CUIString* link_texts, int& link_count, int font,
                            UINT style, int line_spacing = 0);
+
+  // Paints a control, or the window's root up to a stop control, into a new 32-bit bottom-up DIB
+  // of the rectangle's size (caller owns it); a tint with alpha above 0 is blended over it.
+  // Null without a manager (or control) or when the bitmap cannot be made.
+  static HBITMAP GenerateControlBitmap(CPaintManagerUI* manager, CControlUI* control,
+                                       const RECT& rc, DWORD tint = 0);
+  static HBITMAP GenerateWindowBitmap(CPaintManagerUI* manager, const RECT& rc,
+                                      CControlUI* stop_control, DWORD tint = 0);
 };
 
 // Rasterises an SVG file at width x height (0 means the document's size times scale percent).
