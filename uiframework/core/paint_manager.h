@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "uiframework/core/dpi_scaler.h"
+#include "uiframework/core/drop_target.h"
 #include "uiframework/core/image_draw_spec.h"
 #include "uiframework/core/shadow.h"
 #include "uiframework/core/ui_interfaces.h"
@@ -134,7 +135,7 @@ struct FindTabInfo {
   bool bNextIsIt = false;
 };
 
-class CPaintManagerUI {
+class CPaintManagerUI : public CIDropTarget {
  public:
   // The message a window may answer non-zero to present the painted off-screen bitmap itself.
   static constexpr UINT PresentHookMessage = 0x1529;
@@ -142,7 +143,7 @@ class CPaintManagerUI {
   CPaintManagerUI();
   CPaintManagerUI(const CPaintManagerUI&) = delete;
   CPaintManagerUI& operator=(const CPaintManagerUI&) = delete;
-  ~CPaintManagerUI();
+  ~CPaintManagerUI() override;
 
   // Lifetime and binding.
   void Init(HWND hWnd, LPCTSTR name = nullptr);
@@ -351,8 +352,25 @@ class CPaintManagerUI {
   static CControlUI* CALLBACK FindControlFromTab(CControlUI* control, LPVOID data);
   static CControlUI* CALLBACK FindControlsFromClass(CControlUI* control, LPVOID data);
   static CControlUI* CALLBACK FindControlsFromUpdate(CControlUI* control, LPVOID data);
+  // Files and bitmaps dropped on the window.
+  bool OnDrop(FORMATETC* format, STGMEDIUM& medium, DWORD* effect) override;
 
  private:
+  // WM_PAINT: layout, off-screen painting, presentation.
+  void PaintWindow();
+  void PresentLayered(const RECT& rcClient, RECT& rcPaint, const RECT& rcPixels, bool mirrored);
+  // WM_PRINTCLIENT.
+  void PrintClient(HDC hDC, LPARAM flags);
+  // Frees the off-screen and layered-image DCs and bitmaps, so that the next paint relays out.
+  void DeleteOffscreen();
+  void OnMouseMove(WPARAM wParam, LPARAM lParam);
+  bool OnMouseHover(WPARAM wParam, LPARAM lParam);
+  void HideToolTip();
+  // WM_APP+1: delayed clean-up, then the queued notifications.
+  void ProcessAsyncNotify();
+  // The sender's OnNotify, then every notifier.
+  void DeliverNotify(NotifyMessage& msg);
+
   // Stops this window's timers and frees their records, and frees the option group lists; shared
   // by the destructor and the window binding.
   void ReleaseTimers();
