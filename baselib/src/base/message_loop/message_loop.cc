@@ -7,6 +7,7 @@
 #include "base/logging.h"
 #include "base/message_loop/message_pump_default.h"
 #include "base/message_loop/message_pump_io.h"
+#include "base/message_loop/message_pump_ui.h"
 #include "base/message_loop_proxy_impl.h"
 #include "base/thread_task_runner_handle.h"
 #include "base/threading/thread_local.h"
@@ -34,7 +35,7 @@ cr_base::MessagePump* CreatePump(MessageLoop::Type type) {
   switch (type) {
     case MessageLoop::TYPE_UI:
       if (MessageLoop::MessagePumpFactory* factory = g_ui_pump_factory.load()) return factory();
-      return new cr_base::MessagePumpDefault();
+      return new cr_base::MessagePumpForUI();
     case MessageLoop::TYPE_IO:
       return new cr_base::MessagePumpForIO();
     case MessageLoop::TYPE_DEFAULT:
@@ -211,7 +212,13 @@ MessageLoop::AutoRunState::AutoRunState(MessageLoop* loop)
 
 MessageLoop::AutoRunState::~AutoRunState() { loop_->state_ = previous_state_; }
 
-void MessageLoop::RunHandler() { pump_->Run(this); }
+void MessageLoop::RunHandler() {
+  if (type_ == TYPE_UI && state_->dispatcher) {
+    static_cast<cr_base::MessagePumpWin*>(pump_.get())->RunWithDispatcher(this, state_->dispatcher);
+    return;
+  }
+  pump_->Run(this);
+}
 
 void MessageLoop::RunTask(const PendingTask& pending_task) {
   DCHECK(nestable_tasks_allowed_);
