@@ -109,3 +109,53 @@ TEST(OleTest, ReleasesMediumsAndReadsDroppedFiles) {
 }
 
 }  // namespace
+
+TEST(OleTest, DuplicatedDataIsAnIndependentCopy) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 4);
+  std::memcpy(GlobalLock(block), "abc", 4);
+  GlobalUnlock(block);
+  HGLOBAL copy = static_cast<HGLOBAL>(OleDuplicateData(block, CF_HDROP, 0));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy, block);
+  EXPECT_EQ(GlobalSize(copy), 4u);
+  EXPECT_STREQ(static_cast<const char*>(GlobalLock(copy)), "abc");
+  GlobalUnlock(copy);
+  GlobalFree(copy);
+  GlobalFree(block);
+
+  HDC dc = CreateCompatibleDC(nullptr);
+  BITMAPINFO bmi = {};
+  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bmi.bmiHeader.biWidth = 3;
+  bmi.bmiHeader.biHeight = -2;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  bmi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(bitmap, nullptr);
+  static_cast<BYTE*>(bits)[2] = 255;  // red, in blue-green-red-alpha order
+  HBITMAP bitmap_copy = static_cast<HBITMAP>(OleDuplicateData(bitmap, CF_BITMAP, 0));
+  ASSERT_NE(bitmap_copy, nullptr);
+  ASSERT_NE(bitmap_copy, bitmap);
+  BITMAP info = {};
+  ASSERT_NE(GetObjectW(bitmap_copy, sizeof(info), &info), 0);
+  EXPECT_EQ(info.bmWidth, 3);
+  EXPECT_EQ(info.bmHeight, 2);
+  // Read the copy back through a DIB section.
+  void* read_bits = nullptr;
+  HBITMAP reader = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &read_bits, nullptr, 0);
+  HDC source = CreateCompatibleDC(nullptr);
+  HGDIOBJ old_source = SelectObject(source, bitmap_copy);
+  HGDIOBJ old_dc = SelectObject(dc, reader);
+  BitBlt(dc, 0, 0, 3, 2, source, 0, 0, SRCCOPY);
+  SelectObject(dc, old_dc);
+  SelectObject(source, old_source);
+  EXPECT_EQ(static_cast<const BYTE*>(read_bits)[2], 255);
+  EXPECT_EQ(OleDuplicateData(bitmap, CF_ENHMETAFILE, 0), nullptr);
+  DeleteDC(source);
+  DeleteObject(reader);
+  DeleteObject(bitmap_copy);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}

@@ -9,7 +9,6 @@
 
 typedef WORD CLIPFORMAT;
 typedef HGLOBAL HMETAFILEPICT;
-interface IStorage;
 interface IAdviseSink;
 interface IEnumSTATDATA;
 
@@ -48,6 +47,14 @@ interface IEnumSTATDATA;
 #define DRAGDROP_E_INVALIDHWND ((HRESULT)0x80040102L)
 #define DV_E_FORMATETC ((HRESULT)0x80040064L)
 #define DV_E_TYMED ((HRESULT)0x80040069L)
+#define DV_E_CLIPFORMAT ((HRESULT)0x8004006AL)
+#define DV_E_DVASPECT ((HRESULT)0x8004006BL)
+
+#define DATADIR_GET 1
+#define DATADIR_SET 2
+
+// Storages are only passed along and reference counted here; none is ever opened.
+interface IStorage : public IUnknown {};
 #define OLE_E_ADVISENOTSUPPORTED ((HRESULT)0x80040003L)
 #define DATA_S_SAMEFORMATETC ((HRESULT)0x00040130L)
 
@@ -156,5 +163,8 @@ void OleUninitialize();
 // so the effect is DROPEFFECT_NONE. A source that wants to go on is cancelled, since nothing
 // here can ever change its answer.
 HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD ok_effects, DWORD* effect);
+// A copy of a medium's handle: a new bitmap for CF_BITMAP, a new global block with the same bytes
+// for CF_DIB, CF_HDROP and other global formats; null for metafiles (none exist here) or failure.
+HANDLE OleDuplicateData(HANDLE source, CLIPFORMAT format, UINT flags);
 // Frees what the medium holds (or releases pUnkForRelease) and empties it.
 void ReleaseStgMedium(LPSTGMEDIUM medium);

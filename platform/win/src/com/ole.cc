@@ -1,6 +1,8 @@
 // OLE initialisation, drag and drop, and storage mediums.
 #include "win/ole.h"
 
+#include <cstring>
+
 const IID IID_IEnumFORMATETC = {0x00000103, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const IID IID_IDataObject = {0x0000010e, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const IID IID_IDropSource = {0x00000121, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
@@ -50,4 +52,52 @@ void ReleaseStgMedium(LPSTGMEDIUM medium) {
     }
   }
   *medium = {};
+}
+
+namespace {
+
+HBITMAP CopyBitmap(HBITMAP source) {
+  BITMAP info = {};
+  if (GetObjectW(source, sizeof(info), &info) == 0) return nullptr;
+  HDC from = CreateCompatibleDC(nullptr);
+  HDC to = CreateCompatibleDC(nullptr);
+  HBITMAP copy = CreateCompatibleBitmap(from, info.bmWidth, info.bmHeight);
+  if (from != nullptr && to != nullptr && copy != nullptr) {
+    HGDIOBJ old_from = SelectObject(from, source);
+    HGDIOBJ old_to = SelectObject(to, copy);
+    BitBlt(to, 0, 0, info.bmWidth, info.bmHeight, from, 0, 0, SRCCOPY);
+    SelectObject(from, old_from);
+    SelectObject(to, old_to);
+  }
+  if (from != nullptr) DeleteDC(from);
+  if (to != nullptr) DeleteDC(to);
+  return copy;
+}
+
+HGLOBAL CopyGlobal(HGLOBAL source, UINT flags) {
+  SIZE_T size = GlobalSize(source);
+  const void* bytes = GlobalLock(source);
+  if (bytes == nullptr) return nullptr;
+  HGLOBAL copy = GlobalAlloc(flags == 0 ? GMEM_MOVEABLE : flags, size);
+  if (void* target = copy != nullptr ? GlobalLock(copy) : nullptr) {
+    std::memcpy(target, bytes, size);
+    GlobalUnlock(copy);
+  }
+  GlobalUnlock(source);
+  return copy;
+}
+
+}  // namespace
+
+HANDLE OleDuplicateData(HANDLE source, CLIPFORMAT format, UINT flags) {
+  if (source == nullptr) return nullptr;
+  switch (format) {
+    case CF_BITMAP:
+      return CopyBitmap(static_cast<HBITMAP>(source));
+    case CF_ENHMETAFILE:
+    case CF_METAFILEPICT:
+      return nullptr;
+    default:
+      return CopyGlobal(source, flags);
+  }
 }
