@@ -1,10 +1,36 @@
 // CControlFactory: the process-wide registry from control class names to their creators.
 #include "uiframework/core/control_factory.h"
 
+#include "uiframework/control/button.h"
+#include "uiframework/control/check_box.h"
+#include "uiframework/control/container.h"
+#include "uiframework/control/control.h"
+#include "uiframework/control/label.h"
+#include "uiframework/control/option.h"
+#include "uiframework/control/scroll_bar.h"
+#include "uiframework/layout/child_layout.h"
+#include "uiframework/layout/horizontal_layout.h"
+#include "uiframework/layout/tab_layout.h"
+#include "uiframework/layout/tile_layout.h"
+#include "uiframework/layout/vertical_layout.h"
+
 namespace uifw {
 
-// The built-in control classes register here as they are added to the framework.
-CControlFactory::CControlFactory() = default;
+// The built-in control classes, in the framework's registration order.
+CControlFactory::CControlFactory() {
+  RegisterControl(L"CControlUI", &CControlUI::CreateControl);
+  RegisterControl(L"CContainerUI", &CContainerUI::CreateControl);
+  RegisterControl(L"CButtonUI", &CButtonUI::CreateControl);
+  RegisterControl(L"CLabelUI", &CLabelUI::CreateControl);
+  RegisterControl(L"COptionUI", &COptionUI::CreateControl);
+  RegisterControl(L"CCheckBoxUI", &CCheckBoxUI::CreateControl);
+  RegisterControl(L"CScrollBarUI", &CScrollBarUI::CreateControl);
+  RegisterControl(L"CChildLayoutUI", &CChildLayoutUI::CreateControl);
+  RegisterControl(L"CHorizontalLayoutUI", &CHorizontalLayoutUI::CreateControl);
+  RegisterControl(L"CTabLayoutUI", &CTabLayoutUI::CreateControl);
+  RegisterControl(L"CTileLayoutUI", &CTileLayoutUI::CreateControl);
+  RegisterControl(L"CVerticalLayoutUI", &CVerticalLayoutUI::CreateControl);
+}
 
 CControlFactory::~CControlFactory() = default;
 
