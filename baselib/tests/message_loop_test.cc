@@ -10,6 +10,7 @@
 
 #include "base/bind.h"
 #include "base/lambda_closure.h"
+#include "base/message_loop/message_pump_default.h"
 #include "base/synchronization/waitable_event.h"
 #include "task_test_util.h"
 
@@ -271,6 +272,27 @@ TEST(MessageLoopTest, DeleteSoonAndReleaseSoonActWhenTheLoopRuns) {
   loop.RunAllPending();
   EXPECT_TRUE(deleted);
   EXPECT_TRUE(released);
+}
+
+int g_factory_pumps = 0;
+
+MessagePump* CountingPumpFactory() {
+  ++g_factory_pumps;
+  return new MessagePumpDefault();
+}
+
+TEST(MessageLoopTest, UIPumpFactoryMakesThePumpsOfUILoopsOnly) {
+  // The factory is set once per process, however often the test runs.
+  static const bool installed = MessageLoop::InitMessagePumpForUIFactory(&CountingPumpFactory);
+  EXPECT_TRUE(installed);
+  EXPECT_FALSE(MessageLoop::InitMessagePumpForUIFactory(&CountingPumpFactory));
+  const int before = g_factory_pumps;
+  { MessageLoop loop(MessageLoop::TYPE_DEFAULT); }
+  EXPECT_EQ(before, g_factory_pumps);
+  MessageLoop loop(MessageLoop::TYPE_UI);
+  EXPECT_EQ(before + 1, g_factory_pumps);
+  loop.PostTask(FROM_HERE, MessageLoop::QuitClosure());
+  loop.Run();
 }
 
 TEST(MessageLoopTest, ThreadNameIsKept) {

@@ -12,7 +12,7 @@
 
 #include "base/files/scoped_file.h"
 #include "base/lambda_closure.h"
-#include "base/message_loop/message_loop.h"
+#include "base/message_loop/message_loop_for_io.h"
 #include "task_test_util.h"
 
 namespace cr_base {

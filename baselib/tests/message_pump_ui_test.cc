@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/lambda_closure.h"
 #include "base/message_loop/message_loop_for_ui.h"
+#include "base/synchronization/waitable_event.h"
+#include "base/threading/thread.h"
 #include "task_test_util.h"
 
 namespace cr_base {
@@ -74,6 +77,29 @@ TEST(MessagePumpUITest, LoopRunsTasksAndWindowMessagesPostedFromOtherThreads) {
   EXPECT_EQ(1, std::count(entries.begin(), entries.end(), "task"));
   EXPECT_EQ(1, std::count(entries.begin(), entries.end(), "message 1"));
   EXPECT_EQ(&loop, MessageLoopForUI::current());
+}
+
+TEST(MessagePumpUITest, ThreadWithAUILoopServesItsOwnWindows) {
+  Thread thread("MessagePumpUITest.ui");
+  Thread::Options options;
+  options.message_loop_type = MessageLoop::TYPE_UI;
+  ASSERT_TRUE(thread.StartWithOptions(options));
+  TaskLog log;
+  WaitableEvent window_made(true, false), message_seen(true, false);
+  std::unique_ptr<TestWindow> window;
+  thread.message_loop_proxy()->PostTask(FROM_HERE, LambdaClosure([&] {
+                                          window = std::make_unique<TestWindow>(&log);
+                                          window_made.Signal();
+                                        }));
+  ASSERT_TRUE(window_made.TimedWait(TimeDelta::FromSeconds(5)));
+  PostMessageW(window->hwnd(), kTestMessage, 5, 0);
+  thread.message_loop_proxy()->PostTask(FROM_HERE, LambdaClosure([&] {
+                                          window.reset();
+                                          message_seen.Signal();
+                                        }));
+  ASSERT_TRUE(message_seen.TimedWait(TimeDelta::FromSeconds(5)));
+  thread.Stop();
+  EXPECT_EQ((std::vector<std::string>{"message 5"}), log.entries());
 }
 
 TEST(MessagePumpUITest, DelayedTaskRunsInAUILoop) {

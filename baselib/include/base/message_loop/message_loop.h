@@ -11,7 +11,6 @@
 #include "base/location.h"
 #include "base/memory/ref_counted.h"
 #include "base/message_loop/message_pump.h"
-#include "base/message_loop/message_pump_io.h"
 #include "base/observer_list.h"
 #include "base/pending_task.h"
 #include "base/sequenced_task_runner_helpers.h"
@@ -203,27 +202,4 @@ class MessageLoop : public cr_base::MessagePump::Delegate {
   cr_base::ObserverList<TaskObserver> task_observers_;
   cr_base::scoped_refptr<cr_base::MessageLoopProxyImpl> message_loop_proxy_;
   std::unique_ptr<cr_base::ThreadTaskRunnerHandle> thread_task_runner_handle_;
-};
-
-// The same loop seen as an I/O loop: its pump's descriptor calls.
-class MessageLoopForIO : public MessageLoop {
- public:
-  typedef cr_base::MessagePumpForIO::IOHandler IOHandler;
-  typedef cr_base::MessagePumpForIO::IOObserver IOObserver;
-
-  MessageLoopForIO() : MessageLoop(TYPE_IO) {}
-
-  // The calling thread's loop, which must be an I/O loop, or null.
-  static MessageLoopForIO* current();
-
-  bool RegisterIOHandler(int fd, IOHandler* handler);
-  void UnregisterIOHandler(int fd);
-  bool WaitForIOCompletion(int timeout_ms, IOHandler* filter);
-  void AddIOObserver(IOObserver* io_observer);
-  void RemoveIOObserver(IOObserver* io_observer);
-
- private:
-  cr_base::MessagePumpForIO* pump_io() const {
-    return static_cast<cr_base::MessagePumpForIO*>(pump());
-  }
 };
