@@ -336,7 +336,8 @@ void CLayoutBuilder::BuildInclude(CXmlNode& node, CControlUI* pParent, CPaintMan
   if (!node.GetAttributeValue(L"source", source, kMaxIncludeValue) || count < 1) return;
   for (int i = 0; i < count; ++i) {
     CLayoutBuilder builder;
-    builder.m_nDepth = m_nDepth;
+    // The included controls join the level being built, not the one below it.
+    builder.m_nDepth = m_nDepth - 1;
     CControlUI* built =
         m_pstrtype != nullptr
             ? builder.Create(static_cast<UINT>(static_cast<WORD>(ParseIntValue(source))),
