@@ -4,6 +4,7 @@
 
 #include "base/logging.h"
 #include "base/message_loop/message_loop.h"
+#include "base/win/wrapped_window_proc.h"
 
 namespace cr_base {
 
@@ -109,7 +110,7 @@ void MessagePumpForUI::DoRunLoop() {
 void MessagePumpForUI::InitMessageWnd() {
   WNDCLASSEXW wc = {};
   wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = WndProcThunk;
+  wc.lpfnWndProc = win::WrappedWindowProc<WndProcThunk>;
   wc.hInstance = instance_;
   wc.lpszClassName = kWndClass;
   // A pump of another thread may have registered the class already.
