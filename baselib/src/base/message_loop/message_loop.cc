@@ -1,6 +1,7 @@
 // MessageLoop: posting, the work, delayed and deferred queues, nested runs and destruction.
 #include "base/message_loop/message_loop.h"
 
+#include <atomic>
 #include <utility>
 
 #include "base/lazy_instance.h"
