@@ -25,10 +25,13 @@ using test::TaskLog;
 constexpr UINT kTestMessage = WM_APP + 7;
 
 TaskLog* g_window_log = nullptr;
+// Signalled by the test window when it gets kTestMessage, when set.
+WaitableEvent* g_message_seen = nullptr;
 
 LRESULT CALLBACK RecordingWndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == kTestMessage) {
     g_window_log->Add("message " + std::to_string(wparam));
+    if (g_message_seen) g_message_seen->Signal();
     if (lparam) MessageLoop::current()->Quit();
     return 0;
   }
@@ -85,7 +88,8 @@ TEST(MessagePumpUITest, ThreadWithAUILoopServesItsOwnWindows) {
   options.message_loop_type = MessageLoop::TYPE_UI;
   ASSERT_TRUE(thread.StartWithOptions(options));
   TaskLog log;
-  WaitableEvent window_made(true, false), message_seen(true, false);
+  WaitableEvent window_made(true, false), message_seen(true, false), window_gone(true, false);
+  g_message_seen = &message_seen;
   std::unique_ptr<TestWindow> window;
   thread.message_loop_proxy()->PostTask(FROM_HERE, LambdaClosure([&] {
                                           window = std::make_unique<TestWindow>(&log);
@@ -93,11 +97,13 @@ TEST(MessagePumpUITest, ThreadWithAUILoopServesItsOwnWindows) {
                                         }));
   ASSERT_TRUE(window_made.TimedWait(TimeDelta::FromSeconds(5)));
   PostMessageW(window->hwnd(), kTestMessage, 5, 0);
+  EXPECT_TRUE(message_seen.TimedWait(TimeDelta::FromSeconds(5)));
+  g_message_seen = nullptr;
   thread.message_loop_proxy()->PostTask(FROM_HERE, LambdaClosure([&] {
                                           window.reset();
-                                          message_seen.Signal();
+                                          window_gone.Signal();
                                         }));
-  ASSERT_TRUE(message_seen.TimedWait(TimeDelta::FromSeconds(5)));
+  ASSERT_TRUE(window_gone.TimedWait(TimeDelta::FromSeconds(5)));
   thread.Stop();
   EXPECT_EQ((std::vector<std::string>{"message 5"}), log.entries());
 }
