@@ -1,0 +1,86 @@
+// The Skia-painted forms of the framework controls: identity, defaults, state and registration.
+#include "uiextension/views/skiacontrol/skia_control_instances.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <typeinfo>
+
+#include "uiextension/views/skiacontrol/draggable_host.h"
+#include "uiframework/core/control_factory.h"
+
+namespace uiext {
+namespace {
+
+std::unique_ptr<uifw::CControlUI> Create(const wchar_t* name) {
+  RegisterSkiaControls();
+  return std::unique_ptr<uifw::CControlUI>(
+      uifw::CControlFactory::GetInstance()->CreateControl(uifw::CUIString(name)));
+}
+
+TEST(SkiaControlInstanceTest, InstancesAnswerAsTheirBase) {
+  auto control = Create(L"CControlExUI");
+  ASSERT_NE(control, nullptr);
+  EXPECT_STREQ(control->GetClass(), L"ControlUI");
+  EXPECT_EQ(control->GetInterface(L"Control"), control.get());
+  auto option = Create(L"COptionExUI");
+  ASSERT_NE(option, nullptr);
+  EXPECT_NE(option->GetInterface(L"Option"), nullptr);
+  EXPECT_NE(option->GetInterface(L"Button"), nullptr);
+}
+
+TEST(SkiaControlInstanceTest, ShortLayoutNamesCreateTheSameClass) {
+  struct Case {
+    const wchar_t* name;
+    const wchar_t* same_as;
+  };
+  const Case cases[] = {{L"CHBoxExUI", L"CHorizontalLayoutExUI"},
+                        {L"CVBoxExUI", L"CVerticalLayoutExUI"},
+                        {L"chboxexui", L"CHorizontalLayoutExUI"}};
+  for (const Case& c : cases) {
+    auto a = Create(c.name);
+    auto b = Create(c.same_as);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(typeid(*a), typeid(*b));
+  }
+  auto plain = Create(L"CVBoxUI");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(typeid(*plain), typeid(uifw::CVerticalLayoutUI));
+  EXPECT_NE(dynamic_cast<CDragableHostUI*>(Create(L"CDragableHostUI").get()), nullptr);
+}
+
+TEST(SkiaControlInstanceTest, NewControlsStartAtTheirDefaults) {
+  CLabelExUI label;
+  EXPECT_EQ(label.m_fOpacity, 1.0f);
+  EXPECT_EQ(label.m_fTextBorderSize, 3.0f);
+  EXPECT_EQ(label.m_fDashPhase, 1.0f);
+  EXPECT_EQ(label.m_szShadowOffset.cx, 0);
+  EXPECT_EQ(label.m_szShadowOffset.cy, 0);
+  EXPECT_EQ(label.m_roundRect, nullptr);
+  EXPECT_TRUE(::IsRectEmpty(&label.m_rcHollow));
+  EXPECT_TRUE(label.m_bBorderPaintAllowed);
+  EXPECT_EQ(label.m_nClipSaveCount, 0);
+  EXPECT_EQ(label.m_borderDashPatterns[4].count, 6);
+}
+
+TEST(SkiaControlInstanceTest, StyleKindFollowsTheInstance) {
+  EXPECT_EQ(typeid(*CLabelExUI().m_style), typeid(ExtensionStyle));
+  EXPECT_EQ(typeid(*CContainerExUI().m_style), typeid(ExtensionStyle));
+  EXPECT_EQ(typeid(*CHorizontalLayoutExUI().m_style), typeid(ButtonExtensionStyle));
+  EXPECT_EQ(typeid(*COptionExUI().m_style), typeid(OptionExtensionStyle));
+  EXPECT_EQ(typeid(*CCheckBoxExUI().m_style), typeid(OptionExtensionStyle));
+}
+
+TEST(SkiaControlInstanceTest, ButtonStateComesFromTheBase) {
+  COptionExUI option;
+  option.SetButtonState(uifw::ButtonStateHot);
+  EXPECT_EQ(option.GetButtonState(), uifw::ButtonStateHot);
+  CHorizontalLayoutExUI layout;
+  EXPECT_EQ(layout.GetButtonState(), 0u);
+  CTileLayoutExUI tile;
+  EXPECT_EQ(tile.GetButtonState(), 0u);
+}
+
+}  // namespace
+}  // namespace uiext
