@@ -1,0 +1,246 @@
+// The renderer's main road, from standard input to the base64 PNG on standard output.
+#include "app/run_renderer.h"
+
+#include <objbase.h>
+#include <stdio.h>
+
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "app/identity.h"
+#include "app/log_routing.h"
+#include "app/main_window.h"
+#include "app/my_ring.h"
+#include "app/png_output.h"
+#include "base/base64.h"
+#include "base/command_line.h"
+#include "base/strings/sys_string_conversions.h"
+#include "uiextension/views/extension_registration.h"
+#include "uiextension/views/roundbutton/round_button.h"
+#include "uiextension/views/skiacontrol/skia_canvas_manager.h"
+#include "uiextension/views/skiacontrol/skia_layer_util.h"
+#include "uiextension/views/ui_util.h"
+#include "uiframework/control/button.h"
+#include "uiframework/control/container.h"
+#include "uiframework/control/option.h"
+#include "uiframework/core/control_factory.h"
+#include "uiframework/core/markup.h"
+#include "uiframework/core/paint_manager.h"
+
+namespace app {
+
+const wchar_t kContainWindowMarkup[] =
+    L"<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n"
+    L"<Window size=\"1200,800\">\n"
+    L"    <VerticalLayoutEx>\n"
+    L"    </VerticalLayoutEx>\n"
+    L"</Window>\n";
+
+const wchar_t kErrorWindowMarkup[] =
+    L"<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n"
+    L"<Window size=\"390,272\" sizebox=\"4,4,4,4\" showshadow=\"true\" shadowsize=\"9\" "
+    L"shadowimage=\"TaskSkin\\bk\\bgshadw.png\" shadowcorner=\"25,25,25,25\">\n"
+    L"    <VerticalLayoutEx width=\"390\" height=\"272\" bkcolor=\"#FFFF0000\" "
+    L"roundcorner=\"16\" childalign=\"center\" childvalign=\"vcenter\">\n"
+    L"\t\t<Text text=\"XML\u89e3\u6790\u5931\u8d25\uff0c\u6216\u8005\u4e0d\u662f\u4e00\u4e2a"
+    L"UIFW UI XML\u6587\u4ef6\uff01\" padding=\"0,19,0,0\" align=\"center\" "
+    L"multiline=\"true\" width=\"200\" height=\"45\" textcolor=\"#FFFFFFFF\" font=\"104\" />\n"
+    L"    </VerticalLayoutEx>\n"
+    L"</Window>\n";
+
+namespace {
+
+constexpr DWORD kWindowStyle =
+    WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD kWindowExStyle = WS_EX_WINDOWEDGE;
+constexpr int kDefaultRootWidth = 1200;
+constexpr int kDefaultRootHeight = 800;
+constexpr DWORD kReadChunkSize = 4096;
+
+constexpr char kNoStdinMessage[] = "no stdin data\n";
+constexpr char kEmptyInputMessage[] = "UI XML data is empty!\n";
+constexpr char kParseErrorMessage[] = "UI XML Data parse error\n";
+constexpr char kEncodeErrorMessage[] = "error!";
+
+struct BitmapDeleter {
+  void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
+};
+using ScopedBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDeleter>;
+
+void WriteOutput(const std::string& text) { fwrite(text.data(), 1, text.size(), stdout); }
+
+// Everything the handle gives until a read fails or reads nothing.
+std::string ReadAllInput(HANDLE input) {
+  std::string bytes;
+  char buffer[kReadChunkSize] = {};
+  DWORD read = 0;
+  while (ReadFile(input, buffer, kReadChunkSize, &read, nullptr) && read > 0) {
+    bytes.append(buffer, read);
+  }
+  return bytes;
+}
+
+// The input without a leading UTF-8 byte-order mark.
+void SkipByteOrderMark(std::string* input) {
+  if (input->compare(0, 3, "\xEF\xBB\xBF") == 0) input->erase(0, 3);
+}
+
+// The input as the builder must see it: from its first '<', so that leading blanks never make
+// it a file name; empty when there is no '<' at all.
+std::wstring MarkupFromFirstTag(const std::wstring& input) {
+  const size_t first = input.find(L'<');
+  return first == std::wstring::npos ? std::wstring() : input.substr(first);
+}
+
+void RegisterControlClasses() {
+  uifw::CControlFactory* factory = uifw::CControlFactory::GetInstance();
+  factory->RegisterControl(L"CRoundButtonUI", &uiext::CRoundButtonUI::CreateControl);
+  uiext::RegisterExtensionControls();
+  factory->RegisterControl(L"CMYRingUI", &CMYRingUI::CreateControl);
+}
+
+// Creates the hidden native window (which builds the tree) and returns the root, or null.
+uifw::CControlUI* CreateRendererWindow(MainWindow* window) {
+  window->Create(nullptr, GetAppIdentity().window_name.c_str(), kWindowStyle, kWindowExStyle,
+                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr);
+  return window->GetPaintManager().GetRoot();
+}
+
+// Drops a window whose markup built nothing: its native window goes first, so that no message
+// can reach the released object.
+void DiscardWindow(std::unique_ptr<MainWindow>* window) {
+  if ((*window)->GetHWND() != nullptr) DestroyWindow((*window)->GetHWND());
+  window->reset();
+}
+
+// The root's place: the client area, or the markup's fixed size (1200 x 800 where it has none)
+// when the window has no area.
+RECT RootRect(HWND window, uifw::CControlUI* root) {
+  RECT rect = {0, 0, 0, 0};
+  GetClientRect(window, &rect);
+  if (IsRectEmpty(&rect)) {
+    uifw::CPaintManagerUI* pm = root->GetManager();
+    rect.right = uiext::DpiScale(pm, root->GetFixedWidth());
+    rect.bottom = uiext::DpiScale(pm, root->GetFixedHeight());
+    if (rect.right == 0) rect.right = kDefaultRootWidth;
+    if (rect.bottom == 0) rect.bottom = kDefaultRootHeight;
+  }
+  return rect;
+}
+
+// The base64 text of the rendered tree; false when no bitmap, PNG or text can be made.
+bool RenderRootAsBase64Png(uifw::CControlUI* root, std::string* text) {
+  ScopedBitmap bitmap(uiext::SkiaCanvasManager::GetInstance()->RenderToBitmap(root));
+  if (!bitmap) return false;
+  std::string png;
+  if (!EncodeBitmapAsPng(bitmap.get(), &png)) return false;
+  return cr_base::Base64Encode(png, text);
+}
+
+}  // namespace
+
+void InitResources() {
+  uifw::CPaintManagerUI::SetResourceType(1);
+  const cr_base::CommandLine* command_line = cr_base::CommandLine::ForCurrentProcess();
+  const std::wstring folder =
+      command_line != nullptr ? command_line->GetSwitchValueNative("skin_path") : std::wstring();
+  uifw::CPaintManagerUI::SetResourcePath(folder.c_str());
+}
+
+int ParseButtonState(const std::string& value) {
+  static constexpr struct {
+    const char* name;
+    int state;
+  } kStates[] = {
+      {"normal", 0},
+      {"hover", uifw::ButtonStateHot},
+      {"push", uifw::ButtonStatePushed},
+      {"disable", uifw::ButtonStateDisabled},
+      {"select", uifw::ButtonStateSelected},
+  };
+  for (const auto& entry : kStates) {
+    if (value == entry.name) return entry.state;
+  }
+  return 0;
+}
+
+void ApplyButtonState(int state, uifw::CControlUI* root) {
+  auto* container = static_cast<uifw::CContainerUI*>(root->GetInterface(L"Container"));
+  if (container == nullptr) return;
+  uiext::ForEachChildControl(container, [state](uifw::CControlUI* control) {
+    if (state == uifw::ButtonStateSelected) {
+      if (auto* option = static_cast<uifw::COptionUI*>(control->GetInterface(L"Option"))) {
+        option->Selected(true, true);
+      }
+    } else if (auto* button = static_cast<uifw::CButtonUI*>(control->GetInterface(L"Button"))) {
+      button->SetButtonState(static_cast<UINT>(state));
+    }
+  });
+}
+
+int RunRenderer(HINSTANCE instance, int argc, const char* const* argv) {
+  RouteDiagnosticsToLog();
+  CoInitialize(nullptr);
+  cr_base::CommandLine::Init(argc, argv);
+  uifw::CPaintManagerUI::SetInstance(instance);
+  InitResources();
+  RegisterControlClasses();
+
+  HANDLE input_handle = GetStdHandle(STD_INPUT_HANDLE);
+  if (input_handle == nullptr) {
+    WriteOutput(kNoStdinMessage);
+    return 1;
+  }
+  std::string input = ReadAllInput(input_handle);
+  SkipByteOrderMark(&input);
+  if (input.empty()) {
+    WriteOutput(kEmptyInputMessage);
+    return 1;
+  }
+  const std::wstring wide_input = cr_base::SysUTF8ToWide(input);
+  uifw::CXmlMarkup check_markup;
+  if (!check_markup.Load(wide_input.c_str())) {
+    WriteOutput(kParseErrorMessage);
+    return 1;
+  }
+
+  const cr_base::CommandLine* command_line = cr_base::CommandLine::ForCurrentProcess();
+  const int button_state = ParseButtonState(command_line->GetSwitchValueASCII("button_state"));
+  const std::wstring language = command_line->GetSwitchValueNative("language");
+  if (!language.empty()) uiext::LoadUiLanguage(language);
+
+  // Without a root element the input is no "Contain" document; it builds no root either.
+  uifw::CXmlNode check_root = check_markup.GetRoot();
+  const bool contain = check_root.IsValid() && check_root.GetName() != nullptr &&
+                       _wcsicmp(check_root.GetName(), L"Contain") == 0;
+
+  auto window = std::make_unique<MainWindow>();
+  if (contain) {
+    window->set_skin_markup(kContainWindowMarkup);
+    window->set_child_markup(MarkupFromFirstTag(wide_input));
+  } else {
+    window->set_skin_markup(MarkupFromFirstTag(wide_input));
+  }
+  uifw::CControlUI* root = CreateRendererWindow(window.get());
+  if (root == nullptr) {
+    DiscardWindow(&window);
+    window = std::make_unique<MainWindow>();
+    window->set_skin_markup(kErrorWindowMarkup);
+    root = CreateRendererWindow(window.get());
+    if (root == nullptr) return 1;
+  }
+
+  if (button_state != 0) ApplyButtonState(button_state, root);
+  root->SetPos(RootRect(window->GetHWND(), root), true);
+
+  std::string text;
+  if (!RenderRootAsBase64Png(root, &text)) {
+    WriteOutput(kEncodeErrorMessage);
+    return 1;
+  }
+  WriteOutput(text);
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+// The renderer's main road: markup on standard input to the base64 text of a PNG on standard
+// output.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "uiframework/control/control.h"
+
+namespace app {
+
+// The window used for a "Contain" root: the input's controls go inside its VerticalLayoutEx.
+extern const wchar_t kContainWindowMarkup[];
+// The window rendered when the input builds no root control.
+extern const wchar_t kErrorWindowMarkup[];
+
+// Runs the whole road once; the result is the process exit code (0 after a rendering was
+// written, 1 after every failure).
+int RunRenderer(HINSTANCE instance, int argc, const char* const* argv);
+
+// The resource folder from `skin_path`, resources read as plain files.
+void InitResources();
+
+// The button state word of a `button_state` value; 0 for anything not in the table.
+int ParseButtonState(const std::string& value);
+
+// Gives every button below a container root the state, or with "select" (2) selects every
+// option; the root itself is not changed.
+void ApplyButtonState(int state, uifw::CControlUI* root);
+
+}  // namespace app

@@ -1,0 +1,37 @@
+// The extension control classes and the creators the control factory makes them with.
+#include "uiextension/views/extension_registration.h"
+
+#include "uiextension/views/bitmap_image_view/bitmap_image_view.h"
+#include "uiextension/views/gradient_border/gradient_border_view.h"
+#include "uiextension/views/ringex/ring_ex.h"
+#include "uiframework/core/control_factory.h"
+#include "uiframework/layout/horizontal_layout.h"
+#include "uiframework/layout/vertical_layout.h"
+
+namespace uiext {
+namespace {
+
+struct Registration {
+  const wchar_t* class_name;
+  uifw::CreateClass create;
+};
+
+// In registration order.
+const Registration kRegistrations[] = {
+    {L"CRingExUI", &CRingExUI::CreateControl},
+    {L"CGradientBorderViewUI", &CGradientBorderViewUI::CreateControl},
+    {L"CBitmapImageViewUI", &CBitmapImageViewUI::CreateControl},
+    {L"CHBoxUI", &uifw::CHorizontalLayoutUI::CreateControl},
+    {L"CVBoxUI", &uifw::CVerticalLayoutUI::CreateControl},
+};
+
+}  // namespace
+
+void RegisterExtensionControls() {
+  uifw::CControlFactory* factory = uifw::CControlFactory::GetInstance();
+  for (const Registration& registration : kRegistrations) {
+    factory->RegisterControl(registration.class_name, registration.create);
+  }
+}
+
+}  // namespace uiext
