@@ -5,9 +5,15 @@
 #include "uiframework/control/check_box.h"
 #include "uiframework/control/container.h"
 #include "uiframework/control/control.h"
+#include "uiframework/control/edit.h"
 #include "uiframework/control/label.h"
 #include "uiframework/control/option.h"
+#include "uiframework/control/progress.h"
+#include "uiframework/control/rich_edit.h"
+#include "uiframework/control/ring.h"
+#include "uiframework/control/roll_text.h"
 #include "uiframework/control/scroll_bar.h"
+#include "uiframework/control/text.h"
 #include "uiframework/layout/child_layout.h"
 #include "uiframework/layout/horizontal_layout.h"
 #include "uiframework/layout/tab_layout.h"
@@ -21,15 +27,21 @@ CControlFactory::CControlFactory() {
   RegisterControl(L"CControlUI", &CControlUI::CreateControl);
   RegisterControl(L"CContainerUI", &CContainerUI::CreateControl);
   RegisterControl(L"CButtonUI", &CButtonUI::CreateControl);
+  RegisterControl(L"CEditUI", &CEditUI::CreateControl);
   RegisterControl(L"CLabelUI", &CLabelUI::CreateControl);
   RegisterControl(L"COptionUI", &COptionUI::CreateControl);
   RegisterControl(L"CCheckBoxUI", &CCheckBoxUI::CreateControl);
+  RegisterControl(L"CProgressUI", &CProgressUI::CreateControl);
+  RegisterControl(L"CRichEditUI", &CRichEditUI::CreateControl);
   RegisterControl(L"CScrollBarUI", &CScrollBarUI::CreateControl);
+  RegisterControl(L"CTextUI", &CTextUI::CreateControl);
   RegisterControl(L"CChildLayoutUI", &CChildLayoutUI::CreateControl);
   RegisterControl(L"CHorizontalLayoutUI", &CHorizontalLayoutUI::CreateControl);
   RegisterControl(L"CTabLayoutUI", &CTabLayoutUI::CreateControl);
   RegisterControl(L"CTileLayoutUI", &CTileLayoutUI::CreateControl);
   RegisterControl(L"CVerticalLayoutUI", &CVerticalLayoutUI::CreateControl);
+  RegisterControl(L"CRollTextUI", &CRollTextUI::CreateControl);
+  RegisterControl(L"CRingUI", &CRingUI::CreateControl);
 }
 
 CControlFactory::~CControlFactory() = default;

@@ -3,6 +3,7 @@
 #include <climits>
 #include <vector>
 
+#include "uiframework/control/rich_edit.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/core/resource_catalog.h"
 #include "uiframework/render/image_bytes.h"
@@ -236,6 +237,13 @@ void CPaintManagerUI::ResetDpiAssets() {
   // A default entry without a face stands for the shared default and holds no font.
   for (FontEntry* entry : {&m_ResInfo.DefaultFontInfo, &shared.DefaultFontInfo}) {
     if (!entry->sFontName.IsEmpty()) RebuildFont(entry);
+  }
+  // Rich edits take their rebuilt fonts again.
+  if (m_pRoot == nullptr) return;
+  CUIPtrArray* rich_edits = FindSubControlsByClass(m_pRoot, L"RichEditUI");
+  for (int i = 0; i < rich_edits->GetSize(); ++i) {
+    auto* rich_edit = static_cast<CRichEditUI*>(rich_edits->GetAt(i));
+    rich_edit->SetFont(rich_edit->GetFont());
   }
 }
 

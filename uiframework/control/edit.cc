@@ -1,0 +1,327 @@
+// CEditUI: the single-line text box; it paints itself and edits through a native EDIT window
+// only while it has the focus.
+#include "uiframework/control/edit.h"
+
+#include <cwchar>
+#include <new>
+
+#include "uiframework/control/attribute_value.h"
+#include "uiframework/control/button.h"
+#include "uiframework/control/edit_wnd.h"
+#include "uiframework/core/resource_catalog.h"
+#include "uiframework/render/draw_engine.h"
+
+namespace uifw {
+
+CEditUI::CEditUI() {
+  m_rcTextPadding = RECT{4, 3, 4, 3};
+  SetBkColor(0xFFFFFFFF);
+}
+
+CEditUI::~CEditUI() {
+  if (m_pWindow != nullptr) {
+    CEditWnd* window = m_pWindow;
+    m_pWindow = nullptr;
+    window->DestroyForOwner();
+  }
+}
+
+CControlUI* CEditUI::CreateControl() { return new (std::nothrow) CEditUI(); }
+
+LPCTSTR CEditUI::GetClass() const { return L"EditUI"; }
+
+LPVOID CEditUI::GetInterface(LPCTSTR name) {
+  if (CompareNoCaseAscii(name, L"Edit") == 0) return this;
+  return CLabelUI::GetInterface(name);
+}
+
+UINT CEditUI::GetControlFlags() const {
+  return IsEnabled() ? ControlFlagTabStop | ControlFlagSetCursor : 0;
+}
+
+LRESULT CEditUI::SendToWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+  return m_pWindow != nullptr ? m_pWindow->SendMessage(message, wParam, lParam) : 0;
+}
+
+void CEditUI::OpenNativeWindow() {
+  m_pWindow = new CEditWnd();
+  // A window that failed after it existed has deleted itself and cleared the pointer.
+  if (!m_pWindow->Init(this) && m_pWindow != nullptr) {
+    delete m_pWindow;
+    m_pWindow = nullptr;
+  }
+}
+
+void CEditUI::SetText(LPCTSTR text) {
+  m_sText = text;
+  if (m_pWindow != nullptr) ::SetWindowTextW(m_pWindow->GetHWND(), m_sText.GetData());
+  Invalidate();
+}
+
+void CEditUI::SetPos(RECT rc, bool bNeedInvalidate) {
+  CControlUI::SetPos(rc, bNeedInvalidate);
+  if (m_pWindow == nullptr) return;
+  const RECT pos = m_pWindow->CalPos();
+  ::SetWindowPos(m_pWindow->GetHWND(), nullptr, pos.left, pos.top, pos.right - pos.left,
+                 pos.bottom - pos.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CEditUI::Move(SIZE szOffset, bool bNeedInvalidate) {
+  CControlUI::Move(szOffset, bNeedInvalidate);
+  if (m_pWindow == nullptr) return;
+  const RECT pos = m_pWindow->CalPos();
+  ::SetWindowPos(m_pWindow->GetHWND(), nullptr, pos.left, pos.top, 0, 0,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+}
+
+void CEditUI::SetVisible(bool visible) {
+  CControlUI::SetVisible(visible);
+  if (!IsVisible() && m_pWindow != nullptr && m_pManager != nullptr) m_pManager->SetFocus(nullptr);
+}
+
+void CEditUI::SetInternVisible(bool /*visible*/) {
+  // The container's visibility is not recorded, so the edit keeps its editor while the
+  // container is hidden.
+  if (!IsVisible() && m_pWindow != nullptr && m_pManager != nullptr) m_pManager->SetFocus(nullptr);
+}
+
+void CEditUI::SetEnabled(bool enable) {
+  CControlUI::SetEnabled(enable);
+  if (!IsEnabled()) m_uButtonState = 0;
+}
+
+void CEditUI::SetReadOnly(bool read_only) {
+  if (m_bReadOnly == read_only) return;
+  m_bReadOnly = read_only;
+  SendToWindow(EM_SETREADONLY, m_bReadOnly ? TRUE : FALSE, 0);
+  Invalidate();
+}
+
+void CEditUI::SetNumberOnly(bool number_only) {
+  if (number_only) {
+    m_iWindowStyls |= ES_NUMBER;
+  } else {
+    m_iWindowStyls &= ~static_cast<UINT>(ES_NUMBER);
+  }
+}
+
+void CEditUI::SetPasswordMode(bool password) {
+  if (m_bPasswordMode == password) return;
+  m_bPasswordMode = password;
+  Invalidate();
+  if (m_pWindow == nullptr) return;
+  const HWND hwnd = m_pWindow->GetHWND();
+  const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
+  ::SetWindowLongW(hwnd, GWL_STYLE, password ? style | ES_PASSWORD : style & ~ES_PASSWORD);
+}
+
+void CEditUI::SetPasswordChar(TCHAR ch) {
+  if (m_cPasswordChar == ch) return;
+  m_cPasswordChar = ch;
+  SendToWindow(EM_SETPASSWORDCHAR, m_cPasswordChar, 0);
+  Invalidate();
+}
+
+void CEditUI::SetMaxChar(UINT max) {
+  m_uMaxChar = max;
+  SendToWindow(EM_LIMITTEXT, m_uMaxChar, 0);
+}
+
+void CEditUI::SetNormalImage(LPCTSTR image) {
+  m_sNormalImage = image;
+  Invalidate();
+}
+
+void CEditUI::SetHotImage(LPCTSTR image) {
+  m_sHotImage = image;
+  Invalidate();
+}
+
+void CEditUI::SetFocusedImage(LPCTSTR image) {
+  m_sFocusedImage = image;
+  Invalidate();
+}
+
+void CEditUI::SetDisabledImage(LPCTSTR image) {
+  m_sDisabledImage = image;
+  Invalidate();
+}
+
+CUIString CEditUI::GetTipValue() const {
+  if (!IsResourceText()) return m_sTipValue;
+  return CResourceCatalog::GetInstance()->GetText(m_sTipValue.GetData());
+}
+
+void CEditUI::SetTipValueColor(LPCTSTR color) {
+  m_dwTipValueColor = CDrawEngine::ParseColor(color);
+}
+
+void CEditUI::SetNativeEditTextColor(LPCTSTR color) {
+  m_dwEditTextColor = CDrawEngine::ParseColor(color);
+}
+
+void CEditUI::DoEvent(ControlEvent& event) {
+  if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
+    if (m_pParent != nullptr) {
+      m_pParent->DoEvent(event);
+    } else {
+      CLabelUI::DoEvent(event);
+    }
+    return;
+  }
+  switch (event.Type) {
+    case UIEVENT_SETCURSOR:
+      if (IsEnabled()) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_IBEAM));
+        return;
+      }
+      break;
+    case UIEVENT_WINDOWSIZE:
+      if (m_pWindow != nullptr && m_pManager != nullptr) m_pManager->SetFocusNeeded(this);
+      break;
+    case UIEVENT_SCROLLWHEEL:
+      if (m_pWindow != nullptr) return;
+      break;
+    case UIEVENT_SETFOCUS:
+      if (IsEnabled()) {
+        if (m_pWindow != nullptr) return;
+        OpenNativeWindow();
+        Invalidate();
+      }
+      break;
+    case UIEVENT_KILLFOCUS:
+      if (IsEnabled()) Invalidate();
+      break;
+    case UIEVENT_BUTTONDOWN:
+    case UIEVENT_DBLCLICK:
+    case UIEVENT_RBUTTONDOWN: {
+      if (!IsEnabled()) return;
+      if (m_pManager != nullptr) m_pManager->ReleaseCapture();
+      if (IsFocused() && m_pWindow == nullptr) {
+        OpenNativeWindow();
+        if (m_pWindow != nullptr && ::PtInRect(&m_rcItem, event.ptMouse)) {
+          const int length = GetText().GetLength();
+          SendToWindow(EM_SETSEL, 0, length > 0 ? length : 1);
+        }
+      } else if (m_pWindow != nullptr && !m_bAutoSelAll) {
+        SendToWindow(EM_SETSEL, 0, 0);
+        const int x = event.ptMouse.x - (m_rcItem.left + m_rcTextPadding.left);
+        const int y = event.ptMouse.y - (m_rcItem.top + m_rcTextPadding.top);
+        SendToWindow(WM_LBUTTONDOWN, event.wParam, MAKELPARAM(x, y));
+      }
+      return;
+    }
+    case UIEVENT_MOUSEMOVE:
+    case UIEVENT_BUTTONUP:
+    case UIEVENT_CONTEXTMENU:
+      return;
+    case UIEVENT_MOUSEENTER:
+      if (::PtInRect(&m_rcItem, event.ptMouse) && IsEnabled() &&
+          (m_uButtonState & ButtonStateHot) == 0) {
+        m_uButtonState |= ButtonStateHot;
+        Invalidate();
+      }
+      break;
+    case UIEVENT_MOUSELEAVE:
+      if (IsEnabled()) {
+        m_uButtonState &= ~ButtonStateHot;
+        Invalidate();
+      }
+      return;
+    default:
+      break;
+  }
+  CLabelUI::DoEvent(event);
+}
+
+void CEditUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
+  if (pstrName == nullptr) return;
+  if (pstrValue == nullptr) pstrValue = L"";
+  auto is = [pstrName](LPCTSTR name) { return CompareNoCaseAscii(pstrName, name) == 0; };
+  if (is(L"readonly")) {
+    SetReadOnly(ParseBoolValue(pstrValue));
+  } else if (is(L"numberonly")) {
+    SetNumberOnly(ParseBoolValue(pstrValue));
+  } else if (std::wcscmp(pstrName, L"autoselall") == 0) {
+    SetAutoSelAll(std::wcscmp(pstrValue, L"true") == 0);
+  } else if (is(L"password")) {
+    SetPasswordMode(ParseBoolValue(pstrValue));
+  } else if (is(L"passwordchar")) {
+    SetPasswordChar(pstrValue[0]);
+  } else if (is(L"maxchar")) {
+    SetMaxChar(static_cast<UINT>(ParseIntValue(pstrValue)));
+  } else if (is(L"normalimage")) {
+    SetNormalImage(pstrValue);
+  } else if (is(L"hotimage")) {
+    SetHotImage(pstrValue);
+  } else if (is(L"focusedimage")) {
+    SetFocusedImage(pstrValue);
+  } else if (is(L"disabledimage")) {
+    SetDisabledImage(pstrValue);
+  } else if (is(L"tipvalue")) {
+    SetTipValue(pstrValue);
+  } else if (is(L"tipvaluecolor")) {
+    SetTipValueColor(pstrValue);
+  } else if (is(L"nativetextcolor")) {
+    SetNativeEditTextColor(pstrValue);
+  } else if (is(L"nativebkcolor")) {
+    SetNativeEditBkColor(CDrawEngine::ParseColor(pstrValue));
+  } else {
+    CLabelUI::SetAttribute(pstrName, pstrValue);
+  }
+}
+
+SIZE CEditUI::EstimateSize(SIZE szAvailable) {
+  if (m_cxyFixed.cy != 0 || m_pManager == nullptr) return CControlUI::EstimateSize(szAvailable);
+  return SIZE{m_cxyFixed.cx, m_pManager->GetFontInfo(m_iFont)->tm.tmHeight + 6};
+}
+
+void CEditUI::PaintStatusImage(HDC hDC) {
+  if (IsFocused()) {
+    m_uButtonState |= ButtonStateFocused;
+  } else {
+    m_uButtonState &= ~ButtonStateFocused;
+  }
+  if (!IsEnabled()) {
+    m_uButtonState |= ButtonStateDisabled;
+  } else {
+    m_uButtonState &= ~ButtonStateDisabled;
+  }
+  const CUIString* first = nullptr;
+  if ((m_uButtonState & ButtonStateDisabled) != 0) {
+    first = &m_sDisabledImage;
+  } else if ((m_uButtonState & ButtonStateFocused) != 0) {
+    first = &m_sFocusedImage;
+  } else if ((m_uButtonState & ButtonStateHot) != 0) {
+    first = &m_sHotImage;
+  }
+  if (first != nullptr && !first->IsEmpty() && DrawImage(hDC, first->GetData())) return;
+  if (!m_sNormalImage.IsEmpty()) DrawImage(hDC, m_sNormalImage.GetData());
+}
+
+void CEditUI::PaintText(HDC hDC) {
+  TakeDefaultTextColors();
+  const CUIString tip = GetTipValue();
+  const CUIString text = GetText();
+  CUIString shown;
+  DWORD color = m_dwTextColor;
+  if (text.IsEmpty() || text == tip) {
+    shown = tip;
+    color = m_dwTipValueColor;
+  } else if (m_bPasswordMode) {
+    // One mask character per character of the text.
+    for (int i = 0; i < text.GetLength(); ++i) shown += m_cPasswordChar;
+  } else {
+    shown = text;
+  }
+  if (!IsEnabled()) color = m_dwDisabledTextColor;
+  RECT rc = m_rcItem;
+  rc.left += m_rcTextPadding.left;
+  rc.right -= m_rcTextPadding.right;
+  rc.top += m_rcTextPadding.top;
+  rc.bottom -= m_rcTextPadding.bottom;
+  CDrawEngine::DrawText(hDC, m_pManager, rc, shown.GetData(), color, m_iFont,
+                        m_uTextStyle | DT_SINGLELINE);
+}
+
+}  // namespace uifw
