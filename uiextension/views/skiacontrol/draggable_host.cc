@@ -1,6 +1,9 @@
 // CDragableHostUI: a Skia-painted container that the user moves and resizes by dragging.
 #include "uiextension/views/skiacontrol/draggable_host.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cwchar>
 
 #include "uiframework/control/attribute_value.h"
@@ -24,6 +27,11 @@ ZoneEdges EdgesOf(int zone) {
                    zone == H::kRight || zone == H::kTopRight || zone == H::kBottomRight,
                    zone == H::kTop || zone == H::kTopLeft || zone == H::kTopRight,
                    zone == H::kBottom || zone == H::kBottomLeft || zone == H::kBottomRight};
+}
+
+// Computed in 64 bits: markup sizes may sit at the ends of the int range.
+int ClampToInt(int64_t value, int64_t low) {
+  return static_cast<int>(std::clamp<int64_t>(value, low, INT_MAX));
 }
 
 bool IsMouseEvent(int type) {
@@ -100,24 +108,28 @@ void CDragableHostUI::OnDragMove(POINT point) {
   const int dx = scale_back(m_ptLastMouse.x - point.x);
   const int dy = scale_back(m_ptLastMouse.y - point.y);
   const ZoneEdges edges = EdgesOf(m_nDragZone);
+  int64_t x = m_cXY.cx;
+  int64_t y = m_cXY.cy;
+  int64_t width = m_cxyFixed.cx;
+  int64_t height = m_cxyFixed.cy;
   if (edges.left || edges.right || edges.top || edges.bottom) {
     if (edges.left) {
-      m_cxyFixed.cx += dx;
-      m_cXY.cx -= dx;
+      width += dx;
+      x -= dx;
     }
-    if (edges.right) m_cxyFixed.cx -= dx;
+    if (edges.right) width -= dx;
     if (edges.top) {
-      m_cxyFixed.cy += dy;
-      m_cXY.cy -= dy;
+      height += dy;
+      y -= dy;
     }
-    if (edges.bottom) m_cxyFixed.cy -= dy;
-    // A size below zero would turn the host inside out.
-    if (m_cxyFixed.cx < 0) m_cxyFixed.cx = 0;
-    if (m_cxyFixed.cy < 0) m_cxyFixed.cy = 0;
+    if (edges.bottom) height -= dy;
   } else {
-    m_cXY.cx -= dx;
-    m_cXY.cy -= dy;
+    x -= dx;
+    y -= dy;
   }
+  // A size below zero would turn the host inside out.
+  m_cXY = SIZE{ClampToInt(x, INT_MIN), ClampToInt(y, INT_MIN)};
+  m_cxyFixed = SIZE{ClampToInt(width, 0), ClampToInt(height, 0)};
   NeedParentUpdate();
   m_ptLastMouse = point;
   if (pm != nullptr) pm->SendNotify(this, L"dragareachanged");

@@ -147,7 +147,6 @@ float DpiScaleFloat(uifw::CPaintManagerUI* pm, float value) {
 }
 
 bool SkiaControlFields::ApplyAttribute(uifw::CControlUI* control, LPCTSTR name, LPCTSTR value) {
-  if (name == nullptr) return true;
   if (value == nullptr) value = L"";
   for (const AttributeKey& key : kAttributeKeys) {
     if (!Matches(key, name)) continue;

@@ -1,6 +1,8 @@
 // SkiaControlFields: scaling of the stored lengths, the paint clip and the registrations.
 #include "uiextension/views/skiacontrol/skia_control_fields.h"
 
+#include <cstdint>
+
 #include "SkRRect.h"
 #include "uiextension/views/skiacontrol/skia_canvas_manager.h"
 #include "uiextension/views/skiacontrol/skia_control_attributes.h"
@@ -82,11 +84,15 @@ void SkiaControlFields::OpenPaintClip(SkCanvas* canvas, const uifw::CControlUI& 
     canvas->clipRect(RectToSkRect(paint), SkRegion::kIntersect_Op, false);
   }
   if (!::IsRectEmpty(&m_rcHollow)) {
-    RECT hollow = ScaledHollowRect(pm);
-    ::OffsetRect(&hollow, pos.left, pos.top);
+    // Relative to the control's top-left corner; offset in 64 bits, as markup may be huge.
+    const RECT hollow = ScaledHollowRect(pm);
+    const SkRect cut = SkRect::MakeLTRB(static_cast<float>(int64_t{hollow.left} + pos.left),
+                                        static_cast<float>(int64_t{hollow.top} + pos.top),
+                                        static_cast<float>(int64_t{hollow.right} + pos.left),
+                                        static_cast<float>(int64_t{hollow.bottom} + pos.top));
     const float radius = static_cast<float>(ScaledHollowRoundCorner(pm));
     SkRRect rrect;
-    rrect.setRectXY(RectToSkRect(hollow), radius, radius);
+    rrect.setRectXY(cut, radius, radius);
     canvas->clipRRect(rrect, SkRegion::kDifference_Op, true);
   }
 }
