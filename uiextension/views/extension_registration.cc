@@ -4,6 +4,8 @@
 #include "uiextension/views/bitmap_image_view/bitmap_image_view.h"
 #include "uiextension/views/gradient_border/gradient_border_view.h"
 #include "uiextension/views/ringex/ring_ex.h"
+#include "uiextension/views/skiacontrol/draggable_host.h"
+#include "uiextension/views/skiacontrol/skia_control_instances.h"
 #include "uiframework/core/control_factory.h"
 #include "uiframework/layout/horizontal_layout.h"
 #include "uiframework/layout/vertical_layout.h"
@@ -18,11 +20,23 @@ struct Registration {
 
 // In registration order.
 const Registration kRegistrations[] = {
+    {L"CControlExUI", &CControlExUI::CreateControl},
+    {L"CHorizontalLayoutExUI", &CHorizontalLayoutExUI::CreateControl},
+    {L"CVerticalLayoutExUI", &CVerticalLayoutExUI::CreateControl},
+    {L"CContainerExUI", &CContainerExUI::CreateControl},
+    {L"COptionExUI", &COptionExUI::CreateControl},
+    {L"CLabelExUI", &CLabelExUI::CreateControl},
+    {L"CTabLayoutExUI", &CTabLayoutExUI::CreateControl},
+    {L"CTileLayoutExUI", &CTileLayoutExUI::CreateControl},
+    {L"CCheckBoxExUI", &CCheckBoxExUI::CreateControl},
     {L"CRingExUI", &CRingExUI::CreateControl},
     {L"CGradientBorderViewUI", &CGradientBorderViewUI::CreateControl},
     {L"CBitmapImageViewUI", &CBitmapImageViewUI::CreateControl},
+    {L"CDragableHostUI", &CDragableHostUI::CreateControl},
     {L"CHBoxUI", &uifw::CHorizontalLayoutUI::CreateControl},
+    {L"CHBoxExUI", &CHorizontalLayoutExUI::CreateControl},
     {L"CVBoxUI", &uifw::CVerticalLayoutUI::CreateControl},
+    {L"CVBoxExUI", &CVerticalLayoutExUI::CreateControl},
 };
 
 }  // namespace
