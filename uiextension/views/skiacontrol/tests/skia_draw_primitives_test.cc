@@ -324,6 +324,26 @@ TEST_F(SkiaDrawImageTest, LargeImagesAreWholeWhetherTiledOrNot) {
   }
 }
 
+TEST_F(SkiaDrawImageTest, SvgIsRasterisedAtTheDestinationSize) {
+  const std::string svg_path = folder_ + "/square.svg";
+  FILE* svg = fopen(svg_path.c_str(), "w");
+  ASSERT_NE(svg, nullptr);
+  fputs(
+      "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+      "<rect width='10' height='5' fill='#00ff00'/>"
+      "<rect y='5' width='10' height='5' fill='#0000ff'/></svg>",
+      svg);
+  fclose(svg);
+  const std::wstring text =
+      L"file='" + std::wstring(svg_path.begin(), svg_path.end()) + L"' dest='0,0,60,40'";
+  const bool drawn = Draw(text, {10, 10, 110, 90});
+  unlink(svg_path.c_str());
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(At(30, 15), 0xFF00FF00u);
+  EXPECT_EQ(At(30, 45), 0xFF0000FFu);
+  EXPECT_EQ(At(75, 30), 0u);  // outside the destination
+}
+
 TEST_F(SkiaDrawImageTest, FirstDrawLimitsTheGlyphCaches) {
   ASSERT_TRUE(Draw(Image(), {0, 0, 10, 10}));
   const int previous = SkGraphics::SetFontCacheCountLimit(77);
