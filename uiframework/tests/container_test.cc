@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "uiframework/control/scroll_bar.h"
+#include "uiframework/layout/horizontal_layout.h"
 #include "uiframework/layout/vertical_layout.h"
 #include "uiframework/tests/dib_canvas.h"
+#include "uiframework/tests/window_fixture.h"
 #include "uiframework/utils/delegate.h"
 
 namespace uifw {
@@ -392,6 +394,76 @@ TEST(ContainerPaintTest, PaintsChildrenInsideTheClientAreaAndFloatOutside) {
   EXPECT_FALSE(container.Paint(canvas.dc(), RECT{0, 0, 60, 60}, child));
   EXPECT_EQ(canvas.Pixel(30, 30), 0xFF0000FFu);
   EXPECT_EQ(canvas.Pixel(12, 12), 0xFF0000FFu);
+}
+
+// A hidden window 200 x 100 whose root is a vertical layout with a vertical bar.
+class ContainerWindowTest : public testing::Test, public INotifyUI {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(window_.CreateAt(0, 0, 200, 100), nullptr);
+    root_ = new CVerticalLayoutUI();
+    root_->SetName(L"root");
+    root_->SetAttribute(L"bkcolor", L"#FF0000FF");
+    root_->EnableScrollBar(true, false);
+    window_.Attach(root_);
+    window_.pm().AddNotifier(this);
+  }
+  void TearDown() override {
+    if (IsWindow(window_.GetHWND())) DestroyWindow(window_.GetHWND());
+    PumpMessages();
+  }
+  void Notify(NotifyMessage& msg) override {
+    if (msg.sType == L"scroll") scrolls.push_back({msg.pSender, msg.wParam});
+  }
+
+  TestWindow window_;
+  CVerticalLayoutUI* root_ = nullptr;
+  std::vector<std::pair<CControlUI*, WPARAM>> scrolls;
+};
+
+TEST_F(ContainerWindowTest, ScrollNotificationCarriesTheLineNumber) {
+  for (int i = 0; i < 4; ++i) root_->Add(NewChild(L"height=\"50\""));
+  window_.Paint();
+  ASSERT_EQ(root_->GetScrollRange().cy, 100);
+  root_->SetScrollPos(SIZE{0, 30});
+  // The bar tells its own change, then the container the line: (30 + 8) / 8.
+  ASSERT_EQ(scrolls.size(), 2u);
+  EXPECT_EQ(scrolls[0].first, root_->GetVerticalScrollBar());
+  EXPECT_EQ(scrolls[1].first, root_);
+  EXPECT_EQ(scrolls[1].second, 4u);
+  root_->SetScrollPos(SIZE{0, 30});
+  EXPECT_EQ(scrolls.size(), 2u);  // no change, no notification
+}
+
+TEST_F(ContainerWindowTest, RemovedChildLivesUntilTheCleanUp) {
+  int destroyed = 0;
+  CControlUI* child = NewChild();
+  child->OnDestroy += DestroyCounter(&destroyed);
+  root_->Add(child);
+  EXPECT_EQ(child->GetManager(), &window_.pm());
+  EXPECT_EQ(child->GetParent(), root_);
+  EXPECT_TRUE(root_->Remove(child));
+  EXPECT_EQ(destroyed, 0);
+  EXPECT_EQ(root_->GetCount(), 0);
+  PumpMessages();
+  EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(ContainerWindowTest, PaintsTheTreeIntoTheWindowBitmap) {
+  auto* row = new CHorizontalLayoutUI();
+  row->SetAttribute(L"childpadding", L"10");
+  row->SetAttribute(L"height", L"40");
+  CControlUI* red = NewChild(L"bkcolor=\"#FFFF0000\" width=\"50\"");
+  CControlUI* green = NewChild(L"bkcolor=\"#FF00FF00\"");
+  row->Add(red);
+  row->Add(green);
+  root_->Add(row);
+  window_.Paint();
+  EXPECT_EQ(OffscreenPixel(window_.pm(), 25, 20), 0xFFFF0000u);
+  EXPECT_EQ(OffscreenPixel(window_.pm(), 55, 20), 0xFF0000FFu);
+  EXPECT_EQ(OffscreenPixel(window_.pm(), 150, 20), 0xFF00FF00u);
+  EXPECT_EQ(OffscreenPixel(window_.pm(), 150, 60), 0xFF0000FFu);
+  ExpectRect(green->GetPos(), 60, 0, 200, 40);
 }
 
 // Runs `fn` on a thread whose stack is as small as a Windows main thread's (1 MiB).

@@ -13,6 +13,7 @@
 #include "uiframework/control/container.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/ui_string_printer.h"
+#include "uiframework/tests/window_fixture.h"
 #include "uiframework/utils/delegate.h"
 
 namespace uifw {
@@ -366,6 +367,76 @@ TEST(ControlFindTest, FlagsFilterTheControl) {
   EXPECT_EQ(control.FindControl(self, nullptr, FindFlagVisible), &control);
   control.SetVisible(false);
   EXPECT_EQ(control.FindControl(self, nullptr, FindFlagVisible), nullptr);
+}
+
+// A hidden window 200 x 200 with a plain container as root; positions are set by hand.
+class ControlWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(window_.CreateAt(0, 0, 200, 200), nullptr);
+    root_ = new CContainerUI();
+    window_.Attach(root_);
+    window_.Paint();
+    inner_ = new CContainerUI();
+    leaf_ = new CControlUI();
+    root_->Add(inner_);
+    inner_->Add(leaf_);
+    inner_->SetPos(RECT{10, 10, 60, 60}, false);
+    leaf_->SetPos(RECT{40, 40, 100, 100}, false);
+    ValidateRect(window_.GetHWND(), nullptr);
+  }
+  void TearDown() override {
+    if (IsWindow(window_.GetHWND())) DestroyWindow(window_.GetHWND());
+    PumpMessages();
+  }
+  // The window's pending update; empty when nothing is to repaint.
+  RECT UpdateRect() {
+    RECT rc = {0, 0, 0, 0};
+    if (!GetUpdateRect(window_.GetHWND(), &rc, FALSE)) return RECT{0, 0, 0, 0};
+    return rc;
+  }
+
+  TestWindow window_;
+  CContainerUI* root_ = nullptr;
+  CContainerUI* inner_ = nullptr;
+  CControlUI* leaf_ = nullptr;
+};
+
+TEST_F(ControlWindowTest, InvalidationIsCutToTheAncestors) {
+  leaf_->Invalidate();
+  const RECT rc = UpdateRect();
+  EXPECT_EQ(rc.left, 40);
+  EXPECT_EQ(rc.top, 40);
+  EXPECT_EQ(rc.right, 60);
+  EXPECT_EQ(rc.bottom, 60);
+
+  ValidateRect(window_.GetHWND(), nullptr);
+  // The old and the new area together, cut to the parent.
+  leaf_->SetPos(RECT{100, 100, 150, 150});
+  const RECT moved = UpdateRect();
+  EXPECT_EQ(moved.left, 40);
+  EXPECT_EQ(moved.right, 60);
+  EXPECT_EQ(moved.bottom, 60);
+  ValidateRect(window_.GetHWND(), nullptr);
+  leaf_->SetInternVisible(false);
+  leaf_->Invalidate();
+  leaf_->SetPos(RECT{20, 20, 30, 30});
+  const RECT none = UpdateRect();
+  EXPECT_TRUE(IsRectEmpty(&none));
+}
+
+TEST_F(ControlWindowTest, HidingTheFocusedControlClearsTheWindowFocus) {
+  leaf_->SetFocus();
+  EXPECT_EQ(window_.pm().GetFocus(), leaf_);
+  EXPECT_TRUE(leaf_->IsFocused());
+  leaf_->SetVisible(false);
+  EXPECT_EQ(window_.pm().GetFocus(), nullptr);
+  EXPECT_FALSE(leaf_->IsFocused());
+  leaf_->SetVisible(true);
+  EXPECT_FALSE(leaf_->IsFocused());
+  leaf_->SetFocus();
+  inner_->SetVisible(false);  // the parent imposes invisibility
+  EXPECT_EQ(window_.pm().GetFocus(), nullptr);
 }
 
 class ControlPaintTest : public testing::Test {
