@@ -1,7 +1,10 @@
 // WindowImplBase: message dispatch, the borderless frame and the frame buttons.
 #include "uiframework/core/window_impl_base.h"
 
+#include <cwchar>
+
 #include "uiframework/control/control.h"
+#include "uiframework/core/layout_builder.h"
 
 namespace uifw {
 
@@ -367,11 +370,18 @@ LRESULT WindowImplBase::OnCreate(UINT /*uMsg*/, WPARAM /*wParam*/, LPARAM /*lPar
   m_pm.Init(m_hWnd, GetManagerName());
   m_pm.AddPreMessageFilter(this);
 
-  // TODO(M10): build GetSkinFile() with CLayoutBuilder once the builder exists; until then no
-  // skin yields a root here, and windows that build their tree in code override OnCreate.
+  CLayoutBuilder builder;
+  CUIString skin_file = GetSkinFile();
+  CUIString skin_folder = GetSkinFolder();
   CControlUI* root = nullptr;
+  if (skin_folder.IsEmpty()) {
+    root = builder.Create(skin_file.GetData(), nullptr, this, &m_pm);
+  } else {
+    auto id = static_cast<UINT>(std::wcstoul(skin_file.GetData(), nullptr, 10));
+    root = builder.Create(id, skin_folder.GetData(), this, &m_pm);
+  }
   if (root == nullptr) {
-    CUIString text = CUIString(L"Failed to load resource file\xFF1A") + GetSkinFile();
+    CUIString text = CUIString(L"Failed to load resource file\xFF1A") + skin_file;
     MessageBoxW(nullptr, text.GetData(), L"UIFW", MB_OK | MB_ICONERROR);
     ExitProcess(1);
   }
