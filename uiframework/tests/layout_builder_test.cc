@@ -1,0 +1,323 @@
+// Tests of CLayoutBuilder: markup built into a window's tree with its resources and settings.
+#include "uiframework/core/layout_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "uiframework/core/control_factory.h"
+#include "uiframework/core/paint_manager.h"
+#include "uiframework/tests/dib_canvas.h"
+#include "uiframework/tests/markup_window.h"
+
+namespace uifw {
+namespace {
+
+class BuilderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CPaintManagerUI::SetResourcePath(FixturePath(L"").c_str()); }
+};
+
+// Levels of containers from `control` down its first children.
+int ChainDepth(CControlUI* control) {
+  int depth = 0;
+  while (control != nullptr) {
+    ++depth;
+    auto* container = static_cast<IContainerUI*>(control->GetInterface(L"IContainer"));
+    control = container != nullptr ? container->GetItemAt(0) : nullptr;
+  }
+  return depth;
+}
+
+std::wstring NestedLayouts(int levels) {
+  std::wstring markup = L"<Window>";
+  for (int i = 0; i < levels; ++i) markup += L"<VerticalLayout>";
+  for (int i = 0; i < levels; ++i) markup += L"</VerticalLayout>";
+  return markup + L"</Window>";
+}
+
+// Counts its live instances, to see what the builder deletes.
+class CountedUI : public CControlUI {
+ public:
+  CountedUI() { ++live; }
+  ~CountedUI() override { --live; }
+  static CControlUI* CreateControl() { return new CountedUI(); }
+  static int live;
+};
+int CountedUI::live = 0;
+
+TEST_F(BuilderTest, WindowRootIsNoControlAndItsFirstChildIsTheResult) {
+  MarkupWindow window(
+      L"<Window size=\"300,200\"><VerticalLayout name=\"body\"><Button name=\"b\"/>"
+      L"<Nope><Button name=\"lost\"/></Nope><Label name=\"l\"/></VerticalLayout></Window>");
+  ASSERT_TRUE(window.Open());
+  ASSERT_NE(window.root(), nullptr);
+  EXPECT_STREQ(window.root()->GetClass(), L"VerticalLayoutUI");
+  EXPECT_EQ(window.root()->GetName(), L"body");
+  // The unknown element and everything below it leave no trace.
+  EXPECT_EQ(static_cast<CContainerUI*>(window.root())->GetCount(), 2);
+  EXPECT_EQ(window.Find(L"lost"), nullptr);
+  EXPECT_NE(window.Find<CButtonUI>(L"b"), nullptr);
+}
+
+TEST_F(BuilderTest, LaysOutTheBuiltTree) {
+  MarkupWindow window(
+      L"<Window><VerticalLayout childpadding=\"5\"><Button name=\"top\" height=\"40\"/>"
+      L"<HorizontalLayout name=\"row\"><Label name=\"left\" width=\"100\"/><Label "
+      L"name=\"right\"/></HorizontalLayout></VerticalLayout></Window>");
+  ASSERT_TRUE(window.Open());
+  window.Layout(300, 200);
+  const RECT top = window.Find(L"top")->GetPos();
+  const RECT left = window.Find(L"left")->GetPos();
+  const RECT right = window.Find(L"right")->GetPos();
+  EXPECT_EQ(top.bottom, 40);
+  EXPECT_EQ(left.top, 45);
+  EXPECT_EQ(left.right, 100);
+  EXPECT_EQ(right.left, 100);
+  EXPECT_EQ(right.right, 300);
+  EXPECT_EQ(right.bottom, 200);
+}
+
+TEST_F(BuilderTest, IncludeAddsTheIncludedControlsCountTimes) {
+  struct Case {
+    const wchar_t* include;
+    int expected_children;
+  };
+  const Case cases[] = {
+      {L"<Include source=\"include_button.xml\" count=\"3\"/>", 3},
+      {L"<Include source=\"include_button.xml\"/>", 1},
+      {L"<Include source=\"include_button.xml\" count=\"0\"/>", 0},
+      {L"<Include count=\"2\"/>", 0},
+      {L"<Include/>", 0},
+      {L"<Include source=\"missing.xml\"/>", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::string(c.include, c.include + wcslen(c.include)));
+    MarkupWindow window(std::wstring(L"<Window><VerticalLayout><Label/>") + c.include +
+                        L"</VerticalLayout></Window>");
+    ASSERT_TRUE(window.Open());
+    EXPECT_EQ(static_cast<CContainerUI*>(window.root())->GetCount(), 1 + c.expected_children);
+  }
+}
+
+TEST_F(BuilderTest, IncludedDocumentBringsItsStyles) {
+  MarkupWindow window(
+      L"<Window><VerticalLayout><Include source=\"include_button.xml\"/></VerticalLayout>"
+      L"</Window>");
+  ASSERT_TRUE(window.Open());
+  CControlUI* button = window.Find(L"included_button");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetFixedHeight(), 33);
+}
+
+// Attributes reach a control from the class defaults, styles and the element itself, in order.
+TEST_F(BuilderTest, AppliesDefaultsStylesAndElementAttributesInOrder) {
+  struct Case {
+    const wchar_t* resources;
+    const wchar_t* element;
+    int width;
+    int height;
+    const wchar_t* text;
+  };
+  const Case cases[] = {
+      {L"", L"<Label name=\"x\" width=\"10\" height=\"20\" text=\"t\"/>", 10, 20, L"t"},
+      {L"<Default name=\"Label\" value=\"width=&quot;7&quot; text=&quot;d&quot;\"/>",
+       L"<Label name=\"x\"/>", 7, 0, L"d"},
+      {L"<Default name=\"Label\" value=\"width=&quot;7&quot; text=&quot;d&quot;\"/>",
+       L"<Label name=\"x\" text=\"own\"/>", 7, 0, L"own"},
+      {L"<Style name=\"big\" value=\"width=&quot;50&quot; height=&quot;60&quot;\"/>",
+       L"<Label name=\"x\" style=\"big\" height=\"5\"/>", 50, 5, L""},
+      {L"<Style name=\"big\" value=\"width=&quot;50&quot;\"/>",
+       L"<Label name=\"x\" width=\"5\" style=\"big\"/>", 50, 0, L""},
+      {L"<Style name=\"loop\" value=\"style=&quot;loop&quot; width=&quot;9&quot;\"/>",
+       L"<Label name=\"x\" style=\"loop\"/>", 9, 0, L""},
+      {L"<style2 name=\"items\"><item name=\"width\" value=\"20\"/><item name=\"height\" "
+       L"value=\"30\"/><item name=\"text\"/></style2>",
+       L"<Label name=\"x\" style=\"items\"/>", 20, 30, L""},
+      {L"", L"<Label name=\"x\" width=\"1\" width=\"2\"/>", 2, 0, L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::string(c.element, c.element + wcslen(c.element)));
+    MarkupWindow window(std::wstring(L"<Window>") + c.resources + L"<VerticalLayout>" + c.element +
+                        L"</VerticalLayout></Window>");
+    ASSERT_TRUE(window.Open());
+    CControlUI* label = window.Find(L"x");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetFixedWidth(), c.width);
+    EXPECT_EQ(label->GetFixedHeight(), c.height);
+    EXPECT_EQ(label->GetText(), c.text);
+  }
+}
+
+TEST_F(BuilderTest, Style2StoresItsItemsAsAnAttributeList) {
+  MarkupWindow window(
+      L"<Window><style2 name=\"s\"><item name=\"width\" value=\"20\"/><item name=\"height\" "
+      L"value=\"30\"/></style2><VerticalLayout/></Window>");
+  ASSERT_TRUE(window.Open());
+  ASSERT_NE(window.GetPaintManager().GetStyle(L"s"), nullptr);
+  EXPECT_STREQ(window.GetPaintManager().GetStyle(L"s"), L"width=\"20\" height=\"30\" ");
+}
+
+TEST_F(BuilderTest, FontsNeedAnId) {
+  MarkupWindow window(
+      L"<Window><Font name=\"Tahoma\" size=\"30\" default=\"true\"/><Font id=\"3\" "
+      L"name=\"Tahoma\" size=\"17\" bold=\"true\"/><VerticalLayout/></Window>");
+  ASSERT_TRUE(window.Open());
+  CPaintManagerUI& manager = window.GetPaintManager();
+  EXPECT_NE(manager.GetDefaultFontInfo()->iSize, 30);
+  EXPECT_EQ(manager.GetFontInfo(3)->iSize, 17);
+  EXPECT_TRUE(manager.GetFontInfo(3)->bBold);
+}
+
+TEST_F(BuilderTest, WindowAttributesSetUpTheWindow) {
+  MarkupWindow window(
+      L"<Window SIZE=\"1200,800\" caption=\"0,0,0,30\" sizebox=\"4,4,4,4\" mininfo=\"100,80\" "
+      L"defaultfontcolor=\"#FF112233\" LAYERED=\"true\" unknown=\"1\"><VerticalLayout/>"
+      L"</Window>",
+      144);
+  ASSERT_TRUE(window.Open());
+  CPaintManagerUI& manager = window.GetPaintManager();
+  const SIZE size = manager.GetInitSize();
+  EXPECT_EQ(size.cx, 1800);
+  EXPECT_EQ(size.cy, 1200);
+  // "layered" counts only in lower case.
+  EXPECT_FALSE(manager.IsLayered());
+  EXPECT_EQ(manager.GetDefaultFontColor(), 0xFF112233u);
+  EXPECT_NE(manager.GetCaptionRect().bottom, 0);
+  EXPECT_NE(manager.GetSizeBox().left, 0);
+  EXPECT_NE(manager.GetMinInfo().cx, 0);
+
+  MarkupWindow layered(L"<Window layered=\"true\"><VerticalLayout/></Window>");
+  ASSERT_TRUE(layered.Open());
+  EXPECT_TRUE(layered.GetPaintManager().IsLayered());
+}
+
+TEST_F(BuilderTest, BuildsWithoutAPaintManagerIgnoringResources) {
+  CLayoutBuilder builder;
+  CControlUI* root = builder.Create(
+      L"<Window size=\"10,10\"><Style name=\"s\" value=\"width=&quot;5&quot;\"/>"
+      L"<HorizontalLayout><Button style=\"s\"/></HorizontalLayout></Window>");
+  ASSERT_NE(root, nullptr);
+  auto* row = static_cast<CContainerUI*>(root);
+  ASSERT_EQ(row->GetCount(), 1);
+  EXPECT_STREQ(row->GetItemAt(0)->GetCustomAttribute(L"style"), L"s");
+  delete root;
+}
+
+TEST_F(BuilderTest, MarkupThatCannotBeReadBuildsNothing) {
+  const wchar_t* inputs[] = {L"<Window><VerticalLayout></Window>", L"no_such_file.xml", L"",
+                             L"<Window/>"};
+  for (const wchar_t* input : inputs) {
+    CLayoutBuilder builder;
+    EXPECT_EQ(builder.Create(input), nullptr);
+  }
+}
+
+TEST_F(BuilderTest, TopLevelControlsWithoutParentAfterTheFirstAreDeleted) {
+  CControlFactory::GetInstance()->RegisterControl(L"CCountedUI", &CountedUI::CreateControl);
+  CLayoutBuilder builder;
+  CControlUI* first = builder.Create(
+      L"<Window><Counted/><Counted/><Counted/><Include "
+      L"source=\"&lt;Window&gt;&lt;Counted/&gt;&lt;/Window&gt;\" count=\"2\"/></Window>");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(CountedUI::live, 1);
+  delete first;
+  EXPECT_EQ(CountedUI::live, 0);
+}
+
+TEST_F(BuilderTest, ControlsRefusedByTheirParentAreDeleted) {
+  CControlFactory::GetInstance()->RegisterControl(L"CCountedUI", &CountedUI::CreateControl);
+  CLayoutBuilder builder;
+  // A label holds no children: the level below it ends at once.
+  CControlUI* root = builder.Create(
+      L"<Window><VerticalLayout><Label><Counted/><Counted/></Label><Counted/></VerticalLayout>"
+      L"</Window>");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(CountedUI::live, 1);
+  delete root;
+  EXPECT_EQ(CountedUI::live, 0);
+}
+
+TEST_F(BuilderTest, NestsAtMost256Levels) {
+  CLayoutBuilder builder;
+  CControlUI* root = builder.Create(NestedLayouts(300).c_str());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(ChainDepth(root), CLayoutBuilder::kMaxDepth);
+  delete root;
+}
+
+TEST_F(BuilderTest, HundredThousandNestedLayoutsBuildLayOutAndPaint) {
+  MarkupWindow window(NestedLayouts(100000));
+  ASSERT_TRUE(window.Open(200, 100));
+  ASSERT_NE(window.root(), nullptr);
+  EXPECT_EQ(ChainDepth(window.root()), CLayoutBuilder::kMaxDepth);
+  window.Layout(200, 100);
+  DibCanvas canvas(200, 100);
+  EXPECT_TRUE(window.root()->Paint(canvas.dc(), RECT{0, 0, 200, 100}, nullptr));
+}
+
+TEST_F(BuilderTest, DocumentsIncludingThemselvesStopAtTheNestingBound) {
+  struct Case {
+    const wchar_t* file;
+    int expected_depth;
+  };
+  // Each included document adds one layout; the outermost builder counts as the first.
+  const Case cases[] = {{L"include_self.xml", CLayoutBuilder::kMaxNesting},
+                        {L"include_cycle_a.xml", CLayoutBuilder::kMaxNesting}};
+  for (const Case& c : cases) {
+    CLayoutBuilder builder;
+    CControlUI* root = builder.Create(c.file);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(ChainDepth(root), c.expected_depth);
+    delete root;
+  }
+}
+
+TEST_F(BuilderTest, ChildLayoutIncludingItselfStopsAndKeepsWhatWasBuilt) {
+  MarkupWindow window(
+      L"<Window><VerticalLayout><ChildLayout xmlfile=\"child_self.xml\"/>"
+      L"</VerticalLayout></Window>");
+  ASSERT_TRUE(window.Open());
+  // Walk the child layouts down: each holds the vertical layout of one more copy.
+  int copies = 0;
+  CControlUI* control = static_cast<CContainerUI*>(window.root())->GetItemAt(0);
+  while (control != nullptr && control->GetInterface(L"ChildLayout") != nullptr) {
+    auto* child_layout = static_cast<CChildLayoutUI*>(control);
+    if (child_layout->GetCount() == 0) break;
+    ++copies;
+    control = static_cast<CContainerUI*>(child_layout->GetItemAt(0))->GetItemAt(0);
+  }
+  EXPECT_GT(copies, 0);
+  EXPECT_LT(copies, CLayoutBuilder::kMaxNesting);
+}
+
+TEST_F(BuilderTest, PluginCreatorsAndTheCallbackMakeUnknownElements) {
+  static int plugin_calls = 0;
+  LPCREATECONTROL plugin = [](LPCTSTR name) -> CControlUI* {
+    ++plugin_calls;
+    return CompareNoCaseAscii(name, L"Gadget") == 0 ? new CLabelUI() : nullptr;
+  };
+  CPaintManagerUI::GetPlugins()->Add(reinterpret_cast<LPVOID>(plugin));
+  class Callback : public IDialogBuilderCallback {
+   public:
+    CControlUI* CreateControl(LPCTSTR name) override {
+      return CompareNoCaseAscii(name, L"Widget") == 0 ? new CButtonUI() : nullptr;
+    }
+  } callback;
+  CLayoutBuilder builder;
+  CControlUI* root = builder.Create(
+      L"<Window><HorizontalLayout><Gadget/><Widget/><Nothing/></HorizontalLayout></Window>",
+      nullptr, &callback);
+  ASSERT_NE(root, nullptr);
+  auto* row = static_cast<CContainerUI*>(root);
+  ASSERT_EQ(row->GetCount(), 2);
+  EXPECT_STREQ(row->GetItemAt(0)->GetClass(), L"LabelUI");
+  EXPECT_STREQ(row->GetItemAt(1)->GetClass(), L"ButtonUI");
+  EXPECT_GE(plugin_calls, 3);
+  CPaintManagerUI::GetPlugins()->Remove(
+      CPaintManagerUI::GetPlugins()->Find(reinterpret_cast<LPVOID>(plugin)));
+  delete root;
+}
+
+}  // namespace
+}  // namespace uifw
