@@ -9,12 +9,16 @@
 namespace uiext {
 
 template class SkiaControl<uifw::CControlUI, false>;
+template class SkiaControl<uifw::CEditUI, true>;
+template class SkiaControl<uifw::CRichEditUI, true>;
 template class SkiaControl<uifw::CHorizontalLayoutUI, true>;
 template class SkiaControl<uifw::CVerticalLayoutUI, true>;
 template class SkiaControl<uifw::CContainerUI, false>;
 template class SkiaControl<uifw::COptionUI, true>;
 template class SkiaControl<uifw::CLabelUI, false>;
+template class SkiaControl<uifw::CTextUI, false>;
 template class SkiaControl<uifw::CTabLayoutUI, false>;
+template class SkiaControl<uifw::CProgressUI, false>;
 template class SkiaControl<uifw::CTileLayoutUI, false>;
 template class SkiaControl<uifw::CCheckBoxUI, true>;
 
@@ -27,12 +31,16 @@ void RegisterSkiaControls() {
     };
     static const Registration kRegistrations[] = {
         {L"CControlExUI", &CControlExUI::CreateControl},
+        {L"CEditExUI", &CEditExUI::CreateControl},
+        {L"CRichEditExUI", &CRichEditExUI::CreateControl},
         {L"CHorizontalLayoutExUI", &CHorizontalLayoutExUI::CreateControl},
         {L"CVerticalLayoutExUI", &CVerticalLayoutExUI::CreateControl},
         {L"CContainerExUI", &CContainerExUI::CreateControl},
         {L"COptionExUI", &COptionExUI::CreateControl},
         {L"CLabelExUI", &CLabelExUI::CreateControl},
+        {L"CTextExUI", &CTextExUI::CreateControl},
         {L"CTabLayoutExUI", &CTabLayoutExUI::CreateControl},
+        {L"CProgressExUI", &CProgressExUI::CreateControl},
         {L"CTileLayoutExUI", &CTileLayoutExUI::CreateControl},
         {L"CCheckBoxExUI", &CCheckBoxExUI::CreateControl},
         {L"CDragableHostUI", &CDragableHostUI::CreateControl},

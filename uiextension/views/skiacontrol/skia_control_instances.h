@@ -6,8 +6,12 @@
 #include "uiframework/control/check_box.h"
 #include "uiframework/control/container.h"
 #include "uiframework/control/control.h"
+#include "uiframework/control/edit.h"
 #include "uiframework/control/label.h"
 #include "uiframework/control/option.h"
+#include "uiframework/control/progress.h"
+#include "uiframework/control/rich_edit.h"
+#include "uiframework/control/text.h"
 #include "uiframework/layout/horizontal_layout.h"
 #include "uiframework/layout/tab_layout.h"
 #include "uiframework/layout/tile_layout.h"
@@ -16,23 +20,31 @@
 namespace uiext {
 
 extern template class SkiaControl<uifw::CControlUI, false>;
+extern template class SkiaControl<uifw::CEditUI, true>;
+extern template class SkiaControl<uifw::CRichEditUI, true>;
 extern template class SkiaControl<uifw::CHorizontalLayoutUI, true>;
 extern template class SkiaControl<uifw::CVerticalLayoutUI, true>;
 extern template class SkiaControl<uifw::CContainerUI, false>;
 extern template class SkiaControl<uifw::COptionUI, true>;
 extern template class SkiaControl<uifw::CLabelUI, false>;
+extern template class SkiaControl<uifw::CTextUI, false>;
 extern template class SkiaControl<uifw::CTabLayoutUI, false>;
+extern template class SkiaControl<uifw::CProgressUI, false>;
 extern template class SkiaControl<uifw::CTileLayoutUI, false>;
 extern template class SkiaControl<uifw::CCheckBoxUI, true>;
 
 // Named after their factory names.
 using CControlExUI = SkiaControl<uifw::CControlUI, false>;
+using CEditExUI = SkiaControl<uifw::CEditUI, true>;
+using CRichEditExUI = SkiaControl<uifw::CRichEditUI, true>;
 using CHorizontalLayoutExUI = SkiaControl<uifw::CHorizontalLayoutUI, true>;
 using CVerticalLayoutExUI = SkiaControl<uifw::CVerticalLayoutUI, true>;
 using CContainerExUI = SkiaControl<uifw::CContainerUI, false>;
 using COptionExUI = SkiaControl<uifw::COptionUI, true>;
 using CLabelExUI = SkiaControl<uifw::CLabelUI, false>;
+using CTextExUI = SkiaControl<uifw::CTextUI, false>;
 using CTabLayoutExUI = SkiaControl<uifw::CTabLayoutUI, false>;
+using CProgressExUI = SkiaControl<uifw::CProgressUI, false>;
 using CTileLayoutExUI = SkiaControl<uifw::CTileLayoutUI, false>;
 using CCheckBoxExUI = SkiaControl<uifw::CCheckBoxUI, true>;
 

@@ -68,6 +68,8 @@ TEST(SkiaControlInstanceTest, StyleKindFollowsTheInstance) {
   EXPECT_EQ(typeid(*CLabelExUI().m_style), typeid(ExtensionStyle));
   EXPECT_EQ(typeid(*CContainerExUI().m_style), typeid(ExtensionStyle));
   EXPECT_EQ(typeid(*CHorizontalLayoutExUI().m_style), typeid(ButtonExtensionStyle));
+  EXPECT_EQ(typeid(*CEditExUI().m_style), typeid(ButtonExtensionStyle));
+  EXPECT_EQ(typeid(*CTextExUI().m_style), typeid(ExtensionStyle));
   EXPECT_EQ(typeid(*COptionExUI().m_style), typeid(OptionExtensionStyle));
   EXPECT_EQ(typeid(*CCheckBoxExUI().m_style), typeid(OptionExtensionStyle));
 }
@@ -80,6 +82,10 @@ TEST(SkiaControlInstanceTest, ButtonStateComesFromTheBase) {
   EXPECT_EQ(layout.GetButtonState(), 0u);
   CTileLayoutExUI tile;
   EXPECT_EQ(tile.GetButtonState(), 0u);
+  CTextExUI text;
+  EXPECT_EQ(text.GetButtonState(), 0u);
+  CProgressExUI progress;
+  EXPECT_EQ(progress.GetButtonState(), 0u);
 }
 
 }  // namespace

@@ -143,6 +143,38 @@ TEST_F(OptionStateTest, SelectedOptionUsesOnlySelectedColours) {
   EXPECT_EQ(tree_.Render().At(10, 10), 0xFF0000FFu);
 }
 
+TEST(SkiaControlPaintTest, HotEditIgnoresTheBaseSecondColour) {
+  SkiaTree tree;
+  uifw::CControlUI* edit = tree.Build(
+      L"<EditEx bkcolor=\"#FFFF0000\" bkcolor2=\"#FF00FF00\" hotbkcolor2=\"#FF0000FF\" />", 20, 20);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(IsGreen(tree.Render().At(10, 19)));
+  uifw::ControlEvent enter;
+  enter.Type = uifw::UIEVENT_MOUSEENTER;
+  enter.ptMouse = POINT{10, 10};
+  edit->DoEvent(enter);
+  ASSERT_EQ(static_cast<CEditExUI*>(edit)->GetButtonState() & uifw::ButtonStateHot,
+            uifw::ButtonStateHot);
+  EXPECT_TRUE(IsBlue(tree.Render().At(10, 19)));
+}
+
+TEST(SkiaControlPaintTest, ForeColourWinsOverTheForeGradient) {
+  const RenderedPixels flat = RenderMarkup(
+      L"<ControlEx forecolor=\"#FF00FF00\" foregradientcolors=\"#FFFF0000,#FF0000FF\" />", 20, 20);
+  EXPECT_EQ(flat.At(10, 10), 0xFF00FF00u);
+  const RenderedPixels gradient = RenderMarkup(
+      L"<ControlEx gradient=\"hor\" foregradientcolors=\"#FFFF0000,#FF0000FF\" />", 100, 10);
+  EXPECT_TRUE(IsRed(gradient.At(1, 5)));
+  EXPECT_TRUE(IsBlue(gradient.At(98, 5)));
+}
+
+TEST(SkiaControlPaintTest, ProgressForeColourCoversTheWholeBar) {
+  const RenderedPixels pixels = RenderMarkup(
+      L"<ProgressEx forecolor=\"#FF00FF00\" min=\"0\" max=\"100\" value=\"10\" />", 100, 10);
+  EXPECT_EQ(pixels.At(5, 5), 0xFF00FF00u);
+  EXPECT_EQ(pixels.At(95, 5), 0xFF00FF00u);
+}
+
 TEST(SkiaControlClipTest, RoundCornerCutsTheCorners) {
   const RenderedPixels pixels =
       RenderMarkup(L"<ControlEx bkcolor=\"#FFFF0000\" roundcorner=\"10\" />", 40, 40);
