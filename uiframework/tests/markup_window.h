@@ -1,5 +1,5 @@
 // MarkupWindow: a stand-in window whose creation builds a markup document into its paint
-// manager, and the notification recorder the control tests share.
+// manager, recording the notifications it receives.
 #pragma once
 
 #include <windows.h>
@@ -37,16 +37,10 @@ class MarkupWindow : public WindowImplBase {
   LPCTSTR GetWindowClassName() const override { return L"UifwMarkupTestWindow"; }
   CUIString GetSkinFile() override { return markup_.c_str(); }
 
-  // Builds the markup as the window is made; a markup without controls leaves no root.
-  LRESULT OnCreate(UINT /*uMsg*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
-                   BOOL& /*bHandled*/) override {
-    m_pm.Init(GetHWND());
+  // The window base builds the markup as the window is made, at the scale set here.
+  LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override {
     if (dpi_ != 0) m_pm.GetDpiScaler()->SetDPI(dpi_);
-    CLayoutBuilder builder;
-    CControlUI* root = builder.Create(markup_.c_str(), nullptr, this, &m_pm);
-    if (root != nullptr) m_pm.AttachDialog(root);
-    m_pm.AddNotifier(this);
-    return 0;
+    return WindowImplBase::OnCreate(uMsg, wParam, lParam, bHandled);
   }
 
   void Notify(NotifyMessage& msg) override {
