@@ -488,7 +488,10 @@ TEST(ContainerDeepTreeTest, DeepestTreeLaysOutPaintsFindsAndDies) {
     auto* root = new CVerticalLayoutUI();
     CContainerUI* parent = root;
     for (int i = 0; i < kDepth; ++i) {
-      auto* level = new CContainerUI();
+      // Plain containers and both layouts, each with its own way of placing children.
+      CContainerUI* level = i % 3 == 0   ? static_cast<CContainerUI*>(new CContainerUI())
+                            : i % 3 == 1 ? static_cast<CContainerUI*>(new CHorizontalLayoutUI())
+                                         : static_cast<CContainerUI*>(new CVerticalLayoutUI());
       level->SetAttribute(L"bkcolor", L"#FF00FF00");
       level->OnDestroy += DestroyCounter(&destroyed);
       parent->Add(level);
