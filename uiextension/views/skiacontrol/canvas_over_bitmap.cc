@@ -19,36 +19,39 @@ SkCanvas* CreateCanvasOverBitmap(const SkBitmap& bitmap) {
   return new SkCanvas(device.get());
 }
 
-std::unique_ptr<SkCanvas> CreateWindowCanvas(uifw::CPaintManagerUI* pm, HBITMAP* stamp) {
-  void* bits = pm->GetOffscreenBits();
-  HBITMAP offscreen = pm->GetOffscreenBitmap();
-  if (bits == nullptr) return nullptr;
-
+WindowCanvasStamp CurrentWindowCanvasStamp(uifw::CPaintManagerUI* pm) {
   RECT client = {0, 0, 0, 0};
   GetClientRect(pm->GetPaintWindow(), &client);
-  const int width = client.right - client.left;
-  const int height = client.bottom - client.top;
+  return {pm->GetOffscreenBitmap(), pm->GetOffscreenBits(), client.right - client.left,
+          client.bottom - client.top};
+}
+
+std::unique_ptr<SkCanvas> CreateWindowCanvas(uifw::CPaintManagerUI* pm, WindowCanvasStamp* stamp) {
+  const WindowCanvasStamp current = CurrentWindowCanvasStamp(pm);
+  if (current.bits == nullptr) return nullptr;
   // The canvas must never reach past the off-screen DIB, which may lag behind a resize.
   BITMAP dib = {};
-  if (GetObject(offscreen, sizeof(dib), &dib) == 0 || dib.bmBits != bits || dib.bmWidth < width ||
-      labs(dib.bmHeight) < height) {
+  if (GetObject(current.bitmap, sizeof(dib), &dib) == 0 || dib.bmBits != current.bits ||
+      dib.bmWidth < current.width || labs(dib.bmHeight) < current.height) {
     return nullptr;
   }
 
   SkBitmap bitmap;
   bitmap.installPixels(
-      SkImageInfo::Make(width, height, kBGRA_8888_SkColorType, kPremul_SkAlphaType), bits,
-      static_cast<size_t>(dib.bmWidthBytes));
+      SkImageInfo::Make(current.width, current.height, kBGRA_8888_SkColorType, kPremul_SkAlphaType),
+      current.bits, static_cast<size_t>(dib.bmWidthBytes));
   std::unique_ptr<SkCanvas> canvas(CreateCanvasOverBitmap(bitmap));
   // The off-screen rows run bottom-up; a right-to-left window also mirrors x.
+  const SkScalar width = static_cast<SkScalar>(current.width);
+  const SkScalar height = static_cast<SkScalar>(current.height);
   if (GetLayout(pm->GetPaintDC()) == LAYOUT_RTL) {
-    canvas->translate(static_cast<SkScalar>(width), static_cast<SkScalar>(height));
+    canvas->translate(width, height);
     canvas->scale(-1, -1);
   } else {
-    canvas->translate(0, static_cast<SkScalar>(height));
+    canvas->translate(0, height);
     canvas->scale(1, -1);
   }
-  *stamp = offscreen;
+  *stamp = current;
   return canvas;
 }
 

@@ -24,10 +24,24 @@ class MySkBitmapDevice : public SkBitmapDevice {
 // MySkBitmapDevice; the pixels must outlive the canvas.
 SkCanvas* CreateCanvasOverBitmap(const SkBitmap& bitmap);
 
+// What a window canvas was made for. Windows may hand out a new off-screen bitmap under the
+// handle of the one it replaced, so the pixels and the client size are compared as well.
+struct WindowCanvasStamp {
+  HBITMAP bitmap = nullptr;
+  void* bits = nullptr;
+  int width = 0;
+  int height = 0;
+
+  friend bool operator==(const WindowCanvasStamp&, const WindowCanvasStamp&) = default;
+};
+
+// The stamp a canvas made for the window now would carry.
+WindowCanvasStamp CurrentWindowCanvasStamp(uifw::CPaintManagerUI* pm);
+
 // A canvas over a window's off-screen pixels, sized by its client area, whose matrix turns the
 // bottom-up rows into top-down client coordinates (mirrored in a right-to-left window). Null when
 // the window has no off-screen pixels, or they are smaller than the client area. *stamp receives
-// the off-screen bitmap the canvas was made for.
-std::unique_ptr<SkCanvas> CreateWindowCanvas(uifw::CPaintManagerUI* pm, HBITMAP* stamp);
+// what the canvas was made for.
+std::unique_ptr<SkCanvas> CreateWindowCanvas(uifw::CPaintManagerUI* pm, WindowCanvasStamp* stamp);
 
 }  // namespace uiext

@@ -134,7 +134,7 @@ std::shared_ptr<SkCanvas> MultiThreadRender::FindOrCreateWorkerCanvas(int slot,
   auto& canvases = worker_canvases_[static_cast<size_t>(slot)];
   auto found = canvases.find(pm);
   if (found != canvases.end()) {
-    if (found->second.stamp == pm->GetOffscreenBitmap()) return found->second.canvas;
+    if (found->second.stamp == CurrentWindowCanvasStamp(pm)) return found->second.canvas;
     canvases.erase(found);
   }
 

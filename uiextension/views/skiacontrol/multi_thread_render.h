@@ -17,6 +17,7 @@
 #include "base/memory/ref_counted.h"
 #include "base/memory/singleton.h"
 #include "base/threading/sequenced_worker_pool.h"
+#include "uiextension/views/skiacontrol/canvas_over_bitmap.h"
 #include "uiframework/core/paint_manager.h"
 
 namespace uiext {
@@ -73,7 +74,7 @@ class MultiThreadRender {
 
   struct WorkerCanvas {
     std::shared_ptr<SkCanvas> canvas;
-    HBITMAP stamp = nullptr;  // the off-screen bitmap the canvas was made for
+    WindowCanvasStamp stamp;
   };
 
   MultiThreadRender();

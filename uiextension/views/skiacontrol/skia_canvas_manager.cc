@@ -100,7 +100,7 @@ SkCanvas* SkiaCanvasManager::GetCanvas(uifw::CPaintManagerUI* pm) {
 
   auto found = window_canvases_.find(pm);
   if (found != window_canvases_.end()) {
-    if (found->second.stamp == pm->GetOffscreenBitmap()) return found->second.canvas.get();
+    if (found->second.stamp == CurrentWindowCanvasStamp(pm)) return found->second.canvas.get();
     window_canvases_.erase(found);
   }
 

@@ -15,6 +15,7 @@
 #include "SkRefCnt.h"
 #include "SkTypeface.h"
 #include "base/memory/singleton.h"
+#include "uiextension/views/skiacontrol/canvas_over_bitmap.h"
 #include "uiframework/control/control.h"
 
 namespace uiext {
@@ -73,7 +74,7 @@ class SkiaCanvasManager {
 
   struct WindowCanvas {
     std::unique_ptr<SkCanvas> canvas;
-    HBITMAP stamp = nullptr;  // the off-screen bitmap the canvas was made for
+    WindowCanvasStamp stamp;
   };
   // Face name and typeface style (bold 1, italic 2).
   using TypefaceKey = std::pair<std::wstring, int>;

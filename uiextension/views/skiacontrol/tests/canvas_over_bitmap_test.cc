@@ -30,9 +30,11 @@ TEST(CanvasOverBitmapTest, DeviceKeepsNoImageFilterCache) {
 
 TEST(CanvasOverBitmapTest, WindowWithoutOffscreenPixelsHasNoCanvas) {
   uifw::CPaintManagerUI pm;
-  HBITMAP stamp = reinterpret_cast<HBITMAP>(0x1);
+  WindowCanvasStamp stamp;
+  stamp.width = 7;
   EXPECT_EQ(CreateWindowCanvas(&pm, &stamp), nullptr);
-  EXPECT_EQ(stamp, reinterpret_cast<HBITMAP>(0x1));
+  EXPECT_EQ(stamp.width, 7);
+  EXPECT_EQ(CurrentWindowCanvasStamp(&pm), WindowCanvasStamp());
 }
 
 }  // namespace

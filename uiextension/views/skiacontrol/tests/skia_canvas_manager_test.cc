@@ -309,6 +309,14 @@ TEST(SkiaWindowCanvasTest, WindowCanvasDrawsTopDownClientCoordinatesAndEndsWithT
   EXPECT_EQ(canvas, probe->seen_canvas);
   EXPECT_EQ(manager->GetCanvas(&pm), canvas);
 
+  // A new off-screen bitmap (the window grew) gets a canvas of its own size and flip.
+  SetWindowPos(window.GetHWND(), nullptr, 0, 0, 90, 70, SWP_NOZORDER | SWP_NOMOVE);
+  probe->SetFixedXY({10, 50});
+  window.Paint();
+  EXPECT_EQ(window.OffscreenPixel(12, 52), 0xFFFF0000u);
+  EXPECT_EQ(window.OffscreenPixel(29, 59), 0xFFFF0000u);
+  EXPECT_NE(window.OffscreenPixel(12, 6), 0xFFFF0000u);
+
   // With the root gone the canvas is dropped: none is made for a window without a root.
   bool root_gone = false;
   root->OnDestroy += CDelegateCallback([&root_gone](LPVOID) { return root_gone = true; });
