@@ -1,0 +1,55 @@
+// Running the built renderer as a user would, and decoding the PNG it prints.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct RunResult {
+  std::string out;
+  std::string err;
+  int exit_code = -1;
+};
+
+struct RunOptions {
+  std::vector<std::string> args;
+  // Extra NAME=value entries added to the renderer's environment.
+  std::vector<std::string> env;
+  // Closed instead of piped: the renderer starts without a standard input.
+  bool close_stdin = false;
+  // Another program to run instead of the built renderer (a copy of it elsewhere).
+  std::string program;
+};
+
+// Runs the renderer with `input` on its standard input.
+RunResult RunSkinshot(const std::string& input, const RunOptions& options = {});
+
+// A decoded PNG: straight RGBA rows, top to bottom.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+
+  struct Pixel {
+    int r, g, b, a;
+  };
+  Pixel At(int x, int y) const;
+};
+
+// Decodes base64 PNG text; an image of size 0 when it is not one.
+Image DecodeBase64Png(const std::string& text);
+
+// A fresh, empty folder under the test's temporary folder.
+std::string MakeTempDir();
+void WriteFile(const std::string& path, const std::string& bytes);
+// A PNG file of one colour.
+std::string SolidPng(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
+// The folder of fixtures.
+std::string DataPath(const std::string& name);
+std::string ReadFile(const std::string& path);
+
+}  // namespace app
