@@ -245,6 +245,29 @@ TEST_F(SeparatorTest, ImmediateModeMovesThePositionWhileDragging) {
   Send(UIEVENT_BUTTONUP, 107);
 }
 
+TEST(SeparatorDpiTest, DraggedWidthIsStoredInMarkupUnits) {
+  CPaintManagerUI manager;
+  manager.GetDpiScaler()->SetDPI(144);
+  CHorizontalLayoutUI layout;
+  layout.SetManager(&manager, nullptr, false);
+  layout.SetSepWidth(4);
+  layout.SetFixedWidth(100);
+  layout.SetPos(RECT{0, 0, layout.GetFixedWidth(), 40});
+  ControlEvent event;
+  event.Type = UIEVENT_BUTTONDOWN;
+  event.ptMouse = POINT{148, 20};
+  layout.Event(event);
+  event.Type = UIEVENT_MOUSEMOVE;
+  event.ptMouse = POINT{178, 20};
+  layout.Event(event);
+  // 180 pixels at 150 percent are stored as 120 and read back as 180.
+  EXPECT_EQ(layout.GetFixedWidth(), 180);
+  event.Type = UIEVENT_BUTTONUP;
+  layout.Event(event);
+  EXPECT_EQ(layout.GetPos().right, 180);
+  layout.SetManager(nullptr, nullptr, false);
+}
+
 TEST_F(SeparatorTest, PreviewIsPaintedWhileDragging) {
   DibCanvas canvas(200, 40);
   canvas.Fill(0xFFFFFFFF);
