@@ -35,6 +35,14 @@ bool CDelegateCallback::Invoke(LPVOID param) { return callback_(param); }
 void CDelegateCallback::SetCallback(Callback callback) { callback_ = std::move(callback); }
 
 namespace observable_util {
+namespace {
+
+template <typename Kind>
+ObservableControl* MakeObservable(uifw::CControlUI* control) {
+  return new Kind(control);
+}
+
+}  // namespace
 
 ObservableControl::ObservableControl(uifw::CControlUI* control) : control_(control) {
   event_delegate_.SetCallback(
@@ -96,35 +104,24 @@ ObservableControl* GetOrCreateObservable(ObservableRegistry* registry, uifw::CCo
 }
 
 ObservableControl* CreateObservable(uifw::CControlUI* control) {
-  using Factory = ObservableControl* (*)(uifw::CControlUI*);
   struct Kind {
     const wchar_t* class_name;
-    Factory create;
+    ObservableControl* (*create)(uifw::CControlUI*);
   };
   static const Kind kKinds[] = {
-      {L"ButtonUI",
-       [](uifw::CControlUI* c) -> ObservableControl* { return new ObservableButton(c); }},
-      {L"EditUI", [](uifw::CControlUI* c) -> ObservableControl* { return new ObservableEdit(c); }},
-      {L"RichEditUI",
-       [](uifw::CControlUI* c) -> ObservableControl* { return new ObservableRichEdit(c); }},
-      {L"LabelUI",
-       [](uifw::CControlUI* c) -> ObservableControl* { return new ObservableLabel(c); }},
-      {L"TextUI", [](uifw::CControlUI* c) -> ObservableControl* { return new ObservableText(c); }},
-      {L"OptionUI",
-       [](uifw::CControlUI* c) -> ObservableControl* { return new ObservableOption(c); }},
-      {L"CheckBoxUI",
-       [](uifw::CControlUI* c) -> ObservableControl* { return new ObservableCheckBox(c); }},
-      {L"ComboUI",
-       [](uifw::CControlUI* c) -> ObservableControl* { return new ObservableCombo(c); }},
-      {L"ComboBoxUI",
-       [](uifw::CControlUI* c) -> ObservableControl* { return new ObservableComboBox(c); }},
-      {L"ListUI", [](uifw::CControlUI* c) -> ObservableControl* { return new ObservableList(c); }},
-      {L"TabLayoutUI",
-       [](uifw::CControlUI* c) -> ObservableControl* { return new ObservableTab(c); }},
-      {L"GifAnimUI",
-       [](uifw::CControlUI* c) -> ObservableControl* { return new ObservableGifAnim(c); }},
-      {L"RollTextUI",
-       [](uifw::CControlUI* c) -> ObservableControl* { return new ObservableRollText(c); }},
+      {L"ButtonUI", &MakeObservable<ObservableButton>},
+      {L"EditUI", &MakeObservable<ObservableEdit>},
+      {L"RichEditUI", &MakeObservable<ObservableRichEdit>},
+      {L"LabelUI", &MakeObservable<ObservableLabel>},
+      {L"TextUI", &MakeObservable<ObservableText>},
+      {L"OptionUI", &MakeObservable<ObservableOption>},
+      {L"CheckBoxUI", &MakeObservable<ObservableCheckBox>},
+      {L"ComboUI", &MakeObservable<ObservableCombo>},
+      {L"ComboBoxUI", &MakeObservable<ObservableComboBox>},
+      {L"ListUI", &MakeObservable<ObservableList>},
+      {L"TabLayoutUI", &MakeObservable<ObservableTab>},
+      {L"GifAnimUI", &MakeObservable<ObservableGifAnim>},
+      {L"RollTextUI", &MakeObservable<ObservableRollText>},
   };
   LPCTSTR class_name = control->GetClass();
   for (const Kind& kind : kKinds) {
