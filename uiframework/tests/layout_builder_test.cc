@@ -7,6 +7,8 @@
 
 #include "uiframework/core/control_factory.h"
 #include "uiframework/core/paint_manager.h"
+#include "uiframework/core/shadow.h"
+#include "uiframework/layout/tile_layout.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
 
@@ -76,6 +78,35 @@ TEST_F(BuilderTest, LaysOutTheBuiltTree) {
   EXPECT_EQ(right.left, 100);
   EXPECT_EQ(right.right, 300);
   EXPECT_EQ(right.bottom, 200);
+}
+
+TEST_F(BuilderTest, LaysOutTileColumnsAndTabPages) {
+  MarkupWindow window(
+      L"<Window><VerticalLayout><TileLayout name=\"tiles\" height=\"100\" itemsize=\"100,40\" "
+      L"childpadding=\"10\"><Label name=\"t0\" height=\"40\"/><Label name=\"t1\" "
+      L"height=\"40\"/><Label name=\"t2\" height=\"40\"/><Label name=\"t3\" height=\"40\"/>"
+      L"</TileLayout><TabLayout name=\"tabs\" selectedid=\"1\" inset=\"5,5,5,5\"><Label "
+      L"name=\"p0\"/><Label name=\"p1\" height=\"30\"/></TabLayout></VerticalLayout></Window>");
+  ASSERT_TRUE(window.Open());
+  window.Layout(350, 300);
+  // 350 / 100 gives 3 columns of 116; the fourth tile opens the second row.
+  auto* tiles = window.Find<CTileLayoutUI>(L"tiles");
+  EXPECT_EQ(tiles->GetColumns(), 3);
+  const RECT t1 = window.Find(L"t1")->GetPos();
+  EXPECT_EQ(t1.left, 121);
+  EXPECT_EQ(t1.right, 227);
+  const RECT t3 = window.Find(L"t3")->GetPos();
+  EXPECT_EQ(t3.left, 0);
+  EXPECT_EQ(t3.top, 50);
+  // The page chosen by selectedid fills the tab layout less its inset, the other is hidden.
+  auto* tabs = window.Find<CTabLayoutUI>(L"tabs");
+  EXPECT_EQ(tabs->GetCurSel(), 1);
+  EXPECT_FALSE(window.Find(L"p0")->IsVisible());
+  const RECT page = window.Find(L"p1")->GetPos();
+  EXPECT_EQ(page.left, 5);
+  EXPECT_EQ(page.top, 105);
+  EXPECT_EQ(page.right, 345);
+  EXPECT_EQ(page.bottom, 135);
 }
 
 TEST_F(BuilderTest, IncludeAddsTheIncludedControlsCountTimes) {
@@ -172,7 +203,8 @@ TEST_F(BuilderTest, FontsNeedAnId) {
 TEST_F(BuilderTest, WindowAttributesSetUpTheWindow) {
   MarkupWindow window(
       L"<Window SIZE=\"1200,800\" caption=\"0,0,0,30\" sizebox=\"4,4,4,4\" mininfo=\"100,80\" "
-      L"defaultfontcolor=\"#FF112233\" LAYERED=\"true\" unknown=\"1\"><VerticalLayout/>"
+      L"defaultfontcolor=\"#FF112233\" LAYERED=\"true\" unknown=\"1\" showshadow=\"true\" "
+      L"shadowsize=\"5\" shadowsize=\"500\"><VerticalLayout/>"
       L"</Window>",
       144);
   ASSERT_TRUE(window.Open());
@@ -186,6 +218,10 @@ TEST_F(BuilderTest, WindowAttributesSetUpTheWindow) {
   EXPECT_NE(manager.GetCaptionRect().bottom, 0);
   EXPECT_NE(manager.GetSizeBox().left, 0);
   EXPECT_NE(manager.GetMinInfo().cx, 0);
+  // The shadow refuses a size out of range and keeps the last good one.
+  ASSERT_NE(manager.GetShadow(), nullptr);
+  EXPECT_TRUE(manager.GetShadow()->IsShowShadow());
+  EXPECT_EQ(manager.GetShadow()->GetSize(), 5);
 
   MarkupWindow layered(L"<Window layered=\"true\"><VerticalLayout/></Window>");
   ASSERT_TRUE(layered.Open());
