@@ -20,11 +20,12 @@ ControlEvent MouseEvent(int type, int x, int y) {
   return event;
 }
 
-// Writes a 24-bit BMP of `cells` opaque cells of 10 x 10 pixels side by side.
-std::wstring WriteCellImage(const std::vector<DWORD>& cells) {
-  const int width = static_cast<int>(cells.size()) * 10;
-  const int height = 10;
-  const int row = width * 3;
+// Writes a 24-bit BMP of opaque square cells side by side; the folder it is in.
+std::wstring WriteCellImage(const std::vector<DWORD>& cells,
+                            const char* file_name = "uifw_cells.bmp", int cell = 10) {
+  const int width = static_cast<int>(cells.size()) * cell;
+  const int height = cell;
+  const int row = (width * 3 + 3) / 4 * 4;  // rows are padded to four bytes
   std::vector<unsigned char> file(54 + row * height, 0);
   auto put32 = [&](size_t at, unsigned value) {
     for (int i = 0; i < 4; ++i) file[at + i] = static_cast<unsigned char>(value >> (8 * i));
@@ -40,7 +41,7 @@ std::wstring WriteCellImage(const std::vector<DWORD>& cells) {
   file[28] = 24;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const DWORD color = cells[x / 10];
+      const DWORD color = cells[x / cell];
       unsigned char* p = &file[54 + y * row + x * 3];
       p[0] = static_cast<unsigned char>(color);
       p[1] = static_cast<unsigned char>(color >> 8);
@@ -48,7 +49,7 @@ std::wstring WriteCellImage(const std::vector<DWORD>& cells) {
     }
   }
   const std::string dir = ::testing::TempDir();
-  FILE* out = std::fopen((dir + "uifw_cells.bmp").c_str(), "wb");
+  FILE* out = std::fopen((dir + file_name).c_str(), "wb");
   std::fwrite(file.data(), 1, file.size(), out);
   std::fclose(out);
   return std::wstring(dir.begin(), dir.end());
@@ -209,6 +210,25 @@ TEST_F(ButtonTest, StateImageCellsPaintByState) {
   CentrePixel(two);
   EXPECT_NE(CUIString(two->GetPushedImage()).Find(L"source='20,0,40,10'"), -1);
   EXPECT_STREQ(two->GetHotImage(), two->GetPushedImage());
+}
+
+// At 150 percent the cells come from the window's @150 image, each cut and scaled once.
+TEST_F(ButtonTest, StateImageCellsAtAHigherScale) {
+  const std::vector<DWORD> cells = {0xFF0000, 0x00FF00};
+  WriteCellImage(cells);
+  const std::wstring dir = WriteCellImage(cells, "uifw_cells@150.bmp", 15);
+  CPaintManagerUI::SetResourcePath(dir.c_str());
+  window_ = std::make_unique<MarkupWindow>(
+      L"<Window><HorizontalLayout><Button name=\"b\" width=\"10\" height=\"10\" "
+      L"stateimage=\"uifw_cells.bmp\" statecount=\"2\"/></HorizontalLayout></Window>",
+      144);
+  ASSERT_TRUE(window_->Open(200, 100));
+  window_->Layout(200, 100);
+  CButtonUI* button = Button();
+  EXPECT_EQ(button->GetWidth(), 15);
+  EXPECT_EQ(CentrePixel(button), 0xFFFF0000u);
+  button->SetButtonState(ButtonStateHot);
+  EXPECT_EQ(CentrePixel(button), 0xFF00FF00u);
 }
 
 TEST_F(ButtonTest, ClickSelectsThePageOfTheBoundTabLayout) {
