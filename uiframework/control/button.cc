@@ -11,18 +11,6 @@
 
 namespace uifw {
 
-namespace {
-
-bool IsMouseEvent(int type) { return type > UIEVENT__MOUSEBEGIN && type < UIEVENT__MOUSEEND; }
-
-// Stores an image text and repaints.
-void StoreImage(CControlUI& control, CUIString& field, LPCTSTR image) {
-  field = image;
-  control.Invalidate();
-}
-
-}  // namespace
-
 CButtonUI::CButtonUI() { m_uTextStyle = DT_CENTER | DT_VCENTER | DT_SINGLELINE; }
 
 CButtonUI::~CButtonUI() = default;
@@ -197,29 +185,23 @@ void CButtonUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
 }
 
 LPCTSTR CButtonUI::GetNormalImage() { return m_sNormalImage.GetData(); }
-void CButtonUI::SetNormalImage(LPCTSTR pStrImage) { StoreImage(*this, m_sNormalImage, pStrImage); }
+void CButtonUI::SetNormalImage(LPCTSTR pStrImage) { StoreImage(m_sNormalImage, pStrImage); }
 LPCTSTR CButtonUI::GetHotImage() { return m_sHotImage.GetData(); }
-void CButtonUI::SetHotImage(LPCTSTR pStrImage) { StoreImage(*this, m_sHotImage, pStrImage); }
+void CButtonUI::SetHotImage(LPCTSTR pStrImage) { StoreImage(m_sHotImage, pStrImage); }
 LPCTSTR CButtonUI::GetPushedImage() { return m_sPushedImage.GetData(); }
-void CButtonUI::SetPushedImage(LPCTSTR pStrImage) { StoreImage(*this, m_sPushedImage, pStrImage); }
+void CButtonUI::SetPushedImage(LPCTSTR pStrImage) { StoreImage(m_sPushedImage, pStrImage); }
 LPCTSTR CButtonUI::GetFocusedImage() { return m_sFocusedImage.GetData(); }
-void CButtonUI::SetFocusedImage(LPCTSTR pStrImage) {
-  StoreImage(*this, m_sFocusedImage, pStrImage);
-}
+void CButtonUI::SetFocusedImage(LPCTSTR pStrImage) { StoreImage(m_sFocusedImage, pStrImage); }
 LPCTSTR CButtonUI::GetDisabledImage() { return m_sDisabledImage.GetData(); }
-void CButtonUI::SetDisabledImage(LPCTSTR pStrImage) {
-  StoreImage(*this, m_sDisabledImage, pStrImage);
-}
+void CButtonUI::SetDisabledImage(LPCTSTR pStrImage) { StoreImage(m_sDisabledImage, pStrImage); }
 LPCTSTR CButtonUI::GetHotForeImage() { return m_sHotForeImage.GetData(); }
-void CButtonUI::SetHotForeImage(LPCTSTR pStrImage) {
-  StoreImage(*this, m_sHotForeImage, pStrImage);
-}
+void CButtonUI::SetHotForeImage(LPCTSTR pStrImage) { StoreImage(m_sHotForeImage, pStrImage); }
 LPCTSTR CButtonUI::GetStateImage() { return m_sStateImage.GetData(); }
 
 void CButtonUI::SetStateImage(LPCTSTR pStrImage) {
   // Emptying the normal image makes the next paint cut the cells again.
   m_sNormalImage.Empty();
-  StoreImage(*this, m_sStateImage, pStrImage);
+  StoreImage(m_sStateImage, pStrImage);
 }
 
 void CButtonUI::SetStateCount(int nCount) {
@@ -275,6 +257,11 @@ bool CButtonUI::CutStateCells(CPaintManagerUI* manager, const CUIString& state_i
                     dest.right, dest.bottom, width * i, 0, width * (i + 1), image->nY);
   }
   return true;
+}
+
+void CButtonUI::StoreImage(CUIString& field, LPCTSTR image) {
+  field = image;
+  Invalidate();
 }
 
 void CButtonUI::RefreshFocusAndEnabledBits() {

@@ -95,8 +95,14 @@ class CButtonUI : public CLabelUI {
   static bool CutStateCells(CPaintManagerUI* manager, const CUIString& state_image, int count,
                             CUIString cells[kMaxStateCells]);
 
+  static bool IsMouseEvent(int type) {
+    return type > UIEVENT__MOUSEBEGIN && type < UIEVENT__MOUSEEND;
+  }
+
   // Brings the focused and disabled bits up to date with the control.
   void RefreshFocusAndEnabledBits();
+  // Stores an image text and repaints.
+  void StoreImage(CUIString& field, LPCTSTR image);
 
   // When 1, the set-cursor event shows the hand cursor; derived classes set it.
   int m_iHandCursor = 0;

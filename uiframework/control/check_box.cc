@@ -23,8 +23,7 @@ void CCheckBoxUI::Selected(bool bSelected, bool bTriggerEvent) {
 }
 
 void CCheckBoxUI::DoEvent(ControlEvent& event) {
-  const bool mouse_event = event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND;
-  if (!IsMouseEnabled() && mouse_event) {
+  if (!IsMouseEnabled() && IsMouseEvent(event.Type)) {
     if (m_pParent != nullptr) {
       m_pParent->DoEvent(event);
     } else {

@@ -7,15 +7,6 @@
 
 namespace uifw {
 
-namespace {
-
-void StoreImage(CControlUI& control, CUIString& field, LPCTSTR image) {
-  field = image;
-  control.Invalidate();
-}
-
-}  // namespace
-
 COptionUI::COptionUI() = default;
 
 COptionUI::~COptionUI() { LeaveGroup(); }
@@ -137,24 +128,22 @@ void COptionUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   }
 }
 
-void COptionUI::SetSelectedImage(LPCTSTR pStrImage) {
-  StoreImage(*this, m_sSelectedImage, pStrImage);
-}
+void COptionUI::SetSelectedImage(LPCTSTR pStrImage) { StoreImage(m_sSelectedImage, pStrImage); }
 void COptionUI::SetSelectedHotImage(LPCTSTR pStrImage) {
-  StoreImage(*this, m_sSelectedHotImage, pStrImage);
+  StoreImage(m_sSelectedHotImage, pStrImage);
 }
 void COptionUI::SetSelectedPushedImage(LPCTSTR pStrImage) {
-  StoreImage(*this, m_sSelectedPushedImage, pStrImage);
+  StoreImage(m_sSelectedPushedImage, pStrImage);
 }
 void COptionUI::SetSelectedForeImage(LPCTSTR pStrImage) {
-  StoreImage(*this, m_sSelectedForeImage, pStrImage);
+  StoreImage(m_sSelectedForeImage, pStrImage);
 }
 void COptionUI::SetSelectedDisabledImage(LPCTSTR pStrImage) {
-  StoreImage(*this, m_sSelectedDisabledImage, pStrImage);
+  StoreImage(m_sSelectedDisabledImage, pStrImage);
 }
 LPCTSTR COptionUI::GetSelectedStateImage() { return m_sSelectedStateImage.GetData(); }
 void COptionUI::SetSelectedStateImage(LPCTSTR pStrImage) {
-  StoreImage(*this, m_sSelectedStateImage, pStrImage);
+  StoreImage(m_sSelectedStateImage, pStrImage);
 }
 
 void COptionUI::SetSelectedStateCount(int nCount) {

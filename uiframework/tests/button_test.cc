@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "uiframework/layout/tab_layout.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "uiframework/control/label.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"

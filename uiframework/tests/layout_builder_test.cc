@@ -5,9 +5,14 @@
 
 #include <string>
 
+#include "uiframework/control/button.h"
+#include "uiframework/control/container.h"
+#include "uiframework/control/label.h"
 #include "uiframework/core/control_factory.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/core/shadow.h"
+#include "uiframework/layout/child_layout.h"
+#include "uiframework/layout/tab_layout.h"
 #include "uiframework/layout/tile_layout.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"

@@ -7,13 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "uiframework/control/check_box.h"
-#include "uiframework/control/container.h"
-#include "uiframework/control/label.h"
-#include "uiframework/core/layout_builder.h"
+#include "uiframework/control/control.h"
 #include "uiframework/core/window_impl_base.h"
-#include "uiframework/layout/child_layout.h"
-#include "uiframework/layout/tab_layout.h"
 #include "uiframework/utils/ui_string.h"
 
 namespace uifw {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "uiframework/control/check_box.h"
+#include "uiframework/control/container.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
 
