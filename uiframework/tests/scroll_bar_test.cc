@@ -3,7 +3,10 @@
 #include "uiframework/control/scroll_bar.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "uiframework/control/container.h"
@@ -224,6 +227,37 @@ TEST(ScrollBarPaintTest, PartsWithoutImagesAreOutlined) {
   bar.Paint(canvas.dc(), RECT{0, 0, 16, 200}, nullptr);
   EXPECT_EQ(canvas.Pixel(0, 19), outline);
   EXPECT_EQ(canvas.Pixel(0, 100), 0xFFFFFFFFu);
+}
+
+TEST(ScrollBarPaintTest, ArrowImagesLandOnTheArrowsAtAnyScale) {
+  CPaintManagerUI manager;
+  manager.GetDpiScaler()->SetDPI(144);
+  // At 150 percent the window reads the image's 150-percent file.
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("scroll_bar_test_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(std::filesystem::path(FixturePath(L"magenta.jpg")),
+                             dir / "magenta@150.jpg",
+                             std::filesystem::copy_options::overwrite_existing);
+  const std::wstring image = L"file='" + (dir / "magenta.jpg").wstring() + L"'";
+
+  CScrollBarUI bar;
+  bar.SetManager(&manager, nullptr, false);
+  bar.SetAttribute(L"button2normalimage", image.c_str());
+  bar.SetPos(RECT{10, 20, 34, 320});  // 16 wide in markup units
+  ExpectRect(bar.GetButton2Rect(), 10, 296, 34, 320);
+  DibCanvas canvas(40, 330);
+  canvas.Fill(0xFFFFFFFF);
+  bar.Paint(canvas.dc(), RECT{0, 0, 40, 330}, nullptr);
+  // The image's left half is magenta; stretched over the arrow it covers x 10 to 21.
+  for (POINT p : {POINT{10, 296}, POINT{15, 308}, POINT{21, 319}}) {
+    EXPECT_EQ(canvas.Pixel(p.x, p.y) & 0xFFF0F0F0, 0xFFF000F0u) << p.x << "," << p.y;
+  }
+  EXPECT_EQ(canvas.Pixel(15, 290), 0xFFFFFFFFu);  // inside the thumb's outline
+  EXPECT_EQ(canvas.Pixel(15, 325), 0xFFFFFFFFu);  // below the bar
+  EXPECT_EQ(canvas.Pixel(10, 20), 0xFF85E4FFu);   // arrow 1 has no image
+  bar.SetManager(nullptr, nullptr, false);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
