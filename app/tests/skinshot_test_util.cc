@@ -159,6 +159,16 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   ASSERT_TRUE(file.good()) << path;
 }
 
+std::string PngFromPixels(int width, int height, const std::vector<uint8_t>& rgba) {
+  std::string png;
+  stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
+      },
+      &png, width, height, 4, rgba.data(), width * 4);
+  return png;
+}
+
 std::string SolidPng(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
   for (size_t i = 0; i < pixels.size(); i += 4) {
@@ -167,13 +177,7 @@ std::string SolidPng(int width, int height, uint8_t r, uint8_t g, uint8_t b, uin
     pixels[i + 2] = b;
     pixels[i + 3] = a;
   }
-  std::string png;
-  stbi_write_png_to_func(
-      [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
-      },
-      &png, width, height, 4, pixels.data(), width * 4);
-  return png;
+  return PngFromPixels(width, height, pixels);
 }
 
 std::string DataPath(const std::string& name) {

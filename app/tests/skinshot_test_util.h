@@ -45,6 +45,8 @@ Image DecodeBase64Png(const std::string& text);
 // A fresh, empty folder under the test's temporary folder.
 std::string MakeTempDir();
 void WriteFile(const std::string& path, const std::string& bytes);
+// A PNG file of straight RGBA rows.
+std::string PngFromPixels(int width, int height, const std::vector<uint8_t>& rgba);
 // A PNG file of one colour.
 std::string SolidPng(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 
