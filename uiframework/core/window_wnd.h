@@ -47,14 +47,13 @@ class CWindowWnd {
   // Cuts the tie between the object and a window that still exists.
   void Detach();
 
- private:
-  // The routing both window procedures share; they differ only in where the object is kept.
-  static LRESULT RouteMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, bool superclass);
-
- protected:
   HWND m_hWnd = nullptr;
   WNDPROC m_OldWndProc = DefWindowProcW;
   bool m_bSubclassed = false;
+
+ private:
+  // The routing both window procedures share; they differ only in where the object is kept.
+  static LRESULT RouteMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, bool superclass);
 };
 
 }  // namespace uifw
