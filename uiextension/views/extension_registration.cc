@@ -21,12 +21,16 @@ struct Registration {
 // In registration order.
 const Registration kRegistrations[] = {
     {L"CControlExUI", &CControlExUI::CreateControl},
+    {L"CEditExUI", &CEditExUI::CreateControl},
+    {L"CRichEditExUI", &CRichEditExUI::CreateControl},
     {L"CHorizontalLayoutExUI", &CHorizontalLayoutExUI::CreateControl},
     {L"CVerticalLayoutExUI", &CVerticalLayoutExUI::CreateControl},
     {L"CContainerExUI", &CContainerExUI::CreateControl},
     {L"COptionExUI", &COptionExUI::CreateControl},
     {L"CLabelExUI", &CLabelExUI::CreateControl},
+    {L"CTextExUI", &CTextExUI::CreateControl},
     {L"CTabLayoutExUI", &CTabLayoutExUI::CreateControl},
+    {L"CProgressExUI", &CProgressExUI::CreateControl},
     {L"CTileLayoutExUI", &CTileLayoutExUI::CreateControl},
     {L"CCheckBoxExUI", &CCheckBoxExUI::CreateControl},
     {L"CRingExUI", &CRingExUI::CreateControl},
