@@ -168,6 +168,22 @@ TEST_F(PaintManagerWindowTest, LayeredWindowMakesColouredPixelsWithoutAlphaOpaqu
   EXPECT_NE(GetWindowLongW(window_.GetHWND(), GWL_EXSTYLE) & WS_EX_LAYERED, 0);
 }
 
+TEST_F(PaintManagerWindowTest, LayeredImageMasksTheWindowByItsAlpha) {
+  CPaintManagerUI::SetResourcePath(L"" SKINSHOT_TEST_DATA_DIR);
+  window_.Attach(ColoredControl(kBlue));
+  window_.pm().SetLayered(true);
+  // An opaque 20x20 square: the rest of the window becomes transparent.
+  window_.pm().SetLayeredImage(L"file='red_square.svg' dest='0,0,20,20'");
+  // The first layout of a window whose mask changed only asks for another paint.
+  window_.Paint();
+  EXPECT_EQ(window_.pm().GetOffscreenBits(), nullptr);
+  window_.Paint();
+  ASSERT_NE(window_.pm().GetOffscreenBits(), nullptr);
+  EXPECT_EQ(OffscreenPixel(window_.pm(), 5, 5), kBlue);
+  EXPECT_EQ(OffscreenPixel(window_.pm(), 50, 50), 0u);
+  CPaintManagerUI::SetResourcePath(L"");
+}
+
 TEST_F(PaintManagerWindowTest, LayeredWindowIgnoresNonClientPainting) {
   window_.Attach(new CControlUI);
   window_.pm().SetLayered(true);
@@ -213,6 +229,8 @@ TEST_F(PaintManagerWindowTest, DpiChangeRescalesTheWindowAndItsSettings) {
   window_.pm().SetMinInfo(100, 50);
   window_.pm().AddFont(1, L"Tahoma", 12, false, false, false);
   HFONT before = window_.pm().GetFont(1);
+  CPaintManagerUI::SetResourcePath(L"" SKINSHOT_TEST_DATA_DIR);
+  ASSERT_NE(window_.pm().GetOrAddImage(L"magenta.jpg"), nullptr);
   PumpMessages();
 
   window_.pm().SetDpi(144);
@@ -231,6 +249,9 @@ TEST_F(PaintManagerWindowTest, DpiChangeRescalesTheWindowAndItsSettings) {
   ASSERT_EQ(GetObjectW(after, sizeof(logfont), &logfont), static_cast<int>(sizeof(logfont)));
   EXPECT_EQ(std::abs(logfont.lfHeight), 18);
   EXPECT_NE(before, nullptr);
+  // Images are loaded again, for the new scale, on their next use.
+  EXPECT_EQ(window_.pm().GetImage(L"magenta.jpg"), nullptr);
+  CPaintManagerUI::SetResourcePath(L"");
   MSG msg;
   EXPECT_TRUE(PeekMessageW(&msg, window_.GetHWND(), WM_USER + 2, WM_USER + 2, PM_REMOVE));
 }

@@ -1,4 +1,6 @@
 // The hidden test window, probe controls and message pumping shared by the window tests.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 #include "uiframework/tests/window_fixture.h"
@@ -106,7 +108,12 @@ void PixelTarget::SelectInto(HDC dc) {
 
 DWORD OffscreenPixel(CPaintManagerUI& pm, int x, int y) {
   BITMAP info = {};
-  GetObjectW(pm.GetOffscreenBitmap(), sizeof(info), &info);
+  if (GetObjectW(pm.GetOffscreenBitmap(), sizeof(info), &info) != sizeof(info) ||
+      pm.GetOffscreenBits() == nullptr || x < 0 || y < 0 || x >= info.bmWidth ||
+      y >= info.bmHeight) {
+    ADD_FAILURE() << "no off-screen pixel at " << x << "," << y;
+    return 0xDEADBEEF;
+  }
   auto* bits = reinterpret_cast<const DWORD*>(pm.GetOffscreenBits());
   return bits[(info.bmHeight - 1 - y) * info.bmWidth + x];
 }
