@@ -93,13 +93,6 @@ std::wstring MarkupFromFirstTag(const std::wstring& input) {
   return first == std::wstring::npos ? std::wstring() : input.substr(first);
 }
 
-void RegisterControlClasses() {
-  uifw::CControlFactory* factory = uifw::CControlFactory::GetInstance();
-  factory->RegisterControl(L"CRoundButtonUI", &uiext::CRoundButtonUI::CreateControl);
-  uiext::RegisterExtensionControls();
-  factory->RegisterControl(L"CMYRingUI", &CMYRingUI::CreateControl);
-}
-
 // Creates the hidden native window (which builds the tree) and returns the root, or null.
 uifw::CControlUI* CreateRendererWindow(MainWindow* window) {
   window->Create(nullptr, GetAppIdentity().window_name.c_str(), kWindowStyle, kWindowExStyle,
@@ -114,8 +107,6 @@ void DiscardWindow(std::unique_ptr<MainWindow>* window) {
   window->reset();
 }
 
-// The root's place: the client area, or the markup's fixed size (1200 x 800 where it has none)
-// when the window has no area.
 RECT RootRect(HWND window, uifw::CControlUI* root) {
   RECT rect = {0, 0, 0, 0};
   GetClientRect(window, &rect);
@@ -139,6 +130,34 @@ bool RenderRootAsBase64Png(uifw::CControlUI* root, std::string* text) {
 }
 
 }  // namespace
+
+void RegisterControlClasses() {
+  uifw::CControlFactory* factory = uifw::CControlFactory::GetInstance();
+  factory->RegisterControl(L"CRoundButtonUI", &uiext::CRoundButtonUI::CreateControl);
+  uiext::RegisterExtensionControls();
+  factory->RegisterControl(L"CMYRingUI", &CMYRingUI::CreateControl);
+}
+
+std::unique_ptr<MainWindow> CreateWindowForMarkup(const std::wstring& input, bool contain,
+                                                  uifw::CControlUI** root) {
+  auto window = std::make_unique<MainWindow>();
+  if (contain) {
+    window->set_skin_markup(kContainWindowMarkup);
+    window->set_child_markup(MarkupFromFirstTag(input));
+  } else {
+    window->set_skin_markup(MarkupFromFirstTag(input));
+  }
+  *root = CreateRendererWindow(window.get());
+  if (*root != nullptr) return window;
+  DiscardWindow(&window);
+  window = std::make_unique<MainWindow>();
+  window->set_skin_markup(kErrorWindowMarkup);
+  *root = CreateRendererWindow(window.get());
+  if (*root == nullptr) window.reset();
+  return window;
+}
+
+void PlaceRoot(HWND window, uifw::CControlUI* root) { root->SetPos(RootRect(window, root), true); }
 
 void InitResources() {
   uifw::CPaintManagerUI::SetResourceType(1);
@@ -215,24 +234,12 @@ int RunRenderer(HINSTANCE instance, int argc, const char* const* argv) {
   const bool contain = check_root.IsValid() && check_root.GetName() != nullptr &&
                        _wcsicmp(check_root.GetName(), L"Contain") == 0;
 
-  auto window = std::make_unique<MainWindow>();
-  if (contain) {
-    window->set_skin_markup(kContainWindowMarkup);
-    window->set_child_markup(MarkupFromFirstTag(wide_input));
-  } else {
-    window->set_skin_markup(MarkupFromFirstTag(wide_input));
-  }
-  uifw::CControlUI* root = CreateRendererWindow(window.get());
-  if (root == nullptr) {
-    DiscardWindow(&window);
-    window = std::make_unique<MainWindow>();
-    window->set_skin_markup(kErrorWindowMarkup);
-    root = CreateRendererWindow(window.get());
-    if (root == nullptr) return 1;
-  }
+  uifw::CControlUI* root = nullptr;
+  std::unique_ptr<MainWindow> window = CreateWindowForMarkup(wide_input, contain, &root);
+  if (!window) return 1;
 
   if (button_state != 0) ApplyButtonState(button_state, root);
-  root->SetPos(RootRect(window->GetHWND(), root), true);
+  PlaceRoot(window->GetHWND(), root);
 
   std::string text;
   if (!RenderRootAsBase64Png(root, &text)) {

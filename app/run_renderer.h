@@ -4,8 +4,10 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
+#include "app/main_window.h"
 #include "uiframework/control/control.h"
 
 namespace app {
@@ -21,6 +23,19 @@ int RunRenderer(HINSTANCE instance, int argc, const char* const* argv);
 
 // The resource folder from `skin_path`, resources read as plain files.
 void InitResources();
+
+// Registers "CRoundButtonUI", the extension control classes and "CMYRingUI", in this order.
+void RegisterControlClasses();
+
+// Creates the hidden window for the input markup (inside the "Contain" template when `contain`)
+// and sets *root to its root control; when the markup builds no root, the error window instead.
+// Null, with *root null, when even that builds none.
+std::unique_ptr<MainWindow> CreateWindowForMarkup(const std::wstring& input, bool contain,
+                                                  uifw::CControlUI** root);
+
+// Places the root at the window's client area, or at its fixed size (1200 x 800 where it has
+// none) when the window has no area, which lays the tree out.
+void PlaceRoot(HWND window, uifw::CControlUI* root);
 
 // The button state word of a `button_state` value; 0 for anything not in the table.
 int ParseButtonState(const std::string& value);
