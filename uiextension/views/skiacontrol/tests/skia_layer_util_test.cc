@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "uiextension/views/skiacontrol/skia_canvas_manager.h"
+#include "uiextension/views/skiacontrol/skia_control_instances.h"
 
 namespace uiext {
 namespace {
@@ -35,6 +39,49 @@ TEST(SkiaLayerUtilTest, LayerSettingRegistersOnceAndFreesTheBitmapWhenOff) {
   // One registration: a single removal ends it.
   manager->RemoveLayerControl(&control);
   EXPECT_FALSE(manager->IsLayerControl(&control));
+}
+
+TEST(SkiaLayerUtilTest, ShowingALayeredControlMarksItForRepaint) {
+  uifw::CPaintManagerUI pm;
+  // Owned by the container.
+  auto* container = static_cast<CContainerExUI*>(CContainerExUI::CreateControl());
+  std::unique_ptr<uifw::CControlUI> owner(container);
+  container->SetManager(&pm, nullptr, false);
+  auto* child = static_cast<CControlExUI*>(CControlExUI::CreateControl());
+  ASSERT_TRUE(container->Add(child));
+  container->SetAttribute(L"layer", L"true");
+  child->SetAttribute(L"layer", L"true");
+  EXPECT_TRUE(SkiaCanvasManager::GetInstance()->IsLayerControl(child));
+
+  // Each step acts after the marks are cleared. A layered parent is also marked by the
+  // invalidation hook whenever a change below it invalidates it.
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool container_marked;
+    bool child_marked;
+  };
+  const Step steps[] = {
+      {"shown while visible", [&] { child->SetVisible(true); }, false, true},
+      {"parent hidden", [&] { container->SetVisible(false); }, false, false},
+      // Showing the parent shows the child again through its intern visibility.
+      {"parent shown", [&] { container->SetVisible(true); }, true, true},
+      {"child hidden", [&] { child->SetVisible(false); }, true, false},
+      {"intern visibility of a hidden child", [&] { child->SetInternVisible(true); }, false, false},
+      {"child shown", [&] { child->SetVisible(true); }, true, true},
+      {"layer off", [&] { child->SetAttribute(L"layer", L"false"); }, false, false},
+      {"shown without layer", [&] { child->SetVisible(true); }, false, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    container->m_bRepaintLayer = false;
+    child->m_bRepaintLayer = false;
+    step.act();
+    EXPECT_EQ(container->m_bRepaintLayer, step.container_marked);
+    EXPECT_EQ(child->m_bRepaintLayer, step.child_marked);
+  }
+  EXPECT_FALSE(SkiaCanvasManager::GetInstance()->IsLayerControl(child));
+  container->SetAttribute(L"layer", L"false");
 }
 
 TEST(SkiaLayerUtilTest, DpiScaleConvertsBackToMarkupUnits) {
