@@ -61,7 +61,7 @@ class MultiThreadRender {
   // The tiles of MultiPaintImage with the given worker canvases (workers[i] for tile i + 1, over
   // the same pixels as canvas): tile 0 here, the others on the pool, or here when a worker
   // canvas is missing or the pool refuses the task. Edges that are not on whole device pixels
-  // could be written by two threads, so such draws are made in one piece here.
+  // could be written by two threads, so such draws are made whole here.
   void PaintTiles(SkCanvas* canvas, const std::vector<std::shared_ptr<SkCanvas>>& workers,
                   const SkBitmap& bitmap, const SkRect& src, const SkRect& dst,
                   const SkPaint& paint);

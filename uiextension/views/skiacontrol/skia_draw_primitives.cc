@@ -171,27 +171,27 @@ bool SkiaDrawImage(uifw::CPaintManagerUI* pm, HDC hdc, const RECT& item, const R
   if (options.clipToItem > 0 && !IntersectRect(&overlap, &item, &paint)) return false;
   if (pm == nullptr || image == nullptr) return false;
 
-  const uifw::ImageDrawSpec* spec =
+  const uifw::ImageDrawSpec* drawing =
       pm->GetImageDrawSpec(image, options.modify != nullptr ? options.modify : L"");
-  if (spec == nullptr) return false;
+  if (drawing == nullptr) return false;
 
   const uifw::ImageEntry* entry = nullptr;
-  if (spec->bUseSvg) {
+  if (drawing->bUseSvg) {
     int width = 0;
     int height = 0;
-    if (!spec->bUseSvgSrcSize) {
+    if (!drawing->bUseSvgSrcSize) {
       uifw::CDpiScaler* scaler = pm->GetDpiScaler();
-      width = spec->rcDest.right - spec->rcDest.left;
-      height = spec->rcDest.bottom - spec->rcDest.top;
-      if (width == 0) width = scaler->Scale(spec->szImage.cx);
-      if (height == 0) height = scaler->Scale(spec->szImage.cy);
+      width = drawing->rcDest.right - drawing->rcDest.left;
+      height = drawing->rcDest.bottom - drawing->rcDest.top;
+      if (width == 0) width = scaler->Scale(drawing->szImage.cx);
+      if (height == 0) height = scaler->Scale(drawing->szImage.cy);
       if (width == 0) width = item.right - item.left;
       if (height == 0) height = item.bottom - item.top;
     }
-    entry = pm->FindOrCacheSvgImage(spec->sImageName.GetData(), width, height,
+    entry = pm->FindOrCacheSvgImage(drawing->sImageName.GetData(), width, height,
                                     pm->GetDpiScaler()->GetScale());
   } else {
-    entry = pm->GetOrAddImage(spec->sImageName.GetData());
+    entry = pm->GetOrAddImage(drawing->sImageName.GetData());
   }
   if (entry == nullptr || entry->pDibBits == nullptr || entry->nX <= 0 || entry->nY <= 0) {
     return false;
@@ -203,9 +203,9 @@ bool SkiaDrawImage(uifw::CPaintManagerUI* pm, HDC hdc, const RECT& item, const R
       entry->pDibBits, 0);
 
   SkRect src = SkRect::MakeWH(static_cast<SkScalar>(entry->nX), static_cast<SkScalar>(entry->nY));
-  if (!IsRectEmpty(&spec->rcSource)) {
-    RECT source = spec->rcSource;
-    if (spec->bNoDpi) {
+  if (!IsRectEmpty(&drawing->rcSource)) {
+    RECT source = drawing->rcSource;
+    if (drawing->bNoDpi) {
       uifw::CDpiScaler double_scale;
       double_scale.SetDPI(192);
       double_scale.ScaleRect(&source);
@@ -216,15 +216,15 @@ bool SkiaDrawImage(uifw::CPaintManagerUI* pm, HDC hdc, const RECT& item, const R
   }
 
   RECT dest = item;
-  if (!IsAllZero(spec->rcDest)) {
-    dest.left = SaturatedSum(item.left, spec->rcDest.left);
-    dest.top = SaturatedSum(item.top, spec->rcDest.top);
-    dest.right = std::min(SaturatedSum(item.left, spec->rcDest.right), item.right);
-    dest.bottom = std::min(SaturatedSum(item.top, spec->rcDest.bottom), item.bottom);
+  if (!IsAllZero(drawing->rcDest)) {
+    dest.left = SaturatedSum(item.left, drawing->rcDest.left);
+    dest.top = SaturatedSum(item.top, drawing->rcDest.top);
+    dest.right = std::min(SaturatedSum(item.left, drawing->rcDest.right), item.right);
+    dest.bottom = std::min(SaturatedSum(item.top, drawing->rcDest.bottom), item.bottom);
   }
-  if (spec->szImage.cx > 0 && spec->szImage.cy > 0) {
-    const SIZE size = pm->GetDpiScaler()->ScaledSize(spec->szImage.cx, spec->szImage.cy);
-    AlignImageRect(item, size, spec->sAlign, spec->rcPadding, &dest);
+  if (drawing->szImage.cx > 0 && drawing->szImage.cy > 0) {
+    const SIZE size = pm->GetDpiScaler()->ScaledSize(drawing->szImage.cx, drawing->szImage.cy);
+    AlignImageRect(item, size, drawing->sAlign, drawing->rcPadding, &dest);
   }
 
   SkCanvas* canvas = SkiaCanvasManager::GetInstance()->GetCanvas(pm);
@@ -232,8 +232,8 @@ bool SkiaDrawImage(uifw::CPaintManagerUI* pm, HDC hdc, const RECT& item, const R
 
   SkPaint image_paint;
   image_paint.setAntiAlias(true);
-  image_paint.setAlpha(
-      static_cast<U8CPU>(lroundf(static_cast<float>(spec->uFade) * ClampOpacity(options.opacity))));
+  image_paint.setAlpha(static_cast<U8CPU>(
+      lroundf(static_cast<float>(drawing->uFade) * ClampOpacity(options.opacity))));
   image_paint.setFilterQuality(kLow_SkFilterQuality);
 
   SkRect dst = RectToSkRect(dest);
@@ -252,7 +252,7 @@ bool SkiaDrawImage(uifw::CPaintManagerUI* pm, HDC hdc, const RECT& item, const R
   }
   if (filter) image_paint.setImageFilter(filter.get());
 
-  const RECT& corner = spec->rcCorner;
+  const RECT& corner = drawing->rcCorner;
   const bool nine_grid = !IsAllZero(corner);
   if (g_bMultiThreadRender && !filter && !nine_grid &&
       (canvas->getTotalMatrix().getType() & SkMatrix::kAffine_Mask) == 0) {

@@ -64,7 +64,7 @@ TEST(MultiThreadRenderTest, CompletionRunsOnceWithTheLastReference) {
   EXPECT_EQ(runs, 1);
 }
 
-// Two pictures of the same draw: one tiled over the pool's workers, one drawn in one piece, on
+// Two pictures of the same draw: one tiled over the pool's workers, one drawn whole, on
 // canvases with the same flip, translation and rounded clip.
 class TiledDrawTest : public testing::Test {
  protected:
@@ -190,7 +190,7 @@ TEST_F(TiledDrawTest, WorkersDrawTilesOneToThree) {
   }
 }
 
-TEST_F(TiledDrawTest, EdgesOffWholePixelsAreDrawnInOnePiece) {
+TEST_F(TiledDrawTest, EdgesOffWholePixelsAreDrawnWhole) {
   std::unique_ptr<SkCanvas> tiled = PreparedCanvas(tiled_, 1.3f);
   std::unique_ptr<SkCanvas> single = PreparedCanvas(single_, 1.3f);
   const SkRect src = SkRect::MakeWH(160, 120);

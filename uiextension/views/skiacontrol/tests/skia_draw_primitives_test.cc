@@ -227,7 +227,7 @@ TEST_F(SkiaDrawImageTest, StretchesTheImageOverTheItem) {
   EXPECT_EQ(At(45, 20), 0u);
 }
 
-TEST_F(SkiaDrawImageTest, PlacesBySpecRectangles) {
+TEST_F(SkiaDrawImageTest, PlacesByTheImageRectangles) {
   struct Case {
     const wchar_t* modifiers;
     Point transparent;
