@@ -98,6 +98,18 @@ TEST(EditTest, AttributesReachTheirSetters) {
   EXPECT_EQ(edit.GetControlFlags(), 0u);
 }
 
+TEST(EditTest, WithoutAWindowNoEditorOpens) {
+  CEditUI edit;
+  ControlEvent focus;
+  focus.Type = UIEVENT_SETFOCUS;
+  edit.Event(focus);
+  EXPECT_EQ(edit.GetNativeWindow(), nullptr);
+  EXPECT_TRUE(edit.IsFocused());
+  ControlEvent down = MouseEvent(UIEVENT_BUTTONDOWN, POINT{1, 1});
+  edit.Event(down);
+  EXPECT_EQ(edit.GetNativeWindow(), nullptr);
+}
+
 class EditWindowTest : public ::testing::Test {
  protected:
   EditWindowTest() : canvas_(300, 200) {}
@@ -345,6 +357,38 @@ TEST_F(EditWindowTest, DestroyingTheEditWhileEditingDestroysItsWindow) {
   // Nothing waits to reach the freed control.
   PumpMessages();
   EXPECT_EQ(pm().GetFocus(), nullptr);
+}
+
+TEST(EditLayeredTest, OnALayeredWindowTheEditorIsAPopupInScreenCoordinates) {
+  MarkupWindow window(
+      L"<Window layered=\"true\"><VerticalLayout><Control height=\"20\"/><Edit name=\"e\" "
+      L"height=\"30\" align=\"right\" text=\"ab\"/><Edit name=\"next\"/></VerticalLayout>"
+      L"</Window>");
+  ASSERT_TRUE(window.Open(300, 200));
+  ::SetWindowPos(window.GetHWND(), nullptr, 50, 60, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+  window.Layout(300, 200);
+  CPaintManagerUI& pm = window.GetPaintManager();
+  ASSERT_TRUE(pm.IsLayered());
+  auto* edit = window.Find<CEditUI>(L"e");
+  pm.SetFocus(edit);
+  ASSERT_NE(edit->GetNativeWindow(), nullptr);
+  HWND hwnd = edit->GetNativeWindow()->GetHWND();
+  const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
+  EXPECT_NE(style & WS_POPUP, 0);
+  EXPECT_NE(style & ES_RIGHT, 0);
+  EXPECT_EQ(::GetWindow(hwnd, GW_OWNER), window.GetHWND());
+  const RECT area = edit->GetNativeWindow()->CalPos();
+  RECT rc;
+  ::GetWindowRect(hwnd, &rc);
+  EXPECT_EQ(rc.left, area.left + 50);
+  EXPECT_EQ(rc.top, area.top + 60 - 1);
+  // Tab moves the focus on once the window is laid out; the editor then closes.
+  ::InvalidateRect(window.GetHWND(), nullptr, FALSE);
+  ::SendMessageW(window.GetHWND(), WM_PAINT, 0, 0);
+  ::SendMessageW(hwnd, WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_EQ(pm.GetFocus(), window.Find<CEditUI>(L"next"));
+  ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }));
+  EXPECT_EQ(edit->GetNativeWindow(), nullptr);
 }
 
 TEST_F(EditWindowTest, HotAndFocusedStatesFollowTheMouseAndFocus) {
