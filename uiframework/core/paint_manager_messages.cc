@@ -22,7 +22,7 @@ constexpr UINT kTabWalkFlags = FindFlagVisible | FindFlagEnabled | FindFlagSelfF
 POINT PointFromLParam(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
 // An event stamped with the time, as every event the manager sends is.
-ControlEvent MakeEvent(int type, CControlUI *sender) {
+ControlEvent MakeEvent(int type, CControlUI* sender) {
   ControlEvent event;
   event.Type = type;
   event.pSender = sender;
@@ -31,7 +31,7 @@ ControlEvent MakeEvent(int type, CControlUI *sender) {
 }
 
 // A mouse event at a point, with the key state of the message.
-ControlEvent MakeMouseEvent(int type, CControlUI *sender, POINT pt, WPARAM wParam, LPARAM lParam) {
+ControlEvent MakeMouseEvent(int type, CControlUI* sender, POINT pt, WPARAM wParam, LPARAM lParam) {
   ControlEvent event = MakeEvent(type, sender);
   event.ptMouse = pt;
   event.wKeyState = static_cast<WORD>(wParam);
@@ -42,12 +42,12 @@ ControlEvent MakeMouseEvent(int type, CControlUI *sender, POINT pt, WPARAM wPara
 
 }  // namespace
 
-bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT &lRes) {
+bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
   if (m_hWndPaint == nullptr) return false;
 
   for (int i = 0; i < m_aMessageFilters.GetSize(); ++i) {
     bool handled = false;
-    LRESULT result = static_cast<IMessageFilterUI *>(m_aMessageFilters[i])
+    LRESULT result = static_cast<IMessageFilterUI*>(m_aMessageFilters[i])
                          ->MessageHandler(uMsg, wParam, lParam, handled);
     if (!handled) continue;
     if (uMsg >= WM_MOUSEMOVE && uMsg <= WM_LBUTTONDBLCLK) {
@@ -118,7 +118,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
       PrintClient(reinterpret_cast<HDC>(wParam), lParam);
       break;
     case WM_GETMINMAXINFO: {
-      auto *info = reinterpret_cast<LPMINMAXINFO>(lParam);
+      auto* info = reinterpret_cast<LPMINMAXINFO>(lParam);
       if (m_szMinWindow.cx > 0) info->ptMinTrackSize.x = m_szMinWindow.cx;
       if (m_szMinWindow.cy > 0) info->ptMinTrackSize.y = m_szMinWindow.cy;
       if (m_szMaxWindow.cx > 0) info->ptMaxTrackSize.x = info->ptMaxSize.x = m_szMaxWindow.cx;
@@ -135,7 +135,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
       return true;
     case WM_TIMER:
       for (int i = 0; i < m_aTimers.GetSize(); ++i) {
-        const auto *timer = static_cast<const TimerInfo *>(m_aTimers[i]);
+        const auto* timer = static_cast<const TimerInfo*>(m_aTimers[i]);
         if (timer->hWnd != m_hWndPaint || timer->uWinTimer != wParam || timer->bKilled) continue;
         ControlEvent event = MakeEvent(UIEVENT_TIMER, timer->pSender);
         event.ptMouse = m_ptLastMousePos;
@@ -177,7 +177,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
       if (m_pRoot == nullptr) break;
       POINT pt = PointFromLParam(lParam);
       m_ptLastMousePos = pt;
-      CControlUI *control = FindControl(pt);
+      CControlUI* control = FindControl(pt);
       if (control == nullptr || control->GetManager() != this) break;
       SetCapture();
       m_pEventClick = control;
@@ -190,7 +190,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
       if (!m_bNoActivate) ::SetFocus(m_hWndPaint);
       POINT pt = PointFromLParam(lParam);
       m_ptLastMousePos = pt;
-      CControlUI *control = FindControl(pt);
+      CControlUI* control = FindControl(pt);
       if (control == nullptr || control->GetManager() != this) break;
       SetCapture();
       ControlEvent event = MakeMouseEvent(UIEVENT_DBLCLICK, control, pt, wParam, lParam);
@@ -213,7 +213,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
       if (!m_bNoActivate) ::SetFocus(m_hWndPaint);
       POINT pt = PointFromLParam(lParam);
       m_ptLastMousePos = pt;
-      CControlUI *control = FindControl(pt);
+      CControlUI* control = FindControl(pt);
       if (control == nullptr || control->GetManager() != this) break;
       control->SetFocus();
       SetCapture();
@@ -253,7 +253,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
       POINT pt = PointFromLParam(lParam);
       ScreenToClient(m_hWndPaint, &pt);
       m_ptLastMousePos = pt;
-      CControlUI *control = FindControl(pt);
+      CControlUI* control = FindControl(pt);
       if (control == nullptr || control->GetManager() != this) break;
       int delta = static_cast<short>(HIWORD(wParam));
       ControlEvent event = MakeEvent(UIEVENT_SCROLLWHEEL, control);
@@ -298,7 +298,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
       POINT pt = {};
       GetCursorPos(&pt);
       ScreenToClient(m_hWndPaint, &pt);
-      CControlUI *control = FindControl(pt);
+      CControlUI* control = FindControl(pt);
       if (control == nullptr || (control->GetControlFlags() & ControlFlagSetCursor) == 0) break;
       ControlEvent event = MakeEvent(UIEVENT_SETCURSOR, control);
       event.ptMouse = pt;
@@ -321,7 +321,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
       break;
     case WM_NOTIFY: {
       if (lParam == 0) break;
-      auto *header = reinterpret_cast<const NMHDR *>(lParam);
+      auto* header = reinterpret_cast<const NMHDR*>(lParam);
       lRes = SendMessageW(header->hwndFrom, kReflectBase + uMsg, wParam, lParam);
       return true;
     }
@@ -356,7 +356,7 @@ void CPaintManagerUI::OnMouseMove(WPARAM wParam, LPARAM lParam) {
   }
   POINT pt = PointFromLParam(lParam);
   m_ptLastMousePos = pt;
-  CControlUI *control = FindControl(pt);
+  CControlUI* control = FindControl(pt);
   if (control != nullptr && control->GetManager() != this) return;
 
   ControlEvent event = MakeMouseEvent(UIEVENT_MOUSEMOVE, nullptr, pt, wParam, lParam);
@@ -376,7 +376,7 @@ void CPaintManagerUI::OnMouseMove(WPARAM wParam, LPARAM lParam) {
       m_pEventHover = control;
     }
   }
-  CControlUI *target = m_pEventClick != nullptr ? m_pEventClick : control;
+  CControlUI* target = m_pEventClick != nullptr ? m_pEventClick : control;
   if (target == nullptr) return;
   event.Type = UIEVENT_MOUSEMOVE;
   event.pSender = target;
@@ -386,7 +386,7 @@ void CPaintManagerUI::OnMouseMove(WPARAM wParam, LPARAM lParam) {
 bool CPaintManagerUI::OnMouseHover(WPARAM wParam, LPARAM lParam) {
   m_bMouseTracking = false;
   POINT pt = PointFromLParam(lParam);
-  CControlUI *control = FindControl(pt);
+  CControlUI* control = FindControl(pt);
   if (control == nullptr) return false;
   if (m_pEventHover != nullptr) {
     ControlEvent event = MakeMouseEvent(UIEVENT_MOUSEHOVER, m_pEventHover, pt, wParam, lParam);
@@ -413,7 +413,7 @@ bool CPaintManagerUI::OnMouseHover(WPARAM wParam, LPARAM lParam) {
     SendMessageW(m_hwndTooltip, TTM_SETMAXTIPWIDTH, 0, control->GetToolTipWidth());
   }
   if (m_hwndTooltip != nullptr && !IsWindowVisible(m_hwndTooltip)) {
-    FontEntry *font = GetDefaultFontInfo();
+    FontEntry* font = GetDefaultFontInfo();
     if (font != nullptr && font->hFont != nullptr) {
       SendMessageW(m_hwndTooltip, WM_SETFONT, reinterpret_cast<WPARAM>(font->hFont), FALSE);
     }
@@ -431,56 +431,56 @@ void CPaintManagerUI::HideToolTip() {
   }
 }
 
-bool CPaintManagerUI::AddNotifier(INotifyUI *notifier) {
+bool CPaintManagerUI::AddNotifier(INotifyUI* notifier) {
   return notifier != nullptr && m_aNotifiers.Add(notifier);
 }
 
 namespace {
 
 // Takes the first entry equal to `item` out of the list.
-bool RemoveFirst(CUIPtrArray &list, LPVOID item) {
+bool RemoveFirst(CUIPtrArray& list, LPVOID item) {
   int index = list.Find(item);
   return index >= 0 && list.Remove(index);
 }
 
 }  // namespace
 
-bool CPaintManagerUI::RemoveNotifier(INotifyUI *notifier) {
+bool CPaintManagerUI::RemoveNotifier(INotifyUI* notifier) {
   return RemoveFirst(m_aNotifiers, notifier);
 }
 
-bool CPaintManagerUI::AddPreMessageFilter(IMessageFilterUI *filter) {
+bool CPaintManagerUI::AddPreMessageFilter(IMessageFilterUI* filter) {
   return filter != nullptr && m_aPreMessageFilters.Add(filter);
 }
 
-bool CPaintManagerUI::RemovePreMessageFilter(IMessageFilterUI *filter) {
+bool CPaintManagerUI::RemovePreMessageFilter(IMessageFilterUI* filter) {
   return RemoveFirst(m_aPreMessageFilters, filter);
 }
 
-bool CPaintManagerUI::AddMessageFilter(IMessageFilterUI *filter) {
+bool CPaintManagerUI::AddMessageFilter(IMessageFilterUI* filter) {
   return filter != nullptr && m_aMessageFilters.Add(filter);
 }
 
-bool CPaintManagerUI::RemoveMessageFilter(IMessageFilterUI *filter) {
+bool CPaintManagerUI::RemoveMessageFilter(IMessageFilterUI* filter) {
   return RemoveFirst(m_aMessageFilters, filter);
 }
 
-bool CPaintManagerUI::AddTranslateAccelerator(ITranslateAccelerator *translate_accelerator) {
+bool CPaintManagerUI::AddTranslateAccelerator(ITranslateAccelerator* translate_accelerator) {
   return translate_accelerator != nullptr && m_aTranslateAccelerator.Add(translate_accelerator);
 }
 
-bool CPaintManagerUI::RemoveTranslateAccelerator(ITranslateAccelerator *translate_accelerator) {
+bool CPaintManagerUI::RemoveTranslateAccelerator(ITranslateAccelerator* translate_accelerator) {
   return RemoveFirst(m_aTranslateAccelerator, translate_accelerator);
 }
 
-void CPaintManagerUI::DeliverNotify(NotifyMessage &msg) {
+void CPaintManagerUI::DeliverNotify(NotifyMessage& msg) {
   if (msg.pSender != nullptr && msg.pSender->OnNotify) msg.pSender->OnNotify(&msg);
   for (int i = 0; i < m_aNotifiers.GetSize(); ++i) {
-    static_cast<INotifyUI *>(m_aNotifiers[i])->Notify(msg);
+    static_cast<INotifyUI*>(m_aNotifiers[i])->Notify(msg);
   }
 }
 
-void CPaintManagerUI::SendNotify(NotifyMessage &msg, bool async) {
+void CPaintManagerUI::SendNotify(NotifyMessage& msg, bool async) {
   msg.ptMouse = m_ptLastMousePos;
   msg.dwTimestamp = GetTickCount();
   if (m_bUsedVirtualWnd && msg.pSender != nullptr) msg.sVirtualWnd = msg.pSender->GetVirtualWnd();
@@ -492,7 +492,7 @@ void CPaintManagerUI::SendNotify(NotifyMessage &msg, bool async) {
   PostAsyncNotify();
 }
 
-void CPaintManagerUI::SendNotify(CControlUI *control, LPCTSTR message, WPARAM wParam, LPARAM lParam,
+void CPaintManagerUI::SendNotify(CControlUI* control, LPCTSTR message, WPARAM wParam, LPARAM lParam,
                                  bool async) {
   NotifyMessage msg;
   msg.sType = message;
@@ -510,17 +510,17 @@ void CPaintManagerUI::PostAsyncNotify() {
 void CPaintManagerUI::ProcessAsyncNotify() {
   CUIPtrArray cleanup = m_aDelayedCleanup;
   m_aDelayedCleanup.Empty();
-  for (int i = 0; i < cleanup.GetSize(); ++i) delete static_cast<CControlUI *>(cleanup[i]);
+  for (int i = 0; i < cleanup.GetSize(); ++i) delete static_cast<CControlUI*>(cleanup[i]);
   m_bAsyncNotifyPosted = false;
   while (!m_aAsyncNotify.IsEmpty()) {
-    auto *msg = static_cast<NotifyMessage *>(m_aAsyncNotify[0]);
+    auto* msg = static_cast<NotifyMessage*>(m_aAsyncNotify[0]);
     m_aAsyncNotify.Remove(0);
     DeliverNotify(*msg);
     delete msg;
   }
 }
 
-void CPaintManagerUI::SetFocus(CControlUI *control) {
+void CPaintManagerUI::SetFocus(CControlUI* control) {
   if (::GetFocus() != m_hWndPaint && control != m_pFocus) ::SetFocus(m_hWndPaint);
   if (control == m_pFocus) return;
   if (m_pFocus != nullptr) {
@@ -539,7 +539,7 @@ void CPaintManagerUI::SetFocus(CControlUI *control) {
   SendNotify(m_pFocus, L"setfocus");
 }
 
-void CPaintManagerUI::SetFocusNeeded(CControlUI *control) {
+void CPaintManagerUI::SetFocusNeeded(CControlUI* control) {
   ::SetFocus(m_hWndPaint);
   if (control == nullptr) return;
   if (m_pFocus != nullptr) {
@@ -567,7 +567,7 @@ bool CPaintManagerUI::SetNextTabControl(bool forward) {
   FindTabInfo info;
   info.pFocus = m_pFocus;
   info.bForward = forward;
-  CControlUI *control = m_pRoot->FindControl(FindControlFromTab, &info, kTabWalkFlags);
+  CControlUI* control = m_pRoot->FindControl(FindControlFromTab, &info, kTabWalkFlags);
   if (control == nullptr) {
     if (forward) {
       FindTabInfo first;
@@ -603,9 +603,11 @@ UINT CPaintManagerUI::MapKeyState() {
   return state;
 }
 
-bool CPaintManagerUI::SetTimer(CControlUI *control, UINT timer_id, UINT elapse) {
+bool CPaintManagerUI::SetTimer(CControlUI* control, UINT timer_id, UINT elapse) {
+  // Without a window the system would pick the id itself, and no tick could find the control.
+  if (m_hWndPaint == nullptr) return false;
   for (int i = 0; i < m_aTimers.GetSize(); ++i) {
-    auto *timer = static_cast<TimerInfo *>(m_aTimers[i]);
+    auto* timer = static_cast<TimerInfo*>(m_aTimers[i]);
     if (timer->pSender != control || timer->hWnd != m_hWndPaint || timer->nLocalID != timer_id) {
       continue;
     }
@@ -623,14 +625,14 @@ bool CPaintManagerUI::SetTimer(CControlUI *control, UINT timer_id, UINT elapse) 
     id = (id + 1) % kTimerIdCount;
     found = true;
     for (int i = 0; i < m_aTimers.GetSize() && found; ++i) {
-      const auto *timer = static_cast<const TimerInfo *>(m_aTimers[i]);
+      const auto* timer = static_cast<const TimerInfo*>(m_aTimers[i]);
       found = timer->hWnd != m_hWndPaint || timer->uWinTimer != id;
     }
   }
   if (!found) return false;
   m_uTimerID = id;
   if (::SetTimer(m_hWndPaint, id, elapse, nullptr) == 0) return false;
-  auto *timer = new TimerInfo;
+  auto* timer = new TimerInfo;
   timer->pSender = control;
   timer->nLocalID = timer_id;
   timer->hWnd = m_hWndPaint;
@@ -639,9 +641,9 @@ bool CPaintManagerUI::SetTimer(CControlUI *control, UINT timer_id, UINT elapse) 
   return true;
 }
 
-bool CPaintManagerUI::KillTimer(CControlUI *control, UINT timer_id) {
+bool CPaintManagerUI::KillTimer(CControlUI* control, UINT timer_id) {
   for (int i = 0; i < m_aTimers.GetSize(); ++i) {
-    auto *timer = static_cast<TimerInfo *>(m_aTimers[i]);
+    auto* timer = static_cast<TimerInfo*>(m_aTimers[i]);
     if (timer->pSender != control || timer->hWnd != m_hWndPaint || timer->nLocalID != timer_id ||
         timer->bKilled) {
       continue;
@@ -653,9 +655,9 @@ bool CPaintManagerUI::KillTimer(CControlUI *control, UINT timer_id) {
   return false;
 }
 
-void CPaintManagerUI::KillTimer(CControlUI *control) {
+void CPaintManagerUI::KillTimer(CControlUI* control) {
   for (int i = m_aTimers.GetSize() - 1; i >= 0; --i) {
-    auto *timer = static_cast<TimerInfo *>(m_aTimers[i]);
+    auto* timer = static_cast<TimerInfo*>(m_aTimers[i]);
     if (timer->pSender != control || timer->hWnd != m_hWndPaint) continue;
     if (!timer->bKilled && IsWindow(m_hWndPaint)) ::KillTimer(timer->hWnd, timer->uWinTimer);
     delete timer;
@@ -665,8 +667,8 @@ void CPaintManagerUI::KillTimer(CControlUI *control) {
 
 void CPaintManagerUI::RemoveAllTimers() { ReleaseTimers(); }
 
-bool CPaintManagerUI::AddOptionGroup(LPCTSTR group_name, CControlUI *control) {
-  auto *group = static_cast<CUIPtrArray *>(m_mOptionGroup.Find(group_name));
+bool CPaintManagerUI::AddOptionGroup(LPCTSTR group_name, CControlUI* control) {
+  auto* group = static_cast<CUIPtrArray*>(m_mOptionGroup.Find(group_name));
   if (group != nullptr) {
     if (group->Find(control) >= 0) return false;
     return group->Add(control);
@@ -680,12 +682,12 @@ bool CPaintManagerUI::AddOptionGroup(LPCTSTR group_name, CControlUI *control) {
   return true;
 }
 
-CUIPtrArray *CPaintManagerUI::GetOptionGroup(LPCTSTR group_name) {
-  return static_cast<CUIPtrArray *>(m_mOptionGroup.Find(group_name));
+CUIPtrArray* CPaintManagerUI::GetOptionGroup(LPCTSTR group_name) {
+  return static_cast<CUIPtrArray*>(m_mOptionGroup.Find(group_name));
 }
 
-void CPaintManagerUI::RemoveOptionGroup(LPCTSTR group_name, CControlUI *control) {
-  auto *group = static_cast<CUIPtrArray *>(m_mOptionGroup.Find(group_name));
+void CPaintManagerUI::RemoveOptionGroup(LPCTSTR group_name, CControlUI* control) {
+  auto* group = static_cast<CUIPtrArray*>(m_mOptionGroup.Find(group_name));
   if (group == nullptr) return;
   RemoveFirst(*group, control);
   if (!group->IsEmpty()) return;
@@ -695,27 +697,27 @@ void CPaintManagerUI::RemoveOptionGroup(LPCTSTR group_name, CControlUI *control)
 
 void CPaintManagerUI::RemoveAllOptionGroups() { ReleaseOptionGroups(); }
 
-CControlUI *CPaintManagerUI::FindControl(LPCTSTR name) const {
+CControlUI* CPaintManagerUI::FindControl(LPCTSTR name) const {
   if (name == nullptr) return nullptr;
-  return static_cast<CControlUI *>(m_mNameHash.Find(name));
+  return static_cast<CControlUI*>(m_mNameHash.Find(name));
 }
 
-CControlUI *CPaintManagerUI::FindControl(POINT pt) const {
+CControlUI* CPaintManagerUI::FindControl(POINT pt) const {
   if (m_pRoot == nullptr) return nullptr;
   return m_pRoot->FindControl(FindControlFromPoint, &pt,
                               FindFlagVisible | FindFlagHitTest | FindFlagTopFirst);
 }
 
-CUIPtrArray *CPaintManagerUI::FindSubControlsByClass(CControlUI *parent, LPCTSTR class_name) {
+CUIPtrArray* CPaintManagerUI::FindSubControlsByClass(CControlUI* parent, LPCTSTR class_name) {
   m_aFoundControls.Empty();
-  CControlUI *start = parent != nullptr ? parent : m_pRoot;
+  CControlUI* start = parent != nullptr ? parent : m_pRoot;
   if (start != nullptr && class_name != nullptr) {
     start->FindControl(FindControlsFromClass, const_cast<LPTSTR>(class_name), 0);
   }
   return &m_aFoundControls;
 }
 
-void CPaintManagerUI::DropControlReferences(CControlUI *control) {
+void CPaintManagerUI::DropControlReferences(CControlUI* control) {
   if (control == nullptr) return;
   if (m_pEventKey == control) m_pEventKey = nullptr;
   if (m_pEventHover == control) m_pEventHover = nullptr;
@@ -728,25 +730,25 @@ void CPaintManagerUI::DropControlReferences(CControlUI *control) {
     m_mNameHash.Remove(name.GetData());
   }
   for (int i = 0; i < m_aAsyncNotify.GetSize(); ++i) {
-    auto *msg = static_cast<NotifyMessage *>(m_aAsyncNotify[i]);
+    auto* msg = static_cast<NotifyMessage*>(m_aAsyncNotify[i]);
     if (msg->pSender == control) msg->pSender = nullptr;
   }
 }
 
-CControlUI *CALLBACK CPaintManagerUI::FindControlFromNameHash(CControlUI *control, LPVOID data) {
-  auto *manager = static_cast<CPaintManagerUI *>(data);
+CControlUI* CALLBACK CPaintManagerUI::FindControlFromNameHash(CControlUI* control, LPVOID data) {
+  auto* manager = static_cast<CPaintManagerUI*>(data);
   CUIString name = control->GetName();
   if (!name.IsEmpty()) manager->m_mNameHash.Set(name.GetData(), control);
   return nullptr;
 }
 
-CControlUI *CALLBACK CPaintManagerUI::FindControlFromPoint(CControlUI *control, LPVOID data) {
-  const RECT &rc = control->GetPos();
-  return PtInRect(&rc, *static_cast<const POINT *>(data)) ? control : nullptr;
+CControlUI* CALLBACK CPaintManagerUI::FindControlFromPoint(CControlUI* control, LPVOID data) {
+  const RECT& rc = control->GetPos();
+  return PtInRect(&rc, *static_cast<const POINT*>(data)) ? control : nullptr;
 }
 
-CControlUI *CALLBACK CPaintManagerUI::FindControlFromTab(CControlUI *control, LPVOID data) {
-  auto *info = static_cast<FindTabInfo *>(data);
+CControlUI* CALLBACK CPaintManagerUI::FindControlFromTab(CControlUI* control, LPVOID data) {
+  auto* info = static_cast<FindTabInfo*>(data);
   if (info->pFocus == control) {
     if (info->bForward) info->bNextIsIt = true;
     return info->bForward ? nullptr : info->pLast;
@@ -757,7 +759,7 @@ CControlUI *CALLBACK CPaintManagerUI::FindControlFromTab(CControlUI *control, LP
   return nullptr;
 }
 
-CControlUI *CALLBACK CPaintManagerUI::FindControlsFromClass(CControlUI *control, LPVOID data) {
+CControlUI* CALLBACK CPaintManagerUI::FindControlsFromClass(CControlUI* control, LPVOID data) {
   auto class_name = static_cast<LPCTSTR>(data);
   LPCTSTR own_class = control->GetClass();
   bool match = std::wcscmp(class_name, L"*") == 0 ||
@@ -768,7 +770,7 @@ CControlUI *CALLBACK CPaintManagerUI::FindControlsFromClass(CControlUI *control,
   return nullptr;
 }
 
-CControlUI *CALLBACK CPaintManagerUI::FindControlsFromUpdate(CControlUI *control, LPVOID /*data*/) {
+CControlUI* CALLBACK CPaintManagerUI::FindControlsFromUpdate(CControlUI* control, LPVOID /*data*/) {
   if (!control->IsUpdateNeeded()) return nullptr;
   if (control->GetManager() != nullptr) control->GetManager()->m_aFoundControls.Add(control);
   return control;

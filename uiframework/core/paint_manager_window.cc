@@ -15,14 +15,14 @@ namespace {
 
 constexpr UINT kDpiChangedMessage = WM_USER + 2;
 
-typedef BOOL(WINAPI *UpdateLayeredWindowFn)(HWND, HDC, POINT *, SIZE *, HDC, POINT *, COLORREF,
-                                            BLENDFUNCTION *, DWORD);
-typedef BOOL(WINAPI *SetLayeredWindowAttributesFn)(HWND, COLORREF, BYTE, DWORD);
+typedef BOOL(WINAPI* UpdateLayeredWindowFn)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF,
+                                            BLENDFUNCTION*, DWORD);
+typedef BOOL(WINAPI* SetLayeredWindowAttributesFn)(HWND, COLORREF, BYTE, DWORD);
 
-void *User32Function(const char *name) {
+void* User32Function(const char* name) {
   HMODULE user32 = GetModuleHandleW(L"User32.dll");
   if (user32 == nullptr) user32 = LoadLibraryW(L"User32.dll");
-  return user32 != nullptr ? reinterpret_cast<void *>(GetProcAddress(user32, name)) : nullptr;
+  return user32 != nullptr ? reinterpret_cast<void*>(GetProcAddress(user32, name)) : nullptr;
 }
 
 // Looked up once, on first need.
@@ -53,7 +53,7 @@ void AddWindowExStyle(HWND hWnd, DWORD ex_style) {
 // clipped to it.
 class ClientPixels {
  public:
-  ClientPixels(LPBYTE bits, HBITMAP bitmap) : bits_(reinterpret_cast<DWORD *>(bits)) {
+  ClientPixels(LPBYTE bits, HBITMAP bitmap) : bits_(reinterpret_cast<DWORD*>(bits)) {
     BITMAP info = {};
     if (bits_ != nullptr && GetObjectW(bitmap, sizeof(info), &info) == sizeof(info)) {
       width_ = info.bmWidth;
@@ -62,7 +62,7 @@ class ClientPixels {
   }
 
   // The part of `rc` inside the buffer; empty when there is no buffer.
-  RECT Clip(const RECT &rc) const {
+  RECT Clip(const RECT& rc) const {
     RECT clipped = {std::max<LONG>(rc.left, 0), std::max<LONG>(rc.top, 0),
                     std::min<LONG>(rc.right, width_), std::min<LONG>(rc.bottom, height_)};
     if (clipped.right < clipped.left) clipped.right = clipped.left;
@@ -71,7 +71,7 @@ class ClientPixels {
   }
   // Client row y is pixel row height - 1 - y; a right-to-left paint DC mirrors
   // the columns.
-  DWORD &At(int x, int y, bool mirrored) {
+  DWORD& At(int x, int y, bool mirrored) {
     int column = mirrored ? width_ - 1 - x : x;
     return bits_[static_cast<size_t>(height_ - 1 - y) * width_ + column];
   }
@@ -80,14 +80,14 @@ class ClientPixels {
   }
 
  private:
-  DWORD *bits_;
+  DWORD* bits_;
   int width_ = 0;
   int height_ = 0;
 };
 
 // Where the pixels of a packed DIB start; false when the block is too short for
 // them.
-bool DibBitsOffset(const BITMAPINFOHEADER *header, SIZE_T block_size, SIZE_T *offset) {
+bool DibBitsOffset(const BITMAPINFOHEADER* header, SIZE_T block_size, SIZE_T* offset) {
   // Core headers are not read here.
   if (header->biSize < sizeof(BITMAPINFOHEADER) || header->biSize > block_size) return false;
   DWORD entries = header->biClrUsed;
@@ -119,7 +119,7 @@ bool DibBitsOffset(const BITMAPINFOHEADER *header, SIZE_T block_size, SIZE_T *of
 // not hold one.
 HBITMAP BitmapFromDib(HGLOBAL global) {
   SIZE_T size = GlobalSize(global);
-  auto *header = static_cast<const BITMAPINFOHEADER *>(GlobalLock(global));
+  auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(global));
   if (header == nullptr) return nullptr;
   HBITMAP bitmap = nullptr;
   SIZE_T offset = 0;
@@ -127,8 +127,8 @@ HBITMAP BitmapFromDib(HGLOBAL global) {
     HDC screen = GetDC(nullptr);
     if (screen != nullptr) {
       bitmap =
-          CreateDIBitmap(screen, header, CBM_INIT, reinterpret_cast<const BYTE *>(header) + offset,
-                         reinterpret_cast<const BITMAPINFO *>(header), DIB_RGB_COLORS);
+          CreateDIBitmap(screen, header, CBM_INIT, reinterpret_cast<const BYTE*>(header) + offset,
+                         reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS);
       ReleaseDC(nullptr, screen);
     }
   }
@@ -202,7 +202,7 @@ void CPaintManagerUI::Init(HWND hWnd, LPCTSTR name) {
   if (GetPaintManagers()->Find(this) < 0) GetPaintManagers()->Add(this);
 }
 
-bool CPaintManagerUI::AttachDialog(CControlUI *control) {
+bool CPaintManagerUI::AttachDialog(CControlUI* control) {
   GetShadow()->Create(this);
   SetFocus(nullptr);
   m_pEventKey = nullptr;
@@ -219,14 +219,14 @@ bool CPaintManagerUI::AttachDialog(CControlUI *control) {
   return InitControls(control, nullptr);
 }
 
-bool CPaintManagerUI::InitControls(CControlUI *control, CControlUI *parent) {
+bool CPaintManagerUI::InitControls(CControlUI* control, CControlUI* parent) {
   if (control == nullptr) return false;
   control->SetManager(this, parent != nullptr ? parent : control->GetParent(), true);
   control->FindControl(FindControlFromNameHash, this, 0);
   return true;
 }
 
-void CPaintManagerUI::AddDelayedCleanup(CControlUI *control) {
+void CPaintManagerUI::AddDelayedCleanup(CControlUI* control) {
   if (control == nullptr) return;
   control->SetManager(this, nullptr, false);
   m_aDelayedCleanup.Add(control);
@@ -247,7 +247,7 @@ void CPaintManagerUI::DeleteOffscreen() {
 }
 
 void CPaintManagerUI::SetDpi(int dpi) {
-  CDpiScaler *scaler = GetDpiScaler();
+  CDpiScaler* scaler = GetDpiScaler();
   int old_scale = scaler->GetScale();
   scaler->SetDPI(dpi);
   int new_scale = scaler->GetScale();
@@ -276,7 +276,7 @@ void CPaintManagerUI::Invalidate() {
   InvalidateRect(m_hWndPaint, nullptr, FALSE);
 }
 
-void CPaintManagerUI::Invalidate(RECT &rcItem) {
+void CPaintManagerUI::Invalidate(RECT& rcItem) {
   if (rcItem.left < 0) rcItem.left = 0;
   if (rcItem.top < 0) rcItem.top = 0;
   if (rcItem.right < rcItem.left) rcItem.right = rcItem.left;
@@ -286,12 +286,12 @@ void CPaintManagerUI::Invalidate(RECT &rcItem) {
   InvalidateRect(m_hWndPaint, &rcItem, FALSE);
 }
 
-bool CPaintManagerUI::AddPostPaint(CControlUI *control) {
+bool CPaintManagerUI::AddPostPaint(CControlUI* control) {
   if (control == nullptr || m_aPostPaintControls.Find(control) >= 0) return false;
   return m_aPostPaintControls.Add(control);
 }
 
-bool CPaintManagerUI::RemovePostPaint(CControlUI *control) {
+bool CPaintManagerUI::RemovePostPaint(CControlUI* control) {
   int index = m_aPostPaintControls.Find(control);
   return index >= 0 && m_aPostPaintControls.Remove(index);
 }
@@ -327,7 +327,7 @@ RECT CPaintManagerUI::GetSizeBox() {
   return rc;
 }
 
-void CPaintManagerUI::SetSizeBox(const RECT &rcSizeBox) { m_rcSizeBox = rcSizeBox; }
+void CPaintManagerUI::SetSizeBox(const RECT& rcSizeBox) { m_rcSizeBox = rcSizeBox; }
 
 RECT CPaintManagerUI::GetCaptionRect() {
   RECT rc = m_rcCaption;
@@ -335,7 +335,7 @@ RECT CPaintManagerUI::GetCaptionRect() {
   return rc;
 }
 
-void CPaintManagerUI::SetCaptionRect(const RECT &rcCaption) { m_rcCaption = rcCaption; }
+void CPaintManagerUI::SetCaptionRect(const RECT& rcCaption) { m_rcCaption = rcCaption; }
 
 SIZE CPaintManagerUI::GetRoundCorner() {
   SIZE size = m_szRoundCorner;
@@ -429,7 +429,7 @@ void CPaintManagerUI::PaintWindow() {
         m_pRoot->FindControl(FindControlsFromUpdate, nullptr,
                              FindFlagVisible | FindFlagPrune | FindFlagSelfFirst);
         for (int i = 0; i < m_aFoundControls.GetSize(); ++i) {
-          auto *control = static_cast<CControlUI *>(m_aFoundControls[i]);
+          auto* control = static_cast<CControlUI*>(m_aFoundControls[i]);
           RECT rc = control->IsFloat() ? control->GetRelativePos() : control->GetPos();
           control->SetPos(rc, true);
         }
@@ -483,7 +483,7 @@ void CPaintManagerUI::PaintWindow() {
     }
     m_pRoot->Paint(m_hDcOffscreen, rcPaint, nullptr);
     for (int i = 0; i < m_aPostPaintControls.GetSize(); ++i) {
-      static_cast<CControlUI *>(m_aPostPaintControls[i])->DoPostPaint(m_hDcOffscreen, rcPaint);
+      static_cast<CControlUI*>(m_aPostPaintControls[i])->DoPostPaint(m_hDcOffscreen, rcPaint);
     }
     RestoreDC(m_hDcOffscreen, saved);
 
@@ -512,7 +512,7 @@ void CPaintManagerUI::PaintWindow() {
   if (laid_out) SendNotify(m_pRoot, L"windowsize", 0, 0, true);
 }
 
-void CPaintManagerUI::PresentLayered(const RECT &rcClient, RECT &rcPaint, const RECT &rcPixels,
+void CPaintManagerUI::PresentLayered(const RECT& rcClient, RECT& rcPaint, const RECT& rcPixels,
                                      bool mirrored) {
   ClientPixels pixels(m_pOffscreenBits, m_hbmpOffscreen);
   if (m_diLayered.sDrawString.IsEmpty()) {
@@ -520,7 +520,7 @@ void CPaintManagerUI::PresentLayered(const RECT &rcClient, RECT &rcPaint, const 
     // not write alpha.
     for (int y = rcPixels.top; y < rcPixels.bottom; ++y) {
       for (int x = rcPixels.left; x < rcPixels.right; ++x) {
-        DWORD &pixel = pixels.At(x, y, mirrored);
+        DWORD& pixel = pixels.At(x, y, mirrored);
         if ((pixel & 0xFF000000) == 0 && (pixel & 0x00FFFFFF) != 0) pixel |= 0xFF000000;
       }
     }
@@ -544,7 +544,7 @@ void CPaintManagerUI::PresentLayered(const RECT &rcClient, RECT &rcPaint, const 
     for (int y = rcMask.top; y < rcMask.bottom; ++y) {
       for (int x = rcMask.left; x < rcMask.right; ++x) {
         DWORD alpha = mask.At(x, y, false) >> 24;
-        DWORD &pixel = pixels.At(x, y, false);
+        DWORD& pixel = pixels.At(x, y, false);
         DWORD blue = (pixel & 0xFF) * alpha / 255;
         DWORD green = ((pixel >> 8) & 0xFF) * alpha / 255;
         DWORD red = ((pixel >> 16) & 0xFF) * alpha / 255;
@@ -586,7 +586,7 @@ void CPaintManagerUI::PrintClient(HDC hDC, LPARAM flags) {
   RestoreDC(hDC, saved);
 }
 
-bool CPaintManagerUI::OnDrop(FORMATETC *format, STGMEDIUM &medium, DWORD * /*effect*/) {
+bool CPaintManagerUI::OnDrop(FORMATETC* format, STGMEDIUM& medium, DWORD* /*effect*/) {
   POINT cursor = {};
   GetCursorPos(&cursor);
   SendMessageW(m_hWndPaint, WM_LBUTTONUP, 0, MAKELPARAM(cursor.x, cursor.y));
