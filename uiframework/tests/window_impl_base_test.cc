@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "uiframework/control/button.h"
 #include "uiframework/control/label.h"
 #include "uiframework/layout/horizontal_layout.h"
 #include "uiframework/layout/tile_layout.h"
 #include "uiframework/layout/vertical_layout.h"
+#include "uiframework/tests/ui_string_printer.h"
 #include "uiframework/tests/window_fixture.h"
 
 namespace uifw {
@@ -114,6 +116,26 @@ TEST_F(WindowImplBaseTest, CloseButtonClickPostsCloseWithCodeOne) {
   other.pSender = window_.pm().FindControl(L"title");
   EXPECT_TRUE(window_.LoopDispatch(other));
   EXPECT_FALSE(PeekMessageW(&msg, window_.GetHWND(), WM_CLOSE, WM_CLOSE, PM_REMOVE));
+}
+
+// Takes every click itself.
+class ClickWindow : public TestWindow {
+ public:
+  void OnClick(NotifyMessage& msg) override { clicked.push_back(msg.pSender->GetName()); }
+  std::vector<CUIString> clicked;
+};
+
+TEST(WindowImplBaseClickTest, ClickMapEntryReachesAnOverride) {
+  ClickWindow window;
+  ASSERT_NE(window.CreateAt(0, 0, 50, 50), nullptr);
+  auto* close = Sized(new CButtonUI, L"closebtn", 10, 10);
+  window.Attach(close);
+  window.pm().SendNotify(close, L"click");
+  ASSERT_EQ(window.clicked.size(), 1u);
+  EXPECT_EQ(window.clicked[0], CUIString(L"closebtn"));
+  MSG msg;
+  EXPECT_FALSE(PeekMessageW(&msg, window.GetHWND(), WM_CLOSE, WM_CLOSE, PM_REMOVE));
+  DestroyWindow(window.GetHWND());
 }
 
 TEST_F(WindowImplBaseTest, MaximiseAndRestoreSwapTheFrameButtons) {
