@@ -37,10 +37,11 @@ TEST(TextTest, WrapsWithASmallPaddingByDefault) {
 
 class TextWindowTest : public ::testing::Test {
  protected:
-  void Open(const wchar_t* controls) {
+  void Open(const wchar_t* controls, int dpi = 0) {
     window_ = std::make_unique<MarkupWindow>(
         std::wstring(L"<Window><Font id=\"1\" name=\"Tahoma\" size=\"14\"/><VerticalLayout>") +
-        controls + L"</VerticalLayout></Window>");
+            controls + L"</VerticalLayout></Window>",
+        dpi);
     ASSERT_TRUE(window_->Open());
     window_->Layout(400, 300);
   }
@@ -166,6 +167,18 @@ TEST_F(TextWindowTest, AutoWidthIsTheTextWidthPlusThePadding) {
   EXPECT_EQ(size.cx, measured.cx + 4);
   EXPECT_EQ(size.cy, 20);
   EXPECT_EQ(Text(L"fixed")->EstimateSize(SIZE{400, 300}).cx, 77);
+}
+
+TEST_F(TextWindowTest, AutoWidthIsStoredInMarkupUnits) {
+  Open(L"<Text name=\"auto\" font=\"1\" autocalcwidth=\"true\" height=\"20\" text=\"Hello\"/>",
+       144);
+  CPaintManagerUI& pm = window_->GetPaintManager();
+  const SIZE measured = CDrawEngine::GetTextSize(pm.GetPaintDC(), &pm, L"Hello", 1, DT_SINGLELINE);
+  CTextUI* text = Text(L"auto");
+  const SIZE size = text->EstimateSize(SIZE{400, 300});
+  // Padding 2 + 2 scales to 6 pixels; the width comes back scaled from markup units.
+  EXPECT_NEAR(size.cx, measured.cx + 6, 1);
+  EXPECT_EQ(size.cy, 30);
 }
 
 TEST_F(TextWindowTest, PlainTextPaintsInsideThePaddingWithoutLinks) {
