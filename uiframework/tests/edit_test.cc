@@ -295,6 +295,25 @@ TEST_F(EditWindowTest, TypingUpdatesTheTextAndEnterSendsReturn) {
   EXPECT_EQ(::GetWindowLongW(hwnd, GWL_STYLE) & ES_NUMBER, 0);
 }
 
+TEST_F(EditWindowTest, ColourMessagesGiveTheTextColourAndOneBackgroundBrush) {
+  Open(L"<Edit name=\"e\" font=\"1\" textcolor=\"#FF102030\" nativebkcolor=\"#FF405060\"/>");
+  HWND hwnd = StartEditing(Edit());
+  ASSERT_NE(hwnd, nullptr);
+  PixelTarget target(4, 4, 0);
+  // The window asks its parent, which reflects the message back to the editor.
+  const LRESULT brush =
+      ::SendMessageW(window_->GetHWND(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(target.dc()),
+                     reinterpret_cast<LPARAM>(hwnd));
+  ASSERT_NE(brush, 0);
+  EXPECT_EQ(::GetTextColor(target.dc()), RGB(0x10, 0x20, 0x30));
+  EXPECT_EQ(::SendMessageW(window_->GetHWND(), WM_CTLCOLORSTATIC,
+                           reinterpret_cast<WPARAM>(target.dc()), reinterpret_cast<LPARAM>(hwnd)),
+            brush);
+  RECT all = {0, 0, 4, 4};
+  ::FillRect(target.dc(), &all, reinterpret_cast<HBRUSH>(brush));
+  EXPECT_EQ(target.At(1, 1) & 0xFFFFFF, 0x405060u);
+}
+
 TEST_F(EditWindowTest, LosingTheFocusClosesTheNativeEdit) {
   Open(L"<Edit name=\"e\" font=\"1\" text=\"ab\"/><Edit name=\"other\" font=\"1\"/>");
   CEditUI* edit = Edit();
