@@ -100,11 +100,11 @@ template <class T, bool kStateful>
 UINT SkiaControl<T, kStateful>::GetButtonState() const {
   if constexpr (!kStateful) {
     return 0;
-  } else if constexpr (requires(const T& t) { t.GetSepButtonState(); }) {
+  } else if constexpr (requires(const T& t) { t.GetButtonState(); }) {
+    return T::GetButtonState();
+  } else {
     // The layouts (and the list and list header over them) keep their state in the separator.
     return this->GetSepButtonState();
-  } else {
-    return T::GetButtonState();
   }
 }
 
