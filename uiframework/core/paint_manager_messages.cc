@@ -1,5 +1,4 @@
-// CPaintManagerUI: window messages as control events, focus and tabbing,
-// timers, notifications.
+// CPaintManagerUI: window messages as control events, focus and tabbing, timers, notifications.
 #include <commctrl.h>
 
 #include <cwchar>
@@ -617,8 +616,8 @@ bool CPaintManagerUI::SetTimer(CControlUI* control, UINT timer_id, UINT elapse) 
     return true;
   }
 
-  // The next id in the cycle that no timer entry of this window holds, killed
-  // ones included: they keep their id for re-arming.
+  // The next id in the cycle that no timer entry of this window holds, killed ones included:
+  // they keep their id for re-arming.
   UINT id = m_uTimerID;
   bool found = false;
   for (UINT tries = 0; tries < kTimerIdCount && !found; ++tries) {

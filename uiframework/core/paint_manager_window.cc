@@ -1,5 +1,4 @@
-// CPaintManagerUI: binding to the window, the root, window settings, painting
-// and drops.
+// CPaintManagerUI: binding to the window, the root, window settings, painting and drops.
 #include <shellapi.h>
 
 #include <algorithm>
@@ -49,8 +48,7 @@ void AddWindowExStyle(HWND hWnd, DWORD ex_style) {
   if ((current & ex_style) != ex_style) SetWindowLongW(hWnd, GWL_EXSTYLE, current | ex_style);
 }
 
-// A 32-bit bottom-up pixel buffer seen in client coordinates, every access
-// clipped to it.
+// A 32-bit bottom-up pixel buffer seen in client coordinates, every access clipped to it.
 class ClientPixels {
  public:
   ClientPixels(LPBYTE bits, HBITMAP bitmap) : bits_(reinterpret_cast<DWORD*>(bits)) {
@@ -69,8 +67,7 @@ class ClientPixels {
     if (clipped.bottom < clipped.top) clipped.bottom = clipped.top;
     return clipped;
   }
-  // Client row y is pixel row height - 1 - y; a right-to-left paint DC mirrors
-  // the columns.
+  // Client row y is pixel row height - 1 - y; a right-to-left paint DC mirrors the columns.
   DWORD& At(int x, int y, bool mirrored) {
     int column = mirrored ? width_ - 1 - x : x;
     return bits_[static_cast<size_t>(height_ - 1 - y) * width_ + column];
@@ -85,8 +82,7 @@ class ClientPixels {
   int height_ = 0;
 };
 
-// Where the pixels of a packed DIB start; false when the block is too short for
-// them.
+// Where the pixels of a packed DIB start; false when the block is too short for them.
 bool DibBitsOffset(const BITMAPINFOHEADER* header, SIZE_T block_size, SIZE_T* offset) {
   // Core headers are not read here.
   if (header->biSize < sizeof(BITMAPINFOHEADER) || header->biSize > block_size) return false;
@@ -115,8 +111,7 @@ bool DibBitsOffset(const BITMAPINFOHEADER* header, SIZE_T block_size, SIZE_T* of
   return true;
 }
 
-// A device bitmap made from a packed DIB in global memory; null when it does
-// not hold one.
+// A device bitmap made from a packed DIB in global memory; null when it does not hold one.
 HBITMAP BitmapFromDib(HGLOBAL global) {
   SIZE_T size = GlobalSize(global);
   auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(global));
@@ -516,8 +511,7 @@ void CPaintManagerUI::PresentLayered(const RECT& rcClient, RECT& rcPaint, const 
                                      bool mirrored) {
   ClientPixels pixels(m_pOffscreenBits, m_hbmpOffscreen);
   if (m_diLayered.sDrawString.IsEmpty()) {
-    // What painting left with colour but no alpha was drawn by calls that do
-    // not write alpha.
+    // What painting left with colour but no alpha was drawn by calls that do not write alpha.
     for (int y = rcPixels.top; y < rcPixels.bottom; ++y) {
       for (int x = rcPixels.left; x < rcPixels.right; ++x) {
         DWORD& pixel = pixels.At(x, y, mirrored);
