@@ -322,8 +322,19 @@ TEST_F(EditWindowTest, LosingTheFocusClosesTheNativeEdit) {
   pm().SetFocus(nullptr);
   ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }));
   EXPECT_EQ(edit->GetNativeWindow(), nullptr);
-  // Focused again, it opens a new one.
-  EXPECT_NE(StartEditing(edit), nullptr);
+  // Focused again, it opens a new one, with the styles set meanwhile.
+  edit->SetNumberOnly(true);
+  HWND again = StartEditing(edit);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(::GetWindowLongW(again, GWL_STYLE) & ES_NUMBER, 0);
+  // The editor follows the control when it is placed elsewhere.
+  edit->SetPos(RECT{10, 100, 210, 140});
+  RECT rc;
+  ::GetWindowRect(again, &rc);
+  const RECT area = edit->GetNativeWindow()->CalPos();
+  EXPECT_EQ(rc.left, 14);
+  EXPECT_EQ(rc.top, area.top);
+  EXPECT_EQ(rc.right, 206);
 }
 
 TEST_F(EditWindowTest, ClicksOpenTheEditorOrPlaceTheCaret) {
