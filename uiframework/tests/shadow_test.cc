@@ -1,5 +1,4 @@
-// Tests of CShadowUI: setting limits, the computed shadow's pixels and the window that follows
-// its host.
+// Tests of CShadowUI: setting limits, computed pixels and the window that follows its host.
 #include "uiframework/core/shadow.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
-// A hidden framework window whose control tree a test builds in code, probe controls that
-// record their events, and a message pump for the tests.
+// Window test fixtures: a hidden window whose tree the test builds, probes, pixels, a pump.
 #pragma once
 
 #include <windows.h>
