@@ -98,6 +98,40 @@ TEST_F(PaintManagerMessagesTest, CloseWhileCapturedSendsButtonUp) {
             (std::vector<int>{UIEVENT_MOUSELEAVE, UIEVENT_BUTTONUP, UIEVENT_KILLFOCUS}));
 }
 
+TEST_F(PaintManagerMessagesTest, OtherButtonsAndTheContextMenuReachTheControlUnderThePoint) {
+  ProbeControl* a = AddProbe(L"a");
+  window_.Paint();
+  struct Case {
+    UINT message;
+    int event;
+    bool captured_after;
+  };
+  const Case cases[] = {
+      {WM_RBUTTONDOWN, UIEVENT_RBUTTONDOWN, true}, {WM_RBUTTONUP, UIEVENT_RBUTTONUP, false},
+      {WM_MBUTTONDOWN, UIEVENT_MBUTTONDOWN, true}, {WM_MBUTTONUP, UIEVENT_MBUTTONUP, false},
+      {WM_LBUTTONDBLCLK, UIEVENT_DBLCLICK, true},
+  };
+  for (const Case& c : cases) {
+    a->events.clear();
+    Send(c.message, 0, MAKELPARAM(10, 5));
+    ASSERT_FALSE(a->events.empty()) << c.message;
+    EXPECT_EQ(a->events.back().Type, c.event) << c.message;
+    EXPECT_EQ(pm().IsCaptured(), c.captured_after) << c.message;
+  }
+  // The context menu goes to the pressed control, naming it in lParam, and ends the capture.
+  a->events.clear();
+  Send(WM_CONTEXTMENU, 0, MAKELPARAM(110, 105));
+  ASSERT_FALSE(a->events.empty());
+  EXPECT_EQ(a->events.back().Type, UIEVENT_CONTEXTMENU);
+  EXPECT_EQ(a->events.back().lParam, reinterpret_cast<LPARAM>(a));
+  EXPECT_FALSE(pm().IsCaptured());
+  // Losing the keyboard focus ends a capture too.
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
+  ASSERT_TRUE(pm().IsCaptured());
+  Send(WM_KILLFOCUS, 0, 0);
+  EXPECT_FALSE(pm().IsCaptured());
+}
+
 TEST_F(PaintManagerMessagesTest, MouseLeavingTheWindowEndsTrackingAndHover) {
   ProbeControl* a = AddProbe(L"a");
   window_.Paint();

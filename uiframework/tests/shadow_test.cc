@@ -56,6 +56,15 @@ TEST(ShadowTest, SettersRefuseValuesOutOfRange) {
   EXPECT_TRUE(shadow.IsImageMode());
 }
 
+TEST(ShadowTest, WindowClassIsRegisteredOnce) {
+  CPaintManagerUI manager;  // registers the class
+  EXPECT_FALSE(CShadowUI::Initialize(nullptr));
+  WNDCLASSEXW wc = {};
+  wc.cbSize = sizeof(wc);
+  ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), L"VorrelShadowWnd", &wc));
+  EXPECT_EQ(wc.lpfnWndProc, &DefWindowProcW);
+}
+
 TEST(ShadowTest, CopyCarriesTheSettingsOfTheMode) {
   CShadowUI computed;
   computed.ShowShadow(true);
