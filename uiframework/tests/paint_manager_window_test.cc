@@ -288,6 +288,18 @@ TEST_F(PaintManagerWindowTest, PrintClientPaintsTheRootIntoTheGivenDc) {
   EXPECT_EQ(printed.At(50, 50), kBlue);
 }
 
+TEST_F(PaintManagerWindowTest, NativeChildRectIsInClientCoordinates) {
+  TestWindow child;
+  HWND child_hwnd = child.Create(window_.GetHWND(), L"", WS_CHILD, 0, 30, 40, 20, 10);
+  ASSERT_NE(child_hwnd, nullptr);
+  RECT rc = window_.pm().GetNativeWindowRect(child_hwnd);
+  EXPECT_EQ(rc.left, 30);
+  EXPECT_EQ(rc.top, 40);
+  EXPECT_EQ(rc.right, 50);
+  EXPECT_EQ(rc.bottom, 50);
+  EXPECT_FALSE(window_.pm().RemoveNativeWindow(child_hwnd));  // never added
+}
+
 TEST_F(PaintManagerWindowTest, DeepTreeLaysOutPaintsAndIsFound) {
   auto* root = new CVerticalLayoutUI;
   CContainerUI* parent = root;
