@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -77,6 +80,28 @@ TEST(WideCharToMultiByteTest, EncodesAndReplacesInvalidCodePoints) {
       {std::wstring{wchar_t(0x110000)}, "\xEF\xBF\xBD"},
   };
   for (const Case& c : cases) EXPECT_EQ(ToBytes(c.wide), c.expected);
+}
+
+// Input given with a length is read no further, even when no terminator follows: the bytes end
+// right before a page that cannot be read.
+TEST(MultiByteToWideCharTest, ReadsNoFurtherThanTheGivenLength) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  char* guard = static_cast<char*>(pages) + page;
+  ASSERT_EQ(mprotect(guard, page, PROT_NONE), 0);
+  std::memcpy(guard - 3, "abc", 3);
+  wchar_t wide[3] = {};
+  EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, guard - 3, 3, wide, 3), 3);
+  EXPECT_EQ(std::wstring(wide, 3), L"abc");
+
+  auto* wide_end = reinterpret_cast<wchar_t*>(guard) - 2;
+  wide_end[0] = L'x';
+  wide_end[1] = L'y';
+  char bytes[2] = {};
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, wide_end, 2, bytes, 2, nullptr, nullptr), 2);
+  EXPECT_EQ(std::string(bytes, 2), "xy");
+  munmap(pages, 2 * page);
 }
 
 TEST(WideCharToMultiByteTest, ReportsErrors) {

@@ -81,12 +81,15 @@ bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Checks the arguments shared by both directions; returns the input length to convert, or -1
 // after setting the error.
-long long InputLength(const void* input, int length, int output_length, size_t terminated_length) {
+// The terminator is looked for only when the caller gave no length: input with a length need
+// not be terminated.
+template <typename Char>
+long long InputLength(const Char* input, int length, int output_length) {
   if (input == nullptr || length == 0 || length < -1 || output_length < 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return -1;
   }
-  return length == -1 ? static_cast<long long>(terminated_length) + 1 : length;
+  return length == -1 ? static_cast<long long>(std::char_traits<Char>::length(input)) + 1 : length;
 }
 
 }  // namespace
@@ -101,8 +104,7 @@ int MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR multi_byte, int mult
     SetLastError(ERROR_INVALID_FLAGS);
     return 0;
   }
-  long long length = InputLength(multi_byte, multi_byte_length, wide_length,
-                                 multi_byte ? std::strlen(multi_byte) : 0);
+  long long length = InputLength(multi_byte, multi_byte_length, wide_length);
   if (length < 0) return 0;
   const auto* bytes = reinterpret_cast<const unsigned char*>(multi_byte);
   size_t pos = 0;
@@ -138,8 +140,7 @@ int WideCharToMultiByte(UINT code_page, DWORD flags, LPCWSTR wide, int wide_leng
     SetLastError(ERROR_INVALID_FLAGS);
     return 0;
   }
-  long long length =
-      InputLength(wide, wide_length, multi_byte_length, wide ? std::wcslen(wide) : 0);
+  long long length = InputLength(wide, wide_length, multi_byte_length);
   if (length < 0) return 0;
   // Every code point has a UTF-8 form, so the ANSI default character is never used.
   if (used_default_char != nullptr) *used_default_char = FALSE;
