@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -49,7 +51,11 @@ std::wstring WriteCellImage(const std::vector<DWORD>& cells,
       p[2] = static_cast<unsigned char>(color >> 16);
     }
   }
-  const std::string dir = ::testing::TempDir();
+  // One folder per test process: the cases of this file run as parallel processes.
+  static const std::string dir = [] {
+    std::string pattern = ::testing::TempDir() + "uifw_button_XXXXXX";
+    return mkdtemp(pattern.data()) != nullptr ? pattern + "/" : ::testing::TempDir();
+  }();
   FILE* out = std::fopen((dir + file_name).c_str(), "wb");
   std::fwrite(file.data(), 1, file.size(), out);
   std::fclose(out);
