@@ -3,10 +3,17 @@
 
 #include "uiframework/control/button.h"
 #include "uiframework/control/check_box.h"
+#include "uiframework/control/combo.h"
 #include "uiframework/control/container.h"
 #include "uiframework/control/control.h"
 #include "uiframework/control/edit.h"
 #include "uiframework/control/label.h"
+#include "uiframework/control/list.h"
+#include "uiframework/control/list_container_element.h"
+#include "uiframework/control/list_header.h"
+#include "uiframework/control/list_header_item.h"
+#include "uiframework/control/list_label_element.h"
+#include "uiframework/control/list_text_element.h"
 #include "uiframework/control/option.h"
 #include "uiframework/control/progress.h"
 #include "uiframework/control/rich_edit.h"
@@ -14,6 +21,8 @@
 #include "uiframework/control/roll_text.h"
 #include "uiframework/control/scroll_bar.h"
 #include "uiframework/control/text.h"
+#include "uiframework/control/tree_node.h"
+#include "uiframework/control/tree_view.h"
 #include "uiframework/layout/child_layout.h"
 #include "uiframework/layout/horizontal_layout.h"
 #include "uiframework/layout/tab_layout.h"
@@ -27,14 +36,23 @@ CControlFactory::CControlFactory() {
   RegisterControl(L"CControlUI", &CControlUI::CreateControl);
   RegisterControl(L"CContainerUI", &CContainerUI::CreateControl);
   RegisterControl(L"CButtonUI", &CButtonUI::CreateControl);
+  RegisterControl(L"CComboUI", &CComboUI::CreateControl);
   RegisterControl(L"CEditUI", &CEditUI::CreateControl);
   RegisterControl(L"CLabelUI", &CLabelUI::CreateControl);
+  RegisterControl(L"CListUI", &CListUI::CreateControl);
+  RegisterControl(L"CListHeaderUI", &CListHeaderUI::CreateControl);
+  RegisterControl(L"CListHeaderItemUI", &CListHeaderItemUI::CreateControl);
+  RegisterControl(L"CListLabelElementUI", &CListLabelElementUI::CreateControl);
+  RegisterControl(L"CListTextElementUI", &CListTextElementUI::CreateControl);
+  RegisterControl(L"CListContainerElementUI", &CListContainerElementUI::CreateControl);
   RegisterControl(L"COptionUI", &COptionUI::CreateControl);
   RegisterControl(L"CCheckBoxUI", &CCheckBoxUI::CreateControl);
   RegisterControl(L"CProgressUI", &CProgressUI::CreateControl);
   RegisterControl(L"CRichEditUI", &CRichEditUI::CreateControl);
   RegisterControl(L"CScrollBarUI", &CScrollBarUI::CreateControl);
   RegisterControl(L"CTextUI", &CTextUI::CreateControl);
+  RegisterControl(L"CTreeNodeUI", &CTreeNodeUI::CreateControl);
+  RegisterControl(L"CTreeViewUI", &CTreeViewUI::CreateControl);
   RegisterControl(L"CChildLayoutUI", &CChildLayoutUI::CreateControl);
   RegisterControl(L"CHorizontalLayoutUI", &CHorizontalLayoutUI::CreateControl);
   RegisterControl(L"CTabLayoutUI", &CTabLayoutUI::CreateControl);

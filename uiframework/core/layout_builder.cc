@@ -7,6 +7,8 @@
 #include "uiframework/control/attribute_value.h"
 #include "uiframework/control/container.h"
 #include "uiframework/control/control.h"
+#include "uiframework/control/tree_node.h"
+#include "uiframework/control/tree_view.h"
 #include "uiframework/core/control_factory.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/core/resource_catalog.h"
@@ -381,18 +383,39 @@ CControlUI* CLayoutBuilder::ParseNode(CXmlNode* pRoot, CControlUI* pParent,
     if (control == nullptr) continue;
     if (node.HasChildren()) ParseNode(&node, control, pManager);
 
+    // The tree view a tree node joins; its nodes take their attributes as part of it.
+    CTreeViewUI* tree_view = nullptr;
     if (pParent != nullptr) {
-      if (!container_looked_up) {
-        container = static_cast<IContainerUI*>(pParent->GetInterface(L"IContainer"));
-        container_looked_up = true;
-      }
-      if (container == nullptr) {
-        delete control;
-        return nullptr;
-      }
-      if (!container->Add(control)) {
-        delete control;
-        continue;
+      auto* parent_node = static_cast<CTreeNodeUI*>(pParent->GetInterface(L"TreeNode"));
+      auto* control_node = static_cast<CTreeNodeUI*>(control->GetInterface(L"TreeNode"));
+      auto* parent_view = static_cast<CTreeViewUI*>(pParent->GetInterface(L"TreeView"));
+      if (control_node != nullptr && parent_node != nullptr) {
+        tree_view = parent_node->GetTreeView();
+        if (!parent_node->Add(control_node)) {
+          delete control;
+          continue;
+        }
+      } else if (control_node != nullptr && parent_view != nullptr) {
+        tree_view = parent_view;
+        if (!parent_view->Add(control_node)) {
+          delete control;
+          continue;
+        }
+      } else if (parent_node != nullptr) {
+        parent_node->GetTreeNodeHorizontal()->Add(control);
+      } else {
+        if (!container_looked_up) {
+          container = static_cast<IContainerUI*>(pParent->GetInterface(L"IContainer"));
+          container_looked_up = true;
+        }
+        if (container == nullptr) {
+          delete control;
+          return nullptr;
+        }
+        if (!container->Add(control)) {
+          delete control;
+          continue;
+        }
       }
     }
 
@@ -401,7 +424,11 @@ CControlUI* CLayoutBuilder::ParseNode(CXmlNode* pRoot, CControlUI* pParent,
     CPaintManagerUI* attached_manager = control->GetManager();
     CControlUI* attached_parent = control->GetParent();
     if (pManager != nullptr) {
-      control->SetManager(pManager, nullptr, false);
+      if (tree_view != nullptr) {
+        control->SetManager(pManager, tree_view, true);
+      } else {
+        control->SetManager(pManager, nullptr, false);
+      }
       if (LPCTSTR defaults = pManager->GetDefaultAttributeList(class_name)) {
         control->ApplyAttributeList(defaults);
       }

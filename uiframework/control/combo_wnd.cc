@@ -1,0 +1,222 @@
+// CComboWnd: places the drop-down in the work area of the combo's monitor, hosts the combo's
+// items while it is open and gives them back when it closes.
+#include "uiframework/control/combo_wnd.h"
+
+#include "uiframework/control/combo.h"
+#include "uiframework/control/scroll_bar.h"
+#include "uiframework/layout/vertical_layout.h"
+
+namespace uifw {
+
+namespace {
+
+// The popup's border and inset add this much to the items' heights.
+constexpr int kPopupFrameHeight = 4;
+
+}  // namespace
+
+LPCTSTR CComboWnd::GetWindowClassName() const { return L"ComboWnd"; }
+
+LPCTSTR CComboWnd::GetSuperClassName() const { return nullptr; }
+
+UINT CComboWnd::GetClassStyle() const { return 0; }
+
+RECT CComboWnd::PopupRect(CComboUI* pOwner) {
+  const SIZE drop = pOwner->GetDropBoxSize();
+  const RECT inset = pOwner->GetDropBoxInset();
+  const RECT& combo = pOwner->GetPos();
+  RECT rc = combo;
+  rc.top = combo.bottom;
+  if (drop.cx > 0) rc.right = rc.left + drop.cx;
+  rc.bottom = rc.top + drop.cy;
+
+  const SIZE available = {rc.right - rc.left, rc.bottom - rc.top};
+  long long height = inset.top;
+  for (int i = 0; i < pOwner->GetCount(); ++i) {
+    CControlUI* item = pOwner->GetItemAt(i);
+    if (!item->IsVisible()) continue;
+    height += item->EstimateSize(available).cy;
+  }
+  height += kPopupFrameHeight + inset.bottom;
+  if (height > drop.cy) height = drop.cy;
+  if (height < 0) height = 0;
+  rc.bottom = rc.top + static_cast<int>(height);
+
+  HWND owner_window =
+      pOwner->GetManager() != nullptr ? pOwner->GetManager()->GetPaintWindow() : nullptr;
+  ::MapWindowPoints(owner_window, HWND_DESKTOP, reinterpret_cast<LPPOINT>(&rc), 2);
+
+  // The list stays inside the work area of the monitor that shows the combo.
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof(monitor);
+  ::GetMonitorInfoW(::MonitorFromWindow(owner_window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  if (rc.bottom > work.bottom) {
+    const int popup_height = rc.bottom - rc.top;
+    rc = combo;
+    if (drop.cx > 0) rc.right = rc.left + drop.cx;
+    rc.bottom = combo.top;
+    rc.top = combo.top - popup_height;
+    ::MapWindowPoints(owner_window, HWND_DESKTOP, reinterpret_cast<LPPOINT>(&rc), 2);
+  }
+  if (rc.right > work.right) ::OffsetRect(&rc, work.right - rc.right, 0);
+  if (rc.left < work.left) ::OffsetRect(&rc, work.left - rc.left, 0);
+  return rc;
+}
+
+void CComboWnd::Init(CComboUI* pOwner) {
+  m_pOwner = pOwner;
+  m_iOldSel = pOwner->GetCurSel();
+  m_bHitItem = false;
+  HWND owner_window =
+      pOwner->GetManager() != nullptr ? pOwner->GetManager()->GetPaintWindow() : nullptr;
+  CreateWithRect(owner_window, nullptr, WS_POPUP, WS_EX_TOOLWINDOW, PopupRect(pOwner));
+  HWND top = m_hWnd;
+  for (HWND parent = ::GetParent(top); parent != nullptr; parent = ::GetParent(top)) top = parent;
+  ::ShowWindow(m_hWnd, SW_SHOW);
+  if (top != nullptr) ::SendMessageW(top, WM_NCACTIVATE, TRUE, 0);
+}
+
+void CComboWnd::OnCreate() {
+  CPaintManagerUI* owner_manager = m_pOwner->GetManager();
+  m_pm.SetForceSharedResources(true);
+  m_pm.Init(m_hWnd);
+  m_pm.SetLayered(true);
+  m_pLayout = new CVerticalLayoutUI();
+  m_pLayout->SetManager(&m_pm, nullptr, true);
+  if (owner_manager != nullptr) {
+    if (LPCTSTR defaults = owner_manager->GetDefaultAttributeList(L"VerticalLayout")) {
+      m_pLayout->ApplyAttributeList(defaults);
+    }
+  }
+  m_pLayout->SetInset(RECT{1, 1, 1, 1});
+  m_pLayout->SetBkColor(0xFFFFFFFF);
+  m_pLayout->SetBorderColor(0xFFC6C7D2);
+  m_pLayout->SetBorderSize(1);
+  m_pLayout->SetAutoDestroy(false);
+  m_pLayout->EnableScrollBar(true, false);
+  m_pLayout->ApplyAttributeList(m_pOwner->GetDropBoxAttributeList().GetData());
+  for (int i = 0; i < m_pOwner->GetCount(); ++i) m_pLayout->Add(m_pOwner->GetItemAt(i));
+  if (owner_manager != nullptr) {
+    owner_manager->GetShadow()->CopyShadow(m_pm.GetShadow());
+    if (m_pOwner->IsShowShadow()) m_pm.GetShadow()->ShowShadow(true);
+  }
+  m_pm.AttachDialog(m_pLayout);
+  m_pm.AddNotifier(this);
+  if (owner_manager != nullptr) m_pm.SetDpi(owner_manager->GetDpiScaler()->GetDPI());
+}
+
+void CComboWnd::GiveItemsBack() {
+  m_pOwner->SetManager(m_pOwner->GetManager(), m_pOwner->GetParent(), false);
+  for (int i = 0; i < m_pOwner->GetCount(); ++i) {
+    m_pOwner->GetItemAt(i)->SetPos(RECT{0, 0, 0, 0});
+  }
+  // The popup's list no longer shows the items.
+  if (m_pLayout != nullptr) m_pLayout->RemoveAll();
+  m_pOwner->SetFocus();
+}
+
+LRESULT CComboWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  switch (uMsg) {
+    case WM_CREATE:
+      OnCreate();
+      return 0;
+    case WM_CLOSE:
+      GiveItemsBack();
+      break;
+    case WM_KILLFOCUS:
+      if (reinterpret_cast<HWND>(wParam) != m_hWnd) PostMessage(WM_CLOSE);
+      break;
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN) {
+        PostMessage(WM_KILLFOCUS);
+      } else if (wParam == VK_ESCAPE) {
+        m_pOwner->SelectItem(m_iOldSel, true);
+        EnsureVisible(m_iOldSel);
+        PostMessage(WM_KILLFOCUS);
+      } else {
+        ControlEvent event;
+        event.Type = UIEVENT_KEYDOWN;
+        event.chKey = static_cast<WORD>(wParam);
+        event.dwTimestamp = ::GetTickCount();
+        m_pOwner->DoEvent(event);
+        EnsureVisible(m_pOwner->GetCurSel());
+        return 0;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+      m_bHitItem = IsHitItem(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      break;
+    case WM_LBUTTONUP:
+      if (m_bHitItem && IsHitItem(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
+        PostMessage(WM_KILLFOCUS);
+      }
+      m_bHitItem = false;
+      break;
+    case WM_MOUSEWHEEL: {
+      ControlEvent event;
+      event.Type = UIEVENT_SCROLLWHEEL;
+      event.wParam = static_cast<short>(HIWORD(wParam)) < 0 ? SB_LINEDOWN : SB_LINEUP;
+      event.lParam = lParam;
+      event.dwTimestamp = ::GetTickCount();
+      if (m_pOwner->IsScrollSelect()) {
+        m_pOwner->DoEvent(event);
+        EnsureVisible(m_pOwner->GetCurSel());
+      } else if (m_pLayout != nullptr) {
+        m_pLayout->DoEvent(event);
+      }
+      return 0;
+    }
+    default:
+      break;
+  }
+  LRESULT result = 0;
+  if (m_pm.MessageHandler(uMsg, wParam, lParam, result)) return result;
+  return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+}
+
+void CComboWnd::OnFinalMessage(HWND /*hWnd*/) {
+  m_pOwner->SetDropDownWindow(nullptr);
+  m_pOwner->SetButtonState(m_pOwner->GetButtonState() & ~CComboUI::kStatePushed);
+  m_pOwner->Invalidate();
+  delete this;
+}
+
+void CComboWnd::Notify(NotifyMessage& msg) {
+  if (msg.sType == L"windowinit") EnsureVisible(m_iOldSel);
+}
+
+bool CComboWnd::IsHitItem(POINT pt) {
+  CControlUI* control = m_pm.FindControl(pt);
+  if (control == nullptr || control->GetInterface(L"ScrollBar") != nullptr) return false;
+  for (; control != nullptr; control = control->GetParent()) {
+    if (control->GetInterface(L"ListItem") != nullptr) return true;
+  }
+  return false;
+}
+
+void CComboWnd::EnsureVisible(int iIndex) {
+  if (m_pOwner->GetCurSel() < 0 || m_pLayout == nullptr) return;
+  CControlUI* control = m_pLayout->GetItemAt(iIndex);
+  if (control == nullptr) return;
+  const RECT item = control->GetPos();
+  RECT area = m_pLayout->GetPos();
+  CScrollBarUI* hbar = m_pLayout->GetHorizontalScrollBar();
+  if (hbar != nullptr && hbar->IsVisible()) area.bottom -= hbar->GetFixedHeight();
+  if (item.top >= area.top && item.bottom < area.bottom) return;
+  const RECT inset = m_pLayout->GetInset();
+  area.top += inset.top;
+  area.bottom -= inset.bottom;
+  int dy = 0;
+  if (item.top < area.top) dy = item.top - area.top;
+  if (item.bottom > area.bottom) dy = item.bottom - area.bottom;
+  Scroll(0, dy);
+}
+
+void CComboWnd::Scroll(int dx, int dy) {
+  if ((dx == 0 && dy == 0) || m_pLayout == nullptr) return;
+  const SIZE pos = m_pLayout->GetScrollPos();
+  m_pLayout->SetScrollPos(SIZE{pos.cx + dx, pos.cy + dy});
+}
+
+}  // namespace uifw

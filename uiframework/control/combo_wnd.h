@@ -1,0 +1,51 @@
+// CComboWnd: the drop-down popup of a combo, which lists the combo's items while it is open.
+#pragma once
+
+#include <windows.h>
+
+#include "uiframework/core/paint_manager.h"
+#include "uiframework/core/ui_interfaces.h"
+#include "uiframework/core/window_wnd.h"
+
+namespace uifw {
+
+class CComboUI;
+class CVerticalLayoutUI;
+
+class CComboWnd : public CWindowWnd, public INotifyUI {
+ public:
+  CComboWnd() = default;
+
+  // Places and opens the popup under the combo, or above it where the work area ends.
+  void Init(CComboUI* pOwner);
+  // The popup's rectangle in screen coordinates for the owner's current state.
+  static RECT PopupRect(CComboUI* pOwner);
+
+  LPCTSTR GetWindowClassName() const override;
+  LPCTSTR GetSuperClassName() const override;
+  UINT GetClassStyle() const override;
+  LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+  void OnFinalMessage(HWND hWnd) override;
+  void Notify(NotifyMessage& msg) override;
+
+  // Scrolls the list so that the item at the index is seen.
+  void EnsureVisible(int iIndex);
+  void Scroll(int dx, int dy);
+  // Whether a point of the popup's client area is on an item.
+  bool IsHitItem(POINT pt);
+
+  CPaintManagerUI& GetPaintManager() { return m_pm; }
+  CVerticalLayoutUI* GetLayout() const { return m_pLayout; }
+
+ private:
+  void OnCreate();
+  void GiveItemsBack();
+
+  CPaintManagerUI m_pm;
+  CComboUI* m_pOwner = nullptr;
+  CVerticalLayoutUI* m_pLayout = nullptr;
+  int m_iOldSel = -1;
+  bool m_bHitItem = false;
+};
+
+}  // namespace uifw
