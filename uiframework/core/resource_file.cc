@@ -41,26 +41,6 @@ class ZipForRead {
   bool owned_ = false;
 };
 
-ResourceFileError ReadPlainFile(LPCTSTR path, uint64_t max_size, std::vector<BYTE>* bytes) {
-  ScopedHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsValid()) return ResourceFileError::kOpenFile;
-  DWORD high = 0;
-  DWORD low = GetFileSize(file.get(), &high);
-  if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return ResourceFileError::kReadFile;
-  uint64_t size = (uint64_t{high} << 32) | low;
-  if (size == 0) return ResourceFileError::kEmpty;
-  if (size > max_size || size > UINT32_MAX) return ResourceFileError::kTooLarge;
-  bytes->resize(static_cast<size_t>(size));
-  DWORD read = 0;
-  if (!ReadFile(file.get(), bytes->data(), static_cast<DWORD>(size), &read, nullptr) ||
-      read != size) {
-    bytes->clear();
-    return ResourceFileError::kReadFile;
-  }
-  return ResourceFileError::kNone;
-}
-
 ResourceFileError ReadZipItem(LPCTSTR name, uint64_t max_size, std::vector<BYTE>* bytes) {
   ZipForRead zip;
   if (zip.get() == nullptr) return ResourceFileError::kOpenZip;
@@ -83,6 +63,27 @@ ResourceFileError ReadZipItem(LPCTSTR name, uint64_t max_size, std::vector<BYTE>
 }
 
 }  // namespace
+
+ResourceFileError ReadPlainFile(LPCTSTR path, uint64_t max_size, std::vector<BYTE>* bytes) {
+  bytes->clear();
+  ScopedHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsValid()) return ResourceFileError::kOpenFile;
+  DWORD high = 0;
+  DWORD low = GetFileSize(file.get(), &high);
+  if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return ResourceFileError::kReadFile;
+  uint64_t size = (uint64_t{high} << 32) | low;
+  if (size == 0) return ResourceFileError::kEmpty;
+  if (size > max_size || size > UINT32_MAX) return ResourceFileError::kTooLarge;
+  bytes->resize(static_cast<size_t>(size));
+  DWORD read = 0;
+  if (!ReadFile(file.get(), bytes->data(), static_cast<DWORD>(size), &read, nullptr) ||
+      read != size) {
+    bytes->clear();
+    return ResourceFileError::kReadFile;
+  }
+  return ResourceFileError::kNone;
+}
 
 HZIP OpenResourceZip(LPCTSTR path) {
   std::string password = AnsiPassword();

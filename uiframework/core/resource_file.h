@@ -25,6 +25,9 @@ enum class ResourceFileError {
 HZIP OpenResourceZip(LPCTSTR path);
 HZIP OpenResourceZip(const void* memory, unsigned int length);
 
+// The whole file at `path` itself, at most `max_size` bytes; on failure `bytes` is left empty.
+ResourceFileError ReadPlainFile(LPCTSTR path, uint64_t max_size, std::vector<BYTE>* bytes);
+
 // Without a resource zip the file is resource folder + name. With one, the item is the name with
 // '/' for '\', found without case, in the kept archive or in one opened for this read.
 ResourceFileError ReadResourceFile(LPCTSTR name, uint64_t max_size, std::vector<BYTE>* bytes);

@@ -3,27 +3,13 @@
 
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/core/resource_file.h"
-#include "uiframework/utils/scoped_handle.h"
 
 namespace uifw {
 
 std::vector<BYTE> ReadWholePath(LPCTSTR path) {
   std::vector<BYTE> bytes;
   if (path == nullptr || path[0] == L'\0') return bytes;
-  ScopedHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsValid()) return bytes;
-  DWORD high = 0;
-  DWORD low = GetFileSize(file.get(), &high);
-  if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return bytes;
-  uint64_t size = (uint64_t{high} << 32) | low;
-  if (size == 0 || size > kMaxResourceBytes) return bytes;
-  bytes.resize(static_cast<size_t>(size));
-  DWORD read = 0;
-  if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(size), &read, nullptr) ||
-      read != size) {
-    bytes.clear();
-  }
+  ReadPlainFile(path, kMaxResourceBytes, &bytes);
   return bytes;
 }
 
