@@ -30,6 +30,9 @@ long long FractionOf(int length, double fraction) {
 
 bool IsVisibleBar(const CScrollBarUI* bar) { return bar != nullptr && bar->IsVisible(); }
 
+// Relayouts that the bars of one container may ask for within one another.
+constexpr int kMaxScrollRelayouts = 8;
+
 }  // namespace
 
 CContainerUI::CContainerUI() = default;
@@ -314,7 +317,16 @@ void CContainerUI::SetFloatPos(int iIndex) {
                   false);
 }
 
+void CContainerUI::RelayoutForScrollBars() {
+  if (m_nScrollRelayoutDepth >= kMaxScrollRelayouts) return;
+  ++m_nScrollRelayoutDepth;
+  SetPos(m_rcItem, true);
+  --m_nScrollRelayoutDepth;
+}
+
 void CContainerUI::ProcessScrollBar(RECT rc, int cxRequired, int cyRequired) {
+  // A relayout measures again and places both bars itself, so the rectangle and sizes given
+  // here are stale after one: the vertical bar is then left to that layout.
   if (CScrollBarUI* bar = m_pHorizontalScrollBar) {
     const int overflow = ClampToInt(static_cast<long long>(cxRequired) - (rc.right - rc.left));
     if (!bar->IsVisible()) {
@@ -322,19 +334,24 @@ void CContainerUI::ProcessScrollBar(RECT rc, int cxRequired, int cyRequired) {
         bar->SetVisible(true);
         bar->SetScrollRange(overflow);
         bar->SetScrollPos(0);
-        SetPos(m_rcItem, true);
+        RelayoutForScrollBars();
+        return;
       }
     } else if (overflow <= 0) {
       bar->SetVisible(false);
       bar->SetScrollPos(0);
       bar->SetScrollRange(0);
-      SetPos(m_rcItem, true);
+      RelayoutForScrollBars();
+      return;
     } else {
       bar->SetPos(RECT{rc.left, rc.bottom, rc.right, rc.bottom + bar->GetFixedHeight()}, true);
       if (bar->GetScrollRange() != overflow) {
         const int old_pos = bar->GetScrollPos();
         bar->SetScrollRange(overflow);
-        if (old_pos > bar->GetScrollPos()) SetPos(m_rcItem, true);
+        if (old_pos > bar->GetScrollPos()) {
+          RelayoutForScrollBars();
+          return;
+        }
       }
     }
   }
@@ -346,18 +363,18 @@ void CContainerUI::ProcessScrollBar(RECT rc, int cxRequired, int cyRequired) {
       bar->SetVisible(true);
       bar->SetScrollRange(overflow);
       bar->SetScrollPos(0);
-      SetPos(m_rcItem, true);
+      RelayoutForScrollBars();
     } else if (overflow <= 0) {
       bar->SetVisible(false);
       bar->SetScrollPos(0);
       bar->SetScrollRange(0);
-      SetPos(m_rcItem, true);
+      RelayoutForScrollBars();
     } else {
       bar->SetPos(RECT{rc.right, rc.top, rc.right + bar->GetFixedWidth(), rc.bottom}, true);
       if (bar->GetScrollRange() != overflow) {
         const int old_pos = bar->GetScrollPos();
         bar->SetScrollRange(overflow);
-        if (old_pos > bar->GetScrollPos()) SetPos(m_rcItem, true);
+        if (old_pos > bar->GetScrollPos()) RelayoutForScrollBars();
       }
     }
   }

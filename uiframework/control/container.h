@@ -114,6 +114,9 @@ class CContainerUI : public CControlUI, public IContainerUI {
   int GetLineStep() const;
   // Applies a scroll-bar style (a style name or an attribute list) to a bar.
   void ApplyScrollBarStyle(CScrollBarUI* pBar, const CUIString& style);
+  // Lays the container out again after its bars changed. Bounded: bars whose need flips with
+  // their own visibility would otherwise lay the container out forever.
+  void RelayoutForScrollBars();
 
   CUIPtrArray m_items;
   RECT m_rcInset = {0, 0, 0, 0};
@@ -128,6 +131,7 @@ class CContainerUI : public CControlUI, public IContainerUI {
   CScrollBarUI* m_pHorizontalScrollBar = nullptr;  // owned
   CUIString m_sVerticalScrollBarStyle;
   CUIString m_sHorizontalScrollBarStyle;
+  int m_nScrollRelayoutDepth = 0;  // nested relayouts asked for by the bars
 };
 
 }  // namespace uifw

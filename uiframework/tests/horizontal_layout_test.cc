@@ -167,6 +167,34 @@ TEST(HorizontalLayoutTest, OverflowBecomesTheHorizontalBarRange) {
   EXPECT_EQ(bar->GetScrollRange(), 0);
 }
 
+TEST(HorizontalLayoutTest, BarsThatNeedEachOtherSettle) {
+  // Content of 233 x 54 in 246 x 69: it fits without bars and overflows both ways with them.
+  CHorizontalLayoutUI layout;
+  layout.ApplyAttributeList(
+      L"childpadding=\"8\" inset=\"3,1,4,4\" vscrollbar=\"true\" hscrollbar=\"true\"");
+  auto* shared = new CControlUI();
+  shared->ApplyAttributeList(L"height=\"54\" minwidth=\"57\"");
+  auto* fixed = new CControlUI();
+  fixed->SetFixedWidth(168);
+  layout.Add(shared);
+  layout.Add(fixed);
+  // A narrow layout scrolled far to the right, then widened.
+  layout.SetPos(RECT{0, 0, 109, 396});
+  layout.SetScrollPos(SIZE{188, 108});
+  layout.SetPos(RECT{0, 0, 253, 74});
+  CScrollBarUI* hbar = layout.GetHorizontalScrollBar();
+  CScrollBarUI* vbar = layout.GetVerticalScrollBar();
+  const bool h = hbar->IsVisible();
+  const bool v = vbar->IsVisible();
+  // Either state is consistent: no bars, or both with the overflow as their ranges.
+  EXPECT_EQ(h, v);
+  if (h) {
+    EXPECT_EQ(hbar->GetScrollRange(), 3);
+    EXPECT_EQ(vbar->GetScrollRange(), 1);
+  }
+  EXPECT_EQ(fixed->GetPos().right - fixed->GetPos().left, 168);
+}
+
 TEST(HorizontalLayoutTest, IdentityAndAttributes) {
   CHorizontalLayoutUI layout;
   EXPECT_STREQ(layout.GetClass(), L"HorizontalLayoutUI");
