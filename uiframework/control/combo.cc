@@ -102,7 +102,7 @@ bool CComboUI::AddAt(CControlUI* pControl, int iIndex) {
 bool CComboUI::Remove(CControlUI* pControl) {
   const int index = GetItemIndex(pControl);
   if (index < 0) return false;
-  return RemoveAt(index);
+  return CComboUI::RemoveAt(index);
 }
 
 bool CComboUI::RemoveAt(int iIndex) {

@@ -350,7 +350,7 @@ bool CListUI::Remove(CControlUI* pControl) {
   if (IsHeaderItem(pControl)) return m_pHeader->Remove(pControl);
   const int index = m_pList->GetItemIndex(pControl);
   if (index < 0) return false;
-  return RemoveAt(index);
+  return CListUI::RemoveAt(index);
 }
 
 bool CListUI::RemoveAt(int iIndex) {
