@@ -11,6 +11,40 @@
 
 namespace uifw {
 
+UINT WithFocusAndEnabledBits(const CControlUI& control, UINT state) {
+  if (control.IsFocused()) {
+    state |= ButtonStateFocused;
+  } else {
+    state &= ~ButtonStateFocused;
+  }
+  if (!control.IsEnabled()) {
+    state |= ButtonStateDisabled;
+  } else {
+    state &= ~ButtonStateDisabled;
+  }
+  return state;
+}
+
+void DrawStateImage(CControlUI& control, HDC hDC, const CUIString* image, const CUIString& normal) {
+  if (image != nullptr && !image->IsEmpty() && control.DrawImage(hDC, image->GetData())) return;
+  if (!normal.IsEmpty()) control.DrawImage(hDC, normal.GetData());
+}
+
+void PaintTextBoxStateImage(CControlUI& control, HDC hDC, UINT& state, const CUIString& normal,
+                            const CUIString& hot, const CUIString& focused,
+                            const CUIString& disabled) {
+  state = WithFocusAndEnabledBits(control, state);
+  const CUIString* image = nullptr;
+  if ((state & ButtonStateDisabled) != 0) {
+    image = &disabled;
+  } else if ((state & ButtonStateFocused) != 0) {
+    image = &focused;
+  } else if ((state & ButtonStateHot) != 0) {
+    image = &hot;
+  }
+  DrawStateImage(control, hDC, image, normal);
+}
+
 CButtonUI::CButtonUI() { m_uTextStyle = DT_CENTER | DT_VCENTER | DT_SINGLELINE; }
 
 CButtonUI::~CButtonUI() = default;
@@ -265,16 +299,7 @@ void CButtonUI::StoreImage(CUIString& field, LPCTSTR image) {
 }
 
 void CButtonUI::RefreshFocusAndEnabledBits() {
-  if (IsFocused()) {
-    m_uButtonState |= ButtonStateFocused;
-  } else {
-    m_uButtonState &= ~ButtonStateFocused;
-  }
-  if (!IsEnabled()) {
-    m_uButtonState |= ButtonStateDisabled;
-  } else {
-    m_uButtonState &= ~ButtonStateDisabled;
-  }
+  m_uButtonState = WithFocusAndEnabledBits(*this, m_uButtonState);
 }
 
 void CButtonUI::PaintBkColor(HDC hDC) {
@@ -320,17 +345,17 @@ void CButtonUI::PaintStatusImage(HDC hDC) {
   } else if ((m_uButtonState & ButtonStateFocused) != 0) {
     image = &m_sFocusedImage;
   }
-  if (image != nullptr && !image->IsEmpty() && DrawImage(hDC, image->GetData())) return;
-  if (!m_sNormalImage.IsEmpty()) DrawImage(hDC, m_sNormalImage.GetData());
+  DrawStateImage(*this, hDC, image, m_sNormalImage);
 }
 
 void CButtonUI::PaintForeImage(HDC hDC) {
+  const CUIString* image = nullptr;
   if ((m_uButtonState & ButtonStatePushed) != 0) {
-    if (!m_sPushedForeImage.IsEmpty() && DrawImage(hDC, m_sPushedForeImage.GetData())) return;
+    image = &m_sPushedForeImage;
   } else if ((m_uButtonState & ButtonStateHot) != 0) {
-    if (!m_sHotForeImage.IsEmpty() && DrawImage(hDC, m_sHotForeImage.GetData())) return;
+    image = &m_sHotForeImage;
   }
-  if (!m_sForeImage.IsEmpty()) DrawImage(hDC, m_sForeImage.GetData());
+  DrawStateImage(*this, hDC, image, m_sForeImage);
 }
 
 void CButtonUI::PaintText(HDC hDC) {

@@ -16,6 +16,16 @@ constexpr UINT ButtonStateHot = 0x08;
 constexpr UINT ButtonStatePushed = 0x10;
 constexpr UINT ButtonStateCaptured = 0x40;
 
+// `state` with its focused and disabled bits taken from `control`.
+UINT WithFocusAndEnabledBits(const CControlUI& control, UINT state);
+// Draws `image` when it is set and can be drawn, else `normal` when it is set.
+void DrawStateImage(CControlUI& control, HDC hDC, const CUIString* image, const CUIString& normal);
+// The state image of a text box (edit, rich edit): disabled, focused, then hot before normal.
+// The focused and disabled bits of `state` are brought up to date first.
+void PaintTextBoxStateImage(CControlUI& control, HDC hDC, UINT& state, const CUIString& normal,
+                            const CUIString& hot, const CUIString& focused,
+                            const CUIString& disabled);
+
 class CButtonUI : public CLabelUI {
  public:
   CButtonUI();

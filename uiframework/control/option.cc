@@ -195,8 +195,7 @@ void COptionUI::PaintStatusImage(HDC hDC) {
   } else if ((m_uButtonState & ButtonStateDisabled) != 0 && !m_sSelectedDisabledImage.IsEmpty()) {
     image = &m_sSelectedDisabledImage;
   }
-  if (image != nullptr && DrawImage(hDC, image->GetData())) return;
-  if (!m_sSelectedImage.IsEmpty()) DrawImage(hDC, m_sSelectedImage.GetData());
+  DrawStateImage(*this, hDC, image, m_sSelectedImage);
 }
 
 void COptionUI::PaintForeImage(HDC hDC) {

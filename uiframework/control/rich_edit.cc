@@ -341,26 +341,8 @@ void CRichEditUI::PaintTipText(HDC hDC, const RECT& rcPaint) {
 }
 
 void CRichEditUI::PaintStatusImage(HDC hDC) {
-  if (IsFocused()) {
-    m_uButtonState |= ButtonStateFocused;
-  } else {
-    m_uButtonState &= ~ButtonStateFocused;
-  }
-  if (!IsEnabled()) {
-    m_uButtonState |= ButtonStateDisabled;
-  } else {
-    m_uButtonState &= ~ButtonStateDisabled;
-  }
-  const CUIString* first = nullptr;
-  if ((m_uButtonState & ButtonStateDisabled) != 0) {
-    first = &m_sDisabledImage;
-  } else if ((m_uButtonState & ButtonStateFocused) != 0) {
-    first = &m_sFocusedImage;
-  } else if ((m_uButtonState & ButtonStateHot) != 0) {
-    first = &m_sHotImage;
-  }
-  if (first != nullptr && !first->IsEmpty() && DrawImage(hDC, first->GetData())) return;
-  if (!m_sNormalImage.IsEmpty()) DrawImage(hDC, m_sNormalImage.GetData());
+  PaintTextBoxStateImage(*this, hDC, m_uButtonState, m_sNormalImage, m_sHotImage, m_sFocusedImage,
+                         m_sDisabledImage);
 }
 
 void CRichEditUI::SendScroll(UINT message, WPARAM code) {
