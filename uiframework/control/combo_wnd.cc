@@ -106,14 +106,14 @@ void CComboWnd::OnCreate() {
   if (owner_manager != nullptr) m_pm.SetDpi(owner_manager->GetDpiScaler()->GetDPI());
 }
 
-void CComboWnd::GiveItemsBack() {
+void CComboWnd::GiveItemsBack(bool take_focus) {
   m_pOwner->SetManager(m_pOwner->GetManager(), m_pOwner->GetParent(), false);
   for (int i = 0; i < m_pOwner->GetCount(); ++i) {
     m_pOwner->GetItemAt(i)->SetPos(RECT{0, 0, 0, 0});
   }
   // The popup's list no longer shows the items.
   if (m_pLayout != nullptr) m_pLayout->RemoveAll();
-  m_pOwner->SetFocus();
+  if (take_focus) m_pOwner->SetFocus();
 }
 
 LRESULT CComboWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -122,7 +122,11 @@ LRESULT CComboWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       OnCreate();
       return 0;
     case WM_CLOSE:
-      GiveItemsBack();
+      GiveItemsBack(true);
+      break;
+    case WM_DESTROY:
+      // Destroyed with its owner window, without closing first: the items still go back.
+      if (m_pLayout != nullptr && m_pLayout->GetCount() > 0) GiveItemsBack(false);
       break;
     case WM_KILLFOCUS:
       if (reinterpret_cast<HWND>(wParam) != m_hWnd) PostMessage(WM_CLOSE);

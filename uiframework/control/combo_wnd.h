@@ -39,7 +39,8 @@ class CComboWnd : public CWindowWnd, public INotifyUI {
 
  private:
   void OnCreate();
-  void GiveItemsBack();
+  // Hands the items back to the combo and its window; the combo takes the focus when asked.
+  void GiveItemsBack(bool take_focus);
 
   CPaintManagerUI m_pm;
   CComboUI* m_pOwner = nullptr;
