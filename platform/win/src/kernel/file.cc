@@ -79,6 +79,20 @@ std::shared_ptr<FileObject> FindFile(HANDLE handle) {
   return file;
 }
 
+// The file of a read or write of `size` bytes at `buffer`, its count zeroed first; null, with
+// the error set, for a bad handle, an overlapped transfer or a missing buffer.
+std::shared_ptr<FileObject> FindFileForTransfer(HANDLE handle, const void* buffer, DWORD size,
+                                                LPOVERLAPPED overlapped, LPDWORD count) {
+  if (count != nullptr) *count = 0;
+  auto file = FindFile(handle);
+  if (!file) return nullptr;
+  if (overlapped != nullptr || (buffer == nullptr && size > 0)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return file;
+}
+
 int OpenFlags(DWORD access, DWORD disposition) {
   int flags = O_CLOEXEC;
   bool read = access & GENERIC_READ, write = access & GENERIC_WRITE;
@@ -136,13 +150,9 @@ HANDLE CreateFileW(LPCWSTR file_name, DWORD desired_access, DWORD /*share_mode*/
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytes_to_read, LPDWORD bytes_read,
               LPOVERLAPPED overlapped) {
-  if (bytes_read != nullptr) *bytes_read = 0;
-  auto object = win_stand_in::FindFile(file);
+  auto object =
+      win_stand_in::FindFileForTransfer(file, buffer, bytes_to_read, overlapped, bytes_read);
   if (!object) return FALSE;
-  if (overlapped != nullptr || (buffer == nullptr && bytes_to_read > 0)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
   ssize_t count;
   do {
     count = read(object->fd(), buffer, bytes_to_read);
@@ -157,13 +167,9 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytes_to_read, LPDWORD bytes_rea
 
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytes_to_write, LPDWORD bytes_written,
                LPOVERLAPPED overlapped) {
-  if (bytes_written != nullptr) *bytes_written = 0;
-  auto object = win_stand_in::FindFile(file);
+  auto object =
+      win_stand_in::FindFileForTransfer(file, buffer, bytes_to_write, overlapped, bytes_written);
   if (!object) return FALSE;
-  if (overlapped != nullptr || (buffer == nullptr && bytes_to_write > 0)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
   const char* bytes = static_cast<const char*>(buffer);
   DWORD done = 0;
   while (done < bytes_to_write) {
