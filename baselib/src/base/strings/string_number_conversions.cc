@@ -49,9 +49,13 @@ int DigitValue(CHAR c) {
   return -1;
 }
 
-// `VALUE` is the accumulator type; `MAX` its upper bound (unsigned 32 bits for hex to int).
-template <typename VALUE, int BASE, typename CHAR>
-bool ParseUnsignedPart(const CHAR* begin, const CHAR* end, VALUE max, VALUE* output) {
+// Accumulates the digits of BASE in [begin, end), after an optional "0x" in base 16: upwards
+// to the largest VALUE or, when NEGATIVE, downwards to the smallest. Past that bound `output` is
+// the bound and the result false.
+template <bool NEGATIVE, typename VALUE, int BASE, typename CHAR>
+bool ParseDigits(const CHAR* begin, const CHAR* end, VALUE* output) {
+  const VALUE bound =
+      NEGATIVE ? std::numeric_limits<VALUE>::min() : std::numeric_limits<VALUE>::max();
   *output = 0;
   if (begin == end) return false;
   if (BASE == 16 && end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X')) {
@@ -60,30 +64,7 @@ bool ParseUnsignedPart(const CHAR* begin, const CHAR* end, VALUE max, VALUE* out
   for (const CHAR* current = begin; current != end; ++current) {
     const int digit = DigitValue<BASE>(*current);
     if (digit < 0) return false;
-    if (current != begin) {
-      if (*output > max / BASE ||
-          (*output == max / BASE && static_cast<VALUE>(digit) > max % BASE)) {
-        *output = max;
-        return false;
-      }
-      *output *= BASE;
-    }
-    *output += digit;
-  }
-  return true;
-}
-
-template <typename VALUE, int BASE, typename CHAR>
-bool ParseNegativePart(const CHAR* begin, const CHAR* end, VALUE min, VALUE* output) {
-  *output = 0;
-  if (begin == end) return false;
-  if (BASE == 16 && end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X')) {
-    begin += 2;
-  }
-  for (const CHAR* current = begin; current != end; ++current) {
-    const int digit = DigitValue<BASE>(*current);
-    if (digit < 0) return false;
-    if (std::is_unsigned<VALUE>::value) {
+    if constexpr (NEGATIVE && std::is_unsigned<VALUE>::value) {
       // A negative unsigned value is out of range unless every digit is zero.
       if (digit != 0) {
         *output = 0;
@@ -92,14 +73,25 @@ bool ParseNegativePart(const CHAR* begin, const CHAR* end, VALUE min, VALUE* out
       continue;
     }
     if (current != begin) {
-      if (*output < min / BASE ||
-          (*output == min / BASE && digit > -static_cast<int>(min % BASE))) {
-        *output = min;
+      bool past;
+      if constexpr (NEGATIVE) {
+        past = *output < bound / BASE ||
+               (*output == bound / BASE && digit > -static_cast<int>(bound % BASE));
+      } else {
+        past = *output > bound / BASE ||
+               (*output == bound / BASE && static_cast<VALUE>(digit) > bound % BASE);
+      }
+      if (past) {
+        *output = bound;
         return false;
       }
       *output *= BASE;
     }
-    *output -= digit;
+    if constexpr (NEGATIVE) {
+      *output -= digit;
+    } else {
+      *output += digit;
+    }
   }
   return true;
 }
@@ -115,16 +107,14 @@ bool ParseNumber(const CHAR* begin, const CHAR* end, OUT* output) {
   }
   if (begin != end && *begin == '-') {
     NEGATIVE value;
-    if (!ParseNegativePart<NEGATIVE, BASE>(begin + 1, end, std::numeric_limits<NEGATIVE>::min(),
-                                           &value)) {
+    if (!ParseDigits<true, NEGATIVE, BASE>(begin + 1, end, &value)) {
       valid = false;
     }
     *output = static_cast<OUT>(value);
   } else {
     if (begin != end && *begin == '+') ++begin;
     POSITIVE value;
-    if (!ParseUnsignedPart<POSITIVE, BASE>(begin, end, std::numeric_limits<POSITIVE>::max(),
-                                           &value)) {
+    if (!ParseDigits<false, POSITIVE, BASE>(begin, end, &value)) {
       valid = false;
     }
     *output = static_cast<OUT>(value);
