@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@
 
 namespace uifw {
 namespace {
+
+// A file to load and the message it leaves ("" after success).
+struct LoadCase {
+  const wchar_t* file;
+  const wchar_t* message;
+};
 
 class ResourceFileTest : public testing::Test {
  protected:
@@ -32,6 +39,10 @@ class ResourceFileTest : public testing::Test {
     EXPECT_EQ(ok, xml.GetLastErrorMessage()[0] == L'\0') << file;
     EXPECT_STREQ(xml.GetLastErrorLocation(), L"");
     return xml.GetLastErrorMessage();
+  }
+
+  void ExpectLoadMessages(std::initializer_list<LoadCase> cases) {
+    for (const LoadCase& c : cases) EXPECT_EQ(LoadMessage(c.file), c.message) << c.file;
   }
 
   std::string ZipPath() const { return dir_.path() + "/skin.zip"; }
@@ -89,19 +100,14 @@ TEST_F(ResourceFileTest, FilesOfTheResourceFolder) {
   WriteFileBytes(dir_.path() + "/over.xml",
                  "<a/>" + std::string(CXmlMarkup::kMaxFileSize - 3, ' '));
   WriteFileBytes(dir_.path() + "/bad.xml", "<a");
-  struct Case {
-    const wchar_t* file;
-    const wchar_t* message;
-  };
-  const Case cases[] = {
+  ExpectLoadMessages({
       {L"main.xml", L""},
       {L"MAIN.XML", L""},
       {L"limit.xml", L""},
       {L"over.xml", L"File too large"},
       {L"empty.xml", L"File is empty"},
       {L"missing.xml", L"Error opening file"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(LoadMessage(c.file), c.message) << c.file;
+  });
   CXmlMarkup xml;
   EXPECT_FALSE(xml.LoadFromFile(L"bad.xml"));
   EXPECT_STREQ(xml.GetLastErrorMessage(), L"Error parsing element name");
@@ -114,18 +120,13 @@ TEST_F(ResourceFileTest, ItemsOfACachedPasswordZip) {
   EXPECT_EQ(CPaintManagerUI::GetResourceZipPassword(), L"pw");
   EXPECT_TRUE(CPaintManagerUI::IsCachedResourceZip());
   ASSERT_NE(CPaintManagerUI::GetResourceZipHandle(), nullptr);
-  struct Case {
-    const wchar_t* file;
-    const wchar_t* message;
-  };
-  const Case cases[] = {
+  ExpectLoadMessages({
       {L"skin\\main.xml", L""},
       {L"Skin/Main.xml", L""},
       {L"missing.xml", L"Could not find ziped file"},
       {L"empty.xml", L"File is empty"},
       {L"big.xml", L"File too large"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(LoadMessage(c.file), c.message) << c.file;
+  });
   CXmlMarkup xml;
   ASSERT_TRUE(xml.LoadFromFile(L"skin\\main.xml"));
   EXPECT_STREQ(xml.GetRoot().GetChild().GetName(), L"Label");
