@@ -17,16 +17,18 @@ class ClipRegionTest : public testing::Test {
  protected:
   ClipRegionTest() : canvas_(60, 60) { canvas_.Fill(kWhite); }
   void FillAll(DWORD color) { CDrawEngine::DrawColor(canvas_.dc(), {-100, -100, 200, 200}, color); }
+  // Fills through a clip to `rc` that ends with the call.
+  void FillThroughClip(const RECT& rc, DWORD color) {
+    CClipRegion clip;
+    CClipRegion::GenerateClip(canvas_.dc(), rc, clip);
+    FillAll(color);
+  }
 
   DibCanvas canvas_;
 };
 
 TEST_F(ClipRegionTest, ClipsToTheItemAndRestoresWhenDestroyed) {
-  {
-    CClipRegion clip;
-    CClipRegion::GenerateClip(canvas_.dc(), {10, 10, 20, 20}, clip);
-    FillAll(kRed);
-  }
+  FillThroughClip({10, 10, 20, 20}, kRed);
   EXPECT_EQ(canvas_.Pixel(15, 15), kRed);
   EXPECT_EQ(canvas_.Pixel(9, 15), kWhite);
   EXPECT_EQ(canvas_.Pixel(20, 15), kWhite);
@@ -38,11 +40,7 @@ TEST_F(ClipRegionTest, ClipsToTheItemAndRestoresWhenDestroyed) {
 TEST_F(ClipRegionTest, NestedClipsNarrowAndRestoreInReverseOrder) {
   CClipRegion outer;
   CClipRegion::GenerateClip(canvas_.dc(), {0, 0, 30, 30}, outer);
-  {
-    CClipRegion inner;
-    CClipRegion::GenerateClip(canvas_.dc(), {20, 20, 50, 50}, inner);
-    FillAll(kRed);
-  }
+  FillThroughClip({20, 20, 50, 50}, kRed);
   EXPECT_EQ(canvas_.Pixel(25, 25), kRed);
   EXPECT_EQ(canvas_.Pixel(35, 35), kWhite);
   EXPECT_EQ(canvas_.Pixel(10, 10), kWhite);
@@ -85,14 +83,12 @@ TEST_F(ClipRegionTest, MovedViewportOriginStillClipsTheItemsPlace) {
     canvas_.Fill(kWhite);
     POINT old = {0, 0};
     SetViewportOrgEx(canvas_.dc(), 20, 10, &old);
-    {
+    if (c.round) {
       CClipRegion clip;
-      if (c.round) {
-        CClipRegion::GenerateRoundClip(canvas_.dc(), {0, 0, 20, 20}, {0, 0, 20, 20}, 4, 4, clip);
-      } else {
-        CClipRegion::GenerateClip(canvas_.dc(), {0, 0, 20, 20}, clip);
-      }
+      CClipRegion::GenerateRoundClip(canvas_.dc(), {0, 0, 20, 20}, {0, 0, 20, 20}, 4, 4, clip);
       FillAll(kRed);
+    } else {
+      FillThroughClip({0, 0, 20, 20}, kRed);
     }
     SetViewportOrgEx(canvas_.dc(), old.x, old.y, nullptr);
     EXPECT_EQ(canvas_.Pixel(30, 20), kRed) << c.round;
