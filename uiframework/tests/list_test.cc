@@ -16,6 +16,7 @@
 #include "uiframework/control/scroll_bar.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
+#include "uiframework/tests/window_fixture.h"
 
 namespace uifw {
 namespace {
@@ -412,6 +413,55 @@ TEST_F(ListPaintTest, TextElementPaintsOneCellPerColumn) {
   };
   EXPECT_EQ(ink_between(0, 100), 0);
   EXPECT_GT(ink_between(100, 200), 0);
+}
+
+TEST_F(ListPaintTest, WindowPaintShowsTheSelectedRowThroughTheList) {
+  Open(L"<List bkcolor=\"#FFFFFFFF\" header=\"hidden\">" + LabelItems(3, L"height=\"20\"") +
+       L"</List>");
+  list_->SelectItem(1);
+  InvalidateRect(window_->GetHWND(), nullptr, FALSE);
+  SendMessageW(window_->GetHWND(), WM_PAINT, 0, 0);
+  EXPECT_EQ(OffscreenPixel(pm(), 290, 30), 0xFFC1E3FFu);
+  EXPECT_EQ(OffscreenPixel(pm(), 290, 10), 0xFFFFFFFFu);
+}
+
+// Cell texts from the application: an HTML link in the first column.
+class LinkCells : public IListTextCallbackUI {
+ public:
+  LPCTSTR GetItemText(CControlUI* /*pList*/, int /*iItem*/, int iSubItem) override {
+    return iSubItem == 0 ? L"<a go>link</a>" : L"";
+  }
+  DWORD GetItemTextColor(CControlUI* /*pList*/, int /*iItem*/, int /*iSubItem*/,
+                         int iState) override {
+    last_state = iState;
+    return 0xFF000000;
+  }
+  int last_state = -1;
+};
+
+TEST_F(ListPaintTest, TextElementLinksFromTheCallbackAreClickable) {
+  Open(
+      L"<List itemshowhtml=\"true\"><ListHeader><ListHeaderItem width=\"150\"/>"
+      L"<ListHeaderItem width=\"100\"/></ListHeader><ListTextElement height=\"24\"/></List>");
+  LinkCells cells;
+  list_->SetTextCallback(&cells);
+  list_->SelectItem(0);
+  DibCanvas canvas(300, 200);
+  PaintList(canvas);
+  EXPECT_EQ(cells.last_state, 2);
+  auto* row = static_cast<CListTextElementUI*>(Item(0)->GetInterface(L"ListTextElement"));
+  ASSERT_EQ(row->GetLinkCount(), 1);
+  EXPECT_EQ(row->GetControlFlags(), 6u);
+  const RECT link = row->GetLinkRect(0);
+  EXPECT_LT(link.right, 150);
+  ControlEvent up;
+  up.Type = UIEVENT_BUTTONUP;
+  up.ptMouse = POINT{(link.left + link.right) / 2, (link.top + link.bottom) / 2};
+  row->DoEvent(up);
+  ASSERT_FALSE(window_->notifications.empty());
+  EXPECT_EQ(window_->notifications.back().type, L"link");
+  EXPECT_EQ(window_->notifications.back().sender, row);
+  EXPECT_EQ(window_->notifications.back().wParam, 0u);
 }
 
 }  // namespace

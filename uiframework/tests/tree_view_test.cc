@@ -226,5 +226,25 @@ TEST_F(TreeViewTest, ContainerRemovalGoesThroughTheView) {
   EXPECT_EQ(child->GetTreeView(), view_);
 }
 
+TEST(TreeMarkupTest, OtherElementsUnderANodeJoinItsRow) {
+  MarkupWindow window(
+      L"<Window><VerticalLayout><TreeView name=\"view\"><TreeNode name=\"A\">"
+      L"<Label name=\"extra\" text=\"x\"/><TreeNode name=\"A1\"/></TreeNode></TreeView>"
+      L"<TreeNode name=\"loose\"/></VerticalLayout></Window>");
+  ASSERT_TRUE(window.Open(300, 200));
+  auto* a = window.Find<CTreeNodeUI>(L"A");
+  ASSERT_NE(a, nullptr);
+  CControlUI* extra = window.Find(L"extra");
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(extra->GetParent(), a->GetTreeNodeHorizontal());
+  EXPECT_EQ(a->GetTreeNodeHorizontal()->GetCount(), 5);
+  EXPECT_EQ(window.Find<CTreeViewUI>(L"view")->GetCount(), 2);
+  // A node outside any tree view is kept as a plain control.
+  auto* loose = window.Find<CTreeNodeUI>(L"loose");
+  ASSERT_NE(loose, nullptr);
+  EXPECT_EQ(loose->GetTreeView(), nullptr);
+  EXPECT_EQ(loose->GetParent(), window.root());
+}
+
 }  // namespace
 }  // namespace uifw
