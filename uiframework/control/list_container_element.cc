@@ -28,7 +28,7 @@ LPVOID CListContainerElementUI::GetInterface(LPCTSTR name) {
   return CContainerUI::GetInterface(name);
 }
 
-UINT CListContainerElementUI::GetControlFlags() const { return 4; }
+UINT CListContainerElementUI::GetControlFlags() const { return ControlFlagWantReturn; }
 
 bool CListContainerElementUI::Activate() {
   if (!CControlUI::Activate()) return false;

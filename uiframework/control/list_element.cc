@@ -94,7 +94,7 @@ LPVOID CListElementUI::GetInterface(LPCTSTR name) {
   return CControlUI::GetInterface(name);
 }
 
-UINT CListElementUI::GetControlFlags() const { return 4; }
+UINT CListElementUI::GetControlFlags() const { return ControlFlagWantReturn; }
 
 bool CListElementUI::Activate() {
   if (!CControlUI::Activate()) return false;

@@ -13,6 +13,9 @@ class CContainerUI;
 class CListHeaderUI;
 struct ControlEvent;
 
+// The control flag of list items: they take the Return key.
+constexpr UINT ControlFlagWantReturn = 0x00000004;
+
 // The most columns a list keeps rectangles for.
 constexpr int kListMaxColumns = 32;
 

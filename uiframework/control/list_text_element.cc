@@ -26,7 +26,10 @@ LPVOID CListTextElementUI::GetInterface(LPCTSTR name) {
   return CListLabelElementUI::GetInterface(name);
 }
 
-UINT CListTextElementUI::GetControlFlags() const { return (IsEnabled() && m_nLinks > 0) ? 6 : 4; }
+UINT CListTextElementUI::GetControlFlags() const {
+  return (IsEnabled() && m_nLinks > 0) ? ControlFlagWantReturn | ControlFlagSetCursor
+                                       : ControlFlagWantReturn;
+}
 
 void CListTextElementUI::SetOwner(CControlUI* pOwner) {
   CListElementUI::SetOwner(pOwner);
