@@ -714,13 +714,9 @@ void CListUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     SetFixedScrollbar(ParseBoolValue(pstrValue));
     return;
   }
-  // The body holds the bars: each key keeps the other bar as the body has it.
-  if (is(L"vscrollbar")) {
-    EnableScrollBar(ParseBoolValue(pstrValue), GetHorizontalScrollBar() != nullptr);
-    return;
-  }
-  if (is(L"hscrollbar")) {
-    EnableScrollBar(GetVerticalScrollBar() != nullptr, ParseBoolValue(pstrValue));
+  // The body holds the scroll bars: their keys are the body's.
+  if (is(L"vscrollbar") || is(L"hscrollbar") || is(L"vscrollbarstyle") || is(L"hscrollbarstyle")) {
+    m_pList->SetAttribute(pstrName, pstrValue);
     return;
   }
   switch (SetListInfoAttribute(m_ListInfo, pstrName, pstrValue, true)) {

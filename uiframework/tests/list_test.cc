@@ -150,6 +150,15 @@ TEST_F(ListTest, FixedWidthContainerItemsFormAGrid) {
   EXPECT_EQ(fifth.right - fifth.left, 100);
 }
 
+TEST_F(ListTest, ScrollBarKeysGiveTheBodyItsBars) {
+  Open(L"<List vscrollbar=\"true\" hscrollbar=\"true\" vscrollbarstyle=\"width=&quot;9&quot;\">" +
+       LabelItems(2) + L"</List>");
+  ASSERT_NE(list_->GetVerticalScrollBar(), nullptr);
+  ASSERT_NE(list_->GetHorizontalScrollBar(), nullptr);
+  EXPECT_EQ(list_->GetList()->GetVerticalScrollBar(), list_->GetVerticalScrollBar());
+  EXPECT_EQ(list_->GetVerticalScrollBar()->GetFixedWidth(), 9);
+}
+
 TEST_F(ListTest, FixedScrollbarKeepsItemsAsNarrowWithoutTheBar) {
   Open(L"<List vscrollbar=\"true\" fixedscrollbar=\"true\" header=\"hidden\">" + LabelItems(2) +
        L"</List>");
