@@ -16,9 +16,14 @@ template class SkiaControl<uifw::CVerticalLayoutUI, true>;
 template class SkiaControl<uifw::CContainerUI, false>;
 template class SkiaControl<uifw::COptionUI, true>;
 template class SkiaControl<uifw::CLabelUI, false>;
+template class SkiaControl<uifw::CListHeaderUI, true>;
+template class SkiaControl<uifw::CComboUI, false>;
 template class SkiaControl<uifw::CTextUI, false>;
 template class SkiaControl<uifw::CTabLayoutUI, false>;
 template class SkiaControl<uifw::CProgressUI, false>;
+template class SkiaControl<uifw::CListUI, true>;
+template class SkiaControl<uifw::CListContainerElementUI, true>;
+template class SkiaControl<uifw::CListLabelElementUI, false>;
 template class SkiaControl<uifw::CTileLayoutUI, false>;
 template class SkiaControl<uifw::CCheckBoxUI, true>;
 
@@ -38,9 +43,14 @@ void RegisterSkiaControls() {
         {L"CContainerExUI", &CContainerExUI::CreateControl},
         {L"COptionExUI", &COptionExUI::CreateControl},
         {L"CLabelExUI", &CLabelExUI::CreateControl},
+        {L"CListHeaderExUI", &CListHeaderExUI::CreateControl},
+        {L"CComboExUI", &CComboExUI::CreateControl},
         {L"CTextExUI", &CTextExUI::CreateControl},
         {L"CTabLayoutExUI", &CTabLayoutExUI::CreateControl},
         {L"CProgressExUI", &CProgressExUI::CreateControl},
+        {L"CList2ExUI", &CList2ExUI::CreateControl},
+        {L"CListContainerElementExUI", &CListContainerElementExUI::CreateControl},
+        {L"CListLabelElementExUI", &CListLabelElementExUI::CreateControl},
         {L"CTileLayoutExUI", &CTileLayoutExUI::CreateControl},
         {L"CCheckBoxExUI", &CCheckBoxExUI::CreateControl},
         {L"CDragableHostUI", &CDragableHostUI::CreateControl},

@@ -4,10 +4,15 @@
 
 #include "uiextension/views/skiacontrol/skia_control.h"
 #include "uiframework/control/check_box.h"
+#include "uiframework/control/combo.h"
 #include "uiframework/control/container.h"
 #include "uiframework/control/control.h"
 #include "uiframework/control/edit.h"
 #include "uiframework/control/label.h"
+#include "uiframework/control/list.h"
+#include "uiframework/control/list_container_element.h"
+#include "uiframework/control/list_header.h"
+#include "uiframework/control/list_label_element.h"
 #include "uiframework/control/option.h"
 #include "uiframework/control/progress.h"
 #include "uiframework/control/rich_edit.h"
@@ -27,9 +32,14 @@ extern template class SkiaControl<uifw::CVerticalLayoutUI, true>;
 extern template class SkiaControl<uifw::CContainerUI, false>;
 extern template class SkiaControl<uifw::COptionUI, true>;
 extern template class SkiaControl<uifw::CLabelUI, false>;
+extern template class SkiaControl<uifw::CListHeaderUI, true>;
+extern template class SkiaControl<uifw::CComboUI, false>;
 extern template class SkiaControl<uifw::CTextUI, false>;
 extern template class SkiaControl<uifw::CTabLayoutUI, false>;
 extern template class SkiaControl<uifw::CProgressUI, false>;
+extern template class SkiaControl<uifw::CListUI, true>;
+extern template class SkiaControl<uifw::CListContainerElementUI, true>;
+extern template class SkiaControl<uifw::CListLabelElementUI, false>;
 extern template class SkiaControl<uifw::CTileLayoutUI, false>;
 extern template class SkiaControl<uifw::CCheckBoxUI, true>;
 
@@ -42,9 +52,14 @@ using CVerticalLayoutExUI = SkiaControl<uifw::CVerticalLayoutUI, true>;
 using CContainerExUI = SkiaControl<uifw::CContainerUI, false>;
 using COptionExUI = SkiaControl<uifw::COptionUI, true>;
 using CLabelExUI = SkiaControl<uifw::CLabelUI, false>;
+using CListHeaderExUI = SkiaControl<uifw::CListHeaderUI, true>;
+using CComboExUI = SkiaControl<uifw::CComboUI, false>;
 using CTextExUI = SkiaControl<uifw::CTextUI, false>;
 using CTabLayoutExUI = SkiaControl<uifw::CTabLayoutUI, false>;
 using CProgressExUI = SkiaControl<uifw::CProgressUI, false>;
+using CList2ExUI = SkiaControl<uifw::CListUI, true>;
+using CListContainerElementExUI = SkiaControl<uifw::CListContainerElementUI, true>;
+using CListLabelElementExUI = SkiaControl<uifw::CListLabelElementUI, false>;
 using CTileLayoutExUI = SkiaControl<uifw::CTileLayoutUI, false>;
 using CCheckBoxExUI = SkiaControl<uifw::CCheckBoxUI, true>;
 

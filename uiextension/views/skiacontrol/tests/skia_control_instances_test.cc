@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <typeinfo>
 
 #include "uiextension/views/skiacontrol/draggable_host.h"
@@ -27,6 +28,42 @@ TEST(SkiaControlInstanceTest, InstancesAnswerAsTheirBase) {
   ASSERT_NE(option, nullptr);
   EXPECT_NE(option->GetInterface(L"Option"), nullptr);
   EXPECT_NE(option->GetInterface(L"Button"), nullptr);
+}
+
+TEST(SkiaControlInstanceTest, EveryFactoryNameMakesItsBase) {
+  struct Case {
+    const wchar_t* name;
+    uifw::CreateClass base;
+  };
+  const Case cases[] = {
+      {L"CControlExUI", &uifw::CControlUI::CreateControl},
+      {L"CEditExUI", &uifw::CEditUI::CreateControl},
+      {L"CRichEditExUI", &uifw::CRichEditUI::CreateControl},
+      {L"CHorizontalLayoutExUI", &uifw::CHorizontalLayoutUI::CreateControl},
+      {L"CVerticalLayoutExUI", &uifw::CVerticalLayoutUI::CreateControl},
+      {L"CContainerExUI", &uifw::CContainerUI::CreateControl},
+      {L"COptionExUI", &uifw::COptionUI::CreateControl},
+      {L"CLabelExUI", &uifw::CLabelUI::CreateControl},
+      {L"CListHeaderExUI", &uifw::CListHeaderUI::CreateControl},
+      {L"CComboExUI", &uifw::CComboUI::CreateControl},
+      {L"CTextExUI", &uifw::CTextUI::CreateControl},
+      {L"CTabLayoutExUI", &uifw::CTabLayoutUI::CreateControl},
+      {L"CProgressExUI", &uifw::CProgressUI::CreateControl},
+      {L"CList2ExUI", &uifw::CListUI::CreateControl},
+      {L"CListContainerElementExUI", &uifw::CListContainerElementUI::CreateControl},
+      {L"CListLabelElementExUI", &uifw::CListLabelElementUI::CreateControl},
+      {L"CTileLayoutExUI", &uifw::CTileLayoutUI::CreateControl},
+      {L"CCheckBoxExUI", &uifw::CCheckBoxUI::CreateControl},
+      {L"CDragableHostUI", &uifw::CContainerUI::CreateControl},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::wstring(c.name).c_str());
+    auto control = Create(c.name);
+    std::unique_ptr<uifw::CControlUI> base(c.base());
+    ASSERT_NE(control, nullptr);
+    EXPECT_NE(dynamic_cast<SkiaControlFields*>(control.get()), nullptr);
+    EXPECT_STREQ(control->GetClass(), base->GetClass());
+  }
 }
 
 TEST(SkiaControlInstanceTest, ShortLayoutNamesCreateTheSameClass) {
@@ -70,6 +107,11 @@ TEST(SkiaControlInstanceTest, StyleKindFollowsTheInstance) {
   EXPECT_EQ(typeid(*CHorizontalLayoutExUI().m_style), typeid(ButtonExtensionStyle));
   EXPECT_EQ(typeid(*CEditExUI().m_style), typeid(ButtonExtensionStyle));
   EXPECT_EQ(typeid(*CTextExUI().m_style), typeid(ExtensionStyle));
+  EXPECT_EQ(typeid(*CComboExUI().m_style), typeid(ExtensionStyle));
+  EXPECT_EQ(typeid(*CListLabelElementExUI().m_style), typeid(ExtensionStyle));
+  EXPECT_EQ(typeid(*CList2ExUI().m_style), typeid(ButtonExtensionStyle));
+  EXPECT_EQ(typeid(*CListHeaderExUI().m_style), typeid(ButtonExtensionStyle));
+  EXPECT_EQ(typeid(*CListContainerElementExUI().m_style), typeid(ButtonExtensionStyle));
   EXPECT_EQ(typeid(*COptionExUI().m_style), typeid(OptionExtensionStyle));
   EXPECT_EQ(typeid(*CCheckBoxExUI().m_style), typeid(OptionExtensionStyle));
 }
@@ -86,6 +128,17 @@ TEST(SkiaControlInstanceTest, ButtonStateComesFromTheBase) {
   EXPECT_EQ(text.GetButtonState(), 0u);
   CProgressExUI progress;
   EXPECT_EQ(progress.GetButtonState(), 0u);
+
+  uifw::ControlEvent enter;
+  enter.Type = uifw::UIEVENT_MOUSEENTER;
+  CComboExUI combo;
+  combo.SetPos(RECT{0, 0, 10, 10}, false);
+  combo.DoEvent(enter);
+  ASSERT_NE(combo.CComboUI::GetButtonState(), 0u);
+  EXPECT_EQ(combo.GetButtonState(), 0u);
+  CListContainerElementExUI item;
+  item.DoEvent(enter);
+  EXPECT_EQ(item.GetButtonState(), uifw::ButtonStateHot);
 }
 
 }  // namespace

@@ -193,6 +193,25 @@ TEST(SkiaControlClipTest, RoundRectShapesEachCorner) {
   EXPECT_EQ(pixels.At(0, 39), 0xFFFF0000u);  // lower-left square
 }
 
+TEST(SkiaControlClipTest, EveryInstancePaintsItsRoundBackground) {
+  for (const wchar_t* element :
+       {L"ControlEx", L"EditEx", L"RichEditEx", L"HorizontalLayoutEx", L"VerticalLayoutEx",
+        L"ContainerEx", L"OptionEx", L"LabelEx", L"ListHeaderEx", L"ComboEx", L"TextEx",
+        L"TabLayoutEx", L"ProgressEx", L"List2Ex", L"TileLayoutEx", L"CheckBoxEx", L"HBoxEx",
+        L"VBoxEx", L"DragableHost"}) {
+    SCOPED_TRACE(testing::Message() << std::wstring(element).c_str());
+    // Inside a plain layout, which paints nothing of its own; list items, which only a list
+    // places, paint their item background instead.
+    const RenderedPixels pixels = RenderMarkup(
+        std::wstring(L"<VerticalLayout><") + element +
+            L" height=\"40\" bkcolor=\"#FFFF0000\" roundcorner=\"10\" /></VerticalLayout>",
+        40, 40);
+    ASSERT_EQ(pixels.width(), 40);
+    EXPECT_EQ(pixels.At(20, 20), 0xFFFF0000u);
+    EXPECT_EQ(pixels.At(0, 0), 0u);
+  }
+}
+
 TEST(SkiaControlClipTest, SmallerPaintRectangleNarrowsTheRoundClip) {
   SkiaTree tree;
   auto* control =
