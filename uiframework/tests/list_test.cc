@@ -33,8 +33,8 @@ std::wstring LabelItems(int count, const wchar_t* extra = L"") {
 
 class ListTest : public ::testing::Test {
  protected:
-  void Open(const std::wstring& list, int width = 300, int height = 200) {
-    window_ = std::make_unique<MarkupWindow>(L"<Window>" + list + L"</Window>");
+  void Open(const std::wstring& list, int width = 300, int height = 200, int dpi = 0) {
+    window_ = std::make_unique<MarkupWindow>(L"<Window>" + list + L"</Window>", dpi);
     ASSERT_TRUE(window_->Open(width, height));
     window_->Layout(width, height);
     list_ = static_cast<CListUI*>(window_->root()->GetInterface(L"List"));
@@ -157,6 +157,17 @@ TEST_F(ListTest, ScrollBarKeysGiveTheBodyItsBars) {
   ASSERT_NE(list_->GetHorizontalScrollBar(), nullptr);
   EXPECT_EQ(list_->GetList()->GetVerticalScrollBar(), list_->GetVerticalScrollBar());
   EXPECT_EQ(list_->GetVerticalScrollBar()->GetFixedWidth(), 9);
+}
+
+TEST_F(ListTest, SizesFromMarkupScaleWithTheWindow) {
+  std::wstring items;
+  for (int i = 0; i < 4; ++i) items += L"<ListContainerElement width=\"100\" height=\"20\"/>";
+  Open(L"<List header=\"hidden\" vscrollbar=\"true\">" + items + L"</List>", 330, 40, 144);
+  // 150 pixels a cell: two cells a row in 330 pixels, 30 pixels a row.
+  const RECT& body = list_->GetList()->GetPos();
+  EXPECT_EQ(Item(1)->GetPos().left, body.left + 150);
+  EXPECT_EQ(Item(2)->GetPos().top, body.top + 30);
+  EXPECT_EQ(list_->GetScrollRange().cy, 2 * 30 - 40);
 }
 
 TEST_F(ListTest, FixedScrollbarKeepsItemsAsNarrowWithoutTheBar) {
