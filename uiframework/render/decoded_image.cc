@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "uiframework/core/paint_manager.h"
+#include "uiframework/render/draw_engine.h"
 
 namespace uifw {
 
@@ -14,16 +15,8 @@ bool IsAllowedImageSize(int64_t width, int64_t height) {
 
 std::unique_ptr<ImageEntry> MakeImageEntry(const BYTE* rgba, int width, int height, DWORD mask) {
   if (!IsAllowedImageSize(width, height)) return nullptr;
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  info.bmiHeader.biSizeImage = static_cast<DWORD>(int64_t{width} * height * 4);
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  BYTE* bits = nullptr;
+  HBITMAP bitmap = CDrawEngine::CreateARGB32Bitmap(nullptr, width, -height, &bits);
   if (bitmap == nullptr || bits == nullptr) {
     if (bitmap != nullptr) DeleteObject(bitmap);
     return nullptr;
@@ -32,7 +25,7 @@ std::unique_ptr<ImageEntry> MakeImageEntry(const BYTE* rgba, int width, int heig
   entry->hBitmap = bitmap;
   entry->nX = width;
   entry->nY = height;
-  entry->pDibBits = static_cast<LPBYTE>(bits);
+  entry->pDibBits = bits;
   size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
   for (size_t i = 0; i < pixels; ++i) {
     const BYTE* src = rgba + i * 4;

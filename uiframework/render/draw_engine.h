@@ -42,7 +42,8 @@ class CDrawEngine {
   static void DrawRoundRect(HDC hDC, const RECT& rc, int size, int width, int height, DWORD color);
   static void DrawRoundRectPath(HDC hDC, float x, float y, float width, float height, float radius,
                                 float pen_width, DWORD pen_color, bool fill, DWORD fill_color);
-  // A bottom-up 32-bit DIB section and its pixels; null on failure.
+  // A 32-bit DIB section and its pixels, bottom-up, or top-down for a negative `cy`; null on
+  // failure.
   static HBITMAP CreateARGB32Bitmap(HDC hDC, int cx, int cy, BYTE** bits);
 
   // Images. The loaders give a premultiplied top-down DIB; null for a missing or bad image.
