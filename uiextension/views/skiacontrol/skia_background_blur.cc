@@ -1,6 +1,9 @@
 // The background blur of Skia-painted controls.
 #include "uiextension/views/skiacontrol/skia_background_blur.h"
 
+#include <limits.h>
+#include <stdint.h>
+
 #include <memory>
 
 #include "SkBlurImageFilter.h"
@@ -71,9 +74,13 @@ void PaintSkiaBkBlur(SkCanvas* canvas, const uifw::CControlUI& control, SkiaCont
   // The shadow may widen the paint rectangle; the snapshot holds the position alone.
   RECT copy;
   if (!::IntersectRect(&copy, &paint, &pos)) return;
-  DibBitmap* snapshot = SnapshotOfSize(fields, pos.right - pos.left, pos.bottom - pos.top);
+  const int64_t width = int64_t{pos.right} - pos.left;
+  const int64_t height = int64_t{pos.bottom} - pos.top;
+  if (width > INT_MAX || height > INT_MAX) return;
+  DibBitmap* snapshot = SnapshotOfSize(fields, static_cast<int>(width), static_cast<int>(height));
   if (snapshot == nullptr) return;
 
+  uifw::CPaintManagerUI* pm = control.GetManager();
   fields.OpenPaintClip(canvas, control, copy);
   const SkRect item_rect = RectToSkRect(pos);
   SkRect dst = RectToSkRect(copy);
@@ -86,7 +93,6 @@ void PaintSkiaBkBlur(SkCanvas* canvas, const uifw::CControlUI& control, SkiaCont
     canvas->save();
     canvas->resetMatrix();
     RECT window = {0, 0, 0, 0};
-    uifw::CPaintManagerUI* pm = control.GetManager();
     if (pm != nullptr) ::GetWindowRect(pm->GetPaintWindow(), &window);
     const float window_width = static_cast<float>(window.right - window.left);
     const float window_height = static_cast<float>(window.bottom - window.top);
@@ -103,7 +109,8 @@ void PaintSkiaBkBlur(SkCanvas* canvas, const uifw::CControlUI& control, SkiaCont
              copy.bottom - copy.top, hdc, copy.left, copy.top, SRCCOPY);
   }
 
-  uifw::CPaintManagerUI* pm = control.GetManager();
+  // The blurred snapshot spreads beyond its destination; only the paint rectangle is redrawn.
+  canvas->clipRect(dst, SkRegion::kIntersect_Op, false);
   const float bx = pm != nullptr ? DpiScaleFloat(pm, fields.m_fBkBlurX) : fields.m_fBkBlurX;
   const float by = pm != nullptr ? DpiScaleFloat(pm, fields.m_fBkBlurY) : fields.m_fBkBlurY;
   dst = Outset(dst, 3 * bx, 3 * by);
