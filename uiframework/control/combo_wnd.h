@@ -18,8 +18,6 @@ class CComboWnd : public CWindowWnd, public INotifyUI {
 
   // Places and opens the popup under the combo, or above it where the work area ends.
   void Init(CComboUI* pOwner);
-  // The popup's rectangle in screen coordinates for the owner's current state.
-  static RECT PopupRect(CComboUI* pOwner);
 
   LPCTSTR GetWindowClassName() const override;
   LPCTSTR GetSuperClassName() const override;
@@ -34,10 +32,9 @@ class CComboWnd : public CWindowWnd, public INotifyUI {
   // Whether a point of the popup's client area is on an item.
   bool IsHitItem(POINT pt);
 
-  CPaintManagerUI& GetPaintManager() { return m_pm; }
-  CVerticalLayoutUI* GetLayout() const { return m_pLayout; }
-
  private:
+  // The popup's rectangle in screen coordinates for the owner's current state.
+  static RECT PopupRect(CComboUI* pOwner);
   void OnCreate();
   // Hands the items back to the combo and its window; the combo takes the focus when asked.
   void GiveItemsBack(bool take_focus);

@@ -112,9 +112,10 @@ class CListUI : public CVerticalLayoutUI, public IListUI {
   void Scroll(int dx, int dy);
 
  protected:
-  // Whether a control is a header, a header item or something else, as the child routing sees it.
+  // The list's own child at the index (header, body or another control).
   CControlUI* OwnChild(int iIndex) const { return static_cast<CControlUI*>(m_items.GetAt(iIndex)); }
-  bool IsHeader(CControlUI* pControl);
+  // Whether a control is a header or a header item, as the child routing sees it.
+  static bool IsHeader(CControlUI* pControl);
   static bool IsHeaderItem(CControlUI* pControl);
   static IListItemUI* ListItemOf(CControlUI* pControl);
   void UpdateColumnCount();

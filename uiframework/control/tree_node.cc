@@ -190,11 +190,7 @@ void CTreeNodeUI::SetSelItemHotTextColor(DWORD dwColor) {
 
 void CTreeNodeUI::SetVisibleFolderButton(bool bVisible) { m_pFolderButton->SetVisible(bVisible); }
 
-bool CTreeNodeUI::GetVisibleFolderButton() const { return m_pFolderButton->IsVisible(); }
-
 void CTreeNodeUI::SetVisibleCheckBox(bool bVisible) { m_pCheckBox->SetVisible(bVisible); }
-
-bool CTreeNodeUI::GetVisibleCheckBox() const { return m_pCheckBox->IsVisible(); }
 
 CTreeNodeUI* CTreeNodeUI::GetChildNode(int iIndex) const {
   return static_cast<CTreeNodeUI*>(m_aTreeNodes.GetAt(iIndex));

@@ -58,9 +58,7 @@ class CTreeNodeUI : public CListContainerElementUI {
   void ForgetChildNode(CTreeNodeUI* pNode);
 
   void SetVisibleFolderButton(bool bVisible);
-  bool GetVisibleFolderButton() const;
   void SetVisibleCheckBox(bool bVisible);
-  bool GetVisibleCheckBox() const;
 
   CHorizontalLayoutUI* GetTreeNodeHorizontal() const { return m_pHorizontal; }
   CCheckBoxUI* GetFolderButton() const { return m_pFolderButton; }
