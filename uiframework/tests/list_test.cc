@@ -220,6 +220,29 @@ TEST_F(ListTest, KeysMoveTheSelectionWithinTheList) {
   }
 }
 
+TEST_F(ListTest, DoubleClickAndReturnActivateItems) {
+  Open(L"<List itemrselected=\"true\">" + LabelItems(3) +
+       L"<ListLabelElement name=\"off\" enabled=\"false\"/></List>");
+  const RECT& rc = Item(0)->GetPos();
+  SendMessageW(window_->GetHWND(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+               MAKELPARAM(rc.left + 5, rc.top + 5));
+  SendMessageW(window_->GetHWND(), WM_LBUTTONUP, 0, MAKELPARAM(rc.left + 5, rc.top + 5));
+  list_->SelectItem(2);
+  Key(VK_RETURN);
+  std::vector<CControlUI*> activated;
+  for (const Notification& n : window_->notifications) {
+    if (n.type == L"itemactivate") activated.push_back(n.sender);
+  }
+  EXPECT_EQ(activated, (std::vector<CControlUI*>{Item(0), Item(2)}));
+  // The right button selects too when the list asks for it; a disabled item never.
+  const RECT& second = Item(1)->GetPos();
+  SendMessageW(window_->GetHWND(), WM_RBUTTONDOWN, MK_RBUTTON,
+               MAKELPARAM(second.left + 5, second.top + 5));
+  EXPECT_EQ(list_->GetCurSel(), 1);
+  EXPECT_FALSE(list_->SelectItem(3));
+  EXPECT_EQ(list_->GetCurSel(), -1);
+}
+
 TEST_F(ListTest, CtrlASelectsAllOnlyInMultiSelectMode) {
   Open(L"<List>" + LabelItems(3) + L"</List>");
   Key('A', MK_CONTROL);
