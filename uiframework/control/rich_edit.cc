@@ -10,6 +10,7 @@
 #include "uiframework/control/button.h"
 #include "uiframework/control/scroll_bar.h"
 #include "uiframework/core/resource_catalog.h"
+#include "uiframework/layout/size_limits.h"
 #include "uiframework/render/clip_region.h"
 #include "uiframework/render/draw_engine.h"
 
@@ -193,12 +194,8 @@ void CRichEditUI::SetPos(RECT rc, bool bNeedInvalidate) {
       SetFloatPos(i);
       continue;
     }
-    int cx = view.right - view.left;
-    int cy = view.bottom - view.top;
-    if (cx < control->GetMinWidth()) cx = control->GetMinWidth();
-    if (cx > control->GetMaxWidth()) cx = control->GetMaxWidth();
-    if (cy < control->GetMinHeight()) cy = control->GetMinHeight();
-    if (cy > control->GetMaxHeight()) cy = control->GetMaxHeight();
+    const int cx = ClampWidth(*control, view.right - view.left);
+    const int cy = ClampHeight(*control, view.bottom - view.top);
     control->SetPos(RECT{view.left, view.top, view.left + cx, view.top + cy}, false);
   }
 }

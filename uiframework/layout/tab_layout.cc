@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "uiframework/control/attribute_value.h"
+#include "uiframework/layout/size_limits.h"
 
 namespace uifw {
 
@@ -13,11 +14,9 @@ namespace {
 SIZE PageSize(CControlUI& page, SIZE area) {
   SIZE size = page.EstimateSize(area);
   if (size.cx == 0) size.cx = std::max<LONG>(0, area.cx);
-  size.cx = std::max<LONG>(size.cx, page.GetMinWidth());
-  size.cx = std::min<LONG>(size.cx, page.GetMaxWidth());
+  size.cx = ClampWidth(page, size.cx);
   if (size.cy == 0) size.cy = std::max<LONG>(0, area.cy);
-  size.cy = std::max<LONG>(size.cy, page.GetMinHeight());
-  size.cy = std::min<LONG>(size.cy, page.GetMaxHeight());
+  size.cy = ClampHeight(page, size.cy);
   return size;
 }
 

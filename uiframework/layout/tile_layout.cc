@@ -5,20 +5,11 @@
 
 #include "uiframework/control/attribute_value.h"
 #include "uiframework/control/scroll_bar.h"
+#include "uiframework/layout/size_limits.h"
 
 namespace uifw {
 
 namespace {
-
-int ClampWidth(const CControlUI& control, int width) {
-  width = std::max(width, control.GetMinWidth());
-  return std::min(width, control.GetMaxWidth());
-}
-
-int ClampHeight(const CControlUI& control, int height) {
-  height = std::max(height, control.GetMinHeight());
-  return std::min(height, control.GetMaxHeight());
-}
 
 bool IsShown(const CScrollBarUI* bar) { return bar != nullptr && bar->IsVisible(); }
 

@@ -1,0 +1,19 @@
+// Keeping a child's width and height within its minimum and maximum when a layout places it.
+#pragma once
+
+#include <algorithm>
+
+#include "uiframework/control/control.h"
+
+namespace uifw {
+
+// Where the minimum is above the maximum, the maximum wins.
+inline int ClampWidth(const CControlUI& control, int width) {
+  return std::min(std::max(width, control.GetMinWidth()), control.GetMaxWidth());
+}
+
+inline int ClampHeight(const CControlUI& control, int height) {
+  return std::min(std::max(height, control.GetMinHeight()), control.GetMaxHeight());
+}
+
+}  // namespace uifw
