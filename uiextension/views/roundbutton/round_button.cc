@@ -4,6 +4,7 @@
 #include <wchar.h>
 
 #include "uiextension/views/skiacontrol/skia_control_attributes.h"
+#include "uiextension/views/skiacontrol/skia_text.h"
 #include "uiframework/control/attribute_value.h"
 #include "uiframework/render/draw_engine.h"
 
@@ -186,6 +187,42 @@ RECT CRoundButtonUI::GetPaintPos() const {
   if (shadow_offset_.cy > 0) rect.bottom += shadow_offset_.cy;
   if (shadow_offset_.cy < 0) rect.top += shadow_offset_.cy;
   return rect;
+}
+
+SIZE CRoundButtonUI::EstimateSize(SIZE szAvailable) {
+  // Skia cannot measure HTML-like text: such labels keep the framework's measure.
+  if (!skia_text_ || m_bShowHtml || m_pManager == nullptr) {
+    return CLabelUI::EstimateSize(szAvailable);
+  }
+  const RECT padding = GetTextPadding();
+  if (m_cxyFixed.cx >= 1 && m_cxyFixed.cy >= 1) return GetFixedSize();
+  if (szAvailable.cx != m_szAvailableLast.cx || szAvailable.cy != m_szAvailableLast.cy) {
+    m_bNeedEstimateSize = true;
+  }
+  if (!m_bNeedEstimateSize) return m_cxyFixedLast;
+  m_bNeedEstimateSize = false;
+  m_szAvailableLast = szAvailable;
+  m_cxyFixedLast = GetFixedSize();
+
+  const uifw::CUIString text = GetText();
+  const UINT measure_style = (m_uTextStyle & ~(DT_CENTER | DT_RIGHT)) | DT_CALCRECT;
+  if ((m_uTextStyle & DT_SINGLELINE) != 0) {
+    if (m_cxyFixedLast.cy == 0) {
+      m_cxyFixedLast.cy =
+          m_pManager->GetFontInfo(m_iFont)->tm.tmHeight + 8 + padding.top + padding.bottom;
+    }
+    if (m_cxyFixedLast.cx == 0 && m_bAutoCalcWidth) {
+      RECT measured = {0, 0, 9999, m_cxyFixedLast.cy};
+      SkiaDrawText(m_pManager, text, measured, 0, m_iFont, measure_style);
+      m_cxyFixedLast.cx =
+          measured.right - measured.left + Scaled(m_rcTextPadding.left + m_rcTextPadding.right);
+    }
+  } else if (m_cxyFixedLast.cy == 0 && m_bAutoCalcHeight) {
+    RECT measured = {padding.left, 0, m_cxyFixedLast.cx - padding.right, 9999};
+    SkiaDrawText(m_pManager, text, measured, 0, m_iFont, measure_style);
+    m_cxyFixedLast.cy = measured.bottom - measured.top + padding.top + padding.bottom;
+  }
+  return m_cxyFixedLast;
 }
 
 CRoundButtonUI::VisualState CRoundButtonUI::GetVisualState() const {

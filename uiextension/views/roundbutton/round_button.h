@@ -29,6 +29,8 @@ class CRoundButtonUI : public uifw::CButtonUI {
 
   RECT GetPaintPos() const override;
   void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
+  // With "skiatext", the label's estimate with the text measured by Skia.
+  SIZE EstimateSize(SIZE szAvailable) override;
   void PaintBkColor(HDC hDC) override;
   void PaintBkImage(HDC hDC) override;
   void PaintStatusImage(HDC hDC) override;
@@ -131,6 +133,8 @@ class CRoundButtonUI : public uifw::CButtonUI {
   DWORD StateTextColor();
   int StateFont() const;
   RECT TextRect(const RECT& outer) const;
+  void PaintTextGdiplus(HDC hDC);
+  void PaintTextSkia();
   void PaintHorizontalGradientText(HDC hDC);
 
   int round_corner_ = 0;

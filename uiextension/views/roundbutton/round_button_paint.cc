@@ -18,6 +18,8 @@
 #include "uiextension/views/skiacontrol/skia_canvas_manager.h"
 #include "uiextension/views/skiacontrol/skia_control_attributes.h"
 #include "uiextension/views/skiacontrol/skia_paint_util.h"
+#include "uiextension/views/skiacontrol/skia_text.h"
+#include "uiextension/views/skiacontrol/skia_text_painter.h"
 
 namespace uiext {
 namespace {
@@ -372,7 +374,7 @@ void CRoundButtonUI::PaintHorizontalGradientText(HDC hDC) {
   paint.setTextSize(static_cast<SkScalar>(Scaled(gradient_text_size_)));
   paint.setShader(shader.get());
 
-  const cr_base::string16 text = cr_base::WideToUTF16(std::wstring(m_sText.GetData()));
+  const cr_base::string16 text = cr_base::WideToUTF16(std::wstring(GetText().GetData()));
   const size_t bytes = text.size() * sizeof(text[0]);
   SkRect bounds = SkRect::MakeEmpty();
   paint.measureText(text.data(), bytes, &bounds);
@@ -382,20 +384,43 @@ void CRoundButtonUI::PaintHorizontalGradientText(HDC hDC) {
   canvas->drawText(text.data(), bytes, text_rect.left(), baseline, paint);
 }
 
+void CRoundButtonUI::PaintTextGdiplus(HDC hDC) {
+  RefreshStateBits(false);
+  const RECT rect = TextRect(m_rcItem);
+  DrawTextWithGdiplus(hDC, m_pManager, rect.left, rect.top, rect.right, rect.bottom, GetText(),
+                      StateTextColor(), StateFont(), m_uTextStyle, text_border_size_,
+                      text_border_color_);
+}
+
+void CRoundButtonUI::PaintTextSkia() {
+  RefreshStateBits(false);
+  const DWORD color = StateTextColor();
+  sk_sp<SkShader> shader;
+  if (text_color2_ != 0) {
+    std::vector<SkColor> colors = {m_dwTextColor, text_color2_};
+    if (text_color3_ != 0) colors.push_back(text_color3_);
+    shader.reset(
+        CreateLinearGradientShader(RectToSkRect(m_rcItem), m_sGradient, colors, gradient_pos_));
+  }
+  RECT rect = TextRect(m_rcItem);
+  SkiaDrawText(m_pManager, GetText(), rect, color, StateFont(), m_uTextStyle, shader);
+}
+
 void CRoundButtonUI::PaintText(HDC hDC) {
   if (use_gdi_text_) {
-    const bool layered = m_pManager != nullptr && m_pManager->IsLayered();
-    if (m_pManager != nullptr) SetPaintManagerLayered(m_pManager, false);
-    CButtonUI::PaintText(hDC);
-    if (m_pManager != nullptr) SetPaintManagerLayered(m_pManager, layered);
+    PaintTextWithGdi(m_pManager, [this, hDC] { CButtonUI::PaintText(hDC); });
     return;
   }
-  if (m_sText.IsEmpty()) return;
-  if (text_color2_ != 0 && m_sGradient.IsEmpty()) {
+  if (m_pManager == nullptr || GetText().IsEmpty()) return;
+  if (gdiplus_text_) {
+    PaintTextGdiplus(hDC);
+  } else if (text_color2_ != 0 && m_sGradient.IsEmpty()) {
     PaintHorizontalGradientText(hDC);
-    return;
+  } else if (skia_text_) {
+    PaintTextSkia();
+  } else {
+    CButtonUI::PaintText(hDC);
   }
-  CButtonUI::PaintText(hDC);
 }
 
 void CRoundButtonUI::ApplyDash(SkPaint* paint) const {

@@ -236,5 +236,92 @@ TEST(RoundButtonTest, SecondTextColourRunsAHorizontalGradientAcrossTheItem) {
   EXPECT_GT(BlueOf(right), RedOf(right) / 2);
 }
 
+struct Ink {
+  int count = 0;
+  int first_x = -1;
+  int last_x = -1;
+  DWORD first = 0;
+  DWORD last = 0;
+};
+
+// The opaque pixels of a rendering, and the left-most and right-most of them.
+Ink FindInk(const ViewPixels& pixels) {
+  Ink ink;
+  for (int x = 0; x < pixels.width; ++x) {
+    for (int y = 0; y < pixels.height; ++y) {
+      const DWORD p = pixels.At(x, y);
+      if (AlphaOf(p) < 200) continue;
+      ++ink.count;
+      if (ink.first_x < 0) {
+        ink.first_x = x;
+        ink.first = p;
+      }
+      if (x > ink.last_x) {
+        ink.last_x = x;
+        ink.last = p;
+      }
+    }
+  }
+  return ink;
+}
+
+TEST(RoundButtonTest, SkiaTextTakesTheGradientShader) {
+  ViewTree tree;
+  ASSERT_NE(tree.Build(L"<RoundButton text=\"WWWWWWWWWW\" skiatext=\"true\" font=\"-1\" "
+                       L"textcolor=\"#FFFF0000\" textcolor2=\"#FF0000FF\" gradient=\"hor\"/>",
+                       200, 40),
+            nullptr);
+  const Ink ink = FindInk(tree.Render());
+  ASSERT_GT(ink.count, 20);
+  EXPECT_GT(RedOf(ink.first), BlueOf(ink.first));
+  EXPECT_GT(BlueOf(ink.last), RedOf(ink.last));
+  // Centred as the label's style says.
+  EXPECT_GT(ink.first_x, 10);
+  EXPECT_LT(ink.last_x, 190);
+}
+
+TEST(RoundButtonTest, GdiplusTextIsOutlinedInTheBorderColour) {
+  ViewTree tree;
+  ASSERT_NE(tree.Build(L"<RoundButton text=\"OOOO\" gdiplustext=\"true\" "
+                       L"textcolor=\"#FFFFFFFF\" textbordercolor=\"#FF00FF00\" "
+                       L"textbordersize=\"3\"/>",
+                       200, 40),
+            nullptr);
+  const ViewPixels pixels = tree.Render();
+  int outline = 0;
+  int fill = 0;
+  for (DWORD p : pixels.argb) {
+    if (AlphaOf(p) < 200) continue;
+    if (GreenOf(p) > 200 && RedOf(p) < 80) ++outline;
+    if (RedOf(p) > 200 && GreenOf(p) > 200 && BlueOf(p) > 200) ++fill;
+  }
+  EXPECT_GT(outline, 10);
+  EXPECT_GT(fill, 0);
+}
+
+TEST(RoundButtonTest, SkiaTextEstimateIsTheMeasuredWidthPlusPadding) {
+  ViewTree tree;
+  ASSERT_NE(tree.Build(L"<HorizontalLayout>"
+                       L"<RoundButton name=\"short\" skiatext=\"true\" autocalcwidth=\"true\" "
+                       L"text=\"WW\"/>"
+                       L"<RoundButton name=\"long\" skiatext=\"true\" autocalcwidth=\"true\" "
+                       L"text=\"WWWW\"/>"
+                       L"<RoundButton name=\"padded\" skiatext=\"true\" autocalcwidth=\"true\" "
+                       L"text=\"WW\" textpadding=\"10,4,10,6\"/>"
+                       L"<Control/></HorizontalLayout>",
+                       400, 100),
+            nullptr);
+  auto width = [&](const wchar_t* name) {
+    const RECT& pos = tree.Find(name)->GetPos();
+    return pos.right - pos.left;
+  };
+  EXPECT_GT(width(L"short"), 5);
+  EXPECT_NEAR(width(L"long"), 2 * width(L"short"), 2);
+  EXPECT_EQ(width(L"padded"), width(L"short") + 20);
+  const SIZE estimate = tree.Find(L"padded")->EstimateSize(SIZE{400, 100});
+  const SIZE plain = tree.Find(L"short")->EstimateSize(SIZE{400, 100});
+  EXPECT_EQ(estimate.cy, plain.cy + 10);
+}
+
 }  // namespace
 }  // namespace uiext
