@@ -36,6 +36,19 @@ class HtmlTextTest : public testing::Test {
   int PlainWidth(LPCTSTR text) {
     return CDrawEngine::GetTextSize(canvas_.dc(), &manager_, text, kFont, 0).cx;
   }
+  // The links that drawing `text` in `style` into a rectangle `width` wide records, four at most.
+  struct Links {
+    RECT rects[4] = {};
+    CUIString texts[4];
+    int count = 4;
+  };
+  Links DrawLinks(LPCTSTR text, int width, UINT style) {
+    Links links;
+    RECT rc = {0, 0, width, 200};
+    CDrawEngine::DrawHtmlText(canvas_.dc(), &manager_, rc, text, 0xFF000000, links.rects,
+                              links.texts, links.count, kFont, style);
+    return links;
+  }
   void UseDataFolder() {
     std::wstring folder = FixturePath(L"");
     CPaintManagerUI::SetResourcePath(folder.c_str());
@@ -154,37 +167,27 @@ TEST_F(HtmlTextTest, LinksBeyondTheCapacityAreDropped) {
 TEST_F(HtmlTextTest, WrappedLinkGetsOneRectanglePerLine) {
   int fits = PlainWidth(L"aaaa bb");
   for (UINT mode : {UINT{DT_CALCRECT}, UINT{0}}) {
-    RECT links[4] = {};
-    CUIString texts[4];
-    int count = 4;
-    RECT rc = {0, 0, fits, 200};
-    CDrawEngine::DrawHtmlText(canvas_.dc(), &manager_, rc, L"<a target>aaaa bbbb</a>", 0xFF000000,
-                              links, texts, count, kFont, DT_WORDBREAK | mode);
-    ASSERT_EQ(count, 2) << mode;
-    EXPECT_EQ(texts[0], L"target");
-    EXPECT_EQ(texts[1], L"target");
-    EXPECT_EQ(links[0].top, 0);
-    EXPECT_EQ(links[0].bottom, line_);
-    EXPECT_EQ(links[1].left, 0);
-    EXPECT_EQ(links[1].top, line_);
-    EXPECT_EQ(links[1].bottom, 2 * line_);
+    const Links links = DrawLinks(L"<a target>aaaa bbbb</a>", fits, DT_WORDBREAK | mode);
+    ASSERT_EQ(links.count, 2) << mode;
+    EXPECT_EQ(links.texts[0], L"target");
+    EXPECT_EQ(links.texts[1], L"target");
+    EXPECT_EQ(links.rects[0].top, 0);
+    EXPECT_EQ(links.rects[0].bottom, line_);
+    EXPECT_EQ(links.rects[1].left, 0);
+    EXPECT_EQ(links.rects[1].top, line_);
+    EXPECT_EQ(links.rects[1].bottom, 2 * line_);
   }
 }
 
 TEST_F(HtmlTextTest, LinkRectanglesKeepTheirOwnLines) {
   int fits = PlainWidth(L"aaaa bb");
   for (UINT mode : {UINT{DT_CALCRECT}, UINT{0}}) {
-    RECT links[4] = {};
-    CUIString texts[4];
-    int count = 4;
-    RECT rc = {0, 0, fits, 200};
-    CDrawEngine::DrawHtmlText(canvas_.dc(), &manager_, rc, L"<a t>aaaa bbbb cccc</a> dd",
-                              0xFF000000, links, texts, count, kFont, DT_WORDBREAK | mode);
-    ASSERT_EQ(count, 3) << mode;
+    const Links links = DrawLinks(L"<a t>aaaa bbbb cccc</a> dd", fits, DT_WORDBREAK | mode);
+    ASSERT_EQ(links.count, 3) << mode;
     for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(links[i].top, i * line_) << mode << " " << i;
-      EXPECT_EQ(links[i].bottom, (i + 1) * line_) << mode << " " << i;
-      EXPECT_EQ(texts[i], L"t");
+      EXPECT_EQ(links.rects[i].top, i * line_) << mode << " " << i;
+      EXPECT_EQ(links.rects[i].bottom, (i + 1) * line_) << mode << " " << i;
+      EXPECT_EQ(links.texts[i], L"t");
     }
   }
 }
