@@ -30,6 +30,41 @@ TEST(ExtensionRegistrationTest, EveryNameCreatesItsClass) {
   }
 }
 
+TEST(ExtensionRegistrationTest, AllTwentySixNamesCreateAControl) {
+  RegisterExtensionControls();
+  const wchar_t* const kNames[] = {L"CControlExUI",
+                                   L"CEditExUI",
+                                   L"CRichEditExUI",
+                                   L"CHorizontalLayoutExUI",
+                                   L"CVerticalLayoutExUI",
+                                   L"CContainerExUI",
+                                   L"COptionExUI",
+                                   L"CLabelExUI",
+                                   L"CListHeaderExUI",
+                                   L"CComboExUI",
+                                   L"CTextExUI",
+                                   L"CTabLayoutExUI",
+                                   L"CProgressExUI",
+                                   L"CList2ExUI",
+                                   L"CListContainerElementExUI",
+                                   L"CListLabelElementExUI",
+                                   L"CTileLayoutExUI",
+                                   L"CCheckBoxExUI",
+                                   L"CRingExUI",
+                                   L"CGradientBorderViewUI",
+                                   L"CBitmapImageViewUI",
+                                   L"CDragableHostUI",
+                                   L"CHBoxUI",
+                                   L"CHBoxExUI",
+                                   L"CVBoxUI",
+                                   L"CVBoxExUI"};
+  for (const wchar_t* name : kNames) {
+    std::unique_ptr<uifw::CControlUI> control(
+        uifw::CControlFactory::GetInstance()->CreateControl(name));
+    EXPECT_NE(control, nullptr) << name;
+  }
+}
+
 TEST(ExtensionRegistrationTest, ShortLayoutNamesShareTheClassesOfTheLongOnes) {
   RegisterExtensionControls();
   uifw::CControlFactory* factory = uifw::CControlFactory::GetInstance();
