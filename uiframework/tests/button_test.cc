@@ -2,14 +2,13 @@
 #include "uiframework/control/button.h"
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "uiframework/layout/tab_layout.h"
+#include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
 
@@ -26,39 +25,12 @@ ControlEvent MouseEvent(int type, int x, int y) {
 // Writes a 24-bit BMP of opaque square cells side by side; the folder it is in.
 std::wstring WriteCellImage(const std::vector<DWORD>& cells,
                             const char* file_name = "uifw_cells.bmp", int cell = 10) {
-  const int width = static_cast<int>(cells.size()) * cell;
-  const int height = cell;
-  const int row = (width * 3 + 3) / 4 * 4;  // rows are padded to four bytes
-  std::vector<unsigned char> file(54 + row * height, 0);
-  auto put32 = [&](size_t at, unsigned value) {
-    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<unsigned char>(value >> (8 * i));
-  };
-  file[0] = 'B';
-  file[1] = 'M';
-  put32(2, static_cast<unsigned>(file.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, width);
-  put32(22, height);
-  file[26] = 1;
-  file[28] = 24;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const DWORD color = cells[x / cell];
-      unsigned char* p = &file[54 + y * row + x * 3];
-      p[0] = static_cast<unsigned char>(color);
-      p[1] = static_cast<unsigned char>(color >> 8);
-      p[2] = static_cast<unsigned char>(color >> 16);
-    }
-  }
   // One folder per test process: the cases of this file run as parallel processes.
   static const std::string dir = [] {
     std::string pattern = ::testing::TempDir() + "uifw_button_XXXXXX";
     return mkdtemp(pattern.data()) != nullptr ? pattern + "/" : ::testing::TempDir();
   }();
-  FILE* out = std::fopen((dir + file_name).c_str(), "wb");
-  std::fwrite(file.data(), 1, file.size(), out);
-  std::fclose(out);
+  WriteBandBitmap(dir + file_name, static_cast<int>(cells.size()) * cell, cell, cells);
   return std::wstring(dir.begin(), dir.end());
 }
 
