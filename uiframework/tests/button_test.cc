@@ -9,18 +9,12 @@
 
 #include "uiframework/layout/tab_layout.h"
 #include "uiframework/tests/cell_bitmap.h"
+#include "uiframework/tests/control_events.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
 
 namespace uifw {
 namespace {
-
-ControlEvent MouseEvent(int type, int x, int y) {
-  ControlEvent event;
-  event.Type = type;
-  event.ptMouse = POINT{x, y};
-  return event;
-}
 
 // Writes a 24-bit BMP of opaque square cells side by side; the folder it is in.
 std::wstring WriteCellImage(const std::vector<DWORD>& cells,
@@ -44,13 +38,13 @@ class ButtonTest : public ::testing::Test {
   }
   CButtonUI* Button(LPCTSTR name = L"b") { return window_->Find<CButtonUI>(name); }
   void Click(CButtonUI* button, POINT down, POINT up, const std::vector<POINT>& moves = {}) {
-    ControlEvent press = MouseEvent(UIEVENT_BUTTONDOWN, down.x, down.y);
+    ControlEvent press = MouseEvent(UIEVENT_BUTTONDOWN, down);
     button->DoEvent(press);
     for (POINT move : moves) {
-      ControlEvent event = MouseEvent(UIEVENT_MOUSEMOVE, move.x, move.y);
+      ControlEvent event = MouseEvent(UIEVENT_MOUSEMOVE, move);
       button->DoEvent(event);
     }
-    ControlEvent release = MouseEvent(UIEVENT_BUTTONUP, up.x, up.y);
+    ControlEvent release = MouseEvent(UIEVENT_BUTTONUP, up);
     button->DoEvent(release);
   }
   // Paints the button alone on white; the colour at its centre.
@@ -108,9 +102,9 @@ TEST_F(ButtonTest, StateBitsFollowTheMouseAndDisablingClearsThem) {
       L"<HorizontalLayout><Button name=\"b\" width=\"50\" richevent=\"true\"/>"
       L"</HorizontalLayout>");
   CButtonUI* button = Button();
-  ControlEvent enter = MouseEvent(UIEVENT_MOUSEENTER, 10, 10);
+  ControlEvent enter = MouseEvent(UIEVENT_MOUSEENTER, {10, 10});
   button->DoEvent(enter);
-  ControlEvent down = MouseEvent(UIEVENT_BUTTONDOWN, 10, 10);
+  ControlEvent down = MouseEvent(UIEVENT_BUTTONDOWN, {10, 10});
   button->DoEvent(down);
   EXPECT_EQ(button->GetButtonState(), ButtonStateHot | ButtonStatePushed | ButtonStateCaptured);
   button->SetEnabled(false);

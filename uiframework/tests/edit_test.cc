@@ -9,6 +9,7 @@
 #include "uiframework/control/container.h"
 #include "uiframework/control/edit_wnd.h"
 #include "uiframework/render/draw_engine.h"
+#include "uiframework/tests/control_events.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
 #include "uiframework/tests/ui_string_printer.h"
@@ -19,13 +20,6 @@ namespace {
 
 constexpr DWORD kWhite = 0xFFFFFFFF;
 constexpr DWORD kTipColor = 0xFFBAC0C5;
-
-ControlEvent MouseEvent(int type, POINT pt) {
-  ControlEvent event;
-  event.Type = type;
-  event.ptMouse = pt;
-  return event;
-}
 
 std::wstring WindowText(HWND hwnd) {
   std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "uiframework/tests/cell_bitmap.h"
+#include "uiframework/tests/control_events.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
 #include "uiframework/tests/zip_fixture.h"
@@ -17,13 +18,6 @@ namespace {
 constexpr DWORD kWhite = 0xFFFFFFFF;
 constexpr DWORD kRed = 0xFFFF0000;
 constexpr DWORD kBlue = 0xFF0000FF;
-
-ControlEvent TimerEvent(WPARAM id) {
-  ControlEvent event;
-  event.Type = UIEVENT_TIMER;
-  event.wParam = id;
-  return event;
-}
 
 class RingTest : public ::testing::Test {
  protected:

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "uiframework/render/draw_engine.h"
+#include "uiframework/tests/control_events.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
 
@@ -14,13 +15,6 @@ namespace uifw {
 namespace {
 
 constexpr DWORD kWhite = 0xFFFFFFFF;
-
-ControlEvent TimerEvent(WPARAM id) {
-  ControlEvent event;
-  event.Type = UIEVENT_TIMER;
-  event.wParam = id;
-  return event;
-}
 
 // The first and last inked columns of rows top..bottom, or {-1, -1}.
 std::pair<int, int> InkColumns(const DibCanvas& canvas, int top, int bottom) {

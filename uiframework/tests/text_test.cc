@@ -6,18 +6,12 @@
 #include <memory>
 
 #include "uiframework/render/draw_engine.h"
+#include "uiframework/tests/control_events.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
 
 namespace uifw {
 namespace {
-
-ControlEvent MouseEvent(int type, POINT pt) {
-  ControlEvent event;
-  event.Type = type;
-  event.ptMouse = pt;
-  return event;
-}
 
 POINT CentreOf(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
 
