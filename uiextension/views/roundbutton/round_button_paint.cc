@@ -263,7 +263,9 @@ void CRoundButtonUI::RefreshStateBits(bool window_test) {
   } else {
     m_uButtonState |= uifw::ButtonStateDisabled;
   }
-  if (window_test && m_pManager != nullptr && !IsWindowEnabled(m_pManager->GetPaintWindow())) {
+  // A paint manager without a window has no window that could be disabled.
+  if (window_test && m_pManager != nullptr && m_pManager->GetPaintWindow() != nullptr &&
+      !IsWindowEnabled(m_pManager->GetPaintWindow())) {
     m_uButtonState &= uifw::ButtonStateDisabled;
   }
 }

@@ -2,13 +2,9 @@
 #include "uiextension/views/ringex/ring_ex.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdint>
-#include <fstream>
 #include <string>
 
-#include "base/strings/sys_string_conversions.h"
 #include "uiextension/views/tests/view_test_util.h"
 
 namespace uiext {
@@ -75,49 +71,15 @@ TEST(RingExTest, HidingStopsAndResetsUnlessDrivenByHand) {
   }
 }
 
-// A 20 x 20 picture, red on the left half and blue on the right, as a 24-bit BMP.
-std::string HalfRedHalfBlueBmp() {
-  constexpr int kSide = 20;
-  constexpr uint32_t kRowBytes = kSide * 3;
-  constexpr uint32_t kPixelBytes = kRowBytes * kSide;
-  std::string bmp;
-  auto put16 = [&](uint16_t v) { bmp.append(reinterpret_cast<const char*>(&v), 2); };
-  auto put32 = [&](uint32_t v) { bmp.append(reinterpret_cast<const char*>(&v), 4); };
-  bmp += "BM";
-  put32(54 + kPixelBytes);
-  put32(0);
-  put32(54);
-  put32(40);
-  put32(kSide);
-  put32(kSide);
-  put16(1);
-  put16(24);
-  put32(0);
-  put32(kPixelBytes);
-  put32(2835);
-  put32(2835);
-  put32(0);
-  put32(0);
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) {
-      const bool red = x < kSide / 2;
-      bmp += static_cast<char>(red ? 0 : 255);  // blue
-      bmp += static_cast<char>(0);
-      bmp += static_cast<char>(red ? 255 : 0);
-    }
-  }
-  return bmp;
-}
-
 class RingExImageTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/ring_ex_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::ofstream(std::string(pattern) + "/halves.bmp", std::ios::binary) << HalfRedHalfBlueBmp();
-    uifw::CPaintManagerUI::SetResourcePath(cr_base::SysUTF8ToWide(pattern).c_str());
+    // Red on the left half, blue on the right.
+    folder_.Write("halves.bmp",
+                  MakeBmp(20, 20, [](int x, int) { return x < 10 ? 0xFF0000u : 0x0000FFu; }));
   }
-  void TearDown() override { uifw::CPaintManagerUI::SetResourcePath(L""); }
+
+  ScopedResourceFolder folder_;
 };
 
 TEST_F(RingExImageTest, ImageTurnsAboutTheCentre) {

@@ -323,5 +323,94 @@ TEST(RoundButtonTest, SkiaTextEstimateIsTheMeasuredWidthPlusPadding) {
   EXPECT_EQ(estimate.cy, plain.cy + 10);
 }
 
+TEST(RoundButtonTest, BackgroundBlurSoftensWhatLiesBehindOnlyInsideTheButton) {
+  ViewTree tree;
+  ASSERT_NE(tree.Build(L"<HorizontalLayout>"
+                       L"<VerticalLayout width=\"50\" bkcolor=\"#FFFF0000\"/>"
+                       L"<VerticalLayout width=\"50\" bkcolor=\"#FF0000FF\"/>"
+                       L"<RoundButton float=\"true\" pos=\"25,0,75,40\" bkblur=\"4,4\"/>"
+                       L"</HorizontalLayout>",
+                       100, 40),
+            nullptr);
+  const ViewPixels pixels = tree.Render();
+  // Sharp outside the button.
+  EXPECT_EQ(pixels.At(20, 20), 0xFFFF0000u);
+  EXPECT_EQ(pixels.At(80, 20), 0xFF0000FFu);
+  // Mixed across the edge inside it.
+  const DWORD edge = pixels.At(50, 20);
+  EXPECT_GT(RedOf(edge), 40);
+  EXPECT_GT(BlueOf(edge), 40);
+  EXPECT_EQ(pixels.At(27, 20), 0xFFFF0000u);
+}
+
+class RoundButtonImageTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const auto& [name, rgb] :
+         {std::pair{"green.bmp", 0x00FF00u}, std::pair{"red.bmp", 0xFF0000u},
+          std::pair{"blue.bmp", 0x0000FFu}}) {
+      folder_.Write(name, MakeBmp(4, 4, [rgb = rgb](int, int) { return rgb; }));
+    }
+  }
+
+  // The colour at the centre of a 40 x 40 button in a state.
+  DWORD CentreColour(const wchar_t* attributes, UINT state, bool enabled = true) {
+    ViewTree tree;
+    const std::wstring markup = std::wstring(L"<RoundButton name=\"b\" ") + attributes + L"/>";
+    EXPECT_NE(tree.Build(markup.c_str(), 40, 40), nullptr);
+    auto* button = static_cast<CRoundButtonUI*>(tree.Find(L"b"));
+    button->SetEnabled(enabled);
+    button->SetButtonState(state);
+    return tree.Render().At(20, 20);
+  }
+
+  ScopedResourceFolder folder_;
+};
+
+TEST_F(RoundButtonImageTest, StateImagesFallBackToTheNormalImage) {
+  const wchar_t kImages[] =
+      L"normalimage=\"green.bmp\" hotimage=\"red.bmp\" pushedimage=\"gone.bmp\"";
+  EXPECT_EQ(CentreColour(kImages, 0), 0xFF00FF00u);
+  EXPECT_EQ(CentreColour(kImages, uifw::ButtonStateHot), 0xFFFF0000u);
+  // An image that cannot be drawn gives way to the normal image.
+  EXPECT_EQ(CentreColour(kImages, uifw::ButtonStatePushed), 0xFF00FF00u);
+  // The disabled bit follows the control, whatever the state word said.
+  EXPECT_EQ(CentreColour(L"normalimage=\"green.bmp\" disabledimage=\"blue.bmp\"",
+                         uifw::ButtonStateDisabled),
+            0xFF00FF00u);
+  EXPECT_EQ(CentreColour(L"normalimage=\"green.bmp\" disabledimage=\"blue.bmp\"", 0, false),
+            0xFF0000FFu);
+}
+
+TEST_F(RoundButtonImageTest, ForeImageOfTheStateComesFirst) {
+  const wchar_t kImages[] =
+      L"foreimage=\"green.bmp\" hotforeimage=\"red.bmp\" disabledforeimage=\"blue.bmp\"";
+  EXPECT_EQ(CentreColour(kImages, 0), 0xFF00FF00u);
+  EXPECT_EQ(CentreColour(kImages, uifw::ButtonStateHot), 0xFFFF0000u);
+  // The status image slot has set the disabled bit from the control by then.
+  EXPECT_EQ(CentreColour(kImages, uifw::ButtonStateDisabled), 0xFF00FF00u);
+  EXPECT_EQ(CentreColour(kImages, 0, false), 0xFF0000FFu);
+  // Pushed shows only the plain fore image.
+  EXPECT_EQ(CentreColour(kImages, uifw::ButtonStatePushed | uifw::ButtonStateHot), 0xFF00FF00u);
+}
+
+TEST(RoundButtonTest, DashedBorderLeavesGaps) {
+  const ViewPixels pixels = RenderButton(
+      L"bordersize=\"2\" bordercolor=\"#FF000000\" roundcorner=\"4\" dashinterval=\"6,6\" "
+      L"dashphase=\"0\"",
+      0);
+  int drawn = 0;
+  int gaps = 0;
+  for (int x = 8; x < 52; ++x) {
+    if (AlphaOf(pixels.At(x, 1)) > 128) {
+      ++drawn;
+    } else {
+      ++gaps;
+    }
+  }
+  EXPECT_GT(drawn, 12);
+  EXPECT_GT(gaps, 12);
+}
+
 }  // namespace
 }  // namespace uiext

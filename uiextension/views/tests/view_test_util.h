@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "uiframework/control/control.h"
@@ -23,6 +25,23 @@ inline int RedOf(DWORD argb) { return static_cast<int>((argb >> 16) & 0xFF); }
 inline int GreenOf(DWORD argb) { return static_cast<int>((argb >> 8) & 0xFF); }
 inline int BlueOf(DWORD argb) { return static_cast<int>(argb & 0xFF); }
 inline int AlphaOf(DWORD argb) { return static_cast<int>(argb >> 24); }
+
+// A 24-bit BMP file whose pixel (x, y) has the colour 0xRRGGBB that `colour` gives.
+std::string MakeBmp(int width, int height, const std::function<DWORD(int x, int y)>& colour);
+
+// A fresh folder made the process-wide resource folder for the test's life.
+class ScopedResourceFolder {
+ public:
+  ScopedResourceFolder();
+  ScopedResourceFolder(const ScopedResourceFolder&) = delete;
+  ScopedResourceFolder& operator=(const ScopedResourceFolder&) = delete;
+  ~ScopedResourceFolder();
+
+  void Write(const std::string& name, const std::string& bytes) const;
+
+ private:
+  std::string path_;
+};
 
 // A paint manager without a window holding a tree built from markup, with "CRoundButtonUI" and
 // every extension control class registered.
