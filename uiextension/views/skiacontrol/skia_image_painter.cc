@@ -176,6 +176,14 @@ RECT ProgressFillRect(const RECT& item, int min, int max, int value, bool horizo
 }
 
 void PaintProgressForeImage(const SkiaImagePainter& painter, uifw::CProgressUI& progress) {
+  // The normalised range stays with the bar.
+  int min = progress.GetMinValue();
+  int max = progress.GetMaxValue();
+  int value = progress.GetValue();
+  NormalizeProgressRange(min, max, value);
+  if (min != progress.GetMinValue()) progress.SetMinValue(min);
+  if (max != progress.GetMaxValue()) progress.SetMaxValue(max);
+  if (value != progress.GetValue()) progress.SetValue(value);
   if (IsEmptyText(progress.GetForeImage())) return;
   const RECT fill =
       ProgressFillRect(progress.GetPos(), progress.GetMinValue(), progress.GetMaxValue(),

@@ -82,8 +82,8 @@ void NormalizeProgressRange(int& min, int& max, int& value);
 // normalised. Products are taken in 64 bits.
 RECT ProgressFillRect(const RECT& item, int min, int max, int value, bool horizontal);
 
-// The progress bar's "foreimage" over its filled part, through the bar's modifier text, which
-// is rewritten; the range must be normalised.
+// Normalises the progress bar's range, then draws its "foreimage" over the filled part through
+// the bar's modifier text, which is rewritten.
 void PaintProgressForeImage(const SkiaImagePainter& painter, uifw::CProgressUI& progress);
 
 // What the item background of a list element reads of the element.

@@ -355,6 +355,17 @@ TEST(ProgressRangeTest, FillRectangleIsTheValuesShare) {
   }
 }
 
+TEST_F(ImagePainterTest, ProgressPainterKeepsTheNormalisedRange) {
+  auto* progress = static_cast<uifw::CProgressUI*>(
+      Build(L"<ProgressEx min=\"0\" max=\"0\" value=\"0\"/>", 100, 20));
+  PaintProgressForeImage(Painter(), *progress);
+  EXPECT_EQ(progress->GetMinValue(), 0);
+  EXPECT_EQ(progress->GetMaxValue(), 1);
+  EXPECT_EQ(progress->GetValue(), 0);
+  // Without a fore image the modifier is left alone.
+  EXPECT_STREQ(progress->GetForeImageModify().GetData(), L"");
+}
+
 TEST_F(ImagePainterTest, ProgressForeImageCoversTheValuesShare) {
   const TempImage red(10, 10, [](int, int) { return kRed; });
   for (bool stretch : {true, false}) {
