@@ -4,6 +4,7 @@
 
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/render/draw_engine.h"
+#include "uiframework/utils/hex_digit.h"
 
 namespace uifw {
 
@@ -33,16 +34,8 @@ Gdiplus::Color ToGdiplusColor(DWORD argb) {
 DWORD ParseHex(LPCTSTR text) {
   uint64_t value = 0;
   for (; *text != L'\0'; ++text) {
-    int digit;
-    if (*text >= L'0' && *text <= L'9') {
-      digit = *text - L'0';
-    } else if (*text >= L'a' && *text <= L'f') {
-      digit = *text - L'a' + 10;
-    } else if (*text >= L'A' && *text <= L'F') {
-      digit = *text - L'A' + 10;
-    } else {
-      break;
-    }
+    const int digit = HexDigitValue(*text);
+    if (digit < 0) break;
     value = std::min<uint64_t>(value * 16 + static_cast<uint64_t>(digit), 0xFFFFFFFFull);
   }
   return static_cast<DWORD>(value);

@@ -5,6 +5,7 @@
 
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/render/draw_engine.h"
+#include "uiframework/utils/hex_digit.h"
 
 namespace uifw {
 
@@ -44,16 +45,8 @@ DWORD ReadHexColor(LPCTSTR p) {
   if (*p == L'-' || *p == L'+') ++p;
   int64_t value = 0;
   for (;; ++p) {
-    int digit;
-    if (*p >= L'0' && *p <= L'9') {
-      digit = *p - L'0';
-    } else if (*p >= L'a' && *p <= L'f') {
-      digit = *p - L'a' + 10;
-    } else if (*p >= L'A' && *p <= L'F') {
-      digit = *p - L'A' + 10;
-    } else {
-      break;
-    }
+    const int digit = HexDigitValue(*p);
+    if (digit < 0) break;
     value = std::min<int64_t>(value * 16 + digit, int64_t{0x80000000});
   }
   value = negative ? std::max<int64_t>(-value, INT32_MIN) : std::min<int64_t>(value, INT32_MAX);
