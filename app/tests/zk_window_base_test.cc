@@ -67,6 +67,20 @@ TEST(ZkWindowBaseTest, MaximisedLimitsComeFromTheWorkArea) {
   EXPECT_EQ(info.ptMinTrackSize.y, 30);
 }
 
+TEST(ZkWindowBaseTest, DisplayChangeWhileVisibleSkipsOneMinMaxAnswer) {
+  BuiltWindow built(L"<Window size=\"100,50\"><VerticalLayout/></Window>");
+  MainWindow& window = built.window();
+  window.ShowWindow(true, false);
+  ASSERT_TRUE(window.IsVisible());
+  window.SendMessage(WM_DISPLAYCHANGE, 32, 0);
+  MINMAXINFO untouched = {};
+  window.SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&untouched));
+  EXPECT_EQ(untouched.ptMaxSize.x, 0);
+  MINMAXINFO answered = {};
+  window.SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&answered));
+  EXPECT_GT(answered.ptMaxSize.x, 0);
+}
+
 TEST(ZkWindowBaseTest, WindowWithoutRootStaysQuiet) {
   BuiltWindow built(L"<Window size=\"100,50\"/>");
   EXPECT_NE(built.window().GetHWND(), nullptr);
