@@ -65,22 +65,22 @@ void CMYRingUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
 
 void CMYRingUI::LoadImage() {
   if (m_pManager == nullptr) return;
-  const uifw::ImageDrawSpec* spec = m_pManager->GetImageDrawSpec(m_sBkImage.GetData(), L"");
-  if (spec == nullptr) return;
+  const uifw::ImageDrawSpec* parsed = m_pManager->GetImageDrawSpec(m_sBkImage.GetData(), L"");
+  if (parsed == nullptr) return;
   const uifw::ImageEntry* entry = nullptr;
-  if (spec->bUseSvg) {
+  if (parsed->bUseSvg) {
     int width = 0;
     int height = 0;
-    if (!spec->bUseSvgSrcSize) {
-      width = spec->rcDest.right - spec->rcDest.left;
-      height = spec->rcDest.bottom - spec->rcDest.top;
+    if (!parsed->bUseSvgSrcSize) {
+      width = parsed->rcDest.right - parsed->rcDest.left;
+      height = parsed->rcDest.bottom - parsed->rcDest.top;
     }
     if (width == 0) width = m_rcItem.right - m_rcItem.left;
     if (height == 0) height = m_rcItem.bottom - m_rcItem.top;
-    entry = m_pManager->FindOrCacheSvgImage(spec->sImageName.GetData(), width, height,
+    entry = m_pManager->FindOrCacheSvgImage(parsed->sImageName.GetData(), width, height,
                                             m_pManager->GetDpiScaler()->GetScale());
   } else {
-    entry = m_pManager->GetOrAddImage(spec->sImageName.GetData());
+    entry = m_pManager->GetOrAddImage(parsed->sImageName.GetData());
   }
   if (entry == nullptr || entry->hBitmap == nullptr) return;
   uiext::HBitmapToGdiplusBitmap(entry->hBitmap, PixelFormat32bppPARGB, &image_);
