@@ -205,6 +205,22 @@ void DrawMiddle(const Blitter& blit, const RECT& middle, const RECT& paint, int 
   }
 }
 
+// Places a span of `size` at the start, centre or end of [low, high], by the first of the three
+// words found in `align` (so "vcenter" also centres horizontally); else leaves it.
+void AlignSpan(const CUIString& align, LPCTSTR start_word, LPCTSTR centre_word, LPCTSTR end_word,
+               LONG low, LONG high, LONG size, LONG* start, LONG* end) {
+  if (align.Find(start_word) >= 0) {
+    *start = low;
+  } else if (align.Find(centre_word) >= 0) {
+    *start = low + (high - low - size) / 2;
+  } else if (align.Find(end_word) >= 0) {
+    *start = high - size;
+  } else {
+    return;
+  }
+  *end = *start + size;
+}
+
 }  // namespace
 
 std::unique_ptr<ImageEntry> CDrawEngine::LoadImage(LPCTSTR name, LPCTSTR type, DWORD mask,
@@ -395,26 +411,10 @@ bool CDrawEngine::DrawImageString(HDC hDC, CPaintManagerUI* manager, const RECT&
 bool CDrawEngine::ApplyImageAlign(const RECT& item, SIZE size, LPCTSTR align, const RECT& padding,
                                   RECT* rect) {
   CUIString text(align);
-  if (text.Find(L"left") >= 0) {
-    rect->left = item.left;
-    rect->right = rect->left + size.cx;
-  } else if (text.Find(L"center") >= 0) {
-    rect->left = item.left + (item.right - item.left - size.cx) / 2;
-    rect->right = rect->left + size.cx;
-  } else if (text.Find(L"right") >= 0) {
-    rect->left = item.right - size.cx;
-    rect->right = item.right;
-  }
-  if (text.Find(L"top") >= 0) {
-    rect->top = item.top;
-    rect->bottom = rect->top + size.cy;
-  } else if (text.Find(L"vcenter") >= 0) {
-    rect->top = item.top + (item.bottom - item.top - size.cy) / 2;
-    rect->bottom = rect->top + size.cy;
-  } else if (text.Find(L"bottom") >= 0) {
-    rect->top = item.bottom - size.cy;
-    rect->bottom = rect->top + size.cy;
-  }
+  AlignSpan(text, L"left", L"center", L"right", item.left, item.right, size.cx, &rect->left,
+            &rect->right);
+  AlignSpan(text, L"top", L"vcenter", L"bottom", item.top, item.bottom, size.cy, &rect->top,
+            &rect->bottom);
   OffsetRect(rect, padding.left, padding.top);
   OffsetRect(rect, -padding.right, -padding.bottom);
   rect->right = std::min(rect->right, item.right);
