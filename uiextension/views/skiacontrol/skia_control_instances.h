@@ -1,5 +1,5 @@
 // The Skia-painted forms of the framework controls, instantiated once in
-// skia_control_instances.cc, and their registration with the control factory.
+// skia_control_instances.cc.
 #pragma once
 
 #include "uiextension/views/skiacontrol/skia_control.h"
@@ -62,10 +62,5 @@ using CListContainerElementExUI = SkiaControl<uifw::CListContainerElementUI, tru
 using CListLabelElementExUI = SkiaControl<uifw::CListLabelElementUI, false>;
 using CTileLayoutExUI = SkiaControl<uifw::CTileLayoutUI, false>;
 using CCheckBoxExUI = SkiaControl<uifw::CCheckBoxUI, true>;
-
-// Registers, once, the creators of the Skia-painted controls and the draggable host with the
-// control factory, with "CHBoxExUI" and "CVBoxExUI" as second names of the Skia layouts and
-// "CHBoxUI" and "CVBoxUI" for the framework's own layouts.
-void RegisterSkiaControls();
 
 }  // namespace uiext

@@ -7,6 +7,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "uiextension/views/extension_registration.h"
 #include "uiextension/views/skiacontrol/draggable_host.h"
 #include "uiframework/core/control_factory.h"
 
@@ -14,7 +15,7 @@ namespace uiext {
 namespace {
 
 std::unique_ptr<uifw::CControlUI> Create(const wchar_t* name) {
-  RegisterSkiaControls();
+  RegisterExtensionControls();
   return std::unique_ptr<uifw::CControlUI>(
       uifw::CControlFactory::GetInstance()->CreateControl(uifw::CUIString(name)));
 }

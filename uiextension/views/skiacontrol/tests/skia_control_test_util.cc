@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "uiextension/views/extension_registration.h"
 #include "uiextension/views/skiacontrol/skia_canvas_manager.h"
-#include "uiextension/views/skiacontrol/skia_control_instances.h"
 #include "uiframework/core/layout_builder.h"
 
 namespace uiext {
 
-SkiaTree::SkiaTree() { RegisterSkiaControls(); }
+SkiaTree::SkiaTree() { RegisterExtensionControls(); }
 
 SkiaTree::~SkiaTree() = default;
 
