@@ -4,17 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "uiframework/core/paint_manager.h"
+#include "uiframework/tests/expect_rect.h"
 #include "uiframework/tests/ui_string_printer.h"
 
 namespace uifw {
 namespace {
-
-void ExpectRect(const RECT& rc, int l, int t, int r, int b) {
-  EXPECT_EQ(rc.left, l);
-  EXPECT_EQ(rc.top, t);
-  EXPECT_EQ(rc.right, r);
-  EXPECT_EQ(rc.bottom, b);
-}
 
 class ImageDrawSpecTest : public testing::Test {
  protected:

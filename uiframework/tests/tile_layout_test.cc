@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "uiframework/tests/expect_rect.h"
+
 namespace uifw {
 namespace {
 
@@ -13,13 +15,6 @@ CControlUI* AddTile(CTileLayoutUI& tiles, int width = 0, int height = 0) {
   tile->SetFixedHeight(height);
   tiles.Add(tile);
   return tile;
-}
-
-void ExpectRect(const RECT& rc, int left, int top, int right, int bottom) {
-  EXPECT_EQ(rc.left, left);
-  EXPECT_EQ(rc.top, top);
-  EXPECT_EQ(rc.right, right);
-  EXPECT_EQ(rc.bottom, bottom);
 }
 
 TEST(TileLayoutTest, ColumnCountComesFromTheItemWidthOrTheColumnsAttribute) {

@@ -3,15 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "uiframework/tests/expect_rect.h"
+
 namespace uifw {
 namespace {
-
-void ExpectRect(const RECT& rc, int l, int t, int r, int b) {
-  EXPECT_EQ(rc.left, l);
-  EXPECT_EQ(rc.top, t);
-  EXPECT_EQ(rc.right, r);
-  EXPECT_EQ(rc.bottom, b);
-}
 
 TEST(UIRectTest, Arithmetic) {
   CUIRect rc(10, 20, 110, 70);
