@@ -10,22 +10,13 @@
 #include "uiframework/render/draw_engine.h"
 #include "uiframework/render/image_bytes.h"
 #include "uiframework/tests/dib_canvas.h"
+#include "uiframework/tests/owned_image.h"
 
 namespace uifw {
 namespace {
 
 constexpr DWORD kWhite = 0xFFFFFFFF;
 constexpr DWORD kBlack = 0xFF000000;
-
-DWORD DibPixel(const ImageEntry& image, int x, int y) {
-  const BYTE* p = image.pDibBits + (static_cast<size_t>(y) * image.nX + x) * 4;
-  return (DWORD{p[3]} << 24) | (DWORD{p[2]} << 16) | (DWORD{p[1]} << 8) | p[0];
-}
-
-struct EntryFree {
-  void operator()(ImageEntry* image) const { CDrawEngine::FreeImage(image); }
-};
-using Image = std::unique_ptr<ImageEntry, EntryFree>;
 
 Image Own(std::unique_ptr<ImageEntry> image) { return Image(image.release()); }
 

@@ -4,19 +4,10 @@
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/render/draw_engine.h"
 #include "uiframework/tests/dib_canvas.h"
+#include "uiframework/tests/owned_image.h"
 
 namespace uifw {
 namespace {
-
-DWORD DibPixel(const ImageEntry& image, int x, int y) {
-  const BYTE* p = image.pDibBits + (static_cast<size_t>(y) * image.nX + x) * 4;
-  return (DWORD{p[3]} << 24) | (DWORD{p[2]} << 16) | (DWORD{p[1]} << 8) | p[0];
-}
-
-struct EntryFree {
-  void operator()(ImageEntry* image) const { CDrawEngine::FreeImage(image); }
-};
-using Image = std::unique_ptr<ImageEntry, EntryFree>;
 
 Image Load(const wchar_t* name, int width, int height, int scale = 100, DWORD mask = 0) {
   return Image(LoadSvgBitmap(FixturePath(name).c_str(), width, height, scale, mask).release());
