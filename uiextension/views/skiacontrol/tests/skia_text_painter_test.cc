@@ -9,6 +9,7 @@
 #include <string>
 
 #include "uiextension/views/skiacontrol/dib_bitmap.h"
+#include "uiextension/views/skiacontrol/tests/ink_probe.h"
 #include "uiextension/views/skiacontrol/tests/pixel_probe.h"
 #include "uiextension/views/skiacontrol/tests/skia_control_test_util.h"
 #include "uiframework/control/check_box.h"
@@ -22,17 +23,6 @@ constexpr int kWidth = 300;
 constexpr int kHeight = 120;
 constexpr DWORD kBlue = 0xFF0000FF;
 constexpr DWORD kRed = 0xFFFF0000;
-
-struct InkBox {
-  int left = kWidth;
-  int top = kHeight;
-  int right = -1;  // exclusive ends; -1 while nothing is inked
-  int bottom = -1;
-  bool empty() const { return right < 0; }
-  int width() const { return right - left; }
-  float center_x() const { return (left + right) / 2.0f; }
-  float center_y() const { return (top + bottom) / 2.0f; }
-};
 
 // Painters draw into a DIB selected into a memory DC.
 class SkiaTextPainterTest : public testing::Test {
@@ -67,40 +57,7 @@ class SkiaTextPainterTest : public testing::Test {
 
   void Clear() { memset(dib_.GetBits(), 0, size_t{kWidth} * kHeight * 4); }
   DWORD At(int x, int y) const { return PixelAt(dib_.GetBits(), kWidth, x, y); }
-  InkBox Ink(int threshold = 64) const {
-    InkBox box;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        if (Alpha(At(x, y)) <= threshold) continue;
-        box.left = std::min(box.left, x);
-        box.top = std::min(box.top, y);
-        box.right = std::max(box.right, x + 1);
-        box.bottom = std::max(box.bottom, y + 1);
-      }
-    }
-    return box;
-  }
-  DWORD Strongest() const {
-    DWORD best = 0;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        if (Alpha(At(x, y)) > Alpha(best)) best = At(x, y);
-      }
-    }
-    return best;
-  }
-  // Rows with ink, counted as separate bands.
-  int InkBands() const {
-    int bands = 0;
-    bool in_band = false;
-    for (int y = 0; y < kHeight; ++y) {
-      bool inked = false;
-      for (int x = 0; x < kWidth && !inked; ++x) inked = Alpha(At(x, y)) > 64;
-      if (inked && !in_band) ++bands;
-      in_band = inked;
-    }
-    return bands;
-  }
+  InkProbe Ink() const { return InkProbe(dib_.GetBits(), kWidth, kHeight); }
 
   SkiaTree tree_;
   DibBitmap dib_;
@@ -125,7 +82,7 @@ TEST_F(SkiaTextPainterTest, GdiplusLabelTextTakesItsColourFadedByOpacity) {
     ASSERT_NE(label, nullptr);
     PaintText(label);
     EXPECT_EQ(base_runs_, 0);
-    const DWORD solid = Strongest();
+    const DWORD solid = Ink().Strongest();
     EXPECT_NEAR(Alpha(solid), c.alpha, 1) << c.opacity;
     EXPECT_EQ(Red(solid), 0) << c.opacity;
     EXPECT_NEAR(Blue(solid), c.alpha, 1) << c.opacity;
@@ -138,7 +95,7 @@ TEST_F(SkiaTextPainterTest, GdiplusLabelTakesTheWindowDefaultColoursForGood) {
   tree_.manager()->SetDefaultFontColor(0xFF00FF00);
   PaintText(label);
   EXPECT_EQ(label->GetTextColor(), 0xFF00FF00u);
-  EXPECT_EQ(Green(Strongest()), 255);
+  EXPECT_EQ(Green(Ink().Strongest()), 255);
   EXPECT_EQ(label->GetDisabledTextColor(), tree_.manager()->GetDefaultDisabledColor());
 }
 
@@ -163,7 +120,7 @@ TEST_F(SkiaTextPainterTest, TextBorderOutlinesTheGlyphsByTheScaledSize) {
     ASSERT_NE(plain, nullptr);
     Clear();
     PaintText(plain);
-    const InkBox fill = Ink();
+    const InkBox fill = Ink().Box();
     ASSERT_FALSE(fill.empty());
 
     auto* outlined =
@@ -171,7 +128,7 @@ TEST_F(SkiaTextPainterTest, TextBorderOutlinesTheGlyphsByTheScaledSize) {
     ASSERT_NE(outlined, nullptr);
     Clear();
     PaintText(outlined);
-    const InkBox ink = Ink();
+    const InkBox ink = Ink().Box();
     EXPECT_NEAR(ink.width() - fill.width(), c.widening, 2) << c.dpi << " " << c.widening;
     // The outline shows outside the glyph, the fill inside it.
     const int y = static_cast<int>(fill.center_y());
@@ -205,10 +162,10 @@ TEST_F(SkiaTextPainterTest, GdiplusStyleAlignsWrapsAndMeasuresNothing) {
     DrawTextWithGdiplus(dc_, &pm, rect.left, rect.top, rect.right, rect.bottom,
                         L"wrapping words wrap in a narrow box of text", 0xFF000000, 2, c.style,
                         3.0f, 0);
-    EXPECT_GE(InkBands(), c.min_bands) << c.style;
-    EXPECT_LE(InkBands(), c.max_bands) << c.style;
+    EXPECT_GE(Ink().Bands(), c.min_bands) << c.style;
+    EXPECT_LE(Ink().Bands(), c.max_bands) << c.style;
     if (c.max_bands == 0) continue;
-    const InkBox ink = Ink();
+    const InkBox ink = Ink().Box();
     EXPECT_GE(ink.left, rect.left) << c.style;
     if (c.min_bands > 1) EXPECT_LE(ink.right, rect.right) << c.style;
     if (c.centred) {
@@ -221,7 +178,7 @@ TEST_F(SkiaTextPainterTest, GdiplusStyleAlignsWrapsAndMeasuresNothing) {
   Clear();
   DrawTextWithGdiplus(dc_, &pm, rect.left, rect.top, rect.right, rect.bottom, L"mid", 0xFF000000, 2,
                       DT_CENTER | DT_VCENTER | DT_SINGLELINE, 3.0f, 0);
-  EXPECT_NEAR(Ink().center_x(), (rect.left + rect.right) / 2.0f, 3);
+  EXPECT_NEAR(Ink().Box().center_x(), (rect.left + rect.right) / 2.0f, 3);
 }
 
 TEST_F(SkiaTextPainterTest, UseGdiTextRunsTheBasePainterWithTheWindowNotLayered) {
@@ -242,8 +199,8 @@ TEST_F(SkiaTextPainterTest, UseGdiTextRunsTheBasePainterWithTheWindowNotLayered)
     EXPECT_FALSE(layered_during_base_) << c.flags;
     EXPECT_TRUE(tree_.manager()->IsLayered()) << c.flags;
     // The framework's GDI text is there, in the label's colour.
-    EXPECT_FALSE(Ink().empty()) << c.flags;
-    EXPECT_EQ(Strongest(), kBlue) << c.flags;
+    EXPECT_FALSE(Ink().Box().empty()) << c.flags;
+    EXPECT_EQ(Ink().Strongest(), kBlue) << c.flags;
   }
 }
 
@@ -271,9 +228,9 @@ TEST_F(SkiaTextPainterTest, SelectedOptionDrawsTheSelectedColourForThisPaintOnly
     EXPECT_EQ(option->GetTextColor(), c.kept) << c.textcolor;
     EXPECT_EQ(base_runs_, 0);
     if (c.inked) {
-      EXPECT_EQ(Strongest(), kRed) << c.textcolor;
+      EXPECT_EQ(Ink().Strongest(), kRed) << c.textcolor;
     } else {
-      EXPECT_TRUE(Ink(0).empty());
+      EXPECT_TRUE(Ink().Box(0).empty());
     }
   }
 }
@@ -302,7 +259,7 @@ TEST_F(SkiaTextPainterTest, UnselectedOptionDrawsTheButtonStateColourAndFont) {
     option->SetEnabled(c.enabled);
     option->SetButtonState(c.state);
     PaintText(option);
-    EXPECT_EQ(Strongest(), c.color) << c.state << " " << c.enabled;
+    EXPECT_EQ(Ink().Strongest(), c.color) << c.state << " " << c.enabled;
     EXPECT_EQ((option->GetButtonState() & uifw::ButtonStateDisabled) != 0, !c.enabled);
   }
 }

@@ -14,6 +14,7 @@
 #include "SkTypeface.h"
 #include "uiextension/views/skiacontrol/dib_bitmap.h"
 #include "uiextension/views/skiacontrol/skia_canvas_manager.h"
+#include "uiextension/views/skiacontrol/tests/ink_probe.h"
 #include "uiextension/views/skiacontrol/tests/pixel_probe.h"
 
 namespace uiext {
@@ -24,19 +25,6 @@ constexpr int kHeight = 200;
 constexpr SkColor kInk = 0xFF000080;
 // A character outside the Basic Multilingual Plane: two UTF-16 code units.
 constexpr char16_t kAstral[] = u"\U00020BB7";
-
-// The box of the pixels whose alpha is above a threshold.
-struct InkBox {
-  int left = kWidth;
-  int top = kHeight;
-  int right = -1;  // exclusive ends; -1 while nothing is inked
-  int bottom = -1;
-  bool empty() const { return right < 0; }
-  int width() const { return right - left; }
-  int height() const { return bottom - top; }
-  float center_x() const { return (left + right) / 2.0f; }
-  float center_y() const { return (top + bottom) / 2.0f; }
-};
 
 class SkiaTextTest : public testing::Test {
  protected:
@@ -76,55 +64,8 @@ class SkiaTextTest : public testing::Test {
                              format);
   }
   DWORD At(int x, int y) const { return PixelAt(dib_.GetBits(), kWidth, x, y); }
-  InkBox Ink(int threshold = 64) const {
-    InkBox box;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        if (Alpha(At(x, y)) <= threshold) continue;
-        box.left = std::min(box.left, x);
-        box.top = std::min(box.top, y);
-        box.right = std::max(box.right, x + 1);
-        box.bottom = std::max(box.bottom, y + 1);
-      }
-    }
-    return box;
-  }
+  InkProbe Ink() const { return InkProbe(dib_.GetBits(), kWidth, kHeight); }
   void ClearPixels() { memset(dib_.GetBits(), 0, size_t{kWidth} * kHeight * 4); }
-  // The pixel of the highest alpha.
-  DWORD Strongest() const {
-    DWORD best = 0;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        if (Alpha(At(x, y)) > Alpha(best)) best = At(x, y);
-      }
-    }
-    return best;
-  }
-  // The strongest alpha of row y between x0 and x1 (exclusive).
-  int RowAlpha(int y, int x0, int x1) const {
-    int alpha = 0;
-    for (int x = std::max(x0, 0); x < std::min(x1, kWidth); ++x) {
-      alpha = std::max(alpha, Alpha(At(x, y)));
-    }
-    return alpha;
-  }
-  // The strongest alpha of the columns x0 to x1 (exclusive).
-  int ColumnsAlpha(int x0, int x1) const {
-    int alpha = 0;
-    for (int y = 0; y < kHeight; ++y) alpha = std::max(alpha, RowAlpha(y, x0, x1));
-    return alpha;
-  }
-  // Inked rows between y0 and y1, as a count of the separate bands of ink.
-  int InkBands(int y0, int y1) const {
-    int bands = 0;
-    bool in_band = false;
-    for (int y = y0; y < y1; ++y) {
-      const bool inked = RowAlpha(y, 0, kWidth) > 64;
-      if (inked && !in_band) ++bands;
-      in_band = inked;
-    }
-    return bands;
-  }
 
   DibBitmap dib_;
   SkCanvas canvas_;
@@ -148,7 +89,7 @@ TEST_F(SkiaTextTest, SingleLineMeasureIsTheTextWidthAndOneLineAndDrawsNothing) {
     EXPECT_FLOAT_EQ(area.top(), 20);
     EXPECT_FLOAT_EQ(area.width(), Width(paint, c.text));
     EXPECT_FLOAT_EQ(area.height(), LineHeight(paint));
-    EXPECT_TRUE(Ink(0).empty());
+    EXPECT_TRUE(Ink().Box(0).empty());
   }
 }
 
@@ -197,7 +138,7 @@ TEST_F(SkiaTextTest, SkiaDrawTextAlignsByTheFormatFlags) {
     SkiaDrawText(&pm, L"HHHH", measured, 0xFF102030, 1, c.format | DT_CALCRECT);
     SkiaCanvasManager::GetInstance()->PopTargetCanvas();
 
-    const InkBox ink = Ink();
+    const InkBox ink = Ink().Box();
     ASSERT_FALSE(ink.empty()) << c.format;
     EXPECT_EQ(rect.right, box.right);  // only DT_CALCRECT writes the rectangle
     EXPECT_EQ(measured.left, box.left);
@@ -217,7 +158,7 @@ TEST_F(SkiaTextTest, SkiaDrawTextAlignsByTheFormatFlags) {
       EXPECT_GT(ink.top, box.bottom - 30) << c.format;
     }
     // The strongest ink is the text colour.
-    const DWORD solid = Strongest();
+    const DWORD solid = Ink().Strongest();
     EXPECT_EQ(Alpha(solid), 255) << c.format;
     EXPECT_EQ(Red(solid), 0x10) << c.format;
     EXPECT_EQ(Blue(solid), 0x30) << c.format;
@@ -248,8 +189,8 @@ TEST_F(SkiaTextTest, MultiLineBreaksCjkTextByWidth) {
   const SkRect area = Draw(text, rect, paint, DT_WORDBREAK);
   EXPECT_FLOAT_EQ(area.height(), 3 * LineHeight(paint));
   EXPECT_FLOAT_EQ(area.width(), Width(paint, u"中文字符"));
-  const InkBox ink = Ink();
-  EXPECT_EQ(InkBands(0, kHeight), 3);
+  const InkBox ink = Ink().Box();
+  EXPECT_EQ(Ink().Bands(), 3);
   EXPECT_LE(ink.right, rect.right() + 1);
   EXPECT_LE(ink.bottom, 10 + 3 * LineHeight(paint) + 1);
 }
@@ -288,7 +229,7 @@ TEST_F(SkiaTextTest, MultiLineStopsAfterTheFirstLineThatDoesNotFit) {
   const SkRect rect = SkRect::MakeLTRB(0, 0, 300, line * 1.5f);
   area = Draw(u"one\ntwo\nthree", rect, paint, 0);
   EXPECT_FLOAT_EQ(area.height(), 2 * line);
-  const InkBox ink = Ink();
+  const InkBox ink = Ink().Box();
   EXPECT_LE(ink.bottom, static_cast<int>(ceilf(rect.bottom())));
   EXPECT_GT(ink.bottom, static_cast<int>(line));
   // An empty text and a first character wider than the rectangle give no lines.
@@ -321,8 +262,8 @@ TEST_F(SkiaTextTest, EllipsisKeepsWholeCharactersWithinTheRectangle) {
     // The dots follow the third character; nothing is drawn past them.
     const int dots_left = static_cast<int>(10 + 3 * unit) + 1;
     const int dots_right = static_cast<int>(10 + 3 * unit + dots);
-    EXPECT_LE(Ink().right, dots_right + 2);
-    EXPECT_GT(ColumnsAlpha(dots_left, dots_right), 64);
+    EXPECT_LE(Ink().Box().right, dots_right + 2);
+    EXPECT_GT(Ink().ColumnsAlpha(dots_left, dots_right), 64);
   }
   // A text that fits keeps all of it.
   const SkPaint paint = MakePaint("Tahoma", 20);
@@ -415,7 +356,7 @@ TEST_F(SkiaTextTest, SkiaDrawTextWithoutWindowCanvasMeasuresOnly) {
   RECT drawn = {0, 0, 100, 40};
   SkiaDrawText(&pm, L"中文", drawn, 0xFF000000, 1, DT_SINGLELINE);
   EXPECT_EQ(drawn.right, 100);
-  EXPECT_TRUE(Ink(0).empty());
+  EXPECT_TRUE(Ink().Box(0).empty());
 }
 
 }  // namespace
