@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "SkGradientShader.h"
 #include "SkTypeface.h"
 #include "uiextension/views/skiacontrol/dib_bitmap.h"
 #include "uiextension/views/skiacontrol/skia_canvas_manager.h"
@@ -163,6 +164,39 @@ TEST_F(SkiaTextTest, SkiaDrawTextAlignsByTheFormatFlags) {
     EXPECT_EQ(Red(solid), 0x10) << c.format;
     EXPECT_EQ(Blue(solid), 0x30) << c.format;
   }
+}
+
+TEST_F(SkiaTextTest, SkiaDrawTextPaintsWithTheShaderItTakesOver) {
+  uifw::CPaintManagerUI pm;
+  pm.AddFont(1, L"Tahoma", 40, true, false, false);
+  const SkPoint ends[2] = {SkPoint::Make(20, 0), SkPoint::Make(380, 0)};
+  const SkColor colors[2] = {0xFFFF0000, 0xFF0000FF};
+  sk_sp<SkShader> shader(
+      SkGradientShader::CreateLinear(ends, colors, nullptr, 2, SkShader::kClamp_TileMode));
+  RECT rect = {20, 20, 380, 180};
+  SkiaCanvasManager::GetInstance()->PushTargetCanvas(kWidth, kHeight, dib_.GetBits());
+  SkiaDrawText(&pm, L"IIIIIIIIIIIIIIIIIIII", rect, 0xFF000000, 1, DT_SINGLELINE | DT_CENTER,
+               shader);
+  SkiaCanvasManager::GetInstance()->PopTargetCanvas();
+  // The caller keeps its own reference.
+  EXPECT_TRUE(shader->unique());
+  const InkBox ink = Ink().Box();
+  ASSERT_FALSE(ink.empty());
+  const InkProbe probe = Ink();
+  // Solid ink in the left third is mostly red, in the right third mostly blue.
+  const int third = ink.width() / 3;
+  DWORD leftmost = 0;
+  DWORD rightmost = 0;
+  for (int y = ink.top; y < ink.bottom; ++y) {
+    for (int x = ink.left; x < ink.left + third; ++x) {
+      if (Alpha(probe.At(x, y)) == 255) leftmost = probe.At(x, y);
+    }
+    for (int x = ink.right - third; x < ink.right; ++x) {
+      if (Alpha(probe.At(x, y)) == 255) rightmost = probe.At(x, y);
+    }
+  }
+  EXPECT_GT(Red(leftmost), Blue(leftmost));
+  EXPECT_GT(Blue(rightmost), Red(rightmost));
 }
 
 TEST_F(SkiaTextTest, SkiaDrawTextMeasuresInTheWindowFontAtItsDpi) {
