@@ -13,7 +13,7 @@
 namespace cr_base {
 namespace {
 
-class FileEnumeratorTest : public testing::Test {
+class FileEnumeratorTest : public TempDirTest {
  protected:
   void SetUp() override {
     ASSERT_FALSE(temp_.path().empty());
@@ -25,8 +25,6 @@ class FileEnumeratorTest : public testing::Test {
     WriteTestFile(Path("r/d2/e.txt"), "4444");
   }
 
-  FilePath Path(const char* relative) const { return temp_.path().AppendASCII(relative); }
-
   // The entries relative to r, in the order found.
   std::vector<std::string> Collect(FileEnumerator& enumerator) const {
     std::vector<std::string> found;
@@ -36,8 +34,6 @@ class FileEnumeratorTest : public testing::Test {
     }
     return found;
   }
-
-  ScopedTempDirForTest temp_;
 };
 
 TEST_F(FileEnumeratorTest, RecursiveWalkListsAFolderFirstThenTheLastFolderFound) {

@@ -13,14 +13,7 @@
 namespace cr_base {
 namespace {
 
-class FileUtilTest : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_FALSE(temp_.path().empty()); }
-
-  FilePath Path(const char* relative) const { return temp_.path().AppendASCII(relative); }
-
-  ScopedTempDirForTest temp_;
-};
+class FileUtilTest : public TempDirTest {};
 
 TEST_F(FileUtilTest, ReadFileToStringAppendsOrFails) {
   std::string contents = "kept";

@@ -12,14 +12,7 @@
 namespace cr_base {
 namespace {
 
-class PlatformFileTest : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_FALSE(temp_.path().empty()); }
-
-  FilePath Path(const char* relative) const { return temp_.path().AppendASCII(relative); }
-
-  ScopedTempDirForTest temp_;
-};
+class PlatformFileTest : public TempDirTest {};
 
 TEST_F(PlatformFileTest, DispositionsReportCreationAndErrors) {
   struct Case {
