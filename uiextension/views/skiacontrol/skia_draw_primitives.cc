@@ -253,8 +253,13 @@ bool SkiaDrawImage(uifw::CPaintManagerUI* pm, HDC hdc, const RECT& item, const R
   if (filter) image_paint.setImageFilter(filter.get());
 
   const RECT& corner = drawing->rcCorner;
-  const bool nine_grid = !IsAllZero(corner);
-  if (g_bMultiThreadRender && !filter && !nine_grid &&
+  const bool has_corner = !IsAllZero(corner);
+  // A centre that is empty or reaches outside the image leaves a plain stretch.
+  const SkIRect center =
+      SkIRect::MakeLTRB(corner.left, corner.top, SaturatedSum(entry->nX, -corner.right),
+                        SaturatedSum(entry->nY, -corner.bottom));
+  const bool nine_grid = has_corner && SkIRect::MakeWH(entry->nX, entry->nY).contains(center);
+  if (g_bMultiThreadRender && !filter && !has_corner &&
       (canvas->getTotalMatrix().getType() & SkMatrix::kAffine_Mask) == 0) {
     if (dst.width() > kMultiThreadMinExtent || dst.height() > kMultiThreadMinExtent) {
       MultiThreadRender::GetInstance()->MultiPaintImage(canvas, bitmap, src, dst, image_paint, pm);
@@ -263,8 +268,6 @@ bool SkiaDrawImage(uifw::CPaintManagerUI* pm, HDC hdc, const RECT& item, const R
                                    SkCanvas::kBleed_DrawBitmapRectFlag);
     }
   } else if (nine_grid) {
-    const SkIRect center = SkIRect::MakeLTRB(corner.left, corner.top, entry->nX - corner.right,
-                                             entry->nY - corner.bottom);
     canvas->drawBitmapNine(bitmap, center, dst, &image_paint);
   } else {
     canvas->drawBitmapRectToRect(bitmap, &src, dst, &image_paint,

@@ -86,6 +86,10 @@ TEST_F(ImagePainterTest, BackgroundImageFollowsItsAttributes) {
       // Nine-grid: the left 8 columns stay red at their size, the centre (2 red, 8 blue
       // columns) stretches over x 8 to 98, so x 30 is blue where a stretch would be red.
       {L"", L"corner='8,0,2,0'", {{4, 30, kRed}, {20, 30, kRed}, {40, 30, kBlue}}},
+      // A centre that lies outside the image, or is empty, leaves a plain stretch.
+      {L"", L"corner='30,0,0,0'", {{10, 30, kRed}, {30, 30, kRed}, {90, 30, kBlue}}},
+      {L"", L"corner='10,0,10,0'", {{10, 30, kRed}, {30, 30, kRed}, {90, 30, kBlue}}},
+      {L"", L"corner='-4,0,0,0'", {{10, 30, kRed}, {30, 30, kRed}, {90, 30, kBlue}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(
