@@ -23,12 +23,18 @@ Time TimeFromStatx(const statx_timestamp& stamp) {
   return Time::FromTimeSpec(ts);
 }
 
-int OpenRetryingOnInterrupt(const char* path, int open_flags) {
-  int fd;
+// The result of `call`, made again for as long as it fails with EINTR.
+template <typename Call>
+auto RetryOnInterrupt(Call call) {
+  decltype(call()) result;
   do {
-    fd = open(path, open_flags, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+    result = call();
+  } while (result < 0 && errno == EINTR);
+  return result;
+}
+
+int OpenRetryingOnInterrupt(const char* path, int open_flags) {
+  return RetryOnInterrupt([&] { return open(path, open_flags, 0666); });
 }
 
 }  // namespace
@@ -102,21 +108,15 @@ bool ClosePlatformFile(PlatformFile file) {
 int ReadPlatformFile(PlatformFile file, int64_t offset, char* data, int size) {
   ThreadRestrictions::AssertIOAllowed();
   if (file < 0 || size < 0 || offset < 0) return -1;
-  ssize_t result;
-  do {
-    result = pread(file, data, static_cast<size_t>(size), offset);
-  } while (result < 0 && errno == EINTR);
-  return static_cast<int>(result);
+  return static_cast<int>(
+      RetryOnInterrupt([&] { return pread(file, data, static_cast<size_t>(size), offset); }));
 }
 
 int WritePlatformFile(PlatformFile file, int64_t offset, const char* data, int size) {
   ThreadRestrictions::AssertIOAllowed();
   if (file < 0 || size < 0 || offset < 0) return -1;
-  ssize_t result;
-  do {
-    result = pwrite(file, data, static_cast<size_t>(size), offset);
-  } while (result < 0 && errno == EINTR);
-  return static_cast<int>(result);
+  return static_cast<int>(
+      RetryOnInterrupt([&] { return pwrite(file, data, static_cast<size_t>(size), offset); }));
 }
 
 bool TruncatePlatformFile(PlatformFile file, int64_t length) {
