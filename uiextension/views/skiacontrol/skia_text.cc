@@ -23,6 +23,8 @@ constexpr char16_t kEllipsis[] = u"...";
 constexpr size_t kEllipsisLength = 3;
 // The width limit of lines measured in a rectangle without width.
 constexpr SkScalar kMeasureWidthLimit = 10000;
+// Code units first handed to the line breaking.
+constexpr size_t kFirstBreakChunk = 256;
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -41,7 +43,19 @@ struct LineBreak {
 // The next line of the count units at text: as many whole characters as fit width, cut before
 // the first CR or LF. No line (count and break length 0) when not even one character fits.
 LineBreak BreakTextLine(const SkPaint& paint, const char16_t* text, size_t count, SkScalar width) {
-  const size_t fit = paint.breakText(text, count * sizeof(char16_t), width) / sizeof(char16_t);
+  // Measuring costs as much as the text handed over, and a line is short: the text goes in
+  // growing chunks, each ending between characters, until one holds more than fits.
+  auto chunk_of = [text, count](size_t units) {
+    if (units >= count) return count;
+    return IsHighSurrogate(text[units - 1]) ? units + 1 : units;
+  };
+  size_t chunk = chunk_of(kFirstBreakChunk);
+  size_t fit = 0;
+  while (true) {
+    fit = paint.breakText(text, chunk * sizeof(char16_t), width) / sizeof(char16_t);
+    if (fit < chunk || chunk == count) break;
+    chunk = chunk_of(chunk * 2);
+  }
   if (fit == 0) return {0, 0};
   size_t line = 0;
   while (line < fit && text[line] != u'\r' && text[line] != u'\n') ++line;

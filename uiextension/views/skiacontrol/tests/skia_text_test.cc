@@ -109,6 +109,29 @@ TEST_F(SkiaTextTest, AstralCharacterIsOneCharacterOfTwoCodeUnits) {
   EXPECT_FLOAT_EQ(area.width(), std::max(a, astral));
 }
 
+TEST_F(SkiaTextTest, LongLinesAreMeasuredWhole) {
+  const SkPaint paint = MakePaint("\xE5\xBE\xAE\xE8\xBD\xAF\xE9\x9B\x85\xE9\xBB\x91", 10);
+  const std::u16string astral(kAstral);
+  struct Case {
+    std::u16string unit;
+    int count;
+  };
+  const Case cases[] = {{u"ab", 700}, {astral, 300}, {u"a" + astral, 200}};
+  for (const Case& c : cases) {
+    std::u16string text;
+    for (int i = 0; i < c.count; ++i) text += c.unit;
+    // Wide enough for the whole text on one line, and for half of it.
+    const SkScalar whole = Width(paint, text);
+    SkRect area = Draw(text, SkRect::MakeLTRB(0, 0, whole, 1000), paint, DT_CALCRECT);
+    EXPECT_FLOAT_EQ(area.width(), whole) << c.count;
+    EXPECT_FLOAT_EQ(area.height(), LineHeight(paint)) << c.count;
+    const std::u16string half = text.substr(0, text.size() / 2);
+    area = Draw(text, SkRect::MakeLTRB(0, 0, Width(paint, half), 1000), paint, DT_CALCRECT);
+    EXPECT_FLOAT_EQ(area.width(), Width(paint, half)) << c.count;
+    EXPECT_FLOAT_EQ(area.height(), 2 * LineHeight(paint)) << c.count;
+  }
+}
+
 TEST_F(SkiaTextTest, SkiaDrawTextAlignsByTheFormatFlags) {
   uifw::CPaintManagerUI pm;
   pm.AddFont(1, L"Tahoma", 24, false, false, false);
