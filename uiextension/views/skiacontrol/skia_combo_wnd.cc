@@ -162,7 +162,6 @@ void MyComboWnd::GiveItemsBack() {
   }
   // The list keeps no pointers to items that are no longer its own.
   if (m_pLayout != nullptr) m_pLayout->RemoveAll();
-  m_pOwner->SetFocus();
 }
 
 POINT MyComboWnd::CursorPoint() const {
@@ -182,6 +181,7 @@ LRESULT MyComboWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_CLOSE:
       GiveItemsBack();
+      m_pOwner->SetFocus();
       break;
     case WM_LBUTTONDOWN:
       m_bHitItem = IsHitItem(CursorPoint());
@@ -234,6 +234,9 @@ LRESULT MyComboWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 void MyComboWnd::OnFinalMessage(HWND /*hWnd*/) {
+  // Destroyed without WM_CLOSE (with its owner window): the items must not keep this window's
+  // paint manager, which goes with this object.
+  if (m_pLayout != nullptr && m_pLayout->GetCount() > 0) GiveItemsBack();
   m_pOwner->SetDropDownWindow(nullptr);
   m_pOwner->SetButtonState(m_pOwner->GetButtonState() & ~uifw::CComboUI::kStatePushed);
   m_pOwner->Invalidate();

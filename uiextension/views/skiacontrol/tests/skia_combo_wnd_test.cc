@@ -230,6 +230,17 @@ TEST_F(ComboWndTest, WheelSelectsOrScrolls) {
   ASSERT_TRUE(WaitClosed());
 }
 
+TEST_F(ComboWndTest, ClosingTheComboWindowGivesTheItemsBack) {
+  AddItems(2);
+  MyComboWnd* window = Open();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(combo_->GetItemAt(0)->GetManager(), &window->GetPaintManager());
+  DestroyWindow(window->GetHWND());
+  EXPECT_EQ(combo_->GetDropDownWindow(), nullptr);
+  EXPECT_EQ(combo_->GetItemAt(0)->GetManager(), &window_.pm());
+  EXPECT_EQ(combo_->GetItemAt(1)->GetParent(), combo_);
+}
+
 TEST_F(ComboWndTest, HiddenOrDisabledComboDoesNotOpen) {
   AddItems(1);
   combo_->SetEnabled(false);
