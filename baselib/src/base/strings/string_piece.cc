@@ -11,9 +11,35 @@ namespace {
 
 typedef StringPiece::size_type size_type;
 
-// Marks the bytes of `s` in a table indexed by unsigned byte value.
-void BuildLookupTable(const StringPiece& s, bool* table) {
-  for (size_type i = 0; i < s.size(); ++i) table[static_cast<unsigned char>(s[i])] = true;
+// The bytes of a string, looked up by unsigned byte value.
+class ByteSet {
+ public:
+  explicit ByteSet(const StringPiece& s) {
+    for (size_type i = 0; i < s.size(); ++i) table_[static_cast<unsigned char>(s[i])] = true;
+  }
+  bool Has(char c) const { return table_[static_cast<unsigned char>(c)]; }
+
+ private:
+  bool table_[256] = {};
+};
+
+// The first index from `pos` on whose byte `matches`, or npos.
+template <typename Matches>
+size_type FirstFrom(const StringPiece& text, size_type pos, Matches matches) {
+  for (size_type i = pos; i < text.size(); ++i) {
+    if (matches(text[i])) return i;
+  }
+  return StringPiece::npos;
+}
+
+// The last index at or before `pos` whose byte `matches`, or npos; `text` is not empty.
+template <typename Matches>
+size_type LastFrom(const StringPiece& text, size_type pos, Matches matches) {
+  for (size_type i = std::min(pos, text.size() - 1);; --i) {
+    if (matches(text[i])) return i;
+    if (i == 0) break;
+  }
+  return StringPiece::npos;
 }
 
 }  // namespace
@@ -59,77 +85,47 @@ size_type StringPiece::rfind(const StringPiece& s, size_type pos) const {
 
 size_type StringPiece::rfind(char c, size_type pos) const {
   if (empty()) return npos;
-  for (size_type i = std::min(pos, size() - 1);; --i) {
-    if (data()[i] == c) return i;
-    if (i == 0) break;
-  }
-  return npos;
+  return LastFrom(*this, pos, [c](char x) { return x == c; });
 }
 
 size_type StringPiece::find_first_of(const StringPiece& s, size_type pos) const {
   if (empty() || s.empty()) return npos;
   if (s.size() == 1) return find(s[0], pos);
-  bool lookup[256] = {false};
-  BuildLookupTable(s, lookup);
-  for (size_type i = pos; i < size(); ++i) {
-    if (lookup[static_cast<unsigned char>(data()[i])]) return i;
-  }
-  return npos;
+  const ByteSet set(s);
+  return FirstFrom(*this, pos, [&set](char x) { return set.Has(x); });
 }
 
 size_type StringPiece::find_first_not_of(const StringPiece& s, size_type pos) const {
   if (empty()) return npos;
   if (s.empty()) return 0;
   if (s.size() == 1) return find_first_not_of(s[0], pos);
-  bool lookup[256] = {false};
-  BuildLookupTable(s, lookup);
-  for (size_type i = pos; i < size(); ++i) {
-    if (!lookup[static_cast<unsigned char>(data()[i])]) return i;
-  }
-  return npos;
+  const ByteSet set(s);
+  return FirstFrom(*this, pos, [&set](char x) { return !set.Has(x); });
 }
 
 size_type StringPiece::find_first_not_of(char c, size_type pos) const {
   if (empty()) return npos;
-  for (; pos < size(); ++pos) {
-    if (data()[pos] != c) return pos;
-  }
-  return npos;
+  return FirstFrom(*this, pos, [c](char x) { return x != c; });
 }
 
 size_type StringPiece::find_last_of(const StringPiece& s, size_type pos) const {
   if (empty() || s.empty()) return npos;
   if (s.size() == 1) return rfind(s[0], pos);
-  bool lookup[256] = {false};
-  BuildLookupTable(s, lookup);
-  for (size_type i = std::min(pos, size() - 1);; --i) {
-    if (lookup[static_cast<unsigned char>(data()[i])]) return i;
-    if (i == 0) break;
-  }
-  return npos;
+  const ByteSet set(s);
+  return LastFrom(*this, pos, [&set](char x) { return set.Has(x); });
 }
 
 size_type StringPiece::find_last_not_of(const StringPiece& s, size_type pos) const {
   if (empty()) return npos;
-  size_type i = std::min(pos, size() - 1);
-  if (s.empty()) return i;
+  if (s.empty()) return std::min(pos, size() - 1);
   if (s.size() == 1) return find_last_not_of(s[0], pos);
-  bool lookup[256] = {false};
-  BuildLookupTable(s, lookup);
-  for (;; --i) {
-    if (!lookup[static_cast<unsigned char>(data()[i])]) return i;
-    if (i == 0) break;
-  }
-  return npos;
+  const ByteSet set(s);
+  return LastFrom(*this, pos, [&set](char x) { return !set.Has(x); });
 }
 
 size_type StringPiece::find_last_not_of(char c, size_type pos) const {
   if (empty()) return npos;
-  for (size_type i = std::min(pos, size() - 1);; --i) {
-    if (data()[i] != c) return i;
-    if (i == 0) break;
-  }
-  return npos;
+  return LastFrom(*this, pos, [c](char x) { return x != c; });
 }
 
 StringPiece StringPiece::substr(size_type pos, size_type n) const {
