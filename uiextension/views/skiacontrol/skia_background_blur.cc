@@ -66,6 +66,11 @@ DibBitmap* SnapshotOfSize(SkiaControlFields& fields, int width, int height) {
 
 }  // namespace
 
+SkVector ScaledBkBlur(const SkiaControlFields& fields, uifw::CPaintManagerUI* pm) {
+  if (pm == nullptr) return SkVector::Make(fields.m_fBkBlurX, fields.m_fBkBlurY);
+  return SkVector::Make(DpiScaleFloat(pm, fields.m_fBkBlurX), DpiScaleFloat(pm, fields.m_fBkBlurY));
+}
+
 void PaintSkiaBkBlur(SkCanvas* canvas, const uifw::CControlUI& control, SkiaControlFields& fields,
                      HDC hdc, const RECT& paint) {
   if (fields.m_fBkBlurX == 0.0f && fields.m_fBkBlurY == 0.0f) return;
@@ -111,8 +116,9 @@ void PaintSkiaBkBlur(SkCanvas* canvas, const uifw::CControlUI& control, SkiaCont
 
   // The blurred snapshot spreads beyond its destination; only the paint rectangle is redrawn.
   canvas->clipRect(dst, SkRegion::kIntersect_Op, false);
-  const float bx = pm != nullptr ? DpiScaleFloat(pm, fields.m_fBkBlurX) : fields.m_fBkBlurX;
-  const float by = pm != nullptr ? DpiScaleFloat(pm, fields.m_fBkBlurY) : fields.m_fBkBlurY;
+  const SkVector blur = ScaledBkBlur(fields, pm);
+  const float bx = blur.fX;
+  const float by = blur.fY;
   dst = Outset(dst, 3 * bx, 3 * by);
   src = Outset(src, 3 * bx, 3 * by);
   if (dst.intersect(item) && src.intersect(SkRect::MakeWH(item_rect.width(), item_rect.height()))) {

@@ -4,10 +4,14 @@
 #include <windows.h>
 
 #include "SkCanvas.h"
+#include "SkPoint.h"
 #include "uiextension/views/skiacontrol/skia_control_fields.h"
 #include "uiframework/control/control.h"
 
 namespace uiext {
+
+// "bkblur" (x, y) scaled by pm's DPI: the blur sigmas; as stored without a paint manager.
+SkVector ScaledBkBlur(const SkiaControlFields& fields, uifw::CPaintManagerUI* pm);
 
 // Copies what hdc holds under the control's paint rectangle into the control's snapshot bitmap
 // (made, or remade, at the size of its position) and draws the snapshot back blurred by "bkblur",
