@@ -16,6 +16,23 @@ Result WithDc(HDC dc, Result failure, Call call) {
   return context ? call(*context) : failure;
 }
 
+// Stores an origin through `set`, reporting the one it replaces.
+BOOL SetOrigin(HDC dc, POINT origin, LPPOINT previous, POINT (DeviceContext::*set)(POINT)) {
+  return WithDc(dc, FALSE, [&](DeviceContext& context) -> BOOL {
+    const POINT old = (context.*set)(origin);
+    if (previous) *previous = old;
+    return TRUE;
+  });
+}
+
+BOOL GetOrigin(HDC dc, LPPOINT origin, POINT (DeviceContext::*get)() const) {
+  return WithDc(dc, FALSE, [&](DeviceContext& context) -> BOOL {
+    if (!origin) return FALSE;
+    *origin = (context.*get)();
+    return TRUE;
+  });
+}
+
 }  // namespace
 
 HDC WINAPI CreateCompatibleDC(HDC) { return DeviceContext::CreateMemory(); }
@@ -58,35 +75,19 @@ int WINAPI SetStretchBltMode(HDC dc, int mode) {
 }
 
 BOOL WINAPI SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous) {
-  return WithDc(dc, FALSE, [&](DeviceContext& context) -> BOOL {
-    const POINT old = context.SetViewportOrigin(POINT{x, y});
-    if (previous) *previous = old;
-    return TRUE;
-  });
+  return SetOrigin(dc, POINT{x, y}, previous, &DeviceContext::SetViewportOrigin);
 }
 
 BOOL WINAPI GetViewportOrgEx(HDC dc, LPPOINT origin) {
-  return WithDc(dc, FALSE, [&](DeviceContext& context) -> BOOL {
-    if (!origin) return FALSE;
-    *origin = context.viewport_origin();
-    return TRUE;
-  });
+  return GetOrigin(dc, origin, &DeviceContext::viewport_origin);
 }
 
 BOOL WINAPI SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous) {
-  return WithDc(dc, FALSE, [&](DeviceContext& context) -> BOOL {
-    const POINT old = context.SetWindowOrigin(POINT{x, y});
-    if (previous) *previous = old;
-    return TRUE;
-  });
+  return SetOrigin(dc, POINT{x, y}, previous, &DeviceContext::SetWindowOrigin);
 }
 
 BOOL WINAPI GetWindowOrgEx(HDC dc, LPPOINT origin) {
-  return WithDc(dc, FALSE, [&](DeviceContext& context) -> BOOL {
-    if (!origin) return FALSE;
-    *origin = context.window_origin();
-    return TRUE;
-  });
+  return GetOrigin(dc, origin, &DeviceContext::window_origin);
 }
 
 DWORD WINAPI GetLayout(HDC dc) {
