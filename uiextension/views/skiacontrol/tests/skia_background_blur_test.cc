@@ -66,6 +66,15 @@ TEST_F(BackgroundBlurTest, BlursTheEdgeUnderTheControlOnly) {
   EXPECT_EQ(Alpha(target_.At(52, 52)), 255);
 }
 
+TEST_F(BackgroundBlurTest, BlurValuesScaleWithTheDpi) {
+  Build(L"bkblur=\"5,2\"");
+  EXPECT_EQ(ScaledBkBlur(FieldsOf(control_), control_->GetManager()), SkVector::Make(5, 2));
+  tree_.manager()->GetDpiScaler()->SetDPI(144);
+  EXPECT_EQ(ScaledBkBlur(FieldsOf(control_), control_->GetManager()), SkVector::Make(7.5f, 3));
+  EXPECT_EQ(ScaledBkBlur(FieldsOf(control_), nullptr), SkVector::Make(5, 2));
+  tree_.manager()->GetDpiScaler()->SetDPI(96);
+}
+
 TEST_F(BackgroundBlurTest, BlurFollowsEachAxis) {
   Build(L"bkblur=\"0,5\"");
   Paint();
