@@ -94,14 +94,34 @@ using win_stand_in::FindModuleByHandle;
 using win_stand_in::FindModuleByName;
 using win_stand_in::SystemModule;
 
-HMODULE GetModuleHandleW(LPCWSTR module_name) {
-  if (module_name == nullptr) return ExecutableModule();
-  const SystemModule* module = FindModuleByName(module_name);
+namespace {
+
+// The handle of the module of that name; null, with ERROR_MOD_NOT_FOUND, when there is none.
+HMODULE HandleOfNamedModule(LPCWSTR name) {
+  const SystemModule* module = FindModuleByName(name);
   if (module == nullptr) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
   return win_stand_in::HandleOf(*module);
+}
+
+// GetModuleHandleEx: the executable for an address, else what `by_name` finds.
+template <typename ByName>
+BOOL ModuleHandleEx(DWORD flags, HMODULE* module, ByName by_name) {
+  if (module == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *module = (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) ? ExecutableModule() : by_name();
+  return *module != nullptr;
+}
+
+}  // namespace
+
+HMODULE GetModuleHandleW(LPCWSTR module_name) {
+  if (module_name == nullptr) return ExecutableModule();
+  return HandleOfNamedModule(module_name);
 }
 
 HMODULE GetModuleHandleA(LPCSTR module_name) {
@@ -114,23 +134,11 @@ HMODULE GetModuleHandleA(LPCSTR module_name) {
 }
 
 BOOL GetModuleHandleExW(DWORD flags, LPCWSTR module_name, HMODULE* module) {
-  if (module == nullptr) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  *module = (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) ? ExecutableModule()
-                                                             : GetModuleHandleW(module_name);
-  return *module != nullptr;
+  return ModuleHandleEx(flags, module, [module_name] { return GetModuleHandleW(module_name); });
 }
 
 BOOL GetModuleHandleExA(DWORD flags, LPCSTR module_name, HMODULE* module) {
-  if (module == nullptr) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  *module = (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) ? ExecutableModule()
-                                                             : GetModuleHandleA(module_name);
-  return *module != nullptr;
+  return ModuleHandleEx(flags, module, [module_name] { return GetModuleHandleA(module_name); });
 }
 
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR file_name, DWORD size) {
@@ -169,14 +177,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR file_name, DWORD size) {
   return static_cast<DWORD>(wide.size());
 }
 
-HMODULE LoadLibraryW(LPCWSTR file_name) {
-  const SystemModule* module = FindModuleByName(file_name);
-  if (module == nullptr) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
-  }
-  return win_stand_in::HandleOf(*module);
-}
+HMODULE LoadLibraryW(LPCWSTR file_name) { return HandleOfNamedModule(file_name); }
 
 BOOL FreeLibrary(HMODULE module) {
   if (FindModuleByHandle(module) == nullptr) {
