@@ -27,6 +27,28 @@ BYTE* ExtraBytes(Window& window, int index, size_t size) {
   return window.extra.data() + index;
 }
 
+// The T in the extra bytes at `index`; 0 when they do not reach that far.
+template <typename T>
+T ReadExtra(Window& window, int index) {
+  T value = 0;
+  if (BYTE* bytes = ExtraBytes(window, index, sizeof(value))) {
+    std::memcpy(&value, bytes, sizeof(value));
+  }
+  return value;
+}
+
+// Stores a T in the extra bytes at `index`, returning the one it replaces; 0 when they do not
+// reach that far.
+template <typename T>
+T ExchangeExtra(Window& window, int index, T value) {
+  T previous = 0;
+  if (BYTE* bytes = ExtraBytes(window, index, sizeof(value))) {
+    std::memcpy(&previous, bytes, sizeof(previous));
+    std::memcpy(bytes, &value, sizeof(value));
+  }
+  return previous;
+}
+
 void SetStyle(Window& window, int index, DWORD value) {
   DWORD& field = index == GWL_STYLE ? window.style : window.ex_style;
   STYLESTRUCT change = {field, value};
@@ -60,13 +82,8 @@ LONG_PTR GetWindowLongPtrW(HWND handle, int index) {
       return window->id;
     case GWLP_USERDATA:
       return window->user_data;
-    default: {
-      LONG_PTR value = 0;
-      if (BYTE* bytes = win_stand_in::ExtraBytes(*window, index, sizeof(value))) {
-        std::memcpy(&value, bytes, sizeof(value));
-      }
-      return value;
-    }
+    default:
+      return win_stand_in::ReadExtra<LONG_PTR>(*window, index);
   }
 }
 
@@ -103,24 +120,14 @@ LONG_PTR SetWindowLongPtrW(HWND handle, int index, LONG_PTR value) {
       window->user_data = value;
       return previous;
     default:
-      if (BYTE* bytes = win_stand_in::ExtraBytes(*window, index, sizeof(value))) {
-        std::memcpy(&previous, bytes, sizeof(previous));
-        std::memcpy(bytes, &value, sizeof(value));
-      }
-      return previous;
+      return win_stand_in::ExchangeExtra(*window, index, value);
   }
 }
 
 LONG GetWindowLongW(HWND handle, int index) {
   if (index >= 0) {
     auto window = FindWindowOrFail(handle);
-    LONG value = 0;
-    if (window) {
-      if (BYTE* bytes = win_stand_in::ExtraBytes(*window, index, sizeof(value))) {
-        std::memcpy(&value, bytes, sizeof(value));
-      }
-    }
-    return value;
+    return window ? win_stand_in::ReadExtra<LONG>(*window, index) : 0;
   }
   return static_cast<LONG>(GetWindowLongPtrW(handle, index));
 }
@@ -128,14 +135,7 @@ LONG GetWindowLongW(HWND handle, int index) {
 LONG SetWindowLongW(HWND handle, int index, LONG value) {
   if (index >= 0) {
     auto window = FindWindowOrFail(handle);
-    LONG previous = 0;
-    if (window) {
-      if (BYTE* bytes = win_stand_in::ExtraBytes(*window, index, sizeof(value))) {
-        std::memcpy(&previous, bytes, sizeof(previous));
-        std::memcpy(bytes, &value, sizeof(value));
-      }
-    }
-    return previous;
+    return window ? win_stand_in::ExchangeExtra(*window, index, value) : 0;
   }
   // Styles are 32-bit values: keep their bits as they are rather than sign-extending.
   LONG_PTR wide = (index == GWL_STYLE || index == GWL_EXSTYLE)
