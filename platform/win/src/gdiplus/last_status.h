@@ -11,4 +11,13 @@ inline Status TakeLastStatus(Status* last_status) {
   return status;
 }
 
+// Stores an enumerated setting that lies within [first, last]; else keeps the old one and records
+// InvalidParameter as the last status.
+template <typename T>
+Status SetWithinRange(T value, T first, T last, T* field, Status* last_status) {
+  if (value < first || value > last) return *last_status = InvalidParameter;
+  *field = value;
+  return Ok;
+}
+
 }  // namespace Gdiplus

@@ -8,19 +8,12 @@ namespace Gdiplus {
 Pen::Pen(const Color& color, REAL width) : color_(color), width_(width) {}
 
 Status Pen::SetAlignment(PenAlignment alignment) {
-  if (alignment != PenAlignmentCenter && alignment != PenAlignmentInset) {
-    return last_status_ = InvalidParameter;
-  }
-  alignment_ = alignment;
-  return Ok;
+  return SetWithinRange(alignment, PenAlignmentCenter, PenAlignmentInset, &alignment_,
+                        &last_status_);
 }
 
 Status Pen::SetLineJoin(LineJoin lineJoin) {
-  if (lineJoin < LineJoinMiter || lineJoin > LineJoinMiterClipped) {
-    return last_status_ = InvalidParameter;
-  }
-  line_join_ = lineJoin;
-  return Ok;
+  return SetWithinRange(lineJoin, LineJoinMiter, LineJoinMiterClipped, &line_join_, &last_status_);
 }
 
 Status Pen::GetLastStatus() const { return TakeLastStatus(&last_status_); }

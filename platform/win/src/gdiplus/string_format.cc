@@ -32,27 +32,17 @@ Status StringFormat::SetFormatFlags(INT flags) {
 }
 
 Status StringFormat::SetAlignment(StringAlignment align) {
-  if (align < StringAlignmentNear || align > StringAlignmentFar) {
-    return last_status_ = InvalidParameter;
-  }
-  alignment_ = align;
-  return Ok;
+  return SetWithinRange(align, StringAlignmentNear, StringAlignmentFar, &alignment_, &last_status_);
 }
 
 Status StringFormat::SetLineAlignment(StringAlignment align) {
-  if (align < StringAlignmentNear || align > StringAlignmentFar) {
-    return last_status_ = InvalidParameter;
-  }
-  line_alignment_ = align;
-  return Ok;
+  return SetWithinRange(align, StringAlignmentNear, StringAlignmentFar, &line_alignment_,
+                        &last_status_);
 }
 
 Status StringFormat::SetTrimming(StringTrimming trimming) {
-  if (trimming < StringTrimmingNone || trimming > StringTrimmingEllipsisPath) {
-    return last_status_ = InvalidParameter;
-  }
-  trimming_ = trimming;
-  return Ok;
+  return SetWithinRange(trimming, StringTrimmingNone, StringTrimmingEllipsisPath, &trimming_,
+                        &last_status_);
 }
 
 Status StringFormat::GetLastStatus() const { return TakeLastStatus(&last_status_); }
