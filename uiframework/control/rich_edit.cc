@@ -346,19 +346,17 @@ void CRichEditUI::SendScroll(UINT message, WPARAM code) {
   TxSendMessage(message, code, 0, nullptr);
 }
 
+void CRichEditUI::ScrollBarTo(CScrollBarUI* bar, int pos, UINT message) {
+  if (!IsShown(bar)) return;
+  const int before = bar->GetScrollPos();
+  bar->SetScrollPos(pos);
+  const int after = bar->GetScrollPos();
+  if (after != before) SendScroll(message, ThumbPosition(after));
+}
+
 void CRichEditUI::SetScrollPos(SIZE szPos, bool /*bMsg*/) {
-  if (IsShown(m_pVerticalScrollBar)) {
-    const int before = m_pVerticalScrollBar->GetScrollPos();
-    m_pVerticalScrollBar->SetScrollPos(szPos.cy);
-    const int after = m_pVerticalScrollBar->GetScrollPos();
-    if (after != before) SendScroll(WM_VSCROLL, ThumbPosition(after));
-  }
-  if (IsShown(m_pHorizontalScrollBar)) {
-    const int before = m_pHorizontalScrollBar->GetScrollPos();
-    m_pHorizontalScrollBar->SetScrollPos(szPos.cx);
-    const int after = m_pHorizontalScrollBar->GetScrollPos();
-    if (after != before) SendScroll(WM_HSCROLL, ThumbPosition(after));
-  }
+  ScrollBarTo(m_pVerticalScrollBar, szPos.cy, WM_VSCROLL);
+  ScrollBarTo(m_pHorizontalScrollBar, szPos.cx, WM_HSCROLL);
 }
 
 void CRichEditUI::LineUp() { SendScroll(WM_VSCROLL, SB_LINEUP); }

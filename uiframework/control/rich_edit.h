@@ -97,6 +97,8 @@ class CRichEditUI : public CContainerUI, public IMessageFilterUI {
  private:
   // Sends one scroll code to the text services.
   void SendScroll(UINT message, WPARAM code);
+  // Moves a shown bar to `pos` and reports its new thumb position in `message` when it moved.
+  void ScrollBarTo(CScrollBarUI* bar, int pos, UINT message);
   // Sets or clears style bits of the text services' style word.
   void SetStyleBits(LONG bits, bool set);
   // Draws the tip text of an empty, unfocused box.
