@@ -14,6 +14,19 @@ namespace {
 
 using sk_test::PixelCanvas;
 
+// The inked pixels of a width x height canvas, each checked to lie inside `bounds`.
+int InkedInside(const PixelCanvas& pc, int width, int height, const SkRect& bounds) {
+  int inked = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (pc.at(x, y).a == 0) continue;
+      ++inked;
+      EXPECT_TRUE(bounds.contains(x + 0.5f, y + 0.5f)) << x << "," << y;
+    }
+  }
+  return inked;
+}
+
 class SkPaintTextTest : public ::testing::Test {
  protected:
   SkPaintTextTest() {
@@ -102,15 +115,7 @@ TEST_F(SkPaintTextTest, DrawnInkStaysInsideMeasuredBox) {
     bounds.outset(1, 1);
     PixelCanvas pc(200, 60);
     pc.canvas().drawText(c.text.data(), c.text.size() * 2, 100, 40, paint_);
-    int inked = 0;
-    for (int y = 0; y < 60; ++y) {
-      for (int px = 0; px < 200; ++px) {
-        if (pc.at(px, y).a == 0) continue;
-        ++inked;
-        EXPECT_TRUE(bounds.contains(px + 0.5f, y + 0.5f)) << px << "," << y;
-      }
-    }
-    EXPECT_GT(inked, 30);
+    EXPECT_GT(InkedInside(pc, 200, 60, bounds), 30);
   }
 }
 
@@ -126,15 +131,7 @@ TEST_F(SkPaintTextTest, FlippedCanvasDrawsTextUpsideDownInMemory) {
   // Window rows 40 + top .. 40 + bottom land on memory rows 60 - that.
   SkRect flipped = SkRect::MakeLTRB(10 + bounds.fLeft - 1, 60 - (40 + bounds.fBottom) - 1,
                                     10 + bounds.fRight + 1, 60 - (40 + bounds.fTop) + 1);
-  int inked = 0;
-  for (int y = 0; y < 60; ++y) {
-    for (int x = 0; x < 60; ++x) {
-      if (pc.at(x, y).a == 0) continue;
-      ++inked;
-      EXPECT_TRUE(flipped.contains(x + 0.5f, y + 0.5f)) << x << "," << y;
-    }
-  }
-  EXPECT_GT(inked, 20);
+  EXPECT_GT(InkedInside(pc, 60, 60, flipped), 20);
   // The H's crossbar is above the baseline in the window, so below row 20 in memory.
   EXPECT_EQ(pc.at(12, 15).a, 0);
 }
