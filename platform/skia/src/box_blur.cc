@@ -1,10 +1,18 @@
 // Three box passes per axis approximate a Gaussian: a box width d from sigma, three boxes of d
 // for odd d, and for even d two of d centred half a pixel either side plus one of d + 1. Small
 // sigmas, where whole-pixel boxes are too coarse, use the sampled Gaussian kernel itself.
+//
+// Sums are exact integers: a box pass keeps a running sum of its window, so it costs the same
+// whatever its width, and each axis divides once at its end; between the axes values keep
+// kFractionBits of fraction. Every pass runs along "steps" over many independent "lanes" side by
+// side, which the compiler turns into vector code: a strip of columns steps down the rows, and a
+// group of rows, gathered across, steps along the columns.
 #include "box_blur.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace sk_blur {
@@ -16,16 +24,28 @@ constexpr int kMaxReach = 1 << 16;
 constexpr double kBoxSigma = 4.0;
 // Below this sigma a blur changes nothing visible.
 constexpr double kMinSigma = 0.2;
+// Kernel weights are integers summing to this, so that a flat area stays exactly flat.
+constexpr uint32_t kKernelOne = 1 << 15;
+// Fraction bits of the values between the row and the column blur.
+constexpr int kFractionBits = 8;
+constexpr double kFractionOne = 1 << kFractionBits;
+constexpr double kMaxMidValue = 255 << kFractionBits;
+// Lanes blurred side by side: enough for vector code, few enough to stay in cache.
+constexpr size_t kLanes = 64;
 
 struct BoxPass {
   int size;
-  int before;  // pixels of the window before the output pixel
+  int before;  // steps of the window before the output step
 };
 
 // How one axis is blurred: box passes, or a kernel centred on the pixel; neither = no blur.
 struct AxisBlur {
   std::vector<BoxPass> boxes;
-  std::vector<float> kernel;
+  std::vector<uint32_t> kernel;
+  // What the sums of the axis are divided by: the box sizes multiplied, or kKernelOne.
+  double divisor = 1;
+
+  bool active() const { return !boxes.empty() || !kernel.empty(); }
 };
 
 AxisBlur PlanAxis(double sigma) {
@@ -33,12 +53,20 @@ AxisBlur PlanAxis(double sigma) {
   if (sigma < kMinSigma) return plan;
   if (sigma < kBoxSigma) {
     int reach = BlurReach(sigma);
+    std::vector<double> weights;
     double total = 0;
     for (int i = -reach; i <= reach; ++i) {
-      plan.kernel.push_back(static_cast<float>(std::exp(-i * i / (2 * sigma * sigma))));
-      total += plan.kernel.back();
+      weights.push_back(std::exp(-i * i / (2 * sigma * sigma)));
+      total += weights.back();
     }
-    for (float& w : plan.kernel) w = static_cast<float>(w / total);
+    uint32_t sum = 0;
+    for (double w : weights) {
+      plan.kernel.push_back(static_cast<uint32_t>(std::lround(w / total * kKernelOne)));
+      sum += plan.kernel.back();
+    }
+    // Rounding leftovers go to the centre, the largest weight.
+    plan.kernel[reach] += kKernelOne - sum;
+    plan.divisor = kKernelOne;
     return plan;
   }
   double d_real = sigma * 3.0 * std::sqrt(2.0 * M_PI) / 4.0 + 0.5;
@@ -48,103 +76,193 @@ AxisBlur PlanAxis(double sigma) {
   } else {
     plan.boxes = {{d, d / 2}, {d, d / 2 - 1}, {d + 1, d / 2}};
   }
+  plan.divisor = 1;
+  for (const BoxPass& pass : plan.boxes) plan.divisor *= pass.size;
   return plan;
 }
 
-// One channel as floats, row by row; blurs run on it and round back once at the end.
-class Plane {
+// Whether sums of values up to `max_value` weighted to `divisor` stay below 2^31, where they
+// convert to floating point as signed 32-bit integers, which vector code does fast.
+bool FitsIn31(double max_value, double divisor) {
+  return max_value * divisor <= std::numeric_limits<int32_t>::max();
+}
+
+// value * scale + 0.5 rounded down, for value >= 0.
+template <typename Sum>
+uint32_t Scale(Sum value, double scale) {
+  if constexpr (std::is_same_v<Sum, uint32_t>) {
+    return static_cast<uint32_t>(
+        static_cast<float>(static_cast<int32_t>(value)) * static_cast<float>(scale) + 0.5f);
+  } else {
+    return static_cast<uint32_t>(static_cast<double>(value) * scale + 0.5);
+  }
+}
+
+// Scratch memory kept per thread between blurs; canvases may blur on several threads.
+template <typename T>
+T* Reserve(std::vector<T>& buffer, size_t size) {
+  if (buffer.size() < size) buffer.resize(size);
+  return buffer.data();
+}
+
+// Lines of `lanes` values, `steps` of them, blurred along the steps; outside counts as 0.
+template <typename Sum>
+class Lines {
  public:
-  Plane(int width, int height)
-      : width_(width), height_(height), a_(size_t(width) * height), b_(a_.size()) {}
-  int width() const { return width_; }
-  int height() const { return height_; }
-  float* in() { return a_.data(); }
-  float* out() { return b_.data(); }
-  // The output of the last pass becomes the input of the next.
-  void swap() { a_.swap(b_); }
+  Lines(size_t lanes, int steps)
+      : lanes_(lanes),
+        steps_(steps),
+        from_(Reserve(a_, lanes * size_t(steps))),
+        to_(Reserve(b_, lanes * size_t(steps))),
+        sum_(Reserve(sum_buffer_, lanes)),
+        zeros_(Reserve(zero_buffer_, lanes)) {}
+
+  Sum* step(int s) { return from_ + s * lanes_; }
+
+  void Blur(const AxisBlur& plan) {
+    if constexpr (std::is_same_v<Sum, uint32_t>) {
+      if (!plan.kernel.empty()) RunKernel(plan.kernel);
+    }
+    for (const BoxPass& pass : plan.boxes) RunBox(pass);
+  }
 
  private:
-  int width_;
-  int height_;
-  std::vector<float> a_;
-  std::vector<float> b_;
+  const Sum* in(int s) const { return s >= 0 && s < steps_ ? from_ + s * lanes_ : zeros_; }
+
+  void RunBox(const BoxPass& pass) {
+    std::fill(sum_, sum_ + lanes_, Sum{0});
+    for (int s = -pass.before; s < pass.size - pass.before; ++s) {
+      const Sum* r = in(s);
+      for (size_t i = 0; i < lanes_; ++i) sum_[i] += r[i];
+    }
+    for (int s = 0; s < steps_; ++s) {
+      const Sum* leaving = in(s - pass.before);
+      const Sum* entering = in(s - pass.before + pass.size);
+      Sum* out = to_ + s * lanes_;
+      // Unsigned sums may wrap between the two steps; the window sum itself always fits.
+      for (size_t i = 0; i < lanes_; ++i) {
+        out[i] = sum_[i];
+        sum_[i] += entering[i] - leaving[i];
+      }
+    }
+    std::swap(from_, to_);
+  }
+
+  void RunKernel(const std::vector<uint32_t>& kernel) {
+    const int reach = static_cast<int>(kernel.size() / 2);
+    for (int s = 0; s < steps_; ++s) {
+      Sum* out = to_ + s * lanes_;
+      std::fill(out, out + lanes_, Sum{0});
+      for (size_t k = 0; k < kernel.size(); ++k) {
+        const int from = s - reach + static_cast<int>(k);
+        if (from < 0 || from >= steps_) continue;
+        const Sum* r = from_ + from * lanes_;
+        const Sum w = kernel[k];
+        for (size_t i = 0; i < lanes_; ++i) out[i] += w * r[i];
+      }
+    }
+    std::swap(from_, to_);
+  }
+
+  size_t lanes_;
+  int steps_;
+  static thread_local std::vector<Sum> a_, b_, sum_buffer_, zero_buffer_;
+  Sum* from_;
+  Sum* to_;
+  Sum* sum_;
+  const Sum* zeros_;
 };
 
-// Passes along rows, and along columns a whole row at a time so that memory is read in order.
-void BoxPassRows(Plane& plane, const BoxPass& pass) {
-  int n = plane.width();
-  double scale = 1.0 / pass.size;
-  for (int y = 0; y < plane.height(); ++y) {
-    const float* in = plane.in() + size_t(y) * n;
-    float* out = plane.out() + size_t(y) * n;
-    double sum = 0;
-    for (int i = -pass.before; i < pass.size - pass.before; ++i) {
-      if (i >= 0 && i < n) sum += in[i];
+template <typename Sum>
+thread_local std::vector<Sum> Lines<Sum>::a_;
+template <typename Sum>
+thread_local std::vector<Sum> Lines<Sum>::b_;
+template <typename Sum>
+thread_local std::vector<Sum> Lines<Sum>::sum_buffer_;
+template <typename Sum>
+thread_local std::vector<Sum> Lines<Sum>::zero_buffer_;
+
+// Blurs the rows of the pixels into `mid` (width * C values a row) as fixed-point values.
+template <int C, typename Sum>
+void BlurRows(const uint8_t* pixels, int width, int height, int stride, const AxisBlur& plan,
+              uint16_t* mid) {
+  const size_t row_size = size_t(width) * C;
+  if (!plan.active()) {
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* in = pixels + int64_t{y} * stride;
+      uint16_t* out = mid + y * row_size;
+      for (size_t i = 0; i < row_size; ++i) out[i] = static_cast<uint16_t>(in[i] << kFractionBits);
     }
-    for (int x = 0; x < n; ++x) {
-      out[x] = static_cast<float>(sum * scale);
-      int leaving = x - pass.before;
-      int entering = leaving + pass.size;
-      if (leaving >= 0 && leaving < n) sum -= in[leaving];
-      if (entering >= 0 && entering < n) sum += in[entering];
+    return;
+  }
+  const double scale = kFractionOne / plan.divisor;
+  constexpr int kRows = kLanes / C;
+  for (int top = 0; top < height; top += kRows) {
+    const int rows = std::min(kRows, height - top);
+    Lines<Sum> lines(size_t(rows) * C, width);
+    for (int x = 0; x < width; ++x) {
+      Sum* lane = lines.step(x);
+      for (int r = 0; r < rows; ++r) {
+        const uint8_t* in = pixels + int64_t{top + r} * stride + x * C;
+        for (int c = 0; c < C; ++c) lane[r * C + c] = in[c];
+      }
+    }
+    lines.Blur(plan);
+    for (int x = 0; x < width; ++x) {
+      const Sum* lane = lines.step(x);
+      for (int r = 0; r < rows; ++r) {
+        uint16_t* out = mid + (top + r) * row_size + x * C;
+        for (int c = 0; c < C; ++c) out[c] = static_cast<uint16_t>(Scale(lane[r * C + c], scale));
+      }
     }
   }
-  plane.swap();
 }
 
-void BoxPassColumns(Plane& plane, const BoxPass& pass) {
-  int w = plane.width();
-  int h = plane.height();
-  double scale = 1.0 / pass.size;
-  std::vector<double> sum(w, 0.0);
-  auto add_row = [&](int row, double sign) {
-    if (row < 0 || row >= h) return;
-    const float* in = plane.in() + size_t(row) * w;
-    for (int x = 0; x < w; ++x) sum[x] += sign * in[x];
-  };
-  for (int i = -pass.before; i < pass.size - pass.before; ++i) add_row(i, 1);
-  for (int y = 0; y < h; ++y) {
-    float* out = plane.out() + size_t(y) * w;
-    for (int x = 0; x < w; ++x) out[x] = static_cast<float>(sum[x] * scale);
-    int leaving = y - pass.before;
-    add_row(leaving, -1);
-    add_row(leaving + pass.size, 1);
-  }
-  plane.swap();
-}
-
-void KernelRows(Plane& plane, const std::vector<float>& kernel) {
-  int n = plane.width();
-  int reach = static_cast<int>(kernel.size() / 2);
-  for (int y = 0; y < plane.height(); ++y) {
-    const float* in = plane.in() + size_t(y) * n;
-    float* out = plane.out() + size_t(y) * n;
-    for (int x = 0; x < n; ++x) {
-      double sum = 0;
-      int first = std::max(0, reach - x);
-      int last = std::min(static_cast<int>(kernel.size()), n - x + reach);
-      for (int k = first; k < last; ++k) sum += kernel[k] * in[x - reach + k];
-      out[x] = static_cast<float>(sum);
+// Blurs the columns of `mid` back into the pixels.
+template <int C, typename Sum>
+void BlurColumns(const uint16_t* mid, int width, int height, const AxisBlur& plan, uint8_t* pixels,
+                 int stride) {
+  const size_t row_size = size_t(width) * C;
+  const double scale = 1.0 / (plan.divisor * kFractionOne);
+  for (size_t left = 0; left < row_size; left += kLanes) {
+    const size_t lanes = std::min(kLanes, row_size - left);
+    Lines<Sum> lines(lanes, height);
+    for (int y = 0; y < height; ++y) {
+      const uint16_t* in = mid + y * row_size + left;
+      std::copy(in, in + lanes, lines.step(y));
+    }
+    lines.Blur(plan);
+    for (int y = 0; y < height; ++y) {
+      const Sum* in = lines.step(y);
+      uint8_t* out = pixels + int64_t{y} * stride + left;
+      for (size_t i = 0; i < lanes; ++i) {
+        out[i] = static_cast<uint8_t>(std::min(Scale(in[i], scale), 255u));
+      }
+      if constexpr (C == 4) {
+        // Rounding may lift a colour above its alpha; premultiplied pixels never have that.
+        for (size_t i = 0; i < lanes; i += 4) {
+          for (int k = 0; k < 3; ++k) out[i + k] = std::min(out[i + k], out[i + 3]);
+        }
+      }
     }
   }
-  plane.swap();
 }
 
-void KernelColumns(Plane& plane, const std::vector<float>& kernel) {
-  int w = plane.width();
-  int h = plane.height();
-  int reach = static_cast<int>(kernel.size() / 2);
-  for (int y = 0; y < h; ++y) {
-    float* out = plane.out() + size_t(y) * w;
-    std::fill(out, out + w, 0.0f);
-    for (size_t k = 0; k < kernel.size(); ++k) {
-      int row = y - reach + static_cast<int>(k);
-      if (row < 0 || row >= h) continue;
-      const float* in = plane.in() + size_t(row) * w;
-      for (int x = 0; x < w; ++x) out[x] += kernel[k] * in[x];
-    }
+template <int C>
+void BlurChannels(uint8_t* pixels, int width, int height, int stride, const AxisBlur& x_plan,
+                  const AxisBlur& y_plan) {
+  thread_local std::vector<uint16_t> mid_buffer;
+  uint16_t* mid = Reserve(mid_buffer, size_t(width) * C * size_t(height));
+  if (FitsIn31(255, x_plan.divisor)) {
+    BlurRows<C, uint32_t>(pixels, width, height, stride, x_plan, mid);
+  } else {
+    BlurRows<C, uint64_t>(pixels, width, height, stride, x_plan, mid);
   }
-  plane.swap();
+  if (FitsIn31(kMaxMidValue, y_plan.divisor)) {
+    BlurColumns<C, uint32_t>(mid, width, height, y_plan, pixels, stride);
+  } else {
+    BlurColumns<C, uint64_t>(mid, width, height, y_plan, pixels, stride);
+  }
 }
 
 }  // namespace
@@ -160,37 +278,11 @@ void BlurPixels(uint8_t* pixels, int width, int height, int stride, int channels
                 double sigma_y) {
   AxisBlur x_plan = PlanAxis(SanitizeSigma(sigma_x));
   AxisBlur y_plan = PlanAxis(SanitizeSigma(sigma_y));
-  bool blur_x = !x_plan.boxes.empty() || !x_plan.kernel.empty();
-  bool blur_y = !y_plan.boxes.empty() || !y_plan.kernel.empty();
-  if ((!blur_x && !blur_y) || width <= 0 || height <= 0) return;
-  Plane plane(width, height);
-  for (int c = 0; c < channels; ++c) {
-    for (int y = 0; y < height; ++y) {
-      const uint8_t* row = pixels + long{y} * stride + c;
-      float* in = plane.in() + size_t(y) * width;
-      for (int x = 0; x < width; ++x) in[x] = row[x * channels];
-    }
-    for (const BoxPass& pass : x_plan.boxes) BoxPassRows(plane, pass);
-    if (!x_plan.kernel.empty()) KernelRows(plane, x_plan.kernel);
-    for (const BoxPass& pass : y_plan.boxes) BoxPassColumns(plane, pass);
-    if (!y_plan.kernel.empty()) KernelColumns(plane, y_plan.kernel);
-    for (int y = 0; y < height; ++y) {
-      uint8_t* row = pixels + long{y} * stride + c;
-      const float* in = plane.in() + size_t(y) * width;
-      for (int x = 0; x < width; ++x) {
-        row[x * channels] = static_cast<uint8_t>(std::clamp(std::lround(in[x]), 0L, 255L));
-      }
-    }
-  }
+  if ((!x_plan.active() && !y_plan.active()) || width <= 0 || height <= 0) return;
   if (channels == 4) {
-    // Rounding may lift a colour above its alpha; premultiplied pixels never have that.
-    for (int y = 0; y < height; ++y) {
-      uint8_t* row = pixels + long{y} * stride;
-      for (int x = 0; x < width; ++x) {
-        uint8_t* px = row + x * 4;
-        for (int k = 0; k < 3; ++k) px[k] = std::min(px[k], px[3]);
-      }
-    }
+    BlurChannels<4>(pixels, width, height, stride, x_plan, y_plan);
+  } else {
+    BlurChannels<1>(pixels, width, height, stride, x_plan, y_plan);
   }
 }
 
