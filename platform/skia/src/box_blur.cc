@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -30,8 +31,8 @@ constexpr uint32_t kKernelOne = 1 << 15;
 constexpr int kFractionBits = 8;
 constexpr double kFractionOne = 1 << kFractionBits;
 constexpr double kMaxMidValue = 255 << kFractionBits;
-// Lanes blurred side by side: enough for vector code, few enough to stay in cache.
-constexpr size_t kLanes = 64;
+// Lanes blurred side by side: enough for vector code, few enough for registers.
+constexpr size_t kLanes = 16;
 
 struct BoxPass {
   int size;
@@ -91,8 +92,8 @@ bool FitsIn31(double max_value, double divisor) {
 template <typename Sum>
 uint32_t Scale(Sum value, double scale) {
   if constexpr (std::is_same_v<Sum, uint32_t>) {
-    return static_cast<uint32_t>(
-        static_cast<float>(static_cast<int32_t>(value)) * static_cast<float>(scale) + 0.5f);
+    return static_cast<uint32_t>(static_cast<int32_t>(
+        static_cast<float>(static_cast<int32_t>(value)) * static_cast<float>(scale) + 0.5f));
   } else {
     return static_cast<uint32_t>(static_cast<double>(value) * scale + 0.5);
   }
@@ -105,19 +106,28 @@ T* Reserve(std::vector<T>& buffer, size_t size) {
   return buffer.data();
 }
 
-// Lines of `lanes` values, `steps` of them, blurred along the steps; outside counts as 0.
+// Lanes in one vector register.
+typedef uint32_t Vector32 __attribute__((vector_size(16)));
+typedef uint64_t Vector64 __attribute__((vector_size(16)));
+
+// Lines of kLanes values side by side, `steps` of them, blurred along the steps; outside counts
+// as 0. A fixed lane count lets the compiler keep the running sums in registers.
 template <typename Sum>
 class Lines {
  public:
-  Lines(size_t lanes, int steps)
-      : lanes_(lanes),
-        steps_(steps),
-        from_(Reserve(a_, lanes * size_t(steps))),
-        to_(Reserve(b_, lanes * size_t(steps))),
-        sum_(Reserve(sum_buffer_, lanes)),
-        zeros_(Reserve(zero_buffer_, lanes)) {}
+  explicit Lines(int steps)
+      : steps_(steps),
+        from_(Reserve(a_, kLanes * size_t(steps))),
+        to_(Reserve(b_, kLanes * size_t(steps))) {}
 
-  Sum* step(int s) { return from_ + s * lanes_; }
+  Sum* step(int s) { return from_ + s * kLanes; }
+
+  // Every value v becomes v * scale rounded.
+  void Scale(double scale) {
+    for (size_t i = 0; i < kLanes * size_t(steps_); ++i) {
+      from_[i] = sk_blur::Scale(from_[i], scale);
+    }
+  }
 
   void Blur(const AxisBlur& plan) {
     if constexpr (std::is_same_v<Sum, uint32_t>) {
@@ -127,23 +137,38 @@ class Lines {
   }
 
  private:
-  const Sum* in(int s) const { return s >= 0 && s < steps_ ? from_ + s * lanes_ : zeros_; }
+  static constexpr Sum kZeros[kLanes] = {};
+  using Vector = std::conditional_t<std::is_same_v<Sum, uint32_t>, Vector32, Vector64>;
+  static constexpr size_t kPerVector = sizeof(Vector) / sizeof(Sum);
+  static constexpr size_t kVectors = kLanes / kPerVector;
+  // All lanes, as registers.
+  struct Lane {
+    Vector v[kVectors];
+  };
+
+  static Lane Load(const Sum* p) {
+    Lane lane;
+    for (size_t i = 0; i < kVectors; ++i) std::memcpy(&lane.v[i], p + i * kPerVector, 16);
+    return lane;
+  }
+  static void Store(Sum* p, const Lane& lane) {
+    for (size_t i = 0; i < kVectors; ++i) std::memcpy(p + i * kPerVector, &lane.v[i], 16);
+  }
+
+  const Sum* in(int s) const { return s >= 0 && s < steps_ ? from_ + s * kLanes : kZeros; }
 
   void RunBox(const BoxPass& pass) {
-    std::fill(sum_, sum_ + lanes_, Sum{0});
+    Lane sum = {};
     for (int s = -pass.before; s < pass.size - pass.before; ++s) {
-      const Sum* r = in(s);
-      for (size_t i = 0; i < lanes_; ++i) sum_[i] += r[i];
+      const Lane add = Load(in(s));
+      for (size_t i = 0; i < kVectors; ++i) sum.v[i] += add.v[i];
     }
     for (int s = 0; s < steps_; ++s) {
-      const Sum* leaving = in(s - pass.before);
-      const Sum* entering = in(s - pass.before + pass.size);
-      Sum* out = to_ + s * lanes_;
+      Store(to_ + s * kLanes, sum);
+      const Lane entering = Load(in(s - pass.before + pass.size));
+      const Lane leaving = Load(in(s - pass.before));
       // Unsigned sums may wrap between the two steps; the window sum itself always fits.
-      for (size_t i = 0; i < lanes_; ++i) {
-        out[i] = sum_[i];
-        sum_[i] += entering[i] - leaving[i];
-      }
+      for (size_t i = 0; i < kVectors; ++i) sum.v[i] += entering.v[i] - leaving.v[i];
     }
     std::swap(from_, to_);
   }
@@ -151,36 +176,26 @@ class Lines {
   void RunKernel(const std::vector<uint32_t>& kernel) {
     const int reach = static_cast<int>(kernel.size() / 2);
     for (int s = 0; s < steps_; ++s) {
-      Sum* out = to_ + s * lanes_;
-      std::fill(out, out + lanes_, Sum{0});
+      Lane out = {};
       for (size_t k = 0; k < kernel.size(); ++k) {
-        const int from = s - reach + static_cast<int>(k);
-        if (from < 0 || from >= steps_) continue;
-        const Sum* r = from_ + from * lanes_;
-        const Sum w = kernel[k];
-        for (size_t i = 0; i < lanes_; ++i) out[i] += w * r[i];
+        const Lane add = Load(in(s - reach + static_cast<int>(k)));
+        for (size_t i = 0; i < kVectors; ++i) out.v[i] += kernel[k] * add.v[i];
       }
+      Store(to_ + s * kLanes, out);
     }
     std::swap(from_, to_);
   }
 
-  size_t lanes_;
   int steps_;
-  static thread_local std::vector<Sum> a_, b_, sum_buffer_, zero_buffer_;
+  static thread_local std::vector<Sum> a_, b_;
   Sum* from_;
   Sum* to_;
-  Sum* sum_;
-  const Sum* zeros_;
 };
 
 template <typename Sum>
 thread_local std::vector<Sum> Lines<Sum>::a_;
 template <typename Sum>
 thread_local std::vector<Sum> Lines<Sum>::b_;
-template <typename Sum>
-thread_local std::vector<Sum> Lines<Sum>::sum_buffer_;
-template <typename Sum>
-thread_local std::vector<Sum> Lines<Sum>::zero_buffer_;
 
 // Blurs the rows of the pixels into `mid` (width * C values a row) as fixed-point values.
 template <int C, typename Sum>
@@ -199,7 +214,7 @@ void BlurRows(const uint8_t* pixels, int width, int height, int stride, const Ax
   constexpr int kRows = kLanes / C;
   for (int top = 0; top < height; top += kRows) {
     const int rows = std::min(kRows, height - top);
-    Lines<Sum> lines(size_t(rows) * C, width);
+    Lines<Sum> lines(width);
     for (int x = 0; x < width; ++x) {
       Sum* lane = lines.step(x);
       for (int r = 0; r < rows; ++r) {
@@ -208,11 +223,12 @@ void BlurRows(const uint8_t* pixels, int width, int height, int stride, const Ax
       }
     }
     lines.Blur(plan);
+    lines.Scale(scale);
     for (int x = 0; x < width; ++x) {
       const Sum* lane = lines.step(x);
       for (int r = 0; r < rows; ++r) {
         uint16_t* out = mid + (top + r) * row_size + x * C;
-        for (int c = 0; c < C; ++c) out[c] = static_cast<uint16_t>(Scale(lane[r * C + c], scale));
+        for (int c = 0; c < C; ++c) out[c] = static_cast<uint16_t>(lane[r * C + c]);
       }
     }
   }
@@ -226,24 +242,19 @@ void BlurColumns(const uint16_t* mid, int width, int height, const AxisBlur& pla
   const double scale = 1.0 / (plan.divisor * kFractionOne);
   for (size_t left = 0; left < row_size; left += kLanes) {
     const size_t lanes = std::min(kLanes, row_size - left);
-    Lines<Sum> lines(lanes, height);
+    Lines<Sum> lines(height);
     for (int y = 0; y < height; ++y) {
       const uint16_t* in = mid + y * row_size + left;
       std::copy(in, in + lanes, lines.step(y));
     }
     lines.Blur(plan);
+    lines.Scale(scale);
+    // Premultiplied colours stay within their alpha: the sums are exact and rounding is
+    // monotonic, so a colour's value never passes its alpha's.
     for (int y = 0; y < height; ++y) {
       const Sum* in = lines.step(y);
       uint8_t* out = pixels + int64_t{y} * stride + left;
-      for (size_t i = 0; i < lanes; ++i) {
-        out[i] = static_cast<uint8_t>(std::min(Scale(in[i], scale), 255u));
-      }
-      if constexpr (C == 4) {
-        // Rounding may lift a colour above its alpha; premultiplied pixels never have that.
-        for (size_t i = 0; i < lanes; i += 4) {
-          for (int k = 0; k < 3; ++k) out[i + k] = std::min(out[i + k], out[i + 3]);
-        }
-      }
+      for (size_t i = 0; i < lanes; ++i) out[i] = static_cast<uint8_t>(std::min<Sum>(in[i], 255));
     }
   }
 }
