@@ -47,6 +47,12 @@ struct AxisBlur {
   double divisor = 1;
 
   bool active() const { return !boxes.empty() || !kernel.empty(); }
+  // Steps a pass reads beyond either end of a line.
+  int pad() const {
+    int pad = static_cast<int>(kernel.size() / 2);
+    for (const BoxPass& pass : boxes) pad = std::max(pad, pass.size);
+    return pad;
+  }
 };
 
 AxisBlur PlanAxis(double sigma) {
@@ -111,14 +117,21 @@ typedef uint32_t Vector32 __attribute__((vector_size(16)));
 typedef uint64_t Vector64 __attribute__((vector_size(16)));
 
 // Lines of kLanes values side by side, `steps` of them, blurred along the steps; outside counts
-// as 0. A fixed lane count lets the compiler keep the running sums in registers.
+// as 0, `pad` zero steps either side. A fixed lane count lets the compiler keep the running sums
+// in registers.
 template <typename Sum>
 class Lines {
  public:
-  explicit Lines(int steps)
+  Lines(int steps, int pad)
       : steps_(steps),
-        from_(Reserve(a_, kLanes * size_t(steps))),
-        to_(Reserve(b_, kLanes * size_t(steps))) {}
+        from_(Reserve(a_, kLanes * (size_t(steps) + 2 * size_t(pad))) + kLanes * size_t(pad)),
+        to_(Reserve(b_, kLanes * (size_t(steps) + 2 * size_t(pad))) + kLanes * size_t(pad)) {
+    const size_t zeros = kLanes * size_t(pad);
+    for (Sum* buffer : {from_, to_}) {
+      std::fill(buffer - zeros, buffer, Sum{0});
+      std::fill(buffer + kLanes * size_t(steps), buffer + kLanes * size_t(steps) + zeros, Sum{0});
+    }
+  }
 
   Sum* step(int s) { return from_ + s * kLanes; }
 
@@ -137,7 +150,6 @@ class Lines {
   }
 
  private:
-  static constexpr Sum kZeros[kLanes] = {};
   using Vector = std::conditional_t<std::is_same_v<Sum, uint32_t>, Vector32, Vector64>;
   static constexpr size_t kPerVector = sizeof(Vector) / sizeof(Sum);
   static constexpr size_t kVectors = kLanes / kPerVector;
@@ -155,7 +167,7 @@ class Lines {
     for (size_t i = 0; i < kVectors; ++i) std::memcpy(p + i * kPerVector, &lane.v[i], 16);
   }
 
-  const Sum* in(int s) const { return s >= 0 && s < steps_ ? from_ + s * kLanes : kZeros; }
+  const Sum* in(int s) const { return from_ + s * kLanes; }
 
   void RunBox(const BoxPass& pass) {
     Lane sum = {};
@@ -214,7 +226,7 @@ void BlurRows(const uint8_t* pixels, int width, int height, int stride, const Ax
   constexpr int kRows = kLanes / C;
   for (int top = 0; top < height; top += kRows) {
     const int rows = std::min(kRows, height - top);
-    Lines<Sum> lines(width);
+    Lines<Sum> lines(width, plan.pad());
     for (int x = 0; x < width; ++x) {
       Sum* lane = lines.step(x);
       for (int r = 0; r < rows; ++r) {
@@ -242,7 +254,7 @@ void BlurColumns(const uint16_t* mid, int width, int height, const AxisBlur& pla
   const double scale = 1.0 / (plan.divisor * kFractionOne);
   for (size_t left = 0; left < row_size; left += kLanes) {
     const size_t lanes = std::min(kLanes, row_size - left);
-    Lines<Sum> lines(height);
+    Lines<Sum> lines(height, plan.pad());
     for (int y = 0; y < height; ++y) {
       const uint16_t* in = mid + y * row_size + left;
       std::copy(in, in + lanes, lines.step(y));
