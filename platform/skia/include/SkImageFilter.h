@@ -5,6 +5,7 @@
 
 #include "SkMatrix.h"
 #include "SkPoint.h"
+#include "SkRect.h"
 #include "SkRefCnt.h"
 
 class SkImageFilter : public SkRefCnt {
@@ -21,16 +22,17 @@ class SkImageFilter : public SkRefCnt {
     return filter.deviceOutset(ctm);
   }
   static void FilterPixelsOf(const SkImageFilter& filter, uint8_t* pixels, int width, int height,
-                             int stride, const SkMatrix& ctm) {
-    filter.filterPixels(pixels, width, height, stride, ctm);
+                             int stride, const SkIRect& area, const SkMatrix& ctm) {
+    filter.filterPixels(pixels, width, height, stride, area, ctm);
   }
 
  private:
   friend class SkCanvas;
   // How far, in device pixels, the filter reaches around what was drawn under ctm.
   virtual SkVector deviceOutset(const SkMatrix& ctm) const = 0;
-  // Filters premultiplied BGRA pixels in place; outside the buffer counts as transparent.
-  virtual void filterPixels(uint8_t* pixels, int width, int height, int stride,
+  // Filters premultiplied BGRA pixels in place; outside the buffer counts as transparent. Only
+  // the pixels in `area` need the result; the others may keep any values.
+  virtual void filterPixels(uint8_t* pixels, int width, int height, int stride, const SkIRect& area,
                             const SkMatrix& ctm) const = 0;
 };
 

@@ -14,8 +14,9 @@ class SkMaskFilter : public SkRefCnt {
   // How far, in device pixels, the filtered coverage reaches beyond the shape under ctm.
   virtual SkScalar deviceOutset(const SkMatrix& ctm) const = 0;
   // Turns 8-bit coverage in place into the coverage to paint; outside the buffer counts as 0.
+  // Only the coverage in `area` is needed; the rest may keep any values.
   virtual void filterCoverage(uint8_t* coverage, int width, int height, int stride,
-                              const SkMatrix& ctm) const = 0;
+                              const SkIRect& area, const SkMatrix& ctm) const = 0;
 };
 
 #endif  // SKINSHOT_PLATFORM_SKIA_SKMASKFILTER_H_

@@ -33,11 +33,19 @@ class BlurImageFilter : public SkImageFilter {
     return outset;
   }
 
-  void filterPixels(uint8_t* pixels, int width, int height, int stride,
+  void filterPixels(uint8_t* pixels, int width, int height, int stride, const SkIRect& area,
                     const SkMatrix& ctm) const override {
-    if (input_) FilterPixelsOf(*input_, pixels, width, height, stride, ctm);
     SkVector sigma = deviceSigma(ctm);
-    sk_blur::BlurPixels(pixels, width, height, stride, 4, sigma.fX, sigma.fY);
+    if (input_) {
+      // The input must be right wherever this blur reads it.
+      const int reach_x = sk_blur::BlurReach(sigma.fX);
+      const int reach_y = sk_blur::BlurReach(sigma.fY);
+      const SkIRect read = SkIRect::MakeLTRB(area.fLeft - reach_x, area.fTop - reach_y,
+                                             area.fRight + reach_x, area.fBottom + reach_y);
+      FilterPixelsOf(*input_, pixels, width, height, stride, read, ctm);
+    }
+    sk_blur::BlurPixels(pixels, width, height, stride, 4, sigma.fX, sigma.fY,
+                        {area.fLeft, area.fTop, area.fRight, area.fBottom});
   }
 
   SkScalar sigma_x_;

@@ -17,12 +17,13 @@ class BlurMaskFilter : public SkMaskFilter {
     return static_cast<SkScalar>(sk_blur::BlurReach(ctm.mapRadius(sigma_)));
   }
 
-  void filterCoverage(uint8_t* coverage, int width, int height, int stride,
+  void filterCoverage(uint8_t* coverage, int width, int height, int stride, const SkIRect& area,
                       const SkMatrix& ctm) const override {
     std::vector<uint8_t> shape;
     if (style_ == kOuter_SkBlurStyle) shape.assign(coverage, coverage + size_t(stride) * height);
     double sigma = ctm.mapRadius(sigma_);
-    sk_blur::BlurPixels(coverage, width, height, stride, 1, sigma, sigma);
+    sk_blur::BlurPixels(coverage, width, height, stride, 1, sigma, sigma,
+                        {area.fLeft, area.fTop, area.fRight, area.fBottom});
     if (style_ != kOuter_SkBlurStyle) return;
     // Outer: the blur only where the shape does not cover.
     for (size_t i = 0; i < shape.size(); ++i) {

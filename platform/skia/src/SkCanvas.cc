@@ -547,13 +547,21 @@ void SkCanvas::RenderPrimitive(_cairo* cr, const Primitive& primitive, const SkP
   primitive.render(scratch_cr.get(), shifted, paint, true,
                    SkIRect::MakeWH(scratch.width(), scratch.height()));
   cairo_surface_flush(coverage.get());
+  SkIRect filtered = need;
+  filtered.offset(-scratch.fLeft, -scratch.fTop);
   mask_filter->filterCoverage(cairo_image_surface_get_data(coverage.get()), scratch.width(),
                               scratch.height(), cairo_image_surface_get_stride(coverage.get()),
-                              ctm);
+                              filtered, ctm);
   cairo_surface_mark_dirty(coverage.get());
   if (!Primitive::SetSource(cr, ctm, paint, false, need)) return;
+  // Only `need` holds filtered coverage.
   cairo_identity_matrix(cr);
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, need.fLeft, need.fTop, need.width(), need.height());
+  cairo_clip(cr);
   cairo_mask_surface(cr, coverage.get(), scratch.fLeft, scratch.fTop);
+  cairo_restore(cr);
 }
 
 void SkCanvas::drawPrimitive(const Primitive& primitive, const SkPaint& paint) {
@@ -589,13 +597,19 @@ void SkCanvas::drawPrimitive(const Primitive& primitive, const SkPaint& paint) {
   RenderPrimitive(layer_cr.get(), primitive, unfiltered, shifted,
                   SkIRect::MakeWH(scratch.width(), scratch.height()), layer_bounds);
   cairo_surface_flush(layer.get());
+  SkIRect filtered = need;
+  filtered.offset(-scratch.fLeft, -scratch.fTop);
   image_filter->filterPixels(cairo_image_surface_get_data(layer.get()), scratch.width(),
-                             scratch.height(), cairo_image_surface_get_stride(layer.get()), ctm);
+                             scratch.height(), cairo_image_surface_get_stride(layer.get()),
+                             filtered, ctm);
   cairo_surface_mark_dirty(layer.get());
   cairo_t* cr = cr_.get();
   cairo_identity_matrix(cr);
   cairo_set_source_surface(cr, layer.get(), scratch.fLeft, scratch.fTop);
-  cairo_paint(cr);
+  // Only `need` holds filtered pixels.
+  cairo_new_path(cr);
+  cairo_rectangle(cr, need.fLeft, need.fTop, need.width(), need.height());
+  cairo_fill(cr);
   recoverContext();
 }
 

@@ -116,6 +116,31 @@ T* Reserve(std::vector<T>& buffer, size_t size) {
 typedef uint32_t Vector32 __attribute__((vector_size(16)));
 typedef uint64_t Vector64 __attribute__((vector_size(16)));
 
+// A run of steps [lo, hi).
+struct Span {
+  int lo;
+  int hi;
+};
+
+// What each pass of a plan must produce for `out` along `steps`: spans[0] is what the first pass
+// reads, spans[i + 1] what pass i writes, the last being `out`. Work outside them is never seen.
+std::vector<Span> PassSpans(const AxisBlur& plan, Span out, int steps) {
+  std::vector<Span> spans = {out};
+  auto widen = [&](int before, int after) {
+    const Span next = spans.front();
+    spans.insert(spans.begin(),
+                 Span{std::max(0, next.lo - before), std::min(steps, next.hi + after)});
+  };
+  for (auto pass = plan.boxes.rbegin(); pass != plan.boxes.rend(); ++pass) {
+    widen(pass->before, pass->size - 1 - pass->before);
+  }
+  if (!plan.kernel.empty()) {
+    const int reach = static_cast<int>(plan.kernel.size() / 2);
+    widen(reach, reach);
+  }
+  return spans;
+}
+
 // Lines of kLanes values side by side, `steps` of them, blurred along the steps; outside counts
 // as 0, `pad` zero steps either side. A fixed lane count lets the compiler keep the running sums
 // in registers.
@@ -123,8 +148,7 @@ template <typename Sum>
 class Lines {
  public:
   Lines(int steps, int pad)
-      : steps_(steps),
-        from_(Reserve(a_, kLanes * (size_t(steps) + 2 * size_t(pad))) + kLanes * size_t(pad)),
+      : from_(Reserve(a_, kLanes * (size_t(steps) + 2 * size_t(pad))) + kLanes * size_t(pad)),
         to_(Reserve(b_, kLanes * (size_t(steps) + 2 * size_t(pad))) + kLanes * size_t(pad)) {
     const size_t zeros = kLanes * size_t(pad);
     for (Sum* buffer : {from_, to_}) {
@@ -135,18 +159,20 @@ class Lines {
 
   Sum* step(int s) { return from_ + s * kLanes; }
 
-  // Every value v becomes v * scale rounded.
-  void Scale(double scale) {
-    for (size_t i = 0; i < kLanes * size_t(steps_); ++i) {
+  // Every value v of the steps in `span` becomes v * scale rounded.
+  void Scale(Span span, double scale) {
+    for (size_t i = kLanes * size_t(span.lo); i < kLanes * size_t(span.hi); ++i) {
       from_[i] = sk_blur::Scale(from_[i], scale);
     }
   }
 
-  void Blur(const AxisBlur& plan) {
+  // Runs the passes of `plan` over the spans PassSpans gives.
+  void Blur(const AxisBlur& plan, const std::vector<Span>& spans) {
+    size_t next = 1;
     if constexpr (std::is_same_v<Sum, uint32_t>) {
-      if (!plan.kernel.empty()) RunKernel(plan.kernel);
+      if (!plan.kernel.empty()) RunKernel(plan.kernel, spans[next++]);
     }
-    for (const BoxPass& pass : plan.boxes) RunBox(pass);
+    for (const BoxPass& pass : plan.boxes) RunBox(pass, spans[next++]);
   }
 
  private:
@@ -169,13 +195,13 @@ class Lines {
 
   const Sum* in(int s) const { return from_ + s * kLanes; }
 
-  void RunBox(const BoxPass& pass) {
+  void RunBox(const BoxPass& pass, Span span) {
     Lane sum = {};
-    for (int s = -pass.before; s < pass.size - pass.before; ++s) {
+    for (int s = span.lo - pass.before; s < span.lo - pass.before + pass.size; ++s) {
       const Lane add = Load(in(s));
       for (size_t i = 0; i < kVectors; ++i) sum.v[i] += add.v[i];
     }
-    for (int s = 0; s < steps_; ++s) {
+    for (int s = span.lo; s < span.hi; ++s) {
       Store(to_ + s * kLanes, sum);
       const Lane entering = Load(in(s - pass.before + pass.size));
       const Lane leaving = Load(in(s - pass.before));
@@ -185,9 +211,9 @@ class Lines {
     std::swap(from_, to_);
   }
 
-  void RunKernel(const std::vector<uint32_t>& kernel) {
+  void RunKernel(const std::vector<uint32_t>& kernel, Span span) {
     const int reach = static_cast<int>(kernel.size() / 2);
-    for (int s = 0; s < steps_; ++s) {
+    for (int s = span.lo; s < span.hi; ++s) {
       Lane out = {};
       for (size_t k = 0; k < kernel.size(); ++k) {
         const Lane add = Load(in(s - reach + static_cast<int>(k)));
@@ -198,7 +224,6 @@ class Lines {
     std::swap(from_, to_);
   }
 
-  int steps_;
   static thread_local std::vector<Sum> a_, b_;
   Sum* from_;
   Sum* to_;
@@ -209,36 +234,40 @@ thread_local std::vector<Sum> Lines<Sum>::a_;
 template <typename Sum>
 thread_local std::vector<Sum> Lines<Sum>::b_;
 
-// Blurs the rows of the pixels into `mid` (width * C values a row) as fixed-point values.
+// Blurs the rows in `rows` of the pixels, across `columns`, into `mid` (width * C values a row)
+// as fixed-point values.
 template <int C, typename Sum>
-void BlurRows(const uint8_t* pixels, int width, int height, int stride, const AxisBlur& plan,
-              uint16_t* mid) {
+void BlurRows(const uint8_t* pixels, int width, int stride, const AxisBlur& plan, Span rows,
+              Span columns, uint16_t* mid) {
   const size_t row_size = size_t(width) * C;
   if (!plan.active()) {
-    for (int y = 0; y < height; ++y) {
+    for (int y = rows.lo; y < rows.hi; ++y) {
       const uint8_t* in = pixels + int64_t{y} * stride;
       uint16_t* out = mid + y * row_size;
-      for (size_t i = 0; i < row_size; ++i) out[i] = static_cast<uint16_t>(in[i] << kFractionBits);
+      for (size_t i = size_t(columns.lo) * C; i < size_t(columns.hi) * C; ++i) {
+        out[i] = static_cast<uint16_t>(in[i] << kFractionBits);
+      }
     }
     return;
   }
   const double scale = kFractionOne / plan.divisor;
+  const std::vector<Span> spans = PassSpans(plan, columns, width);
   constexpr int kRows = kLanes / C;
-  for (int top = 0; top < height; top += kRows) {
-    const int rows = std::min(kRows, height - top);
+  for (int top = rows.lo; top < rows.hi; top += kRows) {
+    const int count = std::min(kRows, rows.hi - top);
     Lines<Sum> lines(width, plan.pad());
-    for (int x = 0; x < width; ++x) {
+    for (int x = spans.front().lo; x < spans.front().hi; ++x) {
       Sum* lane = lines.step(x);
-      for (int r = 0; r < rows; ++r) {
+      for (int r = 0; r < count; ++r) {
         const uint8_t* in = pixels + int64_t{top + r} * stride + x * C;
         for (int c = 0; c < C; ++c) lane[r * C + c] = in[c];
       }
     }
-    lines.Blur(plan);
-    lines.Scale(scale);
-    for (int x = 0; x < width; ++x) {
+    lines.Blur(plan, spans);
+    lines.Scale(columns, scale);
+    for (int x = columns.lo; x < columns.hi; ++x) {
       const Sum* lane = lines.step(x);
-      for (int r = 0; r < rows; ++r) {
+      for (int r = 0; r < count; ++r) {
         uint16_t* out = mid + (top + r) * row_size + x * C;
         for (int c = 0; c < C; ++c) out[c] = static_cast<uint16_t>(lane[r * C + c]);
       }
@@ -246,24 +275,25 @@ void BlurRows(const uint8_t* pixels, int width, int height, int stride, const Ax
   }
 }
 
-// Blurs the columns of `mid` back into the pixels.
+// Blurs the columns of `mid` back into the pixels, for the rows `spans` ends with and `columns`.
 template <int C, typename Sum>
-void BlurColumns(const uint16_t* mid, int width, int height, const AxisBlur& plan, uint8_t* pixels,
-                 int stride) {
+void BlurColumns(const uint16_t* mid, int width, int height, const AxisBlur& plan,
+                 const std::vector<Span>& spans, Span columns, uint8_t* pixels, int stride) {
   const size_t row_size = size_t(width) * C;
   const double scale = 1.0 / (plan.divisor * kFractionOne);
-  for (size_t left = 0; left < row_size; left += kLanes) {
-    const size_t lanes = std::min(kLanes, row_size - left);
+  const Span rows = spans.back();
+  for (size_t left = size_t(columns.lo) * C; left < size_t(columns.hi) * C; left += kLanes) {
+    const size_t lanes = std::min(kLanes, size_t(columns.hi) * C - left);
     Lines<Sum> lines(height, plan.pad());
-    for (int y = 0; y < height; ++y) {
+    for (int y = spans.front().lo; y < spans.front().hi; ++y) {
       const uint16_t* in = mid + y * row_size + left;
       std::copy(in, in + lanes, lines.step(y));
     }
-    lines.Blur(plan);
-    lines.Scale(scale);
+    lines.Blur(plan, spans);
+    lines.Scale(rows, scale);
     // Premultiplied colours stay within their alpha: the sums are exact and rounding is
     // monotonic, so a colour's value never passes its alpha's.
-    for (int y = 0; y < height; ++y) {
+    for (int y = rows.lo; y < rows.hi; ++y) {
       const Sum* in = lines.step(y);
       uint8_t* out = pixels + int64_t{y} * stride + left;
       for (size_t i = 0; i < lanes; ++i) out[i] = static_cast<uint8_t>(std::min<Sum>(in[i], 255));
@@ -273,18 +303,20 @@ void BlurColumns(const uint16_t* mid, int width, int height, const AxisBlur& pla
 
 template <int C>
 void BlurChannels(uint8_t* pixels, int width, int height, int stride, const AxisBlur& x_plan,
-                  const AxisBlur& y_plan) {
+                  const AxisBlur& y_plan, const Area& area) {
+  const Span columns = {area.left, area.right};
+  const std::vector<Span> row_spans = PassSpans(y_plan, {area.top, area.bottom}, height);
   thread_local std::vector<uint16_t> mid_buffer;
   uint16_t* mid = Reserve(mid_buffer, size_t(width) * C * size_t(height));
   if (FitsIn31(255, x_plan.divisor)) {
-    BlurRows<C, uint32_t>(pixels, width, height, stride, x_plan, mid);
+    BlurRows<C, uint32_t>(pixels, width, stride, x_plan, row_spans.front(), columns, mid);
   } else {
-    BlurRows<C, uint64_t>(pixels, width, height, stride, x_plan, mid);
+    BlurRows<C, uint64_t>(pixels, width, stride, x_plan, row_spans.front(), columns, mid);
   }
   if (FitsIn31(kMaxMidValue, y_plan.divisor)) {
-    BlurColumns<C, uint32_t>(mid, width, height, y_plan, pixels, stride);
+    BlurColumns<C, uint32_t>(mid, width, height, y_plan, row_spans, columns, pixels, stride);
   } else {
-    BlurColumns<C, uint64_t>(mid, width, height, y_plan, pixels, stride);
+    BlurColumns<C, uint64_t>(mid, width, height, y_plan, row_spans, columns, pixels, stride);
   }
 }
 
@@ -298,14 +330,19 @@ int BlurReach(double sigma) {
 }
 
 void BlurPixels(uint8_t* pixels, int width, int height, int stride, int channels, double sigma_x,
-                double sigma_y) {
+                double sigma_y, const Area& area) {
   AxisBlur x_plan = PlanAxis(SanitizeSigma(sigma_x));
   AxisBlur y_plan = PlanAxis(SanitizeSigma(sigma_y));
-  if ((!x_plan.active() && !y_plan.active()) || width <= 0 || height <= 0) return;
+  const Area kept = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, width),
+                     std::min(area.bottom, height)};
+  if ((!x_plan.active() && !y_plan.active()) || kept.left >= kept.right ||
+      kept.top >= kept.bottom) {
+    return;
+  }
   if (channels == 4) {
-    BlurChannels<4>(pixels, width, height, stride, x_plan, y_plan);
+    BlurChannels<4>(pixels, width, height, stride, x_plan, y_plan, kept);
   } else {
-    BlurChannels<1>(pixels, width, height, stride, x_plan, y_plan);
+    BlurChannels<1>(pixels, width, height, stride, x_plan, y_plan, kept);
   }
 }
 

@@ -108,4 +108,48 @@ TEST_F(SkBlurImageFilterTest, FlatAreasStayExactlyFlat) {
   }
 }
 
+TEST(SkBlurImageFilterClipTest, ClipLeavesVisiblePixelsAsWithoutIt) {
+  std::vector<uint32_t> words;
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      words.push_back(sk_test::Premultiply(0x40000000u * ((x + y) % 4) + 0x3FFFFFFFu -
+                                           uint32_t(x * 0x0B0300 + y * 0x050907)));
+    }
+  }
+  SkBitmap image = sk_test::WrapPixels(words, 20, 20);
+  struct Case {
+    SkScalar sigma_x, sigma_y;
+    bool chained;
+    SkIRect clip;
+  };
+  const Case cases[] = {
+      {2, 2, false, SkIRect::MakeLTRB(40, 40, 50, 50)},
+      {5, 3, false, SkIRect::MakeLTRB(20, 45, 90, 52)},
+      {6, 6, false, SkIRect::MakeLTRB(0, 0, 31, 100)},
+      {7, 0, false, SkIRect::MakeLTRB(65, 30, 100, 35)},
+      {0, 9, false, SkIRect::MakeLTRB(35, 66, 60, 100)},
+      {3, 5, true, SkIRect::MakeLTRB(28, 28, 45, 72)},
+  };
+  for (const Case& c : cases) {
+    PixelCanvas whole(100, 100);
+    PixelCanvas clipped(100, 100);
+    clipped.canvas().clipRect(SkRect::Make(c.clip));
+    for (PixelCanvas* pc : {&whole, &clipped}) {
+      sk_sp<SkImageFilter> input(c.chained ? SkBlurImageFilter::Create(4, 1) : nullptr);
+      sk_sp<SkImageFilter> filter(SkBlurImageFilter::Create(c.sigma_x, c.sigma_y, input.get()));
+      SkPaint paint;
+      paint.setImageFilter(filter.get());
+      pc->canvas().drawBitmapRectToRect(image, nullptr, SkRect::MakeLTRB(30, 30, 70, 70), &paint);
+    }
+    for (int y = 0; y < 100; ++y) {
+      for (int x = 0; x < 100; ++x) {
+        const bool inside =
+            x >= c.clip.fLeft && x < c.clip.fRight && y >= c.clip.fTop && y < c.clip.fBottom;
+        ASSERT_EQ(clipped.word(x, y), inside ? whole.word(x, y) : 0u)
+            << c.sigma_x << "," << c.sigma_y << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 }  // namespace

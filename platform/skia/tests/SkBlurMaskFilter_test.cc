@@ -72,4 +72,36 @@ TEST(SkBlurMaskFilterTest, ShapeOutsideClipStillFeedsBlur) {
   EXPECT_EQ(pc.at(50, 10).a, 0);
 }
 
+TEST(SkBlurMaskFilterTest, ClipLeavesVisibleCoverageAsWithoutIt) {
+  struct Case {
+    SkBlurStyle style;
+    SkScalar sigma;
+    SkIRect clip;
+  };
+  const Case cases[] = {
+      {kNormal_SkBlurStyle, 2, SkIRect::MakeLTRB(20, 20, 30, 40)},
+      {kNormal_SkBlurStyle, 6, SkIRect::MakeLTRB(0, 35, 80, 42)},
+      {kOuter_SkBlurStyle, 5, SkIRect::MakeLTRB(10, 10, 33, 70)},
+      {kOuter_SkBlurStyle, 3, SkIRect::MakeLTRB(45, 0, 80, 80)},
+  };
+  for (const Case& c : cases) {
+    PixelCanvas whole(80, 80);
+    PixelCanvas clipped(80, 80);
+    clipped.canvas().clipRect(SkRect::Make(c.clip));
+    SkRRect rounded;
+    rounded.setRectXY(SkRect::MakeLTRB(25, 22, 55, 60), 6, 6);
+    for (PixelCanvas* pc : {&whole, &clipped}) {
+      pc->canvas().drawRRect(rounded, BlurPaint(0xC0204080, c.style, c.sigma));
+    }
+    for (int y = 0; y < 80; ++y) {
+      for (int x = 0; x < 80; ++x) {
+        const bool inside =
+            x >= c.clip.fLeft && x < c.clip.fRight && y >= c.clip.fTop && y < c.clip.fBottom;
+        ASSERT_EQ(clipped.word(x, y), inside ? whole.word(x, y) : 0u)
+            << c.sigma << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 }  // namespace
