@@ -100,7 +100,7 @@ TEST_F(SkBlurImageFilterTest, FlatAreasStayExactlyFlat) {
                 SkRect::MakeWH(static_cast<SkScalar>(c.width), static_cast<SkScalar>(c.height)),
                 c.sigma_x, c.sigma_y);
     EXPECT_EQ(pc.word(c.width / 2, c.height / 2), 0xFFFF0000u) << c.sigma_x << "," << c.sigma_y;
-    // The edge pixel keeps the part of the Gaussian that falls inside the image.
+    // The edge pixel keeps the share of the Gaussian that falls inside the image.
     const SkScalar sigma = c.sigma_x > 0 ? c.sigma_x : c.sigma_y;
     const sk_test::Pixel edge = c.sigma_x > 0 ? pc.at(0, c.height / 2) : pc.at(c.width / 2, 0);
     EXPECT_NEAR(edge.a, 255 * 0.5 * std::erfc(-0.5 / sigma / std::sqrt(2.0)), 4)
