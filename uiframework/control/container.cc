@@ -7,18 +7,13 @@
 #include <new>
 
 #include "uiframework/control/attribute_value.h"
+#include "uiframework/control/saturate.h"
 #include "uiframework/control/scroll_bar.h"
 #include "uiframework/render/clip_region.h"
 
 namespace uifw {
 
 namespace {
-
-int ClampToInt(long long value) {
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
-}
 
 // trunc(length x fraction), saturated to the int range.
 long long FractionOf(int length, double fraction) {
@@ -226,29 +221,35 @@ int CContainerUI::FindSelectable(int iIndex, bool bForward) const {
 
 RECT CContainerUI::GetClientPos() const {
   const RECT inset = GetInset();
-  RECT rc = {m_rcItem.left + inset.left, m_rcItem.top + inset.top, m_rcItem.right - inset.right,
-             m_rcItem.bottom - inset.bottom};
+  long long left = static_cast<long long>(m_rcItem.left) + inset.left;
+  long long top = static_cast<long long>(m_rcItem.top) + inset.top;
+  long long right = static_cast<long long>(m_rcItem.right) - inset.right;
+  long long bottom = static_cast<long long>(m_rcItem.bottom) - inset.bottom;
   if (IsVisibleBar(m_pVerticalScrollBar)) {
-    rc.top -= m_pVerticalScrollBar->GetScrollPos();
-    rc.bottom -= m_pVerticalScrollBar->GetScrollPos();
-    rc.bottom += m_pVerticalScrollBar->GetScrollRange();
-    rc.right -= m_pVerticalScrollBar->GetFixedWidth();
+    top -= m_pVerticalScrollBar->GetScrollPos();
+    bottom += static_cast<long long>(m_pVerticalScrollBar->GetScrollRange()) -
+              m_pVerticalScrollBar->GetScrollPos();
+    right -= m_pVerticalScrollBar->GetFixedWidth();
   }
   if (IsVisibleBar(m_pHorizontalScrollBar)) {
-    rc.left -= m_pHorizontalScrollBar->GetScrollPos();
-    rc.right -= m_pHorizontalScrollBar->GetScrollPos();
-    rc.right += m_pHorizontalScrollBar->GetScrollRange();
-    rc.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
+    left -= m_pHorizontalScrollBar->GetScrollPos();
+    right += static_cast<long long>(m_pHorizontalScrollBar->GetScrollRange()) -
+             m_pHorizontalScrollBar->GetScrollPos();
+    bottom -= m_pHorizontalScrollBar->GetFixedHeight();
   }
-  return rc;
+  return SaturatedRect(left, top, right, bottom);
 }
 
 RECT CContainerUI::GetVisibleClientRect() const {
-  const RECT inset = GetInset();
-  RECT rc = {m_rcItem.left + inset.left, m_rcItem.top + inset.top, m_rcItem.right - inset.right,
-             m_rcItem.bottom - inset.bottom};
-  if (IsVisibleBar(m_pVerticalScrollBar)) rc.right -= m_pVerticalScrollBar->GetFixedWidth();
-  if (IsVisibleBar(m_pHorizontalScrollBar)) rc.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
+  RECT rc = DeflatedRect(m_rcItem, GetInset());
+  if (IsVisibleBar(m_pVerticalScrollBar)) {
+    rc.right =
+        SaturatedInt(static_cast<long long>(rc.right) - m_pVerticalScrollBar->GetFixedWidth());
+  }
+  if (IsVisibleBar(m_pHorizontalScrollBar)) {
+    rc.bottom =
+        SaturatedInt(static_cast<long long>(rc.bottom) - m_pHorizontalScrollBar->GetFixedHeight());
+  }
   return rc;
 }
 
@@ -263,15 +264,15 @@ void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate) {
       SetFloatPos(i);
       continue;
     }
-    int cx = client.right - client.left;
-    int cy = client.bottom - client.top;
+    long long cx = static_cast<long long>(client.right) - client.left;
+    long long cy = static_cast<long long>(client.bottom) - client.top;
     if (cx < control->GetMinWidth()) cx = control->GetMinWidth();
     if (cx > control->GetMaxWidth()) cx = control->GetMaxWidth();
     if (cy < control->GetMinHeight()) cy = control->GetMinHeight();
     if (cy > control->GetMaxHeight()) cy = control->GetMaxHeight();
     control->SetPos(
-        RECT{client.left, client.top, ClampToInt(static_cast<long long>(client.left) + cx),
-             ClampToInt(static_cast<long long>(client.top) + cy)},
+        RECT{client.left, client.top, SaturatedInt(static_cast<long long>(client.left) + cx),
+             SaturatedInt(static_cast<long long>(client.top) + cy)},
         false);
   }
 }
@@ -313,8 +314,9 @@ void CContainerUI::SetFloatPos(int iIndex) {
     right = m_rcItem.left + FractionOf(width, percent.right) + cx + xy.cx;
     bottom = m_rcItem.top + FractionOf(height, percent.bottom) + cy + xy.cy;
   }
-  control->SetPos(RECT{ClampToInt(left), ClampToInt(top), ClampToInt(right), ClampToInt(bottom)},
-                  false);
+  control->SetPos(
+      RECT{SaturatedInt(left), SaturatedInt(top), SaturatedInt(right), SaturatedInt(bottom)},
+      false);
 }
 
 void CContainerUI::RelayoutForScrollBars() {
@@ -328,7 +330,7 @@ void CContainerUI::ProcessScrollBar(RECT rc, int cxRequired, int cyRequired) {
   // A relayout measures again and places both bars itself, so the rectangle and sizes given
   // here are stale after one: the vertical bar is then left to that layout.
   if (CScrollBarUI* bar = m_pHorizontalScrollBar) {
-    const int overflow = ClampToInt(static_cast<long long>(cxRequired) - (rc.right - rc.left));
+    const int overflow = SaturatedInt(static_cast<long long>(cxRequired) - rc.right + rc.left);
     if (!bar->IsVisible()) {
       if (overflow > 0) {
         bar->SetVisible(true);
@@ -344,7 +346,9 @@ void CContainerUI::ProcessScrollBar(RECT rc, int cxRequired, int cyRequired) {
       RelayoutForScrollBars();
       return;
     } else {
-      bar->SetPos(RECT{rc.left, rc.bottom, rc.right, rc.bottom + bar->GetFixedHeight()}, true);
+      bar->SetPos(SaturatedRect(rc.left, rc.bottom, rc.right,
+                                static_cast<long long>(rc.bottom) + bar->GetFixedHeight()),
+                  true);
       if (bar->GetScrollRange() != overflow) {
         const int old_pos = bar->GetScrollPos();
         bar->SetScrollRange(overflow);
@@ -357,7 +361,7 @@ void CContainerUI::ProcessScrollBar(RECT rc, int cxRequired, int cyRequired) {
   }
 
   if (CScrollBarUI* bar = m_pVerticalScrollBar) {
-    const int overflow = ClampToInt(static_cast<long long>(cyRequired) - (rc.bottom - rc.top));
+    const int overflow = SaturatedInt(static_cast<long long>(cyRequired) - rc.bottom + rc.top);
     if (!bar->IsVisible()) {
       if (overflow <= 0) return;
       bar->SetVisible(true);
@@ -370,7 +374,9 @@ void CContainerUI::ProcessScrollBar(RECT rc, int cxRequired, int cyRequired) {
       bar->SetScrollRange(0);
       RelayoutForScrollBars();
     } else {
-      bar->SetPos(RECT{rc.right, rc.top, rc.right + bar->GetFixedWidth(), rc.bottom}, true);
+      bar->SetPos(SaturatedRect(rc.right, rc.top,
+                                static_cast<long long>(rc.right) + bar->GetFixedWidth(), rc.bottom),
+                  true);
       if (bar->GetScrollRange() != overflow) {
         const int old_pos = bar->GetScrollPos();
         bar->SetScrollRange(overflow);
@@ -412,9 +418,7 @@ void CContainerUI::SetScrollPos(SIZE szPos, bool bMsg) {
   for (int i = 0; i < m_items.GetSize(); ++i) {
     CControlUI* control = GetItemAt(i);
     if (!control->IsVisible() || control->IsFloat()) continue;
-    CUIRect rc(control->GetPos());
-    rc.Offset(-dx, -dy);
-    control->SetPos(rc, true);
+    control->SetPos(OffsetRect64(control->GetPos(), -dx, -dy), true);
   }
   Invalidate();
 
@@ -440,32 +444,36 @@ int CContainerUI::GetLineStep() const {
 void CContainerUI::LineUp() {
   SIZE pos = GetScrollPos();
   if (pos.cy == 0) return;
-  pos.cy -= GetLineStep();
+  pos.cy = SaturatedInt(static_cast<long long>(pos.cy) - GetLineStep());
   SetScrollPos(pos);
 }
 
 void CContainerUI::LineDown() {
   SIZE pos = GetScrollPos();
   if (pos.cy >= GetScrollRange().cy) return;
-  pos.cy += GetLineStep();
+  pos.cy = SaturatedInt(static_cast<long long>(pos.cy) + GetLineStep());
   SetScrollPos(pos);
+}
+
+long long CContainerUI::GetPageHeight() const {
+  const RECT client = GetVisibleClientRect();
+  return static_cast<long long>(client.bottom) - client.top;
+}
+
+long long CContainerUI::GetPageWidth() const {
+  const RECT client = GetVisibleClientRect();
+  return static_cast<long long>(client.right) - client.left;
 }
 
 void CContainerUI::PageUp() {
   SIZE pos = GetScrollPos();
-  const RECT inset = GetInset();
-  int page = (m_rcItem.bottom - m_rcItem.top) - inset.top - inset.bottom;
-  if (IsVisibleBar(m_pHorizontalScrollBar)) page -= m_pHorizontalScrollBar->GetFixedHeight();
-  pos.cy -= page;
+  pos.cy = SaturatedInt(pos.cy - GetPageHeight());
   SetScrollPos(pos);
 }
 
 void CContainerUI::PageDown() {
   SIZE pos = GetScrollPos();
-  const RECT inset = GetInset();
-  int page = (m_rcItem.bottom - m_rcItem.top) - inset.top - inset.bottom;
-  if (IsVisibleBar(m_pHorizontalScrollBar)) page -= m_pHorizontalScrollBar->GetFixedHeight();
-  pos.cy += page;
+  pos.cy = SaturatedInt(pos.cy + GetPageHeight());
   SetScrollPos(pos);
 }
 
@@ -485,32 +493,26 @@ void CContainerUI::EndDown() {
 void CContainerUI::LineLeft() {
   const int step = m_nScrollStepSize > 0 ? GetScrollStepSize() : 8;
   SIZE pos = GetScrollPos();
-  pos.cx -= step;
+  pos.cx = SaturatedInt(static_cast<long long>(pos.cx) - step);
   SetScrollPos(pos);
 }
 
 void CContainerUI::LineRight() {
   const int step = m_nScrollStepSize > 0 ? GetScrollStepSize() : 8;
   SIZE pos = GetScrollPos();
-  pos.cx += step;
+  pos.cx = SaturatedInt(static_cast<long long>(pos.cx) + step);
   SetScrollPos(pos);
 }
 
 void CContainerUI::PageLeft() {
   SIZE pos = GetScrollPos();
-  const RECT inset = GetInset();
-  int page = (m_rcItem.right - m_rcItem.left) - inset.left - inset.right;
-  if (IsVisibleBar(m_pVerticalScrollBar)) page -= m_pVerticalScrollBar->GetFixedWidth();
-  pos.cx -= page;
+  pos.cx = SaturatedInt(pos.cx - GetPageWidth());
   SetScrollPos(pos);
 }
 
 void CContainerUI::PageRight() {
   SIZE pos = GetScrollPos();
-  const RECT inset = GetInset();
-  int page = (m_rcItem.right - m_rcItem.left) - inset.left - inset.right;
-  if (IsVisibleBar(m_pVerticalScrollBar)) page -= m_pVerticalScrollBar->GetFixedWidth();
-  pos.cx += page;
+  pos.cx = SaturatedInt(pos.cx + GetPageWidth());
   SetScrollPos(pos);
 }
 

@@ -112,6 +112,9 @@ class CContainerUI : public CControlUI, public IContainerUI {
   void DestroyChild(CControlUI* pControl);
   // The vertical step of one line scroll.
   int GetLineStep() const;
+  // The size of the visible client area: one page of scrolling.
+  long long GetPageHeight() const;
+  long long GetPageWidth() const;
   // Applies a scroll-bar style (a style name or an attribute list) to a bar.
   void ApplyScrollBarStyle(CScrollBarUI* pBar, const CUIString& style);
   // Lays the container out again after its bars changed. Bounded: bars whose need flips with

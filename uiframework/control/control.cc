@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "uiframework/control/saturate.h"
 #include "uiframework/core/resource_catalog.h"
 
 namespace uifw {
@@ -105,10 +106,9 @@ void CControlUI::SetBkImage(LPCTSTR image) {
 
 RECT CControlUI::GetRelativePos() const {
   if (m_pParent == nullptr) return RECT{0, 0, 0, 0};
-  CUIRect rc(m_rcItem);
   const RECT& parent = m_pParent->GetPos();
-  rc.Offset(-parent.left, -parent.top);
-  return rc;
+  return OffsetRect64(m_rcItem, -static_cast<long long>(parent.left),
+                      -static_cast<long long>(parent.top));
 }
 
 RECT CControlUI::GetClientPos() const { return m_rcItem; }

@@ -1,8 +1,8 @@
 // CControlUI: markup attributes, attribute lists and styles.
-#include <climits>
 
 #include "uiframework/control/attribute_value.h"
 #include "uiframework/control/control.h"
+#include "uiframework/control/saturate.h"
 #include "uiframework/render/draw_engine.h"
 
 namespace uifw {
@@ -25,17 +25,11 @@ class StyleNestingGuard {
   ~StyleNestingGuard() { --g_style_nesting; }
 };
 
-int ClampToInt(long long value) {
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
-}
-
 void ApplyPos(CControlUI& control, LPCTSTR value) {
   const RECT rc = ParseRectValue(value);
   control.SetFixedXY(SIZE{rc.left >= 0 ? rc.left : rc.right, rc.top >= 0 ? rc.top : rc.bottom});
-  control.SetFixedWidth(ClampToInt(static_cast<long long>(rc.right) - rc.left));
-  control.SetFixedHeight(ClampToInt(static_cast<long long>(rc.bottom) - rc.top));
+  control.SetFixedWidth(SaturatedInt(static_cast<long long>(rc.right) - rc.left));
+  control.SetFixedHeight(SaturatedInt(static_cast<long long>(rc.bottom) - rc.top));
 }
 
 void ApplyFloat(CControlUI& control, LPCTSTR value) {

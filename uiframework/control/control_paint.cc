@@ -1,5 +1,6 @@
 // CControlUI: appearance settings and painting in layers.
 #include "uiframework/control/control.h"
+#include "uiframework/control/saturate.h"
 #include "uiframework/render/clip_region.h"
 #include "uiframework/render/draw_engine.h"
 
@@ -154,7 +155,7 @@ void CControlUI::PaintBkColor(HDC hDC) {
     CDrawEngine::DrawGradient(hDC, m_rcItem, color1, color2, vertical, 16);
     return;
   }
-  const int middle = (m_rcItem.top + m_rcItem.bottom) / 2;
+  const int middle = SaturatedInt((static_cast<long long>(m_rcItem.top) + m_rcItem.bottom) / 2);
   RECT upper = m_rcItem;
   upper.bottom = middle;
   RECT lower = m_rcItem;

@@ -1,11 +1,11 @@
 // CScrollBarUI: geometry, events and painting of the scroll bar.
 #include "uiframework/control/scroll_bar.h"
 
-#include <climits>
 #include <new>
 
 #include "uiframework/control/attribute_value.h"
 #include "uiframework/control/container.h"
+#include "uiframework/control/saturate.h"
 #include "uiframework/render/draw_engine.h"
 
 namespace uifw {
@@ -20,12 +20,6 @@ constexpr UINT kStateCaptured = 0x40;
 
 // The outline drawn for an arrow or the thumb without images.
 constexpr DWORD kFallbackOutlineColor = 0xFF85E4FF;
-
-int ClampToInt(long long value) {
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
-}
 
 bool IsZeroRect(const RECT& rc) {
   return rc.left == 0 && rc.top == 0 && rc.right == 0 && rc.bottom == 0;
@@ -206,8 +200,9 @@ void CScrollBarUI::SetPos(RECT rc, bool bNeedInvalidate) {
 
   // Builds a rectangle from spans along and across the bar.
   auto make_rect = [this](long long a0, long long a1, long long c0, long long c1) {
-    if (m_bHorizontal) return RECT{ClampToInt(a0), ClampToInt(c0), ClampToInt(a1), ClampToInt(c1)};
-    return RECT{ClampToInt(c0), ClampToInt(a0), ClampToInt(c1), ClampToInt(a1)};
+    if (m_bHorizontal)
+      return RECT{SaturatedInt(a0), SaturatedInt(c0), SaturatedInt(a1), SaturatedInt(c1)};
+    return RECT{SaturatedInt(c0), SaturatedInt(a0), SaturatedInt(c1), SaturatedInt(a1)};
   };
 
   if (track > t) {
@@ -290,7 +285,7 @@ void CScrollBarUI::ScrollLine(bool forward) {
     return;
   }
   const long long step = GetLineSize();
-  SetScrollPos(ClampToInt(m_nScrollPos + (forward ? step : -step)));
+  SetScrollPos(SaturatedInt(m_nScrollPos + (forward ? step : -step)));
 }
 
 void CScrollBarUI::ScrollPage(bool forward) {
@@ -303,7 +298,7 @@ void CScrollBarUI::ScrollPage(bool forward) {
     return;
   }
   const long long page = m_bHorizontal ? GetWidth() : GetHeight();
-  SetScrollPos(ClampToInt(m_nScrollPos + (forward ? page : -page)));
+  SetScrollPos(SaturatedInt(m_nScrollPos + (forward ? page : -page)));
 }
 
 void CScrollBarUI::DoEvent(ControlEvent& event) {
@@ -372,7 +367,7 @@ void CScrollBarUI::DoEvent(ControlEvent& event) {
           moved = static_cast<long long>(pt.y) - m_ptLastMouse.y;
         }
         if (free_length < 0) free_length = -free_length;
-        if (free_length != 0) m_nLastScrollOffset = ClampToInt(moved * m_nRange / free_length);
+        if (free_length != 0) m_nLastScrollOffset = SaturatedInt(moved * m_nRange / free_length);
       } else if ((m_uThumbState & kStateHot) != 0 && !::PtInRect(&m_rcThumb, pt)) {
         m_uThumbState &= ~kStateHot;
         Invalidate();
@@ -385,7 +380,8 @@ void CScrollBarUI::DoEvent(ControlEvent& event) {
       if (event.wParam != kThumbTimerId) break;
       ++m_nScrollRepeatDelay;
       if ((m_uThumbState & kStateCaptured) != 0) {
-        const int pos = ClampToInt(static_cast<long long>(m_nLastScrollPos) + m_nLastScrollOffset);
+        const int pos =
+            SaturatedInt(static_cast<long long>(m_nLastScrollPos) + m_nLastScrollOffset);
         if (m_pOwner != nullptr) {
           SIZE owner_pos = m_pOwner->GetScrollPos();
           (m_bHorizontal ? owner_pos.cx : owner_pos.cy) = pos;
@@ -444,10 +440,12 @@ void CScrollBarUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
 
 LPCTSTR CScrollBarUI::DestModifier(const RECT& rc) {
   const int scale = m_pManager != nullptr ? m_pManager->GetDpiScaler()->GetScale() : 100;
-  auto unscaled = [scale](int value) { return ::MulDiv(value, 100, scale); };
-  m_sImageModify.Format(L"dest='%d,%d,%d,%d'", unscaled(rc.left - m_rcItem.left),
-                        unscaled(rc.top - m_rcItem.top), unscaled(rc.right - m_rcItem.left),
-                        unscaled(rc.bottom - m_rcItem.top));
+  auto unscaled = [scale](LONG value, LONG origin) {
+    return ::MulDiv(SaturatedInt(static_cast<long long>(value) - origin), 100, scale);
+  };
+  m_sImageModify.Format(L"dest='%d,%d,%d,%d'", unscaled(rc.left, m_rcItem.left),
+                        unscaled(rc.top, m_rcItem.top), unscaled(rc.right, m_rcItem.left),
+                        unscaled(rc.bottom, m_rcItem.top));
   return m_sImageModify.GetData();
 }
 
@@ -489,13 +487,17 @@ void CScrollBarUI::PaintRail(HDC hDC) {
   RECT grip = m_rcThumb;
   // The grip is as long as the bar's stored thickness.
   if (m_bHorizontal) {
-    const int size = m_cxyFixed.cy;
-    grip.left = (m_rcThumb.left + m_rcThumb.right) / 2 - size / 2;
-    grip.right = grip.left + size;
+    const long long size = m_cxyFixed.cy;
+    const long long start =
+        (static_cast<long long>(m_rcThumb.left) + m_rcThumb.right) / 2 - size / 2;
+    grip.left = SaturatedInt(start);
+    grip.right = SaturatedInt(start + size);
   } else {
-    const int size = m_cxyFixed.cx;
-    grip.top = (m_rcThumb.top + m_rcThumb.bottom) / 2 - size / 2;
-    grip.bottom = grip.top + size;
+    const long long size = m_cxyFixed.cx;
+    const long long start =
+        (static_cast<long long>(m_rcThumb.top) + m_rcThumb.bottom) / 2 - size / 2;
+    grip.top = SaturatedInt(start);
+    grip.bottom = SaturatedInt(start + size);
   }
   PaintPart(hDC, m_sRailImages, m_uThumbState, DestModifier(grip));
 }

@@ -3,20 +3,14 @@
 #include "uiframework/layout/box_layout.h"
 
 #include <algorithm>
-#include <climits>
 
+#include "uiframework/control/saturate.h"
 #include "uiframework/control/scroll_bar.h"
 #include "uiframework/render/draw_engine.h"
 
 namespace uifw {
 
 namespace {
-
-int ClampToInt(long long value) {
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
-}
 
 bool IsVisibleBar(const CScrollBarUI* bar) { return bar != nullptr && bar->IsVisible(); }
 
@@ -37,13 +31,14 @@ class AxisView {
   LONG Main(const SIZE& size) const { return horizontal_ ? size.cx : size.cy; }
   LONG Cross(const SIZE& size) const { return horizontal_ ? size.cy : size.cx; }
   SIZE MakeSize(long long main, long long cross) const {
-    return horizontal_ ? SIZE{ClampToInt(main), ClampToInt(cross)}
-                       : SIZE{ClampToInt(cross), ClampToInt(main)};
+    return horizontal_ ? SIZE{SaturatedInt(main), SaturatedInt(cross)}
+                       : SIZE{SaturatedInt(cross), SaturatedInt(main)};
   }
   RECT MakeRect(long long main0, long long main1, long long cross0, long long cross1) const {
-    return horizontal_
-               ? RECT{ClampToInt(main0), ClampToInt(cross0), ClampToInt(main1), ClampToInt(cross1)}
-               : RECT{ClampToInt(cross0), ClampToInt(main0), ClampToInt(cross1), ClampToInt(main1)};
+    return horizontal_ ? RECT{SaturatedInt(main0), SaturatedInt(cross0), SaturatedInt(main1),
+                              SaturatedInt(cross1)}
+                       : RECT{SaturatedInt(cross0), SaturatedInt(main0), SaturatedInt(cross1),
+                              SaturatedInt(main1)};
   }
 
   int FixedMain(const CControlUI& c) const {
@@ -106,14 +101,15 @@ long long Clamped(long long value, long long lowest, long long highest) {
 
 void ArrangeBoxLayout(CContainerUI& layout, LayoutAxis axis_kind) {
   const AxisView axis(axis_kind);
-  const RECT inset = layout.GetInset();
-  const RECT& pos = layout.GetPos();
-  RECT rc = {pos.left + inset.left, pos.top + inset.top, pos.right - inset.right,
-             pos.bottom - inset.bottom};
+  RECT rc = DeflatedRect(layout.GetPos(), layout.GetInset());
   CScrollBarUI* vbar = layout.GetVerticalScrollBar();
   CScrollBarUI* hbar = layout.GetHorizontalScrollBar();
-  if (IsVisibleBar(vbar)) rc.right -= vbar->GetFixedWidth();
-  if (IsVisibleBar(hbar)) rc.bottom -= hbar->GetFixedHeight();
+  if (IsVisibleBar(vbar)) {
+    rc.right = SaturatedInt(static_cast<long long>(rc.right) - vbar->GetFixedWidth());
+  }
+  if (IsVisibleBar(hbar)) {
+    rc.bottom = SaturatedInt(static_cast<long long>(rc.bottom) - hbar->GetFixedHeight());
+  }
 
   const int count = layout.GetCount();
   if (count == 0) {
@@ -252,9 +248,9 @@ void ArrangeBoxLayout(CContainerUI& layout, LayoutAxis axis_kind) {
 
   const long long content = used + (counted - 1) * child_padding;
   if (axis.horizontal()) {
-    layout.ProcessScrollBar(rc, ClampToInt(content), ClampToInt(needed_cross));
+    layout.ProcessScrollBar(rc, SaturatedInt(content), SaturatedInt(needed_cross));
   } else {
-    layout.ProcessScrollBar(rc, ClampToInt(needed_cross), ClampToInt(content));
+    layout.ProcessScrollBar(rc, SaturatedInt(needed_cross), SaturatedInt(content));
   }
 }
 
@@ -270,12 +266,14 @@ RECT LayoutSeparator::GetThumbRect(const RECT& item, bool use_new) const {
   const RECT& rc = (IsDragging() && use_new) ? m_rcNewPos : item;
   const long long s = m_iSepSize;
   if (m_axis == LayoutAxis::kHorizontal) {
-    if (s < 0) return RECT{rc.left, rc.top, ClampToInt(rc.left - s), rc.bottom};
-    return RECT{ClampToInt(rc.right - s), rc.top, rc.right, rc.bottom};
+    if (s < 0) return RECT{rc.left, rc.top, SaturatedInt(rc.left - s), rc.bottom};
+    return RECT{SaturatedInt(rc.right - s), rc.top, rc.right, rc.bottom};
   }
   if (s < 0)
-    return RECT{rc.left, rc.top, rc.right, ClampToInt(std::min<long long>(rc.bottom, rc.top - s))};
-  return RECT{rc.left, ClampToInt(std::max<long long>(rc.top, rc.bottom - s)), rc.right, rc.bottom};
+    return RECT{rc.left, rc.top, rc.right,
+                SaturatedInt(std::min<long long>(rc.bottom, rc.top - s))};
+  return RECT{rc.left, SaturatedInt(std::max<long long>(rc.top, rc.bottom - s)), rc.right,
+              rc.bottom};
 }
 
 UINT LayoutSeparator::GetControlFlags(const CContainerUI& layout) const {
@@ -313,9 +311,9 @@ bool LayoutSeparator::DraggedRect(const CContainerUI& layout, POINT pt, int delt
     size = max_size;
   }
   if (s > 0) {
-    axis.MainEnd(*dragged) = ClampToInt(near_edge + size);
+    axis.MainEnd(*dragged) = SaturatedInt(near_edge + size);
   } else {
-    axis.MainStart(*dragged) = ClampToInt(far_edge - size);
+    axis.MainStart(*dragged) = SaturatedInt(far_edge - size);
   }
   return true;
 }
@@ -352,7 +350,8 @@ bool LayoutSeparator::DoEvent(CContainerUI& layout, RECT& item, SIZE& fixed, Con
       CUIRect invalidate(GetThumbRect(item, true));
       m_rcNewPos = dragged;
       // The fixed size is stored in markup units, as the size getters scale it.
-      const int size = axis.MainEnd(dragged) - axis.MainStart(dragged);
+      const int size =
+          SaturatedInt(static_cast<long long>(axis.MainEnd(dragged)) - axis.MainStart(dragged));
       const int stored = manager != nullptr ? manager->GetDpiScaler()->ScaleBack(size) : size;
       (axis.horizontal() ? fixed.cx : fixed.cy) = stored;
       if (m_bImmMode) {

@@ -6,6 +6,7 @@
 #include <pthread.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "uiframework/control/scroll_bar.h"
@@ -127,6 +128,25 @@ TEST(ContainerLayoutTest, StacksChildrenOverTheClientArea) {
   container.SetPos(RECT{0, 0, 200, 100});
   ExpectRect(a->GetPos(), 5, 5, 195, 95);
   ExpectRect(b->GetPos(), 5, 5, 55, 305);
+}
+
+TEST(ContainerLayoutTest, ExtremeInsetsSaturate) {
+  for (bool layout : {false, true}) {
+    std::unique_ptr<CContainerUI> container(layout ? new CVerticalLayoutUI() : new CContainerUI());
+    container->SetAttribute(L"inset", L"2147483647,0,0,-2147483648");
+    container->EnableScrollBar(true, true);
+    CControlUI* child = NewChild();
+    container->Add(child);
+    container->SetPos(RECT{10, 10, 100, 100});
+    const RECT client = container->GetClientPos();
+    EXPECT_EQ(client.left, 2147483647) << layout;
+    EXPECT_EQ(child->GetPos().left, 2147483647) << layout;
+    EXPECT_GE(child->GetPos().bottom, child->GetPos().top) << layout;
+    container->PageDown();
+    container->PageRight();
+    DibCanvas canvas(8, 8);
+    container->Paint(canvas.dc(), RECT{0, 0, 8, 8}, nullptr);
+  }
 }
 
 TEST(ContainerLayoutTest, FloatChildrenArePlacedByAlignmentOrPercent) {
