@@ -1,6 +1,10 @@
 // Pixel copies and blends: BitBlt, StretchBlt, AlphaBlend and GradientFill.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
 #include "gdi_test_util.h"
 #include "windows.h"
 
@@ -68,6 +72,172 @@ TEST(GdiBlitTest, StretchBltHalftoneAveragesAndOtherModesPickNearest) {
   ASSERT_TRUE(StretchBlt(wide.dc(), 4, 0, -4, 1, source.dc(), 0, 0, 2, 1, SRCCOPY));
   EXPECT_EQ(wide.Pixel(0, 0), 0xFFFFFFFFu);
   EXPECT_EQ(wide.Pixel(3, 0), 0xFF000000u);
+}
+
+// Deterministic noise, so that every channel differs from its neighbours.
+void FillNoise(TestDib& dib, uint32_t seed) {
+  for (int i = 0; i < dib.width() * dib.height(); ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    dib.bits()[i] = seed;
+  }
+}
+
+// The halftone colour of destination pixel (x, y) by plain area averaging in doubles: each
+// destination pixel covers span / count source pixels, weighted by the overlap.
+uint32_t AreaAverage(const TestDib& source, int source_width, int source_height, int width,
+                     int height, int x, int y) {
+  auto taps = [](int i, int count, int span) {
+    const int k = span < 0 ? count - 1 - i : i;
+    const double step = std::abs(span) / static_cast<double>(count);
+    std::vector<std::pair<int, double>> result;
+    for (int j = static_cast<int>(k * step); j < (k + 1) * step; ++j) {
+      const double weight = std::min<double>(j + 1, (k + 1) * step) - std::max<double>(j, k * step);
+      if (weight > 1e-12) result.emplace_back(j, weight);
+    }
+    return result;
+  };
+  double sum[4] = {};
+  double total = 0;
+  for (const auto& [row, row_weight] : taps(y, height, source_height)) {
+    for (const auto& [column, column_weight] : taps(x, width, source_width)) {
+      const uint32_t pixel = source.Pixel(column, row);
+      for (int c = 0; c < 4; ++c) sum[c] += row_weight * column_weight * (pixel >> (8 * c) & 0xFF);
+      total += row_weight * column_weight;
+    }
+  }
+  uint32_t result = 0;
+  for (int c = 0; c < 4; ++c)
+    result |= static_cast<uint32_t>(std::lround(sum[c] / total)) << (8 * c);
+  return result;
+}
+
+TEST(GdiBlitTest, HalftoneMatchesAnAreaAverageWithinOneForLargeScales) {
+  struct Case {
+    int source_width, source_height;  // the whole source bitmap
+    int width, height;                // negative mirrors
+  };
+  const Case cases[] = {
+      {37, 23, 301, 170},  // enlarged
+      {300, 200, 7, 11},   // reduced
+      {50, 9, 13, 40},     // reduced across, enlarged down
+      {64, 64, 64, 20},    // one axis unchanged
+      {40, 30, -90, -17},  // mirrored both ways
+      {512, 512, 1200, 800},
+  };
+  for (const Case& c : cases) {
+    TestDib source(c.source_width, c.source_height, /*top_down=*/false);
+    FillNoise(source, c.width * 7 + c.height);
+    const int width = std::abs(c.width);
+    const int height = std::abs(c.height);
+    TestDib target(width, height);
+    SetStretchBltMode(target.dc(), HALFTONE);
+    const int x = c.width < 0 ? width : 0;
+    const int y = c.height < 0 ? height : 0;
+    ASSERT_TRUE(StretchBlt(target.dc(), x, y, c.width, c.height, source.dc(), 0, 0, c.source_width,
+                           c.source_height, SRCCOPY));
+    int mismatches = 0;
+    for (int ty = 0; ty < height; ++ty) {
+      for (int tx = 0; tx < width; ++tx) {
+        const uint32_t expected =
+            AreaAverage(source, c.width < 0 ? -c.source_width : c.source_width,
+                        c.height < 0 ? -c.source_height : c.source_height, width, height, tx, ty);
+        const uint32_t actual = target.Pixel(tx, ty);
+        for (int ch = 0; ch < 32; ch += 8) {
+          const int difference =
+              static_cast<int>(actual >> ch & 0xFF) - static_cast<int>(expected >> ch & 0xFF);
+          if (std::abs(difference) > 1 && mismatches++ < 5) {
+            ADD_FAILURE() << c.width << "x" << c.height << " at " << tx << "," << ty << std::hex
+                          << ": " << actual << " vs " << expected;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(GdiBlitTest, HalftoneKeepsToTheClipAndToPixelsWithASource) {
+  TestDib source(8, 8);
+  FillNoise(source, 3);
+  TestDib whole(20, 20);
+  TestDib clipped(20, 20);
+  whole.Fill(0x12345678);
+  clipped.Fill(0x12345678);
+  HRGN clip = CreateRectRgn(0, 0, 10, 6);
+  HRGN more = CreateRectRgn(4, 6, 20, 20);
+  CombineRgn(clip, clip, more, RGN_OR);
+  SelectClipRgn(clipped.dc(), clip);
+  for (const TestDib* dib : {&whole, &clipped}) {
+    SetStretchBltMode(dib->dc(), HALFTONE);
+    SetViewportOrgEx(dib->dc(), 2, 1, nullptr);
+    // Source columns -4..3 and rows 0..5 of 8: the left half has no source.
+    ASSERT_TRUE(StretchBlt(dib->dc(), 0, 0, 16, 12, source.dc(), -4, 0, 8, 6, SRCCOPY));
+  }
+  // Device columns 2..9 show source columns -4..-1: left as they were.
+  EXPECT_EQ(whole.Pixel(9, 5), 0x12345678u);
+  EXPECT_NE(whole.Pixel(10, 5), 0x12345678u);
+  EXPECT_EQ(whole.Pixel(10, 1), source.Pixel(0, 0));
+  EXPECT_EQ(whole.Pixel(17, 12), source.Pixel(3, 5));
+  EXPECT_EQ(whole.Pixel(18, 5), 0x12345678u);   // right of the destination
+  EXPECT_EQ(whole.Pixel(12, 13), 0x12345678u);  // below it
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      const bool inside = (x < 10 && y < 6) || (x >= 4 && y >= 6);
+      EXPECT_EQ(clipped.Pixel(x, y), inside ? whole.Pixel(x, y) : 0x12345678u) << x << "," << y;
+    }
+  }
+  DeleteObject(more);
+  DeleteObject(clip);
+}
+
+TEST(GdiBlitTest, OverlappingCopiesWithinOneBitmapReadTheOriginalPixels) {
+  struct Case {
+    int dx, dy;  // where the pixels move
+    bool top_down;
+  };
+  const Case cases[] = {{1, 0, true},  {-1, 0, false}, {0, 1, true},  {0, -1, false},
+                        {2, 3, false}, {-2, -1, true}, {3, -2, true}, {-1, 2, false},
+                        {2, 0, false}, {-2, 0, true}};
+  for (const Case& c : cases) {
+    TestDib dib(9, 8, c.top_down);
+    FillNoise(dib, 11);
+    std::vector<uint32_t> before(9 * 8);
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 9; ++x) before[y * 9 + x] = dib.Pixel(x, y);
+    }
+    // An L-shaped clip: several rectangles sharing rows.
+    HRGN clip = CreateRectRgn(0, 0, 3, 8);
+    HRGN more = CreateRectRgn(3, 5, 9, 8);
+    HRGN last = CreateRectRgn(4, 0, 9, 2);
+    CombineRgn(clip, clip, more, RGN_OR);
+    CombineRgn(clip, clip, last, RGN_OR);
+    SelectClipRgn(dib.dc(), clip);
+    ASSERT_TRUE(BitBlt(dib.dc(), 1 + c.dx, 1 + c.dy, 7, 6, dib.dc(), 1, 1, SRCCOPY));
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 9; ++x) {
+        const bool visible = x < 3 || (y >= 5) || (x >= 4 && y < 2);
+        const int sx = x - c.dx;
+        const int sy = y - c.dy;
+        const bool copied = visible && sx >= 1 && sx < 8 && sy >= 1 && sy < 7;
+        EXPECT_EQ(dib.Pixel(x, y), before[(copied ? sy : y) * 9 + (copied ? sx : x)])
+            << c.dx << "," << c.dy << " at " << x << "," << y;
+      }
+    }
+    DeleteObject(last);
+    DeleteObject(more);
+    DeleteObject(clip);
+  }
+}
+
+TEST(GdiBlitTest, HalftoneOntoItselfReadsTheOriginalPixels) {
+  TestDib dib(6, 1);
+  const uint32_t pixels[6] = {0xFF000000, 0xFF0000FF, 0xFF000000, 0xFF0000FF, 0, 0};
+  for (int x = 0; x < 6; ++x) dib.bits()[x] = pixels[x];
+  SetStretchBltMode(dib.dc(), HALFTONE);
+  // Pixels 0..3 halved into 1..2: each averages a black and a blue pixel.
+  ASSERT_TRUE(StretchBlt(dib.dc(), 1, 0, 2, 1, dib.dc(), 0, 0, 4, 1, SRCCOPY));
+  EXPECT_EQ(dib.Pixel(1, 0), 0xFF000080u);
+  EXPECT_EQ(dib.Pixel(2, 0), 0xFF000080u);
+  EXPECT_EQ(dib.Pixel(3, 0), 0xFF0000FFu);
 }
 
 TEST(GdiBlitTest, AlphaBlendArithmetic) {
