@@ -106,7 +106,7 @@ struct AxisMap {
   int end = 0;
   std::vector<int> first;
   std::vector<int> offset;
-  std::vector<uint32_t> weights;
+  std::vector<uint16_t> weights;
 };
 
 // The map of destination pixels [from, to) of an axis whose `count` pixels from `start` show
@@ -153,7 +153,7 @@ AxisMap MapAxis(int start, int64_t count, int from, int to, int64_t origin, int 
     for (const int64_t c : cover) {
       sum += c;
       const auto reached = static_cast<uint32_t>((sum * kWeightOne + total / 2) / total);
-      map.weights.push_back(reached - given);
+      map.weights.push_back(static_cast<uint16_t>(reached - given));
       given = reached;
     }
     map.offset.push_back(static_cast<int>(map.weights.size()));
@@ -207,8 +207,8 @@ void Resample(DeviceContext& destination, const RECT& device_rect, Bitmap& sourc
       const uint32_t* in = pixels.Row(source_row);
       for (int x = part.left; x < part.right; ++x) {
         const int column = x - columns.begin;
-        const uint32_t* weight = &columns.weights[columns.offset[column]];
-        const uint32_t* weight_end = &columns.weights[0] + columns.offset[column + 1];
+        const uint16_t* weight = &columns.weights[columns.offset[column]];
+        const uint16_t* weight_end = &columns.weights[0] + columns.offset[column + 1];
         const uint32_t* pixel = in + columns.first[column];
         // Blue and red in one 64-bit word, green and alpha in another: 32 bits a channel.
         uint64_t blue_red = 0;
@@ -232,21 +232,26 @@ void Resample(DeviceContext& destination, const RECT& device_rect, Bitmap& sourc
       const int row = y - rows.begin;
       const int tap_begin = rows.offset[row];
       const int taps = rows.offset[row + 1] - tap_begin;
-      std::fill(sums.begin(), sums.end(), 0u);
+      constexpr int kShift = kWeightBits + 8;
+      constexpr uint32_t kHalf = 1u << (kShift - 1);
       for (int n = 0; n < taps; ++n) {
         // Mirrored rows walk the source upwards: take their taps bottom first.
         const int tap = source_height < 0 ? taps - 1 - n : n;
         const uint16_t* line = horizontal_row(rows.first[row] + tap);
-        const uint32_t weight = rows.weights[tap_begin + tap];
-        for (size_t i = 0; i < sums.size(); ++i) sums[i] += weight * line[i];
+        // 16-bit factors let the compiler use widening 16-bit vector multiplies.
+        const uint16_t weight = rows.weights[tap_begin + tap];
+        uint32_t* sum = sums.data();
+        if (n == 0) {
+          for (size_t i = 0; i < sums.size(); ++i) sum[i] = kHalf + uint32_t{weight} * line[i];
+        } else {
+          for (size_t i = 0; i < sums.size(); ++i) sum[i] += uint32_t{weight} * line[i];
+        }
       }
-      constexpr int kShift = kWeightBits + 8;
-      constexpr uint32_t kHalf = 1u << (kShift - 1);
       uint32_t* out = target.Row(y) + part.left;
       for (int x = 0; x < width; ++x) {
         const uint32_t* sum = &sums[size_t{4} * x];
-        out[x] = (sum[0] + kHalf) >> kShift | ((sum[1] + kHalf) >> kShift) << 8 |
-                 ((sum[2] + kHalf) >> kShift) << 16 | ((sum[3] + kHalf) >> kShift) << 24;
+        out[x] = sum[0] >> kShift | (sum[1] >> kShift) << 8 | (sum[2] >> kShift) << 16 |
+                 (sum[3] >> kShift) << 24;
       }
     }
   }
