@@ -67,19 +67,6 @@ LPVOID CComboUI::GetInterface(LPCTSTR name) {
 
 UINT CComboUI::GetControlFlags() const { return ControlFlagTabStop | ControlFlagSetCursor; }
 
-IListItemUI* CComboUI::ListItemOf(CControlUI* pControl) {
-  return pControl != nullptr ? static_cast<IListItemUI*>(pControl->GetInterface(L"ListItem"))
-                             : nullptr;
-}
-
-void CComboUI::RenumberItems(int from, int to) {
-  if (from < 0) from = 0;
-  if (to > GetCount() - 1) to = GetCount() - 1;
-  for (int i = from; i <= to; ++i) {
-    if (IListItemUI* item = ListItemOf(GetItemAt(i))) item->SetIndex(i);
-  }
-}
-
 bool CComboUI::Add(CControlUI* pControl) {
   if (IListItemUI* item = ListItemOf(pControl)) {
     item->SetOwner(this);
@@ -94,7 +81,7 @@ bool CComboUI::AddAt(CControlUI* pControl, int iIndex) {
     item->SetOwner(this);
     item->SetIndex(iIndex);
   }
-  RenumberItems(iIndex + 1, GetCount() - 1);
+  RenumberListItems(*this, iIndex + 1, GetCount() - 1);
   if (m_iCurSel >= iIndex) ++m_iCurSel;
   return true;
 }
@@ -109,7 +96,7 @@ bool CComboUI::RemoveAt(int iIndex) {
   if (GetItemAt(iIndex) == nullptr) return false;
   CloseDropDown(m_pWindow);
   if (!CContainerUI::RemoveAt(iIndex)) return false;
-  RenumberItems(iIndex, GetCount() - 1);
+  RenumberListItems(*this, iIndex, GetCount() - 1);
   if (iIndex == m_iCurSel) {
     m_iCurSel = -1;
     SelectItem(FindSelectable(iIndex, false), false);
@@ -131,8 +118,8 @@ bool CComboUI::SetItemIndex(CControlUI* pControl, int iNewIndex) {
   if (old_index == iNewIndex) return true;
   CControlUI* selected = GetItemAt(m_iCurSel);
   if (!CContainerUI::SetItemIndex(pControl, iNewIndex)) return false;
-  RenumberItems(old_index < iNewIndex ? old_index : iNewIndex,
-                old_index < iNewIndex ? iNewIndex : old_index);
+  RenumberListItems(*this, old_index < iNewIndex ? old_index : iNewIndex,
+                    old_index < iNewIndex ? iNewIndex : old_index);
   if (selected != nullptr) m_iCurSel = GetItemIndex(selected);
   return true;
 }

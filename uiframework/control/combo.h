@@ -89,9 +89,6 @@ class CComboUI : public CContainerUI, public IListOwnerUI {
   void SetShowHtml(bool bShowHtml);
 
  protected:
-  static IListItemUI* ListItemOf(CControlUI* pControl);
-  // Gives every item from `from` to `to` (inclusive) its position as index.
-  void RenumberItems(int from, int to);
   void SetImage(CUIString& image, LPCTSTR pStrImage);
 
   CWindowWnd* m_pWindow = nullptr;

@@ -231,22 +231,9 @@ bool CListUI::IsHeaderItem(CControlUI* pControl) {
   return std::wcsstr(pControl->GetClass(), L"ListHeaderItemUI") != nullptr;
 }
 
-IListItemUI* CListUI::ListItemOf(CControlUI* pControl) {
-  return pControl != nullptr ? static_cast<IListItemUI*>(pControl->GetInterface(L"ListItem"))
-                             : nullptr;
-}
-
 void CListUI::UpdateColumnCount() {
   const int count = m_pHeader->GetCount();
   m_ListInfo.nColumns = count < kListMaxColumns ? count : kListMaxColumns;
-}
-
-void CListUI::RenumberItems(int from, int to) {
-  if (from < 0) from = 0;
-  if (to > m_pList->GetCount() - 1) to = m_pList->GetCount() - 1;
-  for (int i = from; i <= to; ++i) {
-    if (IListItemUI* item = ListItemOf(m_pList->GetItemAt(i))) item->SetIndex(i);
-  }
 }
 
 template <typename Map>
@@ -287,7 +274,7 @@ bool CListUI::SetItemIndex(CControlUI* pControl, int iNewIndex) {
   if (!m_pList->SetItemIndex(pControl, iNewIndex)) return false;
   const int low = old_index < iNewIndex ? old_index : iNewIndex;
   const int high = old_index < iNewIndex ? iNewIndex : old_index;
-  RenumberItems(low, high);
+  RenumberListItems(*m_pList, low, high);
   if (selected != nullptr) m_iCurSel = m_pList->GetItemIndex(selected);
   RemapSelection([=](int index) {
     if (index == old_index) return iNewIndex;
@@ -334,7 +321,7 @@ bool CListUI::AddAt(CControlUI* pControl, int iIndex) {
     item->SetOwner(this);
     item->SetIndex(iIndex);
   }
-  RenumberItems(iIndex + 1, m_pList->GetCount() - 1);
+  RenumberListItems(*m_pList, iIndex + 1, m_pList->GetCount() - 1);
   if (m_iCurSel >= iIndex) ++m_iCurSel;
   RemapSelection([=](int index) { return index >= iIndex ? index + 1 : index; });
   return true;
@@ -355,7 +342,7 @@ bool CListUI::Remove(CControlUI* pControl) {
 
 bool CListUI::RemoveAt(int iIndex) {
   if (!m_pList->RemoveAt(iIndex)) return false;
-  RenumberItems(iIndex, m_pList->GetCount() - 1);
+  RenumberListItems(*m_pList, iIndex, m_pList->GetCount() - 1);
   RemapSelection([=](int index) {
     if (index == iIndex) return -1;
     return index > iIndex ? index - 1 : index;

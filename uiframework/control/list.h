@@ -117,10 +117,7 @@ class CListUI : public CVerticalLayoutUI, public IListUI {
   // Whether a control is a header or a header item, as the child routing sees it.
   static bool IsHeader(CControlUI* pControl);
   static bool IsHeaderItem(CControlUI* pControl);
-  static IListItemUI* ListItemOf(CControlUI* pControl);
   void UpdateColumnCount();
-  // Gives every item of the body from `from` to `to` (inclusive) its position as index.
-  void RenumberItems(int from, int to);
   // Keeps the selection on the same items after the body's items moved: `map` gives an old
   // index's new one, or -1 when the item is gone.
   template <typename Map>

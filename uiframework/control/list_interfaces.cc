@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "uiframework/control/attribute_value.h"
+#include "uiframework/control/container.h"
 #include "uiframework/render/draw_engine.h"
 
 namespace uifw {
@@ -134,6 +135,19 @@ ListInfoKey SetListInfoAttribute(ListInfo& info, LPCTSTR name, LPCTSTR value, bo
     return ListInfoKey::kRSelected;
   }
   return ListInfoKey::kNone;
+}
+
+IListItemUI* ListItemOf(CControlUI* pControl) {
+  return pControl != nullptr ? static_cast<IListItemUI*>(pControl->GetInterface(L"ListItem"))
+                             : nullptr;
+}
+
+void RenumberListItems(CContainerUI& items, int from, int to) {
+  if (from < 0) from = 0;
+  if (to > items.GetCount() - 1) to = items.GetCount() - 1;
+  for (int i = from; i <= to; ++i) {
+    if (IListItemUI* item = ListItemOf(items.GetItemAt(i))) item->SetIndex(i);
+  }
 }
 
 }  // namespace uifw
