@@ -7,6 +7,7 @@
 
 #include "uiframework/control/attribute_value.h"
 #include "uiframework/control/combo_wnd.h"
+#include "uiframework/control/text_style.h"
 #include "uiframework/render/draw_engine.h"
 
 namespace uifw {
@@ -372,19 +373,9 @@ void CComboUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   } else if (is(L"valign")) {
     ApplyVAlign(m_uTextStyle, pstrValue);
   } else if (is(L"endellipsis")) {
-    if (ParseBoolValue(pstrValue)) {
-      m_uTextStyle |= DT_END_ELLIPSIS;
-    } else {
-      m_uTextStyle &= ~DT_END_ELLIPSIS;
-    }
+    SetStyleBits(m_uTextStyle, DT_END_ELLIPSIS, ParseBoolValue(pstrValue));
   } else if (is(L"wordbreak")) {
-    if (ParseBoolValue(pstrValue)) {
-      m_uTextStyle &= ~DT_SINGLELINE;
-      m_uTextStyle |= DT_WORDBREAK | DT_EDITCONTROL;
-    } else {
-      m_uTextStyle &= ~(DT_WORDBREAK | DT_EDITCONTROL);
-      m_uTextStyle |= DT_SINGLELINE;
-    }
+    ApplyWordBreak(m_uTextStyle, ParseBoolValue(pstrValue));
   } else if (is(L"font")) {
     SetFont(ParseIntValue(pstrValue));
   } else if (is(L"textcolor")) {

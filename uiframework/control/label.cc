@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "uiframework/control/attribute_value.h"
+#include "uiframework/control/text_style.h"
 #include "uiframework/render/draw_engine.h"
 
 namespace uifw {
@@ -11,18 +12,6 @@ namespace uifw {
 namespace {
 
 bool Contains(LPCTSTR value, LPCTSTR word) { return std::wcsstr(value, word) != nullptr; }
-
-void ApplyAlign(UINT& style, LPCTSTR value) {
-  if (Contains(value, L"left")) style &= ~(DT_CENTER | DT_RIGHT);
-  if (Contains(value, L"center")) {
-    style &= ~DT_RIGHT;
-    style |= DT_CENTER;
-  }
-  if (Contains(value, L"right")) {
-    style &= ~(DT_CENTER | DT_RIGHT);
-    style |= DT_RIGHT;
-  }
-}
 
 void ApplyVAlign(UINT& style, LPCTSTR value) {
   if (Contains(value, L"top")) {
@@ -36,24 +25,6 @@ void ApplyVAlign(UINT& style, LPCTSTR value) {
   if (Contains(value, L"bottom")) {
     style &= ~(DT_VCENTER | DT_BOTTOM | DT_WORDBREAK | DT_SINGLELINE);
     style |= DT_BOTTOM | DT_SINGLELINE;
-  }
-}
-
-void SetStyleBits(UINT& style, UINT bits, bool set) {
-  if (set) {
-    style |= bits;
-  } else {
-    style &= ~bits;
-  }
-}
-
-void ApplyWordBreak(UINT& style, bool wordbreak) {
-  if (wordbreak) {
-    style &= ~DT_SINGLELINE;
-    style |= DT_WORDBREAK | DT_EDITCONTROL;
-  } else {
-    style &= ~(DT_WORDBREAK | DT_EDITCONTROL);
-    style |= DT_SINGLELINE;
   }
 }
 
@@ -137,7 +108,7 @@ void CLabelUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   if (pstrValue == nullptr) pstrValue = L"";
   auto is = [pstrName](LPCTSTR name) { return CompareNoCaseAscii(pstrName, name) == 0; };
   if (is(L"align")) {
-    ApplyAlign(m_uTextStyle, pstrValue);
+    ApplyHorizontalAlign(m_uTextStyle, pstrValue);
   } else if (is(L"valign")) {
     ApplyVAlign(m_uTextStyle, pstrValue);
   } else if (is(L"endellipsis")) {

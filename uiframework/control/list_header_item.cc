@@ -1,10 +1,10 @@
 // CListHeaderItemUI: caption clicks, separator drags and the caption's images and text.
 #include "uiframework/control/list_header_item.h"
 
-#include <cwchar>
 #include <new>
 
 #include "uiframework/control/attribute_value.h"
+#include "uiframework/control/text_style.h"
 #include "uiframework/render/draw_engine.h"
 
 namespace uifw {
@@ -73,27 +73,14 @@ void CListHeaderItemUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   if (pstrName == nullptr) return;
   if (pstrValue == nullptr) pstrValue = L"";
   auto is = [pstrName](LPCTSTR name) { return CompareNoCaseAscii(pstrName, name) == 0; };
-  auto contains = [pstrValue](LPCTSTR word) { return std::wcsstr(pstrValue, word) != nullptr; };
   if (is(L"dragable")) {
     SetDragable(ParseBoolValue(pstrValue));
   } else if (is(L"sepwidth")) {
     SetSepWidth(ParseIntValue(pstrValue));
   } else if (is(L"align")) {
-    if (contains(L"left")) m_uTextStyle &= ~(DT_CENTER | DT_RIGHT);
-    if (contains(L"center")) {
-      m_uTextStyle &= ~DT_RIGHT;
-      m_uTextStyle |= DT_CENTER;
-    }
-    if (contains(L"right")) {
-      m_uTextStyle &= ~DT_CENTER;
-      m_uTextStyle |= DT_RIGHT;
-    }
+    ApplyHorizontalAlign(m_uTextStyle, pstrValue);
   } else if (is(L"endellipsis")) {
-    if (ParseBoolValue(pstrValue)) {
-      m_uTextStyle |= DT_END_ELLIPSIS;
-    } else {
-      m_uTextStyle &= ~DT_END_ELLIPSIS;
-    }
+    SetStyleBits(m_uTextStyle, DT_END_ELLIPSIS, ParseBoolValue(pstrValue));
   } else if (is(L"font")) {
     SetFont(ParseIntValue(pstrValue));
   } else if (is(L"textcolor")) {

@@ -5,6 +5,7 @@
 
 #include "uiframework/control/attribute_value.h"
 #include "uiframework/control/container.h"
+#include "uiframework/control/text_style.h"
 #include "uiframework/render/draw_engine.h"
 
 namespace uifw {
@@ -12,18 +13,6 @@ namespace uifw {
 namespace {
 
 bool Contains(LPCTSTR value, LPCTSTR word) { return std::wcsstr(value, word) != nullptr; }
-
-void ApplyItemAlign(UINT& style, LPCTSTR value) {
-  if (Contains(value, L"left")) style &= ~(DT_CENTER | DT_RIGHT);
-  if (Contains(value, L"center")) {
-    style &= ~DT_RIGHT;
-    style |= DT_CENTER;
-  }
-  if (Contains(value, L"right")) {
-    style &= ~DT_CENTER;
-    style |= DT_RIGHT;
-  }
-}
 
 void ApplyItemVAlign(UINT& style, LPCTSTR value) {
   if (Contains(value, L"top")) style &= ~(DT_VCENTER | DT_BOTTOM);
@@ -71,7 +60,7 @@ ListInfoKey SetListInfoAttribute(ListInfo& info, LPCTSTR name, LPCTSTR value, bo
     return ListInfoKey::kFont;
   }
   if (is(L"itemalign")) {
-    ApplyItemAlign(info.uTextStyle, value);
+    ApplyHorizontalAlign(info.uTextStyle, value);
     return ListInfoKey::kTextStyle;
   }
   if (is(L"itemvalign")) {
@@ -79,11 +68,7 @@ ListInfoKey SetListInfoAttribute(ListInfo& info, LPCTSTR name, LPCTSTR value, bo
     return ListInfoKey::kTextStyle;
   }
   if (is(L"itemendellipsis")) {
-    if (ParseBoolValue(value)) {
-      info.uTextStyle |= DT_END_ELLIPSIS;
-    } else {
-      info.uTextStyle &= ~DT_END_ELLIPSIS;
-    }
+    SetStyleBits(info.uTextStyle, DT_END_ELLIPSIS, ParseBoolValue(value));
     return ListInfoKey::kTextStyle;
   }
   if (is(L"itemtextpadding")) {
