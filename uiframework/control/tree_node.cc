@@ -155,15 +155,7 @@ void CTreeNodeUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     m_pCheckBox->ApplyAttributeList(pstrValue);
   } else if (is(L"itemattr")) {
     m_pItemButton->ApplyAttributeList(pstrValue);
-  } else if (is(L"itemtextcolor")) {
-    SetItemTextColor(CDrawEngine::ParseColor(pstrValue));
-  } else if (is(L"itemhottextcolor")) {
-    SetItemHotTextColor(CDrawEngine::ParseColor(pstrValue));
-  } else if (is(L"selitemtextcolor")) {
-    SetSelItemTextColor(CDrawEngine::ParseColor(pstrValue));
-  } else if (is(L"selitemhottextcolor")) {
-    SetSelItemHotTextColor(CDrawEngine::ParseColor(pstrValue));
-  } else {
+  } else if (!SetItemTextColorAttribute(*this, pstrName, pstrValue)) {
     CListContainerElementUI::SetAttribute(pstrName, pstrValue);
   }
 }
@@ -278,5 +270,25 @@ bool CTreeNodeUI::Remove(CControlUI* pControl) {
   }
   return true;
 }
+
+template <typename Target>
+bool SetItemTextColorAttribute(Target& target, LPCTSTR name, LPCTSTR value) {
+  auto is = [name](LPCTSTR key) { return CompareNoCaseAscii(name, key) == 0; };
+  if (is(L"itemtextcolor")) {
+    target.SetItemTextColor(CDrawEngine::ParseColor(value));
+  } else if (is(L"itemhottextcolor")) {
+    target.SetItemHotTextColor(CDrawEngine::ParseColor(value));
+  } else if (is(L"selitemtextcolor")) {
+    target.SetSelItemTextColor(CDrawEngine::ParseColor(value));
+  } else if (is(L"selitemhottextcolor")) {
+    target.SetSelItemHotTextColor(CDrawEngine::ParseColor(value));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+template bool SetItemTextColorAttribute(CTreeNodeUI&, LPCTSTR, LPCTSTR);
+template bool SetItemTextColorAttribute(CTreeViewUI&, LPCTSTR, LPCTSTR);
 
 }  // namespace uifw

@@ -96,4 +96,10 @@ class CTreeNodeUI : public CListContainerElementUI {
 // A control's fixed width in markup units, as setters take it.
 int MarkupFixedWidth(const CControlUI& control);
 
+// The item text colour keys that a tree view and its nodes both take: sets the colour through
+// the matching setter of `target` and answers true, or answers false for any other key. Defined
+// for CTreeNodeUI and CTreeViewUI.
+template <typename Target>
+bool SetItemTextColorAttribute(Target& target, LPCTSTR name, LPCTSTR value);
+
 }  // namespace uifw

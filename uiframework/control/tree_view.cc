@@ -8,7 +8,6 @@
 #include "uiframework/control/label.h"
 #include "uiframework/control/list_header.h"
 #include "uiframework/control/tree_node.h"
-#include "uiframework/render/draw_engine.h"
 
 namespace uifw {
 
@@ -279,15 +278,7 @@ void CTreeViewUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     SetVisibleCheckBtn(ParseBoolValue(pstrValue));
   } else if (is(L"itemminwidth")) {
     SetItemMinWidth(static_cast<UINT>(ParseIntValue(pstrValue)));
-  } else if (is(L"itemtextcolor")) {
-    SetItemTextColor(CDrawEngine::ParseColor(pstrValue));
-  } else if (is(L"itemhottextcolor")) {
-    SetItemHotTextColor(CDrawEngine::ParseColor(pstrValue));
-  } else if (is(L"selitemtextcolor")) {
-    SetSelItemTextColor(CDrawEngine::ParseColor(pstrValue));
-  } else if (is(L"selitemhottextcolor")) {
-    SetSelItemHotTextColor(CDrawEngine::ParseColor(pstrValue));
-  } else {
+  } else if (!SetItemTextColorAttribute(*this, pstrName, pstrValue)) {
     CListUI::SetAttribute(pstrName, pstrValue);
   }
 }
