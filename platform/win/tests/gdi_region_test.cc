@@ -79,3 +79,18 @@ TEST(GdiRegionTest, CombineIntoOneOfItsSourcesAndRejectBadInput) {
 }
 
 }  // namespace
+
+// A huge rectangle with small corners is built band by band, not row by row, and keeps its shape.
+TEST(GdiRegionTest, HugeRoundRectangleIsBuiltQuicklyWithItsCorners) {
+  HRGN region = CreateRoundRectRgn(0, 0, 10, 2000000000, 1, 2);
+  ASSERT_NE(region, nullptr);
+  EXPECT_TRUE(PtInRegion(region, 5, 1000000000));
+  EXPECT_FALSE(PtInRegion(region, 9, 1000000000));  // the right edge is left out
+  DeleteObject(region);
+
+  HRGN extreme =
+      CreateRoundRectRgn(-2147483647, -2147483647, 2147483647, 2147483647, 2147483647, 2147483647);
+  ASSERT_NE(extreme, nullptr);
+  EXPECT_TRUE(PtInRegion(extreme, 0, 0));
+  DeleteObject(extreme);
+}

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "win/gdi.h"
 
@@ -34,30 +36,59 @@ Region& Region::operator=(const Region& other) {
 }
 
 Region Region::RoundRect(const RECT& rect, int ellipse_width, int ellipse_height) {
-  const int left = std::min(rect.left, rect.right);
-  const int right = std::max(rect.left, rect.right) - 1;
-  const int top = std::min(rect.top, rect.bottom);
-  const int bottom = std::max(rect.top, rect.bottom) - 1;
+  const int64_t left = std::min(rect.left, rect.right);
+  const int64_t right = static_cast<int64_t>(std::max(rect.left, rect.right)) - 1;
+  const int64_t top = std::min(rect.top, rect.bottom);
+  const int64_t bottom = static_cast<int64_t>(std::max(rect.top, rect.bottom)) - 1;
   Region result;
   if (right <= left || bottom <= top) return result;
-  const double rx = std::min(std::abs(ellipse_width), right - left) / 2.0;
-  const double ry = std::min(std::abs(ellipse_height), bottom - top) / 2.0;
-  for (int y = top; y < bottom; ++y) {
+  // Corners are capped at the largest bitmap side, so that rows are only walked in two bands
+  // of bounded height however large the rectangle or the ellipse from markup.
+  constexpr int64_t kMaxCorner = 32768;
+  const double rx = std::min({static_cast<int64_t>(std::abs(static_cast<int64_t>(ellipse_width))),
+                              right - left, kMaxCorner}) /
+                    2.0;
+  const double ry = std::min({static_cast<int64_t>(std::abs(static_cast<int64_t>(ellipse_height))),
+                              bottom - top, kMaxCorner}) /
+                    2.0;
+  auto inset_of_row = [&](int64_t y) -> int64_t {
     // Distance of the row's centre into the corner band, measured from the ellipse centre.
-    const double center_y = y + 0.5;
+    const double center_y = static_cast<double>(y) + 0.5;
     double dy = 0;
     if (center_y < top + ry) dy = top + ry - center_y;
     if (center_y > bottom - ry) dy = center_y - (bottom - ry);
-    int inset = 0;
-    if (dy > 0 && ry > 0) {
-      const double ratio = std::min(1.0, dy / ry);
-      inset = static_cast<int>(std::lround(rx - rx * std::sqrt(1 - ratio * ratio)));
+    if (dy <= 0 || ry <= 0) return 0;
+    const double ratio = std::min(1.0, dy / ry);
+    return std::lround(rx - rx * std::sqrt(1 - ratio * ratio));
+  };
+  std::vector<cairo_rectangle_int_t> bands;
+  auto add_band = [&](int64_t first, int64_t last, int64_t inset) {
+    if (left + inset >= right - inset) return;
+    bands.push_back({static_cast<int>(left + inset), static_cast<int>(first),
+                     static_cast<int>(right - left - 2 * inset), static_cast<int>(last - first)});
+  };
+  // Adds rows [first, last) as one rectangle per run of equal insets.
+  auto add_rows = [&](int64_t first, int64_t last) {
+    int64_t run_start = first;
+    while (run_start < last) {
+      const int64_t inset = inset_of_row(run_start);
+      int64_t run_end = run_start + 1;
+      while (run_end < last && inset_of_row(run_end) == inset) ++run_end;
+      add_band(run_start, run_end, inset);
+      run_start = run_end;
     }
-    if (left + inset < right - inset) {
-      const cairo_rectangle_int_t row = {left + inset, y, right - left - 2 * inset, 1};
-      cairo_region_union_rectangle(result.region_.get(), &row);
-    }
+  };
+  const int64_t corner_rows = static_cast<int64_t>(std::ceil(ry)) + 1;
+  if (bottom - top <= 2 * corner_rows) {
+    add_rows(top, bottom);
+  } else {
+    add_rows(top, top + corner_rows);
+    add_band(top + corner_rows, bottom - corner_rows, 0);
+    add_rows(bottom - corner_rows, bottom);
   }
+  // One region from all bands at once: adding them one by one costs quadratic time.
+  result.region_.reset(
+      cairo_region_create_rectangles(bands.data(), static_cast<int>(bands.size())));
   return result;
 }
 
