@@ -42,10 +42,7 @@ void CListContainerElementUI::SetIndex(int iIndex) { m_iIndex = iIndex; }
 
 IListOwnerUI* CListContainerElementUI::GetOwner() { return m_pOwner; }
 
-void CListContainerElementUI::SetOwner(CControlUI* pOwner) {
-  m_pOwner =
-      pOwner != nullptr ? static_cast<IListOwnerUI*>(pOwner->GetInterface(L"IListOwner")) : nullptr;
-}
+void CListContainerElementUI::SetOwner(CControlUI* pOwner) { m_pOwner = ListOwnerOf(pOwner); }
 
 void CListContainerElementUI::SetVisible(bool visible) {
   CContainerUI::SetVisible(visible);
@@ -114,14 +111,7 @@ void CListContainerElementUI::DoEvent(ControlEvent& event) {
     forward();
     return;
   }
-  if (event.Type == UIEVENT_DBLCLICK ||
-      (event.Type == UIEVENT_KEYDOWN && event.chKey == VK_RETURN)) {
-    if (IsEnabled()) {
-      Activate();
-      InvalidateItem(this);
-    }
-    return;
-  }
+  if (ActivateItemOnEvent(*this, event)) return;
   const bool rselect = event.Type == UIEVENT_RBUTTONDOWN && m_pOwner != nullptr &&
                        m_pOwner->GetListInfo()->bRSelected;
   if (event.Type == UIEVENT_BUTTONDOWN || rselect) {

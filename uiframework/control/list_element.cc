@@ -82,6 +82,17 @@ void DrawListItemBk(HDC hDC, CControlUI& item, IListOwnerUI& owner, int iIndex, 
   }
 }
 
+bool ActivateItemOnEvent(CControlUI& item, const ControlEvent& event) {
+  const bool activating =
+      event.Type == UIEVENT_DBLCLICK || (event.Type == UIEVENT_KEYDOWN && event.chKey == VK_RETURN);
+  if (!activating) return false;
+  if (item.IsEnabled()) {
+    item.Activate();
+    InvalidateItem(&item);
+  }
+  return true;
+}
+
 CListElementUI::CListElementUI() = default;
 
 CListElementUI::~CListElementUI() = default;
@@ -121,10 +132,7 @@ void CListElementUI::SetIndex(int iIndex) { m_iIndex = iIndex; }
 
 IListOwnerUI* CListElementUI::GetOwner() { return m_pOwner; }
 
-void CListElementUI::SetOwner(CControlUI* pOwner) {
-  m_pOwner =
-      pOwner != nullptr ? static_cast<IListOwnerUI*>(pOwner->GetInterface(L"IListOwner")) : nullptr;
-}
+void CListElementUI::SetOwner(CControlUI* pOwner) { m_pOwner = ListOwnerOf(pOwner); }
 
 bool CListElementUI::IsSelected() const { return m_bSelected; }
 
@@ -163,20 +171,9 @@ void CListElementUI::DrawItemBk(HDC hDC, const RECT& rcItem) {
                  m_bSelected, rcItem);
 }
 
-bool CListElementUI::ActivateOnEvent(ControlEvent& event) {
-  const bool activating =
-      event.Type == UIEVENT_DBLCLICK || (event.Type == UIEVENT_KEYDOWN && event.chKey == VK_RETURN);
-  if (!activating) return false;
-  if (IsEnabled()) {
-    Activate();
-    InvalidateItem(this);
-  }
-  return true;
-}
-
 void CListElementUI::DoEvent(ControlEvent& event) {
   const bool mouse = event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND;
-  if ((IsMouseEnabled() || !mouse) && ActivateOnEvent(event)) return;
+  if ((IsMouseEnabled() || !mouse) && ActivateItemOnEvent(*this, event)) return;
   if (m_pOwner != nullptr) {
     m_pOwner->DoEvent(event);
   } else {

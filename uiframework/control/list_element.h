@@ -19,6 +19,10 @@ void InvalidateItem(CControlUI* pControl);
 void DrawListItemBk(HDC hDC, CControlUI& item, IListOwnerUI& owner, int iIndex, bool bHot,
                     bool bSelected, const RECT& rcItem);
 
+// Activates and repaints an enabled item on a double click or Return; false when the event is
+// neither.
+bool ActivateItemOnEvent(CControlUI& item, const ControlEvent& event);
+
 class CListElementUI : public CControlUI, public IListItemUI {
  public:
   CListElementUI();
@@ -49,9 +53,6 @@ class CListElementUI : public CControlUI, public IListItemUI {
   UINT GetButtonState() const { return m_uButtonState; }
 
  protected:
-  // Activation and repaint on a double click or Return; false when the event is not one.
-  bool ActivateOnEvent(ControlEvent& event);
-
   int m_iIndex = -1;
   bool m_bSelected = false;
   UINT m_uButtonState = 0;

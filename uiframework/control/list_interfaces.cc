@@ -127,6 +127,11 @@ IListItemUI* ListItemOf(CControlUI* pControl) {
                              : nullptr;
 }
 
+IListOwnerUI* ListOwnerOf(CControlUI* pControl) {
+  return pControl != nullptr ? static_cast<IListOwnerUI*>(pControl->GetInterface(L"IListOwner"))
+                             : nullptr;
+}
+
 void RenumberListItems(CContainerUI& items, int from, int to) {
   if (from < 0) from = 0;
   if (to > items.GetCount() - 1) to = items.GetCount() - 1;

@@ -140,6 +140,9 @@ class IListItemUI {
 // The item interface of a control; null for null or for a control that is no list item.
 IListItemUI* ListItemOf(CControlUI* pControl);
 
+// The owner interface of a control; null for null or for a control that owns no items.
+IListOwnerUI* ListOwnerOf(CControlUI* pControl);
+
 // Gives every item of `items` from `from` to `to` (inclusive, clamped to the items) its position
 // as index, after items were added, removed or moved.
 void RenumberListItems(CContainerUI& items, int from, int to);
