@@ -51,9 +51,7 @@ LPVOID CContainerUI::GetInterface(LPCTSTR name) {
   return CControlUI::GetInterface(name);
 }
 
-CControlUI* CContainerUI::GetItemAt(int iIndex) const {
-  return static_cast<CControlUI*>(m_items.GetAt(iIndex));
-}
+CControlUI* CContainerUI::GetItemAt(int iIndex) const { return OwnItemAt(iIndex); }
 
 int CContainerUI::GetItemIndex(CControlUI* pControl) const { return m_items.Find(pControl); }
 
@@ -109,7 +107,7 @@ bool CContainerUI::Remove(CControlUI* pControl) {
 }
 
 bool CContainerUI::RemoveAt(int iIndex) {
-  CControlUI* control = GetItemAt(iIndex);
+  CControlUI* control = OwnItemAt(iIndex);
   if (control == nullptr) return false;
   return CContainerUI::Remove(control);
 }
@@ -127,7 +125,7 @@ void CContainerUI::RemoveAll() {
 }
 
 void CContainerUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init) {
-  for (int i = 0; i < m_items.GetSize(); ++i) GetItemAt(i)->SetManager(manager, this, init);
+  for (int i = 0; i < m_items.GetSize(); ++i) OwnItemAt(i)->SetManager(manager, this, init);
   if (m_pVerticalScrollBar != nullptr) m_pVerticalScrollBar->SetManager(manager, this, init);
   if (m_pHorizontalScrollBar != nullptr) m_pHorizontalScrollBar->SetManager(manager, this, init);
   CControlUI::SetManager(manager, parent, init);
@@ -176,18 +174,18 @@ void CContainerUI::SetMouseChildEnabled(bool bEnable) { m_bMouseChildEnabled = b
 void CContainerUI::SetVisible(bool visible) {
   if (m_bVisible == visible) return;
   CControlUI::SetVisible(visible);
-  for (int i = 0; i < m_items.GetSize(); ++i) GetItemAt(i)->SetInternVisible(IsVisible());
+  for (int i = 0; i < m_items.GetSize(); ++i) OwnItemAt(i)->SetInternVisible(IsVisible());
 }
 
 void CContainerUI::SetInternVisible(bool visible) {
   CControlUI::SetInternVisible(visible);
-  for (int i = 0; i < m_items.GetSize(); ++i) GetItemAt(i)->SetInternVisible(IsVisible());
+  for (int i = 0; i < m_items.GetSize(); ++i) OwnItemAt(i)->SetInternVisible(IsVisible());
 }
 
 void CContainerUI::SetEnabled(bool enable) {
   if (m_bEnabled == enable) return;
   m_bEnabled = enable;
-  for (int i = 0; i < m_items.GetSize(); ++i) GetItemAt(i)->SetEnabled(enable);
+  for (int i = 0; i < m_items.GetSize(); ++i) OwnItemAt(i)->SetEnabled(enable);
   Invalidate();
 }
 
@@ -203,7 +201,7 @@ int CContainerUI::FindSelectable(int iIndex, bool bForward) const {
   if (iIndex < 0) iIndex = 0;
   if (iIndex > count - 1) iIndex = count - 1;
   auto selectable = [this](int i) {
-    CControlUI* control = GetItemAt(i);
+    CControlUI* control = OwnItemAt(i);
     return control->GetInterface(L"ListItem") != nullptr && control->IsVisible() &&
            control->IsEnabled();
   };
@@ -258,7 +256,7 @@ void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate) {
   if (m_items.IsEmpty()) return;
   const RECT client = CContainerUI::GetClientPos();
   for (int i = 0; i < m_items.GetSize(); ++i) {
-    CControlUI* control = GetItemAt(i);
+    CControlUI* control = OwnItemAt(i);
     if (!control->IsVisible()) continue;
     if (control->IsFloat()) {
       SetFloatPos(i);
@@ -282,13 +280,13 @@ void CContainerUI::Move(SIZE szOffset, bool bNeedInvalidate) {
   if (IsVisibleBar(m_pVerticalScrollBar)) m_pVerticalScrollBar->Move(szOffset, false);
   if (IsVisibleBar(m_pHorizontalScrollBar)) m_pHorizontalScrollBar->Move(szOffset, false);
   for (int i = 0; i < m_items.GetSize(); ++i) {
-    CControlUI* control = GetItemAt(i);
+    CControlUI* control = OwnItemAt(i);
     if (control->IsVisible()) control->Move(szOffset, false);
   }
 }
 
 void CContainerUI::SetFloatPos(int iIndex) {
-  CControlUI* control = GetItemAt(iIndex);
+  CControlUI* control = OwnItemAt(iIndex);
   if (control == nullptr || !control->IsVisible() || !control->IsFloat()) return;
 
   const SIZE xy = control->GetFixedXY();
@@ -416,7 +414,7 @@ void CContainerUI::SetScrollPos(SIZE szPos, bool bMsg) {
   if (dx == 0 && dy == 0) return;
 
   for (int i = 0; i < m_items.GetSize(); ++i) {
-    CControlUI* control = GetItemAt(i);
+    CControlUI* control = OwnItemAt(i);
     if (!control->IsVisible() || control->IsFloat()) continue;
     control->SetPos(OffsetRect64(control->GetPos(), -dx, -dy), true);
   }
@@ -585,7 +583,7 @@ CControlUI* CContainerUI::FindControl(FindControlProc proc, LPVOID data, UINT fl
     const int count = m_items.GetSize();
     const bool top_first = (flags & FindFlagTopFirst) != 0;
     for (int n = 0; n < count; ++n) {
-      CControlUI* child = GetItemAt(top_first ? count - 1 - n : n);
+      CControlUI* child = OwnItemAt(top_first ? count - 1 - n : n);
       CControlUI* result = child->FindControl(proc, data, flags);
       if (result == nullptr) continue;
       if (!hit_test || result->IsFloat() || ::PtInRect(&client, *static_cast<const POINT*>(data))) {
@@ -609,7 +607,7 @@ bool CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopContro
     const RECT client = GetVisibleClientRect();
     if (!::IntersectRect(&rcTemp, &rcPaint, &client)) {
       for (int i = 0; i < m_items.GetSize(); ++i) {
-        CControlUI* control = GetItemAt(i);
+        CControlUI* control = OwnItemAt(i);
         if (control == pStopControl) return false;
         if (!control->IsVisible() || !control->IsFloat()) continue;
         const RECT paint_pos = control->GetPaintPos();
@@ -621,7 +619,7 @@ bool CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopContro
       CClipRegion child_clip;
       CClipRegion::GenerateClip(hDC, rcTemp, child_clip);
       for (int i = 0; i < m_items.GetSize(); ++i) {
-        CControlUI* control = GetItemAt(i);
+        CControlUI* control = OwnItemAt(i);
         if (control == pStopControl) return false;
         if (!control->IsVisible()) continue;
         const RECT paint_pos = control->GetPaintPos();

@@ -106,6 +106,11 @@ class CContainerUI : public CControlUI, public IContainerUI {
   static CControlUI* CreateControl();
 
  protected:
+  // The container's own child at an index. Its walks use this, never the virtual GetItemAt:
+  // a list answers GetItemAt with the items of its body, not with its own header and body.
+  CControlUI* OwnItemAt(int iIndex) const {
+    return static_cast<CControlUI*>(m_items.GetAt(iIndex));
+  }
   // The position less the inset and the visible bars: where the children are seen.
   RECT GetVisibleClientRect() const;
   // Hands a removed child to the delayed clean-up, or deletes it now.

@@ -181,6 +181,26 @@ TEST(ContainerLayoutTest, FloatChildrenArePlacedByAlignmentOrPercent) {
 
 CControlUI* CALLBACK HitProc(CControlUI* control, LPVOID) { return control; }
 
+// A container that answers its item queries from elsewhere, as a list answers with its body's
+// items, still lays out, finds and enables its own children.
+class ForwardingContainer : public CContainerUI {
+ public:
+  CControlUI* GetItemAt(int) const override { return nullptr; }
+  int GetCount() const override { return 0; }
+};
+
+TEST(ContainerLayoutTest, OwnChildrenAreWalkedWhateverTheItemQueriesAnswer) {
+  ForwardingContainer container;
+  CControlUI* child = NewChild();
+  container.Add(child);
+  container.SetPos(RECT{0, 0, 80, 40});
+  ExpectRect(child->GetPos(), 0, 0, 80, 40);
+  POINT inside = {10, 10};
+  EXPECT_EQ(container.FindControl(HitProc, &inside, FindFlagVisible | FindFlagHitTest), child);
+  container.SetEnabled(false);
+  EXPECT_FALSE(child->IsEnabled());
+}
+
 TEST(ContainerFindTest, HitTestHonoursInsetFloatAndMouseFlags) {
   CContainerUI container;
   container.SetInset(RECT{10, 10, 10, 10});
