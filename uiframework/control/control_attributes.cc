@@ -11,7 +11,7 @@ namespace {
 
 // Styles may name other styles, and a style that names itself never ends: lists nested deeper
 // than this, or more lists than this within one outermost list, are not applied.
-constexpr int kMaxStyleNesting = 32;
+constexpr int kMaxStyleNesting = 16;
 constexpr int kMaxListsPerApply = 1024;
 thread_local int g_style_nesting = 0;
 thread_local int g_lists_applied = 0;
