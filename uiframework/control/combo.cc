@@ -98,12 +98,7 @@ bool CComboUI::RemoveAt(int iIndex) {
   CloseDropDown(m_pWindow);
   if (!CContainerUI::RemoveAt(iIndex)) return false;
   RenumberListItems(*this, iIndex, GetCount() - 1);
-  if (iIndex == m_iCurSel) {
-    m_iCurSel = -1;
-    SelectItem(FindSelectable(iIndex, false), false);
-  } else if (iIndex < m_iCurSel) {
-    --m_iCurSel;
-  }
+  KeepSelectionAfterRemoval(*this, *this, m_iCurSel, iIndex);
   return true;
 }
 

@@ -347,12 +347,7 @@ bool CListUI::RemoveAt(int iIndex) {
     if (index == iIndex) return -1;
     return index > iIndex ? index - 1 : index;
   });
-  if (iIndex == m_iCurSel) {
-    m_iCurSel = -1;
-    SelectItem(FindSelectable(iIndex, false), false);
-  } else if (iIndex < m_iCurSel) {
-    --m_iCurSel;
-  }
+  KeepSelectionAfterRemoval(*this, *m_pList, m_iCurSel, iIndex);
   return true;
 }
 

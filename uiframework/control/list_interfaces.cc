@@ -140,4 +140,14 @@ void RenumberListItems(CContainerUI& items, int from, int to) {
   }
 }
 
+void KeepSelectionAfterRemoval(IListOwnerUI& owner, CContainerUI& items, int& cur_sel,
+                               int removed) {
+  if (removed == cur_sel) {
+    cur_sel = -1;
+    owner.SelectItem(items.FindSelectable(removed, false), false);
+  } else if (removed < cur_sel) {
+    --cur_sel;
+  }
+}
+
 }  // namespace uifw

@@ -147,4 +147,9 @@ IListOwnerUI* ListOwnerOf(CControlUI* pControl);
 // as index, after items were added, removed or moved.
 void RenumberListItems(CContainerUI& items, int from, int to);
 
+// Keeps an owner's current item `cur_sel` right after the item at `removed` left `items`: the
+// selection of a removed current item passes to the nearest selectable item before it, and a
+// current item after it moves down by one.
+void KeepSelectionAfterRemoval(IListOwnerUI& owner, CContainerUI& items, int& cur_sel, int removed);
+
 }  // namespace uifw
