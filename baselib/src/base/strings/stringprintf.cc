@@ -155,9 +155,9 @@ void StringAppendV(std::wstring* dst, const wchar_t* format, va_list ap) {
 bool IsWprintfFormatPortable(const wchar_t* format) {
   for (const wchar_t* position = format; *position != L'\0'; ++position) {
     if (*position != L'%') continue;
-    bool in_specification = true;
+    bool in_conversion = true;
     bool modifier_l = false;
-    while (in_specification) {
+    while (in_conversion) {
       ++position;
       if (*position == L'\0') return true;
       if (*position == L'l') {
@@ -166,7 +166,7 @@ bool IsWprintfFormatPortable(const wchar_t* format) {
                  wcschr(L"SCFDOU", *position) != nullptr) {
         return false;
       }
-      if (wcschr(L"diouxXeEfgGaAcspn%", *position) != nullptr) in_specification = false;
+      if (wcschr(L"diouxXeEfgGaAcspn%", *position) != nullptr) in_conversion = false;
     }
   }
   return true;
