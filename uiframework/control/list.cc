@@ -59,68 +59,10 @@ LPVOID CListUI::GetInterface(LPCTSTR name) {
 
 UINT CListUI::GetControlFlags() const { return ControlFlagTabStop; }
 
-// Own children.
-
-void CListUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init) {
-  for (int i = 0; i < m_items.GetSize(); ++i) OwnChild(i)->SetManager(manager, this, init);
-  CControlUI::SetManager(manager, parent, init);
-}
-
-void CListUI::SetVisible(bool visible) {
-  if (m_bVisible == visible) return;
-  CControlUI::SetVisible(visible);
-  for (int i = 0; i < m_items.GetSize(); ++i) OwnChild(i)->SetInternVisible(IsVisible());
-}
-
-void CListUI::SetInternVisible(bool visible) {
-  CControlUI::SetInternVisible(visible);
-  for (int i = 0; i < m_items.GetSize(); ++i) OwnChild(i)->SetInternVisible(IsVisible());
-}
-
-void CListUI::SetEnabled(bool enable) {
-  if (m_bEnabled == enable) return;
-  m_bEnabled = enable;
-  for (int i = 0; i < m_items.GetSize(); ++i) OwnChild(i)->SetEnabled(enable);
-  Invalidate();
-}
-
-CControlUI* CListUI::FindControl(FindControlProc proc, LPVOID data, UINT flags) {
-  const bool hit_test = (flags & FindFlagHitTest) != 0;
-  if ((flags & FindFlagVisible) != 0 && !IsVisible()) return nullptr;
-  if ((flags & FindFlagEnabled) != 0 && !IsEnabled()) return nullptr;
-  if (hit_test && !::PtInRect(&m_rcItem, *static_cast<const POINT*>(data))) return nullptr;
-  if ((flags & FindFlagPrune) != 0 && proc(this, data) != nullptr) return nullptr;
-  const bool self_blocked = hit_test && !IsMouseEnabled();
-  if ((flags & FindFlagSelfFirst) != 0 && !self_blocked) {
-    if (CControlUI* result = proc(this, data)) return result;
-  }
-  if (!hit_test || m_bMouseChildEnabled) {
-    const int count = m_items.GetSize();
-    const bool top_first = (flags & FindFlagTopFirst) != 0;
-    for (int n = 0; n < count; ++n) {
-      CControlUI* child = OwnChild(top_first ? count - 1 - n : n);
-      if (CControlUI* result = child->FindControl(proc, data, flags)) return result;
-    }
-  }
-  if ((flags & FindFlagSelfFirst) != 0 || self_blocked) return nullptr;
-  return proc(this, data);
-}
-
-bool CListUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) {
-  RECT rcTemp;
-  if (!::IntersectRect(&rcTemp, &rcPaint, &m_rcItem)) return true;
-  CClipRegion clip;
-  CClipRegion::GenerateClip(hDC, rcTemp, clip);
-  CControlUI::DoPaint(hDC, rcPaint, pStopControl);
-  for (int i = 0; i < m_items.GetSize(); ++i) {
-    CControlUI* child = OwnChild(i);
-    if (child == pStopControl) return false;
-    if (!child->IsVisible()) continue;
-    const RECT paint_pos = child->GetPaintPos();
-    if (!::IntersectRect(&rcTemp, &rcPaint, &paint_pos)) continue;
-    if (!child->Paint(hDC, rcPaint, pStopControl)) return false;
-  }
-  return true;
+void CListUI::Move(SIZE szOffset, bool bNeedInvalidate) {
+  CContainerUI::Move(szOffset, bNeedInvalidate);
+  // A hidden header keeps its place relative to the list.
+  if (!m_pHeader->IsVisible()) m_pHeader->Move(szOffset, false);
 }
 
 int CListUI::FindSelectable(int iIndex, bool bForward) const {
@@ -139,7 +81,7 @@ void CListUI::ArrangeOwnChildren(RECT rc) {
   int placed = 0;
   long long fixed = 0;
   for (int i = 0; i < m_items.GetSize(); ++i) {
-    CControlUI* child = OwnChild(i);
+    CControlUI* child = OwnItemAt(i);
     if (!child->IsVisible() || child->IsFloat()) continue;
     const SIZE size = child->EstimateSize(available);
     if (size.cy == 0) {
@@ -160,7 +102,7 @@ void CListUI::ArrangeOwnChildren(RECT rc) {
   long long outstanding = fixed;
   long long remaining = available.cy;
   for (int i = 0; i < m_items.GetSize(); ++i) {
-    CControlUI* child = OwnChild(i);
+    CControlUI* child = OwnItemAt(i);
     if (!child->IsVisible() || child->IsFloat()) continue;
     const RECT padding = child->GetPadding();
     remaining -= padding.top;
@@ -210,15 +152,6 @@ void CListUI::SetPos(RECT rc, bool bNeedInvalidate) {
   CopyColumnRects();
   if (hidden) SetHiddenHeaderItemsVisible(false);
   m_pList->SetPos(m_pList->GetPos(), bNeedInvalidate);
-}
-
-void CListUI::Move(SIZE szOffset, bool bNeedInvalidate) {
-  CControlUI::Move(szOffset, bNeedInvalidate);
-  for (int i = 0; i < m_items.GetSize(); ++i) {
-    CControlUI* child = OwnChild(i);
-    if (child->IsVisible()) child->Move(szOffset, false);
-  }
-  if (!m_pHeader->IsVisible()) m_pHeader->Move(szOffset, false);
 }
 
 // Child routing.

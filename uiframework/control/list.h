@@ -21,18 +21,12 @@ class CListUI : public CVerticalLayoutUI, public IListUI {
   LPVOID GetInterface(LPCTSTR name) override;
   UINT GetControlFlags() const override;
   void SetPos(RECT rc, bool bNeedInvalidate = true) override;
-  void Move(SIZE szOffset, bool bNeedInvalidate = true) override;
   void DoEvent(ControlEvent& event) override;
   void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
 
   // The container's walks over its own children read them through GetItemAt, which answers the
   // body's items here: the list walks its own children (header, body) itself.
-  void SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init = true) override;
-  void SetVisible(bool visible = true) override;
-  void SetInternVisible(bool visible = true) override;
-  void SetEnabled(bool enable = true) override;
-  CControlUI* FindControl(FindControlProc proc, LPVOID data, UINT flags) override;
-  bool DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) override;
+  void Move(SIZE szOffset, bool bNeedInvalidate = true) override;
   int FindSelectable(int iIndex, bool bForward = true) const override;
 
   // IContainerUI: items live in the body, the header and its items in their places.
@@ -112,8 +106,6 @@ class CListUI : public CVerticalLayoutUI, public IListUI {
   void Scroll(int dx, int dy);
 
  protected:
-  // The list's own child at the index (header, body or another control).
-  CControlUI* OwnChild(int iIndex) const { return static_cast<CControlUI*>(m_items.GetAt(iIndex)); }
   // Whether a control is a header or a header item, as the child routing sees it.
   static bool IsHeader(CControlUI* pControl);
   static bool IsHeaderItem(CControlUI* pControl);
