@@ -12,12 +12,24 @@
 #include "SkCanvas.h"
 #include "uiextension/views/skiacontrol/callback_guard.h"
 #include "uiextension/views/skiacontrol/extension_style.h"
+#include "uiextension/views/skiacontrol/skia_background_blur.h"
 #include "uiextension/views/skiacontrol/skia_border.h"
+#include "uiextension/views/skiacontrol/skia_combo_wnd.h"
 #include "uiextension/views/skiacontrol/skia_control_fields.h"
 #include "uiextension/views/skiacontrol/skia_draw_primitives.h"
 #include "uiextension/views/skiacontrol/skia_fill.h"
+#include "uiextension/views/skiacontrol/skia_image_painter.h"
+#include "uiextension/views/skiacontrol/skia_layer_cache.h"
+#include "uiextension/views/skiacontrol/skia_shadow.h"
+#include "uiextension/views/skiacontrol/skia_text_painter.h"
+#include "uiframework/control/check_box.h"
+#include "uiframework/control/combo.h"
 #include "uiframework/control/container.h"
+#include "uiframework/control/list_container_element.h"
+#include "uiframework/control/list_label_element.h"
 #include "uiframework/control/option.h"
+#include "uiframework/control/progress.h"
+#include "uiframework/control/rich_edit.h"
 
 namespace uiext {
 
@@ -45,7 +57,31 @@ class SkiaControl : public T, public SkiaControlFields {
   bool Paint(HDC hDC, const RECT& rcPaint, uifw::CControlUI* pStopControl) override;
   void PaintBkColor(HDC hDC) override;
   void PaintForeColor(HDC hDC) override;
+  void PaintText(HDC hDC) override;
   void PaintBorder(HDC hDC) override;
+  // The combo opens its Skia drop-down; every other instance activates as its base.
+  bool Activate() override;
+  // The position grown by the drop shadow.
+  RECT GetPaintPos() const override;
+  void PaintBkImage(HDC hDC) override;
+  void PaintStatusImage(HDC hDC) override;
+  void PaintForeImage(HDC hDC) override;
+  // The list elements paint their Skia item background first; the others paint as their base.
+  bool DoPaint(HDC hDC, const RECT& rcPaint, uifw::CControlUI* pStopControl) override;
+
+  int GetScaledShadowBlurSize() const { return ScaledShadowBlurSize(*this, this->GetManager()); }
+  float GetScaledBkBlurX() const { return ScaledBkBlur(*this, this->GetManager()).fX; }
+  float GetScaledBkBlurY() const { return ScaledBkBlur(*this, this->GetManager()).fY; }
+  void PaintShadow() {
+    PaintSkiaShadow(GetControlCanvas(*this), *this, *this, GetButtonState(), this->GetPaintPos(),
+                    this->m_rcPaint);
+  }
+  void PaintBkBlur(HDC hDC) {
+    PaintSkiaBkBlur(GetControlCanvas(*this), *this, *this, hDC, this->m_rcPaint);
+  }
+  ImageDrawOptions GetImageDrawOptions() const {
+    return MakeImageDrawOptions(*this, this->GetManager());
+  }
 
   // The paint clip over the control's paint rectangle; one open at a time.
   void BeginPaintClip(SkCanvas* canvas);
@@ -65,6 +101,18 @@ class SkiaControl : public T, public SkiaControlFields {
  private:
   static constexpr bool kIsOption = std::is_base_of_v<uifw::COptionUI, T>;
   static constexpr bool kIsContainer = std::is_base_of_v<uifw::CContainerUI, T>;
+  static constexpr bool kIsCombo = std::is_base_of_v<uifw::CComboUI, T>;
+  static constexpr bool kIsProgress = std::is_base_of_v<uifw::CProgressUI, T>;
+  static constexpr bool kIsRichEdit = std::is_base_of_v<uifw::CRichEditUI, T>;
+  static constexpr bool kIsCheckBox = std::is_base_of_v<uifw::CCheckBoxUI, T>;
+  static constexpr bool kIsListLabel = std::is_base_of_v<uifw::CListLabelElementUI, T>;
+  static constexpr bool kIsListContainer = std::is_base_of_v<uifw::CListContainerElementUI, T>;
+
+  SkiaImagePainter ImagePainter(HDC hDC) const {
+    return SkiaImagePainter(*this, *this, hDC, this->m_rcPaint);
+  }
+  // The item background of the list elements, by state from the owner's item style.
+  void DrawSkiaItemBk(HDC hDC);
 
   static std::unique_ptr<ExtensionStyle> CreateStyle(uifw::CControlUI* owner);
   // What runs when the border painter returns: the paint clip closes, or, for a container
@@ -135,10 +183,17 @@ bool SkiaControl<T, kStateful>::Paint(HDC hDC, const RECT& rcPaint,
   if (!::IntersectRect(&this->m_rcPaint, &rcPaint, &paint_pos)) return true;
   SkCanvas* canvas = GetControlCanvas(*this);
   if (canvas == nullptr) return false;
-  // The drop shadow and the background blur are drawn here, outside the control's own clip.
+  // Both are drawn outside the control's own clip; the shadow reaches beyond its position.
+  PaintShadow();
+  PaintBkBlur(hDC);
   if (m_nShadowBlurSize > 0) {
     const RECT paint = this->m_rcPaint;
     if (!::IntersectRect(&this->m_rcPaint, &paint, &this->m_rcItem)) return true;
+  }
+  // The layer holds the control's whole painting; "clipchild" plays no part here.
+  if (m_bLayer) {
+    PaintCachedLayer(*this, *this, this->m_rcPaint, pStopControl);
+    return true;
   }
   if (m_bClipChild) {
     BeginPaintClip(canvas);
@@ -202,6 +257,92 @@ void SkiaControl<T, kStateful>::PaintForeColor(HDC hDC) {
     return;
   }
   PaintSkiaForeColor(canvas, *this, *this, this->m_rcPaint);
+}
+
+template <class T, bool kStateful>
+bool SkiaControl<T, kStateful>::Activate() {
+  if constexpr (kIsCombo) {
+    return ActivateSkiaCombo(this);
+  } else {
+    return T::Activate();
+  }
+}
+
+template <class T, bool kStateful>
+RECT SkiaControl<T, kStateful>::GetPaintPos() const {
+  return ShadowPaintPos(T::GetPaintPos(), *this, this->GetManager());
+}
+
+template <class T, bool kStateful>
+void SkiaControl<T, kStateful>::PaintBkImage(HDC hDC) {
+  LPCTSTR image = this->GetBkImage();
+  if (image == nullptr || *image == L'\0') return;
+  // Not drawn with Skia: the framework draws it.
+  if (!ImagePainter(hDC).Draw(image)) T::PaintBkImage(hDC);
+}
+
+template <class T, bool kStateful>
+void SkiaControl<T, kStateful>::PaintStatusImage(HDC hDC) {
+  if constexpr (kIsOption && !kIsCheckBox) {
+    PaintOptionStateImages(ImagePainter(hDC), *this);
+  } else if constexpr (kIsCombo) {
+    this->SetButtonState(RefreshStateBits(*this, this->GetButtonState(), false));
+    PaintStateImages(ImagePainter(hDC), this->GetButtonState(),
+                     {this->m_sNormalImage.GetData(), this->m_sHotImage.GetData(),
+                      this->m_sPushedImage.GetData(), this->m_sFocusedImage.GetData(),
+                      this->m_sDisabledImage.GetData()});
+  } else if constexpr (kIsRichEdit) {
+    // The rich edit keeps its own bits; the refreshed ones serve this paint.
+    PaintStateImages(ImagePainter(hDC), RefreshStateBits(*this, this->GetButtonState(), false),
+                     {this->GetNormalImage(), this->GetHotImage(), nullptr, this->GetFocusedImage(),
+                      this->GetDisabledImage()});
+  } else {
+    // The check box and the edit keep the framework's state images; the others have none.
+    T::PaintStatusImage(hDC);
+  }
+}
+
+template <class T, bool kStateful>
+void SkiaControl<T, kStateful>::PaintForeImage(HDC hDC) {
+  if constexpr (kIsOption) {
+    PaintOptionForeImage(ImagePainter(hDC), *this);
+  } else if constexpr (kIsProgress) {
+    PaintProgressForeImage(ImagePainter(hDC), *this);
+  } else {
+    ImagePainter(hDC).Draw(this->GetForeImage());
+  }
+}
+
+template <class T, bool kStateful>
+bool SkiaControl<T, kStateful>::DoPaint(HDC hDC, const RECT& rcPaint,
+                                        uifw::CControlUI* pStopControl) {
+  if constexpr (kIsListLabel) {
+    DrawSkiaItemBk(hDC);
+    this->DrawItemText(hDC, this->m_rcItem);
+    return true;
+  } else if constexpr (kIsListContainer) {
+    DrawSkiaItemBk(hDC);
+    return uifw::CContainerUI::DoPaint(hDC, rcPaint, pStopControl);
+  } else {
+    return T::DoPaint(hDC, rcPaint, pStopControl);
+  }
+}
+
+template <class T, bool kStateful>
+void SkiaControl<T, kStateful>::DrawSkiaItemBk(HDC hDC) {
+  if constexpr (kIsListLabel || kIsListContainer) {
+    uifw::IListOwnerUI* owner = this->GetOwner();
+    // The element's own state bits, whatever the instance's kStateful says.
+    const bool hot = (T::GetButtonState() & uifw::ButtonStateHot) != 0;
+    PaintListItemBk(GetControlCanvas(*this), *this, *this, ImagePainter(hDC),
+                    {owner != nullptr ? owner->GetListInfo() : nullptr, this->GetIndex(),
+                     this->IsSelected(), hot});
+  }
+}
+
+template <class T, bool kStateful>
+void SkiaControl<T, kStateful>::PaintText(HDC hDC) {
+  PaintSkiaText<T>(*this, *this, hDC, [this, hDC] { T::PaintText(hDC); });
 }
 
 template <class T, bool kStateful>

@@ -150,5 +150,23 @@ TEST_F(BackgroundBlurTest, PositionWithoutSnapshotDrawsNothing) {
   EXPECT_EQ(target_.canvas()->getSaveCount(), saves);
 }
 
+// Through the template's paint: a control blurs its earlier siblings under it.
+TEST(BackgroundBlurPaintTest, RenderedControlBlursWhatLiesUnderIt) {
+  SkiaTree tree;
+  ASSERT_NE(tree.Build(L"<Container>"
+                       L"<Control float=\"true\" pos=\"0,0,100,200\" bkcolor=\"#FFFF0000\"/>"
+                       L"<Control float=\"true\" pos=\"100,0,200,200\" bkcolor=\"#FF0000FF\"/>"
+                       L"<ControlEx float=\"true\" pos=\"50,50,150,150\" bkblur=\"5,5\"/>"
+                       L"</Container>",
+                       200, 200),
+            nullptr);
+  const RenderedPixels pixels = tree.Render();
+  EXPECT_GT(BlueOf(pixels.At(98, 100)), 20);
+  EXPECT_GT(RedOf(pixels.At(101, 100)), 20);
+  EXPECT_EQ(pixels.At(99, 40), 0xFFFF0000u);
+  EXPECT_EQ(pixels.At(100, 40), 0xFF0000FFu);
+  EXPECT_EQ(pixels.At(80, 100), 0xFFFF0000u);
+}
+
 }  // namespace
 }  // namespace uiext

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "uiextension/views/skiacontrol/skia_control_instances.h"
 #include "uiextension/views/skiacontrol/tests/skia_window_fixture.h"
 #include "uiframework/control/list_label_element.h"
 
@@ -247,6 +248,25 @@ TEST_F(ComboWndTest, HiddenOrDisabledComboDoesNotOpen) {
   EXPECT_FALSE(ActivateSkiaCombo(combo_));
   EXPECT_EQ(combo_->GetDropDownWindow(), nullptr);
   EXPECT_EQ(log_.Count(L"predropdown"), 0);
+}
+
+// Through the template: the Skia combo's activation opens the Skia drop-down.
+TEST(SkiaComboTest, ActivationOpensTheSkiaDropDown) {
+  auto* combo = static_cast<uifw::CComboUI*>(CComboExUI::CreateControl());
+  SkiaTestWindow owner;
+  ASSERT_TRUE(owner.Open(400, 300, combo));
+  combo->SetPos(RECT{10, 20, 110, 40}, false);
+  auto* item = new uifw::CListLabelElementUI();
+  item->SetFixedHeight(20);
+  combo->Add(item);
+  ASSERT_TRUE(combo->Activate());
+  auto* window = dynamic_cast<MyComboWnd*>(combo->GetDropDownWindow());
+  ASSERT_NE(window, nullptr);
+  EXPECT_NE(dynamic_cast<CVerticalLayoutExUI*>(window->GetLayout()), nullptr);
+  SendMessageW(window->GetHWND(), WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_TRUE(PumpUntil([combo] { return combo->GetDropDownWindow() == nullptr; }));
+  owner.Close();
+  PumpUntil([] { return false; }, 20);
 }
 
 }  // namespace

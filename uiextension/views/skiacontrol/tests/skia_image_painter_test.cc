@@ -489,5 +489,43 @@ TEST_F(ListItemBkTest, RowAndColumnLines) {
   ExpectProbes({{50, 59, kBlue}, {39, 30, kBlue}, {99, 30, kBlue}, {50, 30, 0}, {50, 58, 0}});
 }
 
+// Through the template's painters: images of the Skia forms drawn by their attributes.
+TEST_F(ImagePainterTest, RenderedFormsDrawTheirImages) {
+  struct Case {
+    std::wstring markup;
+    std::vector<Probe> probes;
+  };
+  const TempImage red(4, 4, [](int, int) { return kRed; });
+  const Case cases[] = {
+      {L"<ControlEx bkimage=\"" + Halves().Text() + L"\"/>", {{10, 30, kRed}, {90, 30, kBlue}}},
+      {L"<ControlEx foreimage=\"" + Halves().Text(L"dest='0,0,50,60'") + L"\"/>",
+       {{10, 30, kRed}, {40, 30, kBlue}, {60, 30, 0}}},
+      {L"<OptionEx selected=\"true\" selectedstatecount=\"3\" selectedstateimage=\"" +
+           Cells().Text() + L"\"/>",
+       {{10, 30, kRed}, {90, 30, kRed}}},
+      {L"<ProgressEx value=\"30\" foreimage=\"" + red.Text() + L"\"/>",
+       {{10, 30, kRed}, {28, 30, kRed}, {32, 30, 0}}},
+      {L"<ControlEx imgblur=\"3,3\" bkimage=\"" + Halves().Text() + L"\"/>",
+       {{10, 30, kRed}, {90, 30, kBlue}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(cr_base::SysWideToUTF8(c.markup));
+    ASSERT_NE(tree_.Build(c.markup.c_str(), 100, 60), nullptr);
+    const RenderedPixels pixels = tree_.Render();
+    for (const Probe& p : c.probes) {
+      EXPECT_EQ(pixels.At(p.x, p.y), p.argb)
+          << "at " << p.x << "," << p.y << std::hex << " got " << pixels.At(p.x, p.y);
+    }
+  }
+  // The blurred image mixes across its middle.
+  ASSERT_NE(
+      tree_.Build((L"<ControlEx imgblur=\"3,3\" bkimage=\"" + Halves().Text() + L"\"/>").c_str(),
+                  100, 60),
+      nullptr);
+  const RenderedPixels blurred = tree_.Render();
+  EXPECT_GT(BlueOf(blurred.At(48, 30)), 20);
+  EXPECT_GT(RedOf(blurred.At(52, 30)), 20);
+}
+
 }  // namespace
 }  // namespace uiext

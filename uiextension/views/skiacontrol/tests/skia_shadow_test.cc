@@ -159,5 +159,22 @@ TEST_F(ShadowTest, NoCanvasOrNoColourDrawsNothing) {
   EXPECT_EQ(AlphaAt(95, 125), 0);
 }
 
+// Through the template's paint: the shadow is drawn before the control, outside its position.
+TEST(ShadowPaintTest, RenderedControlCastsItsShadowOutsideItsPosition) {
+  SkiaTree tree;
+  ASSERT_NE(tree.Build(L"<VerticalLayout bkcolor=\"#FFFFFFFF\"><ControlEx float=\"true\" "
+                       L"pos=\"100,100,200,150\" bkcolor=\"#FF0000FF\" shadowblursize=\"10\" "
+                       L"shadowbkcolor=\"#FF000000\" shadowoffset=\"4,6\"/></VerticalLayout>",
+                       300, 250),
+            nullptr);
+  const RenderedPixels pixels = tree.Render();
+  EXPECT_EQ(pixels.At(150, 125), 0xFF0000FFu);
+  EXPECT_EQ(pixels.At(199, 149), 0xFF0000FFu);
+  EXPECT_LT(RedOf(pixels.At(203, 125)), 160);
+  EXPECT_LT(RedOf(pixels.At(150, 154)), 160);
+  EXPECT_EQ(pixels.At(216, 125), 0xFFFFFFFFu);
+  EXPECT_EQ(pixels.At(150, 168), 0xFFFFFFFFu);
+}
+
 }  // namespace
 }  // namespace uiext
