@@ -179,3 +179,81 @@ TEST_F(SkiaLayerCacheTest, NothingIsDrawnWithoutCanvasOrBitmap) {
 
 }  // namespace
 }  // namespace uiext
+
+namespace uiext {
+namespace {
+
+// Through the render step, where the control's Paint takes the layer path.
+class SkiaLayerRenderTest : public testing::Test {
+ protected:
+  static SkiaControlFields& FieldsOf(uifw::CControlUI* control) {
+    return *dynamic_cast<SkiaControlFields*>(control);
+  }
+
+  SkiaTree tree_;
+};
+
+TEST_F(SkiaLayerRenderTest, LayeredContainerIsFadedAsAWhole) {
+  ASSERT_NE(tree_.Build(L"<ContainerEx layer=\"true\" opacity=\"0.5\" bkcolor=\"#FFFF0000\" "
+                        L"inset=\"20,20,20,20\"><ControlEx bkcolor=\"#FF0000FF\"/></ContainerEx>",
+                        100, 100),
+            nullptr);
+  const RenderedPixels pixels = tree_.Render();
+  // The container's colour is faded by its painter and again by the layer.
+  EXPECT_NEAR(AlphaOf(pixels.At(5, 5)), 64, 2);
+  EXPECT_NEAR(RedOf(pixels.At(5, 5)), 64, 2);
+  // The child, opaque inside the layer, is faded once.
+  EXPECT_NEAR(AlphaOf(pixels.At(50, 50)), 128, 2);
+  EXPECT_NEAR(BlueOf(pixels.At(50, 50)), 128, 2);
+  EXPECT_EQ(RedOf(pixels.At(50, 50)), 0);
+}
+
+TEST_F(SkiaLayerRenderTest, NestedLayersAreKeptBetweenRendersUntilInvalidated) {
+  ASSERT_NE(tree_.Build(L"<ContainerEx name=\"outer\" layer=\"true\" bkcolor=\"#FF00FF00\" "
+                        L"inset=\"10,10,10,10\"><LabelEx name=\"inner\" layer=\"true\" "
+                        L"bkcolor=\"#FFFF0000\"/></ContainerEx>",
+                        60, 60),
+            nullptr);
+  uifw::CControlUI* outer = tree_.Find(L"outer");
+  uifw::CControlUI* inner = tree_.Find(L"inner");
+  RenderedPixels pixels = tree_.Render();
+  EXPECT_EQ(pixels.At(30, 30), kRed);
+  EXPECT_EQ(pixels.At(3, 3), kGreen);
+  // Each layered control holds a layer of its own size.
+  ASSERT_NE(FieldsOf(outer).m_layerBitmap, nullptr);
+  ASSERT_NE(FieldsOf(inner).m_layerBitmap, nullptr);
+  EXPECT_EQ(FieldsOf(outer).m_layerBitmap->width(), 60);
+  EXPECT_EQ(FieldsOf(inner).m_layerBitmap->width(), 40);
+
+  // A change no layer is told about does not show: both layers are drawn from their bitmaps.
+  inner->SetBkColor(kBlue);
+  FieldsOf(outer).m_bRepaintLayer = false;
+  FieldsOf(inner).m_bRepaintLayer = false;
+  pixels = tree_.Render();
+  EXPECT_EQ(pixels.At(30, 30), kRed);
+
+  // The inner control's invalidation marks both layers, and the next render shows the change.
+  inner->Invalidate();
+  EXPECT_TRUE(FieldsOf(outer).m_bRepaintLayer);
+  EXPECT_TRUE(FieldsOf(inner).m_bRepaintLayer);
+  pixels = tree_.Render();
+  EXPECT_EQ(pixels.At(30, 30), kBlue);
+  EXPECT_EQ(pixels.At(3, 3), kGreen);
+}
+
+TEST_F(SkiaLayerRenderTest, StopControlInsideTheLayerEndsOnlyItsRendering) {
+  ASSERT_NE(tree_.Build(L"<ContainerEx layer=\"true\" bkcolor=\"#FF00FF00\">"
+                        L"<ControlEx name=\"stop\" bkcolor=\"#FFFF0000\"/></ContainerEx>",
+                        40, 40),
+            nullptr);
+  uifw::CControlUI* root = tree_.manager()->GetRoot();
+  DibBitmap target(40, 40);
+  SkiaCanvasManager::GetInstance()->PushTargetCanvas(40, 40, target.GetBits());
+  EXPECT_TRUE(root->Paint(nullptr, RECT{0, 0, 40, 40}, tree_.Find(L"stop")));
+  SkiaCanvasManager::GetInstance()->PopTargetCanvas();
+  // The container painted itself into the layer; the stop control was not painted.
+  EXPECT_EQ(PixelAt(target.GetBits(), 40, 20, 20), kGreen);
+}
+
+}  // namespace
+}  // namespace uiext

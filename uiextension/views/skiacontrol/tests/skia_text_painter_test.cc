@@ -278,3 +278,45 @@ TEST_F(SkiaTextPainterTest, OtherInstancesPaintThroughTheirBaseWithGdiplusText) 
 
 }  // namespace
 }  // namespace uiext
+
+namespace uiext {
+namespace {
+
+// Through the render step, where the control's text slot chooses the painter.
+TEST(SkiaTextSlotRenderTest, LabelTextIsDrawnByTheChosenPainter) {
+  struct Case {
+    const wchar_t* flags;
+    bool outline;
+  };
+  const Case cases[] = {
+      {L"", false},
+      {L"gdiplustext=\"true\"", false},
+      {L"gdiplustext=\"true\" textbordercolor=\"#FFFF0000\"", true},
+      {L"usegditext=\"true\" textbordercolor=\"#FFFF0000\"", false},
+  };
+  for (const Case& c : cases) {
+    SkiaTree tree;
+    ASSERT_NE(
+        tree.Build((std::wstring(L"<Font id=\"1\" name=\"Tahoma\" size=\"40\" bold=\"true\"/>"
+                                 L"<LabelEx text=\"HI\" font=\"1\" textcolor=\"#FF0000FF\" ") +
+                    c.flags + L"/>")
+                       .c_str(),
+                   120, 60),
+        nullptr);
+    const RenderedPixels pixels = tree.Render();
+    int blue = 0;
+    int red = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+      for (int x = 0; x < pixels.width(); ++x) {
+        const DWORD p = pixels.At(x, y);
+        if (p == kBlue) ++blue;
+        if (AlphaOf(p) > 200 && RedOf(p) > 200 && BlueOf(p) < 60) ++red;
+      }
+    }
+    EXPECT_GT(blue, 20) << c.flags;
+    EXPECT_EQ(red > 0, c.outline) << c.flags;
+  }
+}
+
+}  // namespace
+}  // namespace uiext
