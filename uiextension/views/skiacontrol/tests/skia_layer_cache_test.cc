@@ -241,6 +241,26 @@ TEST_F(SkiaLayerRenderTest, NestedLayersAreKeptBetweenRendersUntilInvalidated) {
   EXPECT_EQ(pixels.At(3, 3), kGreen);
 }
 
+TEST_F(SkiaLayerRenderTest, ShadowIsDrawnOutsideTheLayerOnEveryPaint) {
+  ASSERT_NE(tree_.Build(L"<ContainerEx><LabelEx name=\"shadowed\" layer=\"true\" "
+                        L"bkcolor=\"#FFFF0000\" shadowblursize=\"6\" "
+                        L"shadowbkcolor=\"#FF0000FF\"/></ContainerEx>",
+                        100, 100),
+            nullptr);
+  uifw::CControlUI* label = tree_.Find(L"shadowed");
+  label->SetPos(RECT{30, 30, 70, 70}, false);
+  for (int paint = 0; paint < 2; ++paint) {
+    const RenderedPixels pixels = tree_.Render();
+    EXPECT_EQ(pixels.At(50, 50), kRed) << paint;
+    // Shadow ink beside the position, from the shadow painter, not from the layer.
+    EXPECT_GT(AlphaOf(pixels.At(28, 50)), 0) << paint;
+    EXPECT_GT(BlueOf(pixels.At(28, 50)), RedOf(pixels.At(28, 50))) << paint;
+  }
+  // The layer holds the control's position only.
+  EXPECT_EQ(FieldsOf(label).m_layerBitmap->width(), 40);
+  EXPECT_EQ(FieldsOf(label).m_layerBitmap->height(), 40);
+}
+
 TEST_F(SkiaLayerRenderTest, StopControlInsideTheLayerEndsOnlyItsRendering) {
   ASSERT_NE(tree_.Build(L"<ContainerEx layer=\"true\" bkcolor=\"#FF00FF00\">"
                         L"<ControlEx name=\"stop\" bkcolor=\"#FFFF0000\"/></ContainerEx>",
