@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "uiframework/control/attribute_value.h"
-#include "uiframework/core/image_draw_spec.h"
+#include "uiframework/core/image_attribute.h"
 #include "uiframework/layout/tab_layout.h"
 #include "uiframework/render/draw_engine.h"
 

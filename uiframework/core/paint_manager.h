@@ -9,7 +9,7 @@
 
 #include "uiframework/core/dpi_scaler.h"
 #include "uiframework/core/drop_target.h"
-#include "uiframework/core/image_draw_spec.h"
+#include "uiframework/core/image_attribute.h"
 #include "uiframework/core/shadow.h"
 #include "uiframework/core/ui_interfaces.h"
 #include "uiframework/core/zip_reader.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "uiframework/core/image_draw_spec.h"
+#include "uiframework/core/image_attribute.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/core/resource_catalog.h"
 #include "uiframework/render/decoded_image.h"

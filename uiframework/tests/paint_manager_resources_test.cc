@@ -1,7 +1,7 @@
 // Tests of the paint manager's resources: fonts, images, styles, attribute texts and colours.
 #include <gtest/gtest.h>
 
-#include "uiframework/core/image_draw_spec.h"
+#include "uiframework/core/image_attribute.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/ui_string_printer.h"

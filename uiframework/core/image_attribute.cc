@@ -1,5 +1,5 @@
 // ImageDrawSpec: the parsed form of an image attribute text (file='a.png' dest='0,0,16,16' ...).
-#include "uiframework/core/image_draw_spec.h"
+#include "uiframework/core/image_attribute.h"
 
 #include <cwchar>
 

@@ -1,5 +1,5 @@
 // Tests of the image attribute text: pairs, rectangles, DPI file names, fade and mask.
-#include "uiframework/core/image_draw_spec.h"
+#include "uiframework/core/image_attribute.h"
 
 #include <gtest/gtest.h>
 
