@@ -2,7 +2,7 @@
 #include "app/my_ring.h"
 
 #include "uiextension/views/ui_util.h"
-#include "uiframework/core/image_draw_spec.h"
+#include "uiframework/core/image_attribute.h"
 #include "uiframework/core/paint_manager.h"
 
 namespace app {
