@@ -157,20 +157,11 @@ LRESULT CComboWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       }
       m_bHitItem = false;
       break;
-    case WM_MOUSEWHEEL: {
-      ControlEvent event;
-      event.Type = UIEVENT_SCROLLWHEEL;
-      event.wParam = static_cast<short>(HIWORD(wParam)) < 0 ? SB_LINEDOWN : SB_LINEUP;
-      event.lParam = lParam;
-      event.dwTimestamp = ::GetTickCount();
-      if (m_pOwner->IsScrollSelect()) {
-        m_pOwner->DoEvent(event);
+    case WM_MOUSEWHEEL:
+      if (ForwardComboWheel(m_pOwner, m_pLayout, wParam, lParam)) {
         EnsureVisible(m_pOwner->GetCurSel());
-      } else if (m_pLayout != nullptr) {
-        m_pLayout->DoEvent(event);
       }
       return 0;
-    }
     default:
       break;
   }
@@ -200,27 +191,44 @@ bool CComboWnd::IsHitItem(POINT pt) {
 }
 
 void CComboWnd::EnsureVisible(int iIndex) {
-  if (m_pOwner->GetCurSel() < 0 || m_pLayout == nullptr) return;
-  CControlUI* control = m_pLayout->GetItemAt(iIndex);
-  if (control == nullptr) return;
-  const RECT item = control->GetPos();
-  RECT area = m_pLayout->GetPos();
-  CScrollBarUI* hbar = m_pLayout->GetHorizontalScrollBar();
-  if (hbar != nullptr && hbar->IsVisible()) area.bottom -= hbar->GetFixedHeight();
-  if (item.top >= area.top && item.bottom < area.bottom) return;
-  const RECT inset = m_pLayout->GetInset();
-  area.top += inset.top;
-  area.bottom -= inset.bottom;
-  int dy = 0;
-  if (item.top < area.top) dy = item.top - area.top;
-  if (item.bottom > area.bottom) dy = item.bottom - area.bottom;
-  Scroll(0, dy);
+  Scroll(0, ComboItemScrollDelta(m_pOwner, m_pLayout, iIndex));
 }
 
 void CComboWnd::Scroll(int dx, int dy) {
   if ((dx == 0 && dy == 0) || m_pLayout == nullptr) return;
   const SIZE pos = m_pLayout->GetScrollPos();
   m_pLayout->SetScrollPos(SIZE{pos.cx + dx, pos.cy + dy});
+}
+
+int ComboItemScrollDelta(CComboUI* pOwner, CContainerUI* pList, int iIndex) {
+  if (pOwner->GetCurSel() < 0 || pList == nullptr) return 0;
+  CControlUI* control = pList->GetItemAt(iIndex);
+  if (control == nullptr) return 0;
+  const RECT item = control->GetPos();
+  RECT area = pList->GetPos();
+  CScrollBarUI* hbar = pList->GetHorizontalScrollBar();
+  if (hbar != nullptr && hbar->IsVisible()) area.bottom -= hbar->GetFixedHeight();
+  if (item.top >= area.top && item.bottom < area.bottom) return 0;
+  const RECT inset = pList->GetInset();
+  area.top += inset.top;
+  area.bottom -= inset.bottom;
+  if (item.top < area.top) return item.top - area.top;
+  if (item.bottom > area.bottom) return item.bottom - area.bottom;
+  return 0;
+}
+
+bool ForwardComboWheel(CComboUI* pOwner, CControlUI* pList, WPARAM wParam, LPARAM lParam) {
+  ControlEvent event;
+  event.Type = UIEVENT_SCROLLWHEEL;
+  event.wParam = static_cast<short>(HIWORD(wParam)) < 0 ? SB_LINEDOWN : SB_LINEUP;
+  event.lParam = lParam;
+  event.dwTimestamp = ::GetTickCount();
+  if (pOwner->IsScrollSelect()) {
+    pOwner->DoEvent(event);
+    return true;
+  }
+  if (pList != nullptr) pList->DoEvent(event);
+  return false;
 }
 
 }  // namespace uifw

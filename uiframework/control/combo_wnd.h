@@ -10,7 +10,16 @@
 namespace uifw {
 
 class CComboUI;
+class CContainerUI;
+class CControlUI;
 class CVerticalLayoutUI;
+
+// How far a popup's item list must scroll down (negative: up) for the item at the index to be
+// seen; 0 without a selection or such an item.
+int ComboItemScrollDelta(CComboUI* pOwner, CContainerUI* pList, int iIndex);
+// A wheel turn over a popup: moves the combo's selection when it scrolls by selection (true),
+// else scrolls the item list.
+bool ForwardComboWheel(CComboUI* pOwner, CControlUI* pList, WPARAM wParam, LPARAM lParam);
 
 class CComboWnd : public CWindowWnd, public INotifyUI {
  public:

@@ -10,6 +10,7 @@
 
 #include "uiextension/views/skiacontrol/skia_control_instances.h"
 #include "uiextension/views/skiacontrol/skia_layer_util.h"
+#include "uiframework/control/combo_wnd.h"
 #include "uiframework/control/scroll_bar.h"
 #include "uiframework/core/dpi_scaler.h"
 
@@ -211,20 +212,11 @@ LRESULT MyComboWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         }
       }
       break;
-    case WM_MOUSEWHEEL: {
-      uifw::ControlEvent event;
-      event.Type = uifw::UIEVENT_SCROLLWHEEL;
-      event.wParam = static_cast<short>(HIWORD(wParam)) < 0 ? SB_LINEDOWN : SB_LINEUP;
-      event.lParam = lParam;
-      event.dwTimestamp = ::GetTickCount();
-      if (m_pOwner->IsScrollSelect()) {
-        m_pOwner->DoEvent(event);
+    case WM_MOUSEWHEEL:
+      if (uifw::ForwardComboWheel(m_pOwner, m_pLayout, wParam, lParam)) {
         EnsureVisible(m_pOwner->GetCurSel());
-      } else if (m_pLayout != nullptr) {
-        m_pLayout->DoEvent(event);
       }
       return 0;
-    }
     default:
       break;
   }
@@ -248,21 +240,7 @@ void MyComboWnd::Notify(uifw::NotifyMessage& msg) {
 }
 
 void MyComboWnd::EnsureVisible(int index) {
-  if (m_pOwner->GetCurSel() < 0 || m_pLayout == nullptr) return;
-  uifw::CControlUI* control = m_pLayout->GetItemAt(index);
-  if (control == nullptr) return;
-  const RECT item = control->GetPos();
-  RECT list = m_pLayout->GetPos();
-  uifw::CScrollBarUI* hbar = m_pLayout->GetHorizontalScrollBar();
-  if (hbar != nullptr && hbar->IsVisible()) list.bottom -= hbar->GetFixedHeight();
-  if (item.top >= list.top && item.bottom < list.bottom) return;
-  const RECT inset = m_pLayout->GetInset();
-  list.top += inset.top;
-  list.bottom -= inset.bottom;
-  int dy = 0;
-  if (item.top < list.top) dy = item.top - list.top;
-  if (item.bottom > list.bottom) dy = item.bottom - list.bottom;
-  Scroll(0, dy);
+  Scroll(0, uifw::ComboItemScrollDelta(m_pOwner, m_pLayout, index));
 }
 
 void MyComboWnd::Scroll(int dx, int dy) {
