@@ -11,7 +11,6 @@
 #include "uiextension/views/skiacontrol/skia_control_instances.h"
 #include "uiextension/views/skiacontrol/skia_layer_util.h"
 #include "uiframework/control/combo_wnd.h"
-#include "uiframework/control/scroll_bar.h"
 #include "uiframework/core/dpi_scaler.h"
 
 namespace uiext {
