@@ -45,8 +45,10 @@ int64_t ReadAngle(const std::wstring& text) {
 
 void AngleEndPoints(const SkRect& rect, int64_t angle, SkPoint points[2]) {
   const int64_t a = ((angle % 360) + 360) % 360;
-  // The angle within its quadrant, taken from the normalised angle so that -30deg is 330deg.
-  const float theta = DegreesToRadians(static_cast<float>(a % 90));
+  // The quadrant comes from the normalised angle but the turn within it from n itself, so -30deg
+  // draws as 300deg.
+  const int64_t within = angle % 90;
+  const float theta = DegreesToRadians(static_cast<float>(within < 0 ? -within : within));
   const float s = static_cast<float>(sin(static_cast<double>(theta)));
   const float c = static_cast<float>(cos(static_cast<double>(theta)));
   const SkScalar width = rect.width();

@@ -62,18 +62,23 @@ TEST(SkiaControlPaintTest, GradientBackgroundFollowsTheDirection) {
   }
 }
 
-TEST(SkiaControlPaintTest, NegativeAngleIsTheSameTurnCounted) {
+TEST(SkiaControlPaintTest, NegativeAngleTakesItsTurnFromTheNumberItself) {
   auto render = [](const wchar_t* gradient) {
     return RenderMarkup(std::wstring(L"<ControlEx bkcolor=\"#FFFF0000\" bkcolor2=\"#FF0000FF\" "
                                      L"gradient=\"") +
                             gradient + L"\" />",
                         60, 40);
   };
+  // -30deg lies in the 270..359 quadrant with a 30 degree turn: the direction of 300deg.
   const RenderedPixels minus30 = render(L"-30deg");
+  const RenderedPixels deg300 = render(L"300deg");
   const RenderedPixels deg330 = render(L"330deg");
+  bool differs_from_330 = false;
   for (POINT p : {POINT{1, 1}, POINT{58, 38}, POINT{30, 20}, POINT{58, 1}, POINT{1, 38}}) {
-    EXPECT_EQ(minus30.At(p.x, p.y), deg330.At(p.x, p.y)) << p.x << "," << p.y;
+    EXPECT_EQ(minus30.At(p.x, p.y), deg300.At(p.x, p.y)) << p.x << "," << p.y;
+    differs_from_330 |= minus30.At(p.x, p.y) != deg330.At(p.x, p.y);
   }
+  EXPECT_TRUE(differs_from_330);
 }
 
 TEST(SkiaControlPaintTest, AngleWithoutNumberDrawsNoGradient) {

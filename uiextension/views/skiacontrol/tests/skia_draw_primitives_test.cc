@@ -111,6 +111,29 @@ TEST_F(GradientTest, BordersTakeTheDiagonalsAsTopToBottom) {
   EXPECT_EQ(points[1], SkPoint::Make(110, 20));
 }
 
+TEST_F(GradientTest, NegativeAngleTakesItsTurnFromTheNumberItself) {
+  // On 100 x 50: -30deg is 300deg, from the bottom-right corner up and to the left, the line
+  // 50 sin 30 + 100 cos 30 = 111.60 long (330deg would end at (19.85, -44.33)).
+  struct Case {
+    const wchar_t* direction;
+    SkPoint end;
+  };
+  const Case cases[] = {{L"-30deg", {3.35f, -5.80f}},
+                        {L"300deg", {3.35f, -5.80f}},
+                        {L"-390deg", {3.35f, -5.80f}},
+                        {L"-90deg", {0.0f, 50.0f}}};
+  for (const Case& c : cases) {
+    for (GradientDiagonals diagonals : {GradientDiagonals::kNone, GradientDiagonals::kBackground}) {
+      SCOPED_TRACE(testing::Message() << c.direction);
+      SkPoint points[2];
+      ASSERT_TRUE(GradientEndPoints(SkRect::MakeWH(100, 50), c.direction, diagonals, points));
+      EXPECT_EQ(points[0], SkPoint::Make(100, 50));
+      EXPECT_NEAR(points[1].fX, c.end.fX, 0.01f);
+      EXPECT_NEAR(points[1].fY, c.end.fY, 0.01f);
+    }
+  }
+}
+
 TEST_F(GradientTest, OneColourFillsFlatWithTruncatedOpacity) {
   ASSERT_TRUE(FillLinearGradientRect(canvas_.get(), {kGreen}, SkRect::MakeLTRB(10, 10, 60, 60),
                                      L"90deg", 0.5f, {0.3f}));

@@ -167,7 +167,9 @@ TEST_F(SkiaTextPainterTest, GdiplusStyleAlignsWrapsAndMeasuresNothing) {
     if (c.max_bands == 0) continue;
     const InkBox ink = Ink().Box();
     EXPECT_GE(ink.left, rect.left) << c.style;
-    if (c.min_bands > 1) EXPECT_LE(ink.right, rect.right) << c.style;
+    if (c.min_bands > 1) {
+      EXPECT_LE(ink.right, rect.right) << c.style;
+    }
     if (c.centred) {
       EXPECT_NEAR(ink.center_y(), (rect.top + rect.bottom) / 2.0f, 4) << c.style;
     } else {
@@ -316,6 +318,33 @@ TEST(SkiaTextSlotRenderTest, LabelTextIsDrawnByTheChosenPainter) {
     EXPECT_GT(blue, 20) << c.flags;
     EXPECT_EQ(red > 0, c.outline) << c.flags;
   }
+}
+
+// The outline path holds every glyph, however far from the window's origin the label lies.
+TEST(SkiaTextSlotRenderTest, OutlinedTextFarFromTheOriginKeepsEveryGlyph) {
+  SkiaTree tree;
+  ASSERT_NE(tree.Build(L"<Font id=\"1\" name=\"Tahoma\" size=\"40\" bold=\"true\"/>"
+                       L"<HorizontalLayout><Control width=\"300\"/><VerticalLayout>"
+                       L"<Control height=\"250\"/><LabelEx text=\"HI\" font=\"1\" "
+                       L"textcolor=\"#FF0000FF\" gdiplustext=\"true\" "
+                       L"textbordercolor=\"#FFFF0000\"/></VerticalLayout></HorizontalLayout>",
+                       500, 350),
+            nullptr);
+  const RenderedPixels pixels = tree.Render();
+  int blue = 0;
+  int red = 0;
+  for (int y = 0; y < pixels.height(); ++y) {
+    for (int x = 0; x < pixels.width(); ++x) {
+      const DWORD p = pixels.At(x, y);
+      if (p == 0) continue;
+      EXPECT_GE(x, 298);
+      EXPECT_GE(y, 248);
+      if (p == kBlue) ++blue;
+      if (AlphaOf(p) > 200 && RedOf(p) > 200 && BlueOf(p) < 60) ++red;
+    }
+  }
+  EXPECT_GT(blue, 100);
+  EXPECT_GT(red, 50);
 }
 
 }  // namespace
