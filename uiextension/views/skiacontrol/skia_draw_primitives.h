@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "SkBitmap.h"
 #include "SkCanvas.h"
 #include "SkColor.h"
 #include "SkImageFilter.h"
@@ -64,5 +65,12 @@ bool AlignImageRect(const RECT& item, SIZE size, const uifw::CUIString& align, c
 // the image with GDI).
 bool SkiaDrawImage(uifw::CPaintManagerUI* pm, HDC hdc, const RECT& item, const RECT& paint,
                    LPCTSTR image, const ImageDrawOptions& options);
+
+// Draws the whole bitmap into the item rectangle on pm's canvas, alpha 255 x opacity, the way
+// SkiaDrawImage draws an image; the last three arguments mean what the first three fields of
+// ImageDrawOptions mean. False when the clip test fails, the bitmap has no pixels or the window
+// has no canvas.
+bool DrawSkBitmap(uifw::CPaintManagerUI* pm, HDC hdc, const RECT& item, const RECT& paint,
+                  const SkBitmap& bitmap, int clipToItem, float opacity, bool mirrorWithLayout);
 
 }  // namespace uiext
