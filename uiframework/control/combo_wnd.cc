@@ -64,17 +64,28 @@ RECT CComboWnd::PopupRect(CComboUI* pOwner) {
   return rc;
 }
 
-void CComboWnd::Init(CComboUI* pOwner) {
+void CComboWnd::Init(CComboUI* pOwner) { Open(pOwner, PopupRect(pOwner)); }
+
+void CComboWnd::Open(CComboUI* pOwner, const RECT& rc) {
   m_pOwner = pOwner;
+  m_pLayout = nullptr;
   m_iOldSel = pOwner->GetCurSel();
   m_bHitItem = false;
   HWND owner_window =
       pOwner->GetManager() != nullptr ? pOwner->GetManager()->GetPaintWindow() : nullptr;
-  CreateWithRect(owner_window, nullptr, WS_POPUP, WS_EX_TOOLWINDOW, PopupRect(pOwner));
+  CreateWithRect(owner_window, nullptr, WS_POPUP, WS_EX_TOOLWINDOW, rc);
   HWND top = m_hWnd;
   for (HWND parent = ::GetParent(top); parent != nullptr; parent = ::GetParent(top)) top = parent;
   ::ShowWindow(m_hWnd, SW_SHOW);
   if (top != nullptr) ::SendMessageW(top, WM_NCACTIVATE, TRUE, 0);
+}
+
+CVerticalLayoutUI* CComboWnd::CreateList() { return new CVerticalLayoutUI(); }
+
+void CComboWnd::SetListSpacing(CVerticalLayoutUI* list) { list->SetInset(RECT{1, 1, 1, 1}); }
+
+POINT CComboWnd::MousePoint(LPARAM lParam) const {
+  return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
 }
 
 void CComboWnd::OnCreate() {
@@ -82,14 +93,14 @@ void CComboWnd::OnCreate() {
   m_pm.SetForceSharedResources(true);
   m_pm.Init(m_hWnd);
   m_pm.SetLayered(true);
-  m_pLayout = new CVerticalLayoutUI();
+  m_pLayout = CreateList();
   m_pLayout->SetManager(&m_pm, nullptr, true);
   if (owner_manager != nullptr) {
     if (LPCTSTR defaults = owner_manager->GetDefaultAttributeList(L"VerticalLayout")) {
       m_pLayout->ApplyAttributeList(defaults);
     }
   }
-  m_pLayout->SetInset(RECT{1, 1, 1, 1});
+  SetListSpacing(m_pLayout);
   m_pLayout->SetBkColor(0xFFFFFFFF);
   m_pLayout->SetBorderColor(0xFFC6C7D2);
   m_pLayout->SetBorderSize(1);
@@ -149,12 +160,10 @@ LRESULT CComboWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_LBUTTONDOWN:
-      m_bHitItem = IsHitItem(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      m_bHitItem = IsHitItem(MousePoint(lParam));
       break;
     case WM_LBUTTONUP:
-      if (m_bHitItem && IsHitItem(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
-        PostMessage(WM_KILLFOCUS);
-      }
+      if (m_bHitItem && IsHitItem(MousePoint(lParam))) PostMessage(WM_KILLFOCUS);
       m_bHitItem = false;
       break;
     case WM_MOUSEWHEEL:
@@ -197,7 +206,7 @@ void CComboWnd::EnsureVisible(int iIndex) {
 void CComboWnd::Scroll(int dx, int dy) {
   if ((dx == 0 && dy == 0) || m_pLayout == nullptr) return;
   const SIZE pos = m_pLayout->GetScrollPos();
-  m_pLayout->SetScrollPos(SIZE{pos.cx + dx, pos.cy + dy});
+  m_pLayout->SetScrollPos(SIZE{pos.cx + dx, pos.cy + dy}, true);
 }
 
 int ComboItemScrollDelta(CComboUI* pOwner, CContainerUI* pList, int iIndex) {
