@@ -11,6 +11,7 @@
 
 #include "SkCanvas.h"
 #include "SkColor.h"
+#include "SkRRect.h"
 #include "uiextension/views/skiacontrol/dib_bitmap.h"
 #include "uiextension/views/skiacontrol/extension_style.h"
 #include "uiframework/control/control.h"
@@ -39,6 +40,8 @@ struct SkiaControlFields {
   RECT ScaledHollowRect(uifw::CPaintManagerUI* pm) const;
   int ScaledHollowRoundCorner(uifw::CPaintManagerUI* pm) const;
   float ScaledBorderSize(uifw::CPaintManagerUI* pm) const;
+  // rect in the control's scaled shape: the "roundrect" radii, else the round corner.
+  SkRRect ScaledShape(const SkRect& rect, uifw::CPaintManagerUI* pm) const;
 
   // Opens the paint clip of the control on canvas (its rounded shape, the paint rectangle when
   // that is smaller than the position, less the hollow cut-out) inside a canvas save.

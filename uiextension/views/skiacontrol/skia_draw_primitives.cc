@@ -140,6 +140,21 @@ SkRect RectToSkRect(const RECT& rect) {
                           static_cast<SkScalar>(rect.right), static_cast<SkScalar>(rect.bottom));
 }
 
+SkRRect MakeRoundedShape(const SkRect& rect, const RECT* radii, int radius) {
+  SkRRect shape;
+  if (radii != nullptr) {
+    const auto circular = [](LONG r) {
+      return SkVector{static_cast<SkScalar>(r), static_cast<SkScalar>(r)};
+    };
+    const SkVector corners[4] = {circular(radii->left), circular(radii->top),
+                                 circular(radii->right), circular(radii->bottom)};
+    shape.setRectRadii(rect, corners);
+  } else {
+    shape.setRectXY(rect, static_cast<SkScalar>(radius), static_cast<SkScalar>(radius));
+  }
+  return shape;
+}
+
 bool GradientEndPoints(const SkRect& rect, const uifw::CUIString& direction,
                        GradientDiagonals diagonals, SkPoint points[2]) {
   const std::wstring text = direction.GetData();

@@ -11,6 +11,7 @@
 #include "SkColor.h"
 #include "SkImageFilter.h"
 #include "SkPoint.h"
+#include "SkRRect.h"
 #include "SkRect.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/utils/ui_string.h"
@@ -34,6 +35,11 @@ struct ImageDrawOptions {
 
 // The four edges as floats.
 SkRect RectToSkRect(const RECT& rect);
+
+// rect with circular corners: the radii of the upper-left, upper-right, lower-right and
+// lower-left corners (a RECT's left, top, right, bottom) when given, else radius on every corner;
+// square where a radius is 0.
+SkRRect MakeRoundedShape(const SkRect& rect, const RECT* radii, int radius);
 
 // Which texts the direction names beside an angle ("<n>deg") and "hor".
 enum class GradientDiagonals {

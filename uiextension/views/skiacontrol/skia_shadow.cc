@@ -29,25 +29,7 @@ SkPath MakeShapePath(const uifw::CControlUI& control, const SkiaControlFields& f
   uifw::CPaintManagerUI* pm = control.GetManager();
   const SkRect bounds = RectToSkRect(control.GetPos());
   SkPath path;
-  if (fields.m_roundRect) {
-    const RECT radii = fields.ScaledRoundRect(pm);
-    const SkVector corners[4] = {
-        {static_cast<float>(radii.left), static_cast<float>(radii.left)},
-        {static_cast<float>(radii.top), static_cast<float>(radii.top)},
-        {static_cast<float>(radii.right), static_cast<float>(radii.right)},
-        {static_cast<float>(radii.bottom), static_cast<float>(radii.bottom)},
-    };
-    SkRRect rrect;
-    rrect.setRectRadii(bounds, corners);
-    path.addRRect(rrect);
-  } else if (fields.m_nRoundCorner != 0) {
-    const float radius = static_cast<float>(fields.ScaledRoundCorner(pm));
-    SkRRect rrect;
-    rrect.setRectXY(bounds, radius, radius);
-    path.addRRect(rrect);
-  } else {
-    path.addRect(bounds);
-  }
+  path.addRRect(fields.ScaledShape(bounds, pm));
   return path;
 }
 
