@@ -8,6 +8,8 @@
 
 #include "SkBitmap.h"
 #include "SkCanvas.h"
+#include "uiextension/views/skiacontrol/dib_bitmap.h"
+#include "uiextension/views/skiacontrol/skia_canvas_manager.h"
 #include "uiextension/views/skiacontrol/skia_control_instances.h"
 #include "uiextension/views/skiacontrol/tests/skia_control_test_util.h"
 
@@ -79,6 +81,30 @@ TEST(SkiaControlPaintTest, NegativeAngleTakesItsTurnFromTheNumberItself) {
     differs_from_330 |= minus30.At(p.x, p.y) != deg330.At(p.x, p.y);
   }
   EXPECT_TRUE(differs_from_330);
+}
+
+// A repaint of part of the control draws that part of the one gradient over the whole control,
+// not a gradient squeezed into the paint rectangle.
+TEST(SkiaControlPaintTest, GradientUnderAPartialRepaintSpansTheWholeControl) {
+  SkiaTree tree;
+  uifw::CControlUI* control = tree.Build(
+      L"<ControlEx bkcolor=\"#FFFF0000\" bkcolor2=\"#FF0000FF\" gradient=\"hor\" />", 100, 20);
+  ASSERT_NE(control, nullptr);
+  DibBitmap whole(100, 20);
+  DibBitmap part(100, 20);
+  SkiaCanvasManager* manager = SkiaCanvasManager::GetInstance();
+  manager->PaintControlToDib(control, RECT{0, 0, 100, 20}, whole.GetHBitmap(), whole.GetBits(),
+                             nullptr, false);
+  manager->PaintControlToDib(control, RECT{60, 0, 100, 20}, part.GetHBitmap(), part.GetBits(),
+                             nullptr, false);
+  const auto at = [](const DibBitmap& dib, int x) {
+    return static_cast<const DWORD*>(dib.GetBits())[10 * 100 + x];
+  };
+  EXPECT_EQ(at(part, 30), 0u);
+  for (int x = 60; x < 100; ++x) EXPECT_EQ(at(part, x), at(whole, x)) << x;
+  // 60 % of the way from red to blue, not red again at the paint rectangle's left edge.
+  EXPECT_GT(BlueOf(at(part, 61)), RedOf(at(part, 61)));
+  EXPECT_TRUE(IsBlue(at(part, 99)));
 }
 
 TEST(SkiaControlPaintTest, AngleWithoutNumberDrawsNoGradient) {
