@@ -411,6 +411,37 @@ TEST_F(OptionStateTest, DisabledOptionUsesTheDisabledBorderGradient) {
   EXPECT_TRUE(IsGreen(tree_.Render().At(0, 10)));
 }
 
+// Pushed takes the hot list, ahead of selected; a state whose list is empty falls back to the
+// normal list.
+TEST(SkiaControlBorderTest, PushedStateTakesTheHotBorderListOrFallsBack) {
+  const std::wstring base =
+      L"bordersize=\"2\" gradientborderpos=\"0,1\" "
+      L"gradientbordercolor=\"#FFFF0000,#FFFF0000\" "
+      L"gradientselectedbordercolor=\"#FF00FF00,#FF00FF00\"";
+  struct Case {
+    bool hot_list;
+    UINT state;
+    bool (*expected)(DWORD);
+  };
+  const Case cases[] = {
+      {true, uifw::ButtonStatePushed, IsBlue},
+      {true, uifw::ButtonStatePushed | uifw::ButtonStateSelected, IsBlue},
+      {true, uifw::ButtonStateSelected, IsGreen},
+      {false, uifw::ButtonStatePushed, IsRed},
+      {false, uifw::ButtonStatePushed | uifw::ButtonStateSelected, IsRed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "hot list " << c.hot_list << " state " << c.state);
+    SkiaTree tree;
+    const std::wstring hot = c.hot_list ? L" gradienthotbordercolor=\"#FF0000FF,#FF0000FF\"" : L"";
+    ASSERT_NE(tree.Build((L"<OptionEx name=\"o\" " + base + hot + L" />").c_str(), 20, 20),
+              nullptr);
+    static_cast<uifw::COptionUI*>(tree.Find(L"o"))->SetButtonState(c.state);
+    const DWORD edge = tree.Render().At(0, 10);
+    EXPECT_TRUE(c.expected(edge)) << std::hex << edge;
+  }
+}
+
 TEST(SkiaControlScaleTest, LengthsScaleWithTheWindowDpi) {
   SkiaTree tree;
   tree.manager()->GetDpiScaler()->SetDPI(144);
