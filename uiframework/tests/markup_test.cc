@@ -131,7 +131,7 @@ TEST(MarkupTest, OnlySixtyFourAttributesAreVisible) {
   text += L"/>";
   CXmlMarkup xml(text.c_str());
   CXmlNode node = xml.GetRoot();
-  EXPECT_EQ(node.GetAttributeCount(), CXmlNode::kMaxAttributes);
+  EXPECT_EQ(node.GetAttributeCount(), 64);
   EXPECT_STREQ(node.GetAttributeValue(L"k63"), L"63");
   EXPECT_FALSE(node.HasAttribute(L"k64"));
 }

@@ -92,10 +92,9 @@ TEST_F(ResourceFileTest, SettingsStartAsDocumented) {
 TEST_F(ResourceFileTest, FilesOfTheResourceFolder) {
   WriteFileBytes(dir_.path() + "/main.xml", "<Window/>");
   WriteFileBytes(dir_.path() + "/empty.xml", "");
-  WriteFileBytes(dir_.path() + "/limit.xml",
-                 "<a/>" + std::string(CXmlMarkup::kMaxFileSize - 4, ' '));
-  WriteFileBytes(dir_.path() + "/over.xml",
-                 "<a/>" + std::string(CXmlMarkup::kMaxFileSize - 3, ' '));
+  // 4 MiB exactly, and one byte more.
+  WriteFileBytes(dir_.path() + "/limit.xml", "<a/>" + std::string(4 * 1024 * 1024 - 4, ' '));
+  WriteFileBytes(dir_.path() + "/over.xml", "<a/>" + std::string(4 * 1024 * 1024 - 3, ' '));
   WriteFileBytes(dir_.path() + "/bad.xml", "<a");
   ExpectLoadMessages({
       {L"main.xml", L""},

@@ -263,10 +263,11 @@ TEST_F(ZipReaderTest, ExtendedTimeOverridesTheDosTime) {
   ZIPENTRY entry;
   ASSERT_EQ(FindZipItem(zip, L"t", false, nullptr, &entry), ZR_OK);
   uint64_t mtime = (uint64_t{entry.mtime.dwHighDateTime} << 32) | entry.mtime.dwLowDateTime;
-  EXPECT_EQ(mtime, uint64_t{1700000000} * 10000000 + 116444736000000000ULL);
+  // 2023-11-14 22:13:20 UTC in 100-nanosecond steps since 1601.
+  EXPECT_EQ(mtime, 133444736000000000ULL);
   uint64_t atime = (uint64_t{entry.atime.dwHighDateTime} << 32) | entry.atime.dwLowDateTime;
   EXPECT_NE(atime, mtime);  // from the MS-DOS date, 2025-01-01
-  EXPECT_GT(atime, uint64_t{1735000000} * 10000000 + 116444736000000000ULL);
+  EXPECT_GT(atime, 133794736000000000ULL);
   CloseZip(zip);
 }
 
