@@ -14,13 +14,6 @@ class CContainerUI;
 class CControlUI;
 class CVerticalLayoutUI;
 
-// How far a popup's item list must scroll down (negative: up) for the item at the index to be
-// seen; 0 without a selection or such an item.
-int ComboItemScrollDelta(CComboUI* pOwner, CContainerUI* pList, int iIndex);
-// A wheel turn over a popup: moves the combo's selection when it scrolls by selection (true),
-// else scrolls the item list.
-bool ForwardComboWheel(CComboUI* pOwner, CControlUI* pList, WPARAM wParam, LPARAM lParam);
-
 // The framework's popup, and the machinery that the Skia combo's popup shares: creation over a
 // screen rectangle, the list that takes the combo's items, keys, clicks, the wheel, scrolling an
 // item into view and handing the items back when it closes. It deletes itself after its window
@@ -53,6 +46,10 @@ class CComboWnd : public CWindowWnd, public INotifyUI {
   CVerticalLayoutUI* GetLayout() const { return m_pLayout; }
 
  protected:
+  // The screen rectangle of a popup `height` pixels high: under the combo, as wide as the
+  // drop-box width or else the combo, or above the combo when it would pass the bottom of the
+  // work area of the combo's monitor, which *work receives.
+  static RECT PlaceUnderCombo(CComboUI* pOwner, int height, RECT* work);
   // Creates the popup window over rc (screen pixels) for the owner and shows it.
   void Open(CComboUI* pOwner, const RECT& rc);
   // A new list for the items: the framework's vertical layout.

@@ -6,25 +6,15 @@
 #include <wchar.h>
 
 #include <algorithm>
-#include <limits>
 
 #include "uiextension/views/skiacontrol/skia_control_instances.h"
 #include "uiextension/views/skiacontrol/skia_layer_util.h"
+#include "uiframework/control/saturate.h"
 #include "uiframework/core/dpi_scaler.h"
 
 namespace uiext {
 
 namespace {
-
-LONG ClampToLong(int64_t value) {
-  return static_cast<LONG>(std::clamp<int64_t>(value, std::numeric_limits<LONG>::min(),
-                                               std::numeric_limits<LONG>::max()));
-}
-
-HWND OwnerWindow(uifw::CComboUI* owner) {
-  uifw::CPaintManagerUI* pm = owner->GetManager();
-  return pm != nullptr ? pm->GetPaintWindow() : nullptr;
-}
 
 int ScaleBack(uifw::CPaintManagerUI* pm, int value) {
   return pm != nullptr ? DpiScale(pm, value) : value;
@@ -60,7 +50,7 @@ SIZE DropBoxOffset(uifw::CComboUI* owner) {
   const long y = *end != L'\0' ? wcstol(end + 1, nullptr, 10) : 0;
   uifw::CPaintManagerUI* pm = owner->GetManager();
   const auto scale = [pm](long value) {
-    const int v = ClampToLong(value);
+    const int v = uifw::SaturatedInt(value);
     return pm != nullptr ? pm->GetDpiScaler()->Scale(v) : v;
   };
   return SIZE{scale(x), scale(y)};
@@ -71,11 +61,8 @@ SIZE DropBoxOffset(uifw::CComboUI* owner) {
 RECT MyComboWnd::DropDownRect(uifw::CComboUI* owner) {
   const SIZE drop = owner->GetDropBoxSize();
   const RECT& combo = owner->GetPos();
-  RECT rc = combo;
-  rc.top = combo.bottom;
-  rc.bottom = ClampToLong(int64_t{combo.bottom} + drop.cy);
-  if (drop.cx > 0) rc.right = ClampToLong(int64_t{rc.left} + drop.cx);
-  const SIZE available = {rc.right - rc.left, rc.bottom - rc.top};
+  const SIZE available = {
+      drop.cx > 0 ? drop.cx : uifw::SaturatedInt(int64_t{combo.right} - combo.left), drop.cy};
 
   // The height is reckoned in markup units, like the drop-box size, and placed in pixels.
   uifw::CPaintManagerUI* pm = owner->GetManager();
@@ -83,21 +70,8 @@ RECT MyComboWnd::DropDownRect(uifw::CComboUI* owner) {
   const int height_units =
       static_cast<int>(std::min<int64_t>(content, std::max<int64_t>(drop.cy, 0)));
   const int height = pm != nullptr ? pm->GetDpiScaler()->Scale(height_units) : height_units;
-  rc.bottom = ClampToLong(int64_t{rc.top} + height);
-
-  HWND owner_window = OwnerWindow(owner);
-  ::MapWindowPoints(owner_window, HWND_DESKTOP, reinterpret_cast<LPPOINT>(&rc), 2);
-  // The work area of the monitor that shows the combo.
-  MONITORINFO monitor = {};
-  monitor.cbSize = sizeof(monitor);
-  ::GetMonitorInfoW(::MonitorFromWindow(owner_window, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  if (rc.bottom > monitor.rcWork.bottom) {
-    rc = combo;
-    if (drop.cx > 0) rc.right = ClampToLong(int64_t{rc.left} + drop.cx);
-    rc.bottom = combo.top;
-    rc.top = ClampToLong(int64_t{combo.top} - height);
-    ::MapWindowPoints(owner_window, HWND_DESKTOP, reinterpret_cast<LPPOINT>(&rc), 2);
-  }
+  RECT work;
+  RECT rc = PlaceUnderCombo(owner, height, &work);
   const SIZE offset = DropBoxOffset(owner);
   ::OffsetRect(&rc, offset.cx, offset.cy);
   return rc;
