@@ -72,8 +72,12 @@ void RegisterField(const char* class_name, Field field, FieldBinding binding);
 template <typename T>
 T RegisterObjectField(const char* class_name, const char* key, uint32_t offset);
 
-// The offset of a member of `object`, for RegisterObjectField.
-uint32_t MemberOffset(const Object* object, const void* member);
+// The offset of a member of `object`, for RegisterObjectField. Only addresses are compared: the
+// member may still be uninitialised.
+inline uint32_t MemberOffset(const Object* object, void* member) {
+  return static_cast<uint32_t>(static_cast<char*>(member) -
+                               reinterpret_cast<const char*>(object));
+}
 
 // Copies, taken under the registry lock.
 std::list<Field> GetFieldList(const std::string& class_name);

@@ -173,11 +173,6 @@ std::wstring RegisterObjectField<std::wstring>(const char* class_name, const cha
                                           MakeStringBinding<std::wstring>());
 }
 
-uint32_t MemberOffset(const Object* object, const void* member) {
-  return static_cast<uint32_t>(static_cast<const char*>(member) -
-                               reinterpret_cast<const char*>(object));
-}
-
 std::list<Field> GetFieldList(const std::string& class_name) {
   Registries& registries = GetRegistries();
   std::lock_guard<std::recursive_mutex> hold(registries.lock);
@@ -204,7 +199,7 @@ bool Object::FromValue(const Value* value, std::string& key_path, std::string* e
   const std::list<Field> fields = GetFieldList(GetClassName());
   const std::list<FieldBinding> bindings = GetBindingList(GetClassName());
   if (fields.empty()) return false;
-  if (!value) {
+  if (!value || value->IsType(Value::TYPE_NULL)) {
     SetError(error, "Root can't be null.");
     return false;
   }
