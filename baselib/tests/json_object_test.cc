@@ -17,7 +17,8 @@ class Banner : public Object {
 
   int id = RegisterObjectField<int>(kClassName, "id", MemberOffset(this, &id));
   double score = RegisterObjectField<double>(kClassName, "score", MemberOffset(this, &score));
-  std::string name = RegisterObjectField<std::string>(kClassName, "name", MemberOffset(this, &name));
+  std::string name =
+      RegisterObjectField<std::string>(kClassName, "name", MemberOffset(this, &name));
   std::wstring title =
       RegisterObjectField<std::wstring>(kClassName, "info.title", MemberOffset(this, &title));
   // A second registration of a key changes nothing.
@@ -38,14 +39,14 @@ TEST(JsonObjectTest, FieldTypeNamesAndCompatibility) {
     int value_type;
     std::vector<int> accepted;
   } cases[] = {
-      {Value::TYPE_NULL, {}},         {Value::TYPE_BOOLEAN, {7}},    {Value::TYPE_INTEGER, {0, 10}},
-      {Value::TYPE_DOUBLE, {2}},      {Value::TYPE_STRING, {5, 6}},  {Value::TYPE_BINARY, {0, 2}},
-      {Value::TYPE_DICTIONARY, {8}},  {Value::TYPE_LIST, {}},        {Value::TYPE_INTEGER64, {10}},
+      {Value::TYPE_NULL, {}},        {Value::TYPE_BOOLEAN, {7}},   {Value::TYPE_INTEGER, {0, 10}},
+      {Value::TYPE_DOUBLE, {2}},     {Value::TYPE_STRING, {5, 6}}, {Value::TYPE_BINARY, {0, 2}},
+      {Value::TYPE_DICTIONARY, {8}}, {Value::TYPE_LIST, {}},       {Value::TYPE_INTEGER64, {10}},
   };
   for (const Case& c : cases) {
     for (int field_type = 0; field_type <= 10; ++field_type) {
-      const bool accepted = std::find(c.accepted.begin(), c.accepted.end(), field_type) !=
-                            c.accepted.end();
+      const bool accepted =
+          std::find(c.accepted.begin(), c.accepted.end(), field_type) != c.accepted.end();
       EXPECT_EQ(accepted, IsValueTypeCompatible(c.value_type, field_type))
           << c.value_type << " " << field_type;
       EXPECT_EQ(!accepted, IsValueTypeMismatch(c.value_type, field_type));
@@ -205,8 +206,8 @@ TEST(JsonObjectTest, ListModesAndRequiredKeys) {
   // A failing reader fails the read without a text; a converter's result is not consulted.
   Tagged reader_fails;
   std::string text = "untouched";
-  EXPECT_TRUE(reader_fails.FromString("{\"strict\": [1], \"any\": \"fail\", \"must\": \"m\"}",
-                                      &text));
+  EXPECT_TRUE(
+      reader_fails.FromString("{\"strict\": [1], \"any\": \"fail\", \"must\": \"m\"}", &text));
   EXPECT_FALSE(reader_fails.FromString("{\"strict\": [1], \"must\": \"fail\"}", &text));
   EXPECT_EQ("untouched", text);
 }

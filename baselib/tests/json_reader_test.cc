@@ -19,8 +19,7 @@ struct ReadResult {
 
 ReadResult ReadJson(const std::string& json, int options = JSON_PARSE_RFC) {
   ReadResult result;
-  result.value.reset(
-      JSONReader::ReadAndReturnError(json, options, &result.code, &result.message));
+  result.value.reset(JSONReader::ReadAndReturnError(json, options, &result.code, &result.message));
   return result;
 }
 
@@ -88,9 +87,12 @@ TEST(JSONReaderTest, NumberKinds) {
     const char* json;
     Value::Type type;
   } cases[] = {
-      {"1", Value::TYPE_INTEGER},           {"-2147483648", Value::TYPE_INTEGER},
-      {"2147483648", Value::TYPE_INTEGER64}, {"-2147483649", Value::TYPE_INTEGER64},
-      {"9223372036854775808", Value::TYPE_DOUBLE}, {"1.0", Value::TYPE_DOUBLE},
+      {"1", Value::TYPE_INTEGER},
+      {"-2147483648", Value::TYPE_INTEGER},
+      {"2147483648", Value::TYPE_INTEGER64},
+      {"-2147483649", Value::TYPE_INTEGER64},
+      {"9223372036854775808", Value::TYPE_DOUBLE},
+      {"1.0", Value::TYPE_DOUBLE},
       {"1e2", Value::TYPE_DOUBLE},
   };
   for (const Case& c : cases) {
@@ -146,10 +148,8 @@ TEST(JSONReaderTest, ErrorsWithCodeAndPosition) {
       {"\"\\x4", 0, JSONReader::JSON_INVALID_ESCAPE,
        "Line: 1, column: 3, Invalid escape sequence."},
       {"\"\\ud83d\"", 0, JSONReader::JSON_SYNTAX_ERROR, "Line: 1, column: 1, Syntax error."},
-      {"\"\\ude00\\ud83d\"", 0, JSONReader::JSON_SYNTAX_ERROR,
-       "Line: 1, column: 1, Syntax error."},
-      {"\"\\ud83d\\u0041\"", 0, JSONReader::JSON_SYNTAX_ERROR,
-       "Line: 1, column: 1, Syntax error."},
+      {"\"\\ude00\\ud83d\"", 0, JSONReader::JSON_SYNTAX_ERROR, "Line: 1, column: 1, Syntax error."},
+      {"\"\\ud83d\\u0041\"", 0, JSONReader::JSON_SYNTAX_ERROR, "Line: 1, column: 1, Syntax error."},
       {"01", 0, JSONReader::JSON_SYNTAX_ERROR, "Line: 1, column: 1, Syntax error."},
       {"1.", 0, JSONReader::JSON_SYNTAX_ERROR, "Line: 1, column: 1, Syntax error."},
       {"-", 0, JSONReader::JSON_SYNTAX_ERROR, "Line: 1, column: 1, Syntax error."},

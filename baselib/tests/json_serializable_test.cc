@@ -51,8 +51,8 @@ struct Record : JsonSerializable {
 };
 
 TEST(JsonSerializableTest, FieldKindNames) {
-  const char* const names[] = {"Null",  "Boolean", "Integer", "Double",  "String",   "Binary",
-                               "Dictionary", "List", "Value", "WString", "Integer64"};
+  const char* const names[] = {"Null",       "Boolean", "Integer", "Double",  "String",   "Binary",
+                               "Dictionary", "List",    "Value",   "WString", "Integer64"};
   for (int kind = 0; kind <= 10; ++kind) EXPECT_STREQ(names[kind], FieldKindName(kind));
   EXPECT_STREQ("Unknown", FieldKindName(11));
 }
@@ -159,9 +159,9 @@ TEST(JsonSerializableTest, NullsAndMissingKeys) {
 
 TEST(JsonSerializableTest, StopsAtTheFirstFailureAndKeepsWhatWasRead) {
   Record record;
-  EXPECT_FALSE(record.FromJson(
-      "{\"big\": 7, \"count\": \"x\", \"text\": \"never\","
-      " \"accounts\": [{\"name\": \"a\"}, {\"level\": 1}]}"));
+  EXPECT_FALSE(
+      record.FromJson("{\"big\": 7, \"count\": \"x\", \"text\": \"never\","
+                      " \"accounts\": [{\"name\": \"a\"}, {\"level\": 1}]}"));
   EXPECT_EQ(7, record.big);  // "big" sorts before "count"
   EXPECT_EQ("unset", record.text);
   EXPECT_TRUE(record.accounts.empty());  // basic fields come first and failed
@@ -197,7 +197,8 @@ TEST(JsonSerializableTest, NestedRecords) {
 }
 
 TEST(JsonSerializableTest, RecordWithoutFields) {
-  struct Empty : JsonSerializable {} empty;
+  struct Empty : JsonSerializable {
+  } empty;
   EXPECT_TRUE(empty.FromJson("{\"a\": [1, 2]}"));
   EXPECT_EQ("{}", empty.ToJson());
   EXPECT_EQ("", empty.GetParseError());

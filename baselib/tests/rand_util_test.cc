@@ -15,7 +15,12 @@ TEST(RandUtilTest, RandIntStaysInRange) {
   struct Case {
     int min;
     int max;
-  } cases[] = {{0, 0}, {5, 5}, {-3, 3}, {0, 1}, {INT_MIN, INT_MIN + 2}, {INT_MAX - 2, INT_MAX},
+  } cases[] = {{0, 0},
+               {5, 5},
+               {-3, 3},
+               {0, 1},
+               {INT_MIN, INT_MIN + 2},
+               {INT_MAX - 2, INT_MAX},
                {INT_MIN, INT_MAX}};
   for (const Case& c : cases) {
     for (int i = 0; i < 1000; ++i) {

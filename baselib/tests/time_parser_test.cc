@@ -106,17 +106,13 @@ TEST(TimeParserTest, FailuresLeaveTheResult) {
   std::string many;
   for (int i = 0; i < 1100; ++i) many += "x ";
   EXPECT_EQ(-1, ParseTimeString((many + "Nov 15 1994").c_str(), true, &result));
-  EXPECT_EQ(0, ParseTimeString(("Nov 15 1994 " + std::string(100000, 'x')).c_str(), true,
-                               &result));
+  EXPECT_EQ(0, ParseTimeString(("Nov 15 1994 " + std::string(100000, 'x')).c_str(), true, &result));
 }
 
 TEST(TimeParserTest, HugeFieldsNeverOverflow) {
   const char* const texts[] = {
-      "Dec 31 32767 23:59:59 -1259",
-      "Dec 31 32767 99:99:99 GMT",
-      "Jan 1 1 00:00 +1259",
-      "99999999999999999999 Nov 15 1994",
-      "Nov 15 99999 GMT",
+      "Dec 31 32767 23:59:59 -1259",      "Dec 31 32767 99:99:99 GMT", "Jan 1 1 00:00 +1259",
+      "99999999999999999999 Nov 15 1994", "Nov 15 99999 GMT",
   };
   for (const char* text : texts) {
     int64_t result = 42;

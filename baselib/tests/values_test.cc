@@ -19,8 +19,8 @@ std::unique_ptr<DictionaryValue> Dictionary(
 }
 
 TEST(ValuesTest, TypeNames) {
-  const char* const expected[] = {"Unknown",    "Boolean", "Integer",  "Double", "String",
-                                  "Binary",     "Dictionary", "List", "Integer64"};
+  const char* const expected[] = {"Unknown", "Boolean",    "Integer", "Double",   "String",
+                                  "Binary",  "Dictionary", "List",    "Integer64"};
   for (int type = 0; type <= 8; ++type) EXPECT_STREQ(expected[type], ValueTypeName(type));
   EXPECT_STREQ("Unknown", ValueTypeName(9));
   EXPECT_STREQ("Unknown", ValueTypeName(-1));
@@ -233,10 +233,10 @@ TEST(ValuesTest, MergeDictionaryMergesNestedAndReplacesOthers) {
                             {"b", Value::CreateIntegerValue(3)}});
   auto source = Dictionary({{"a", Dictionary({{"x", Value::CreateIntegerValue(1)}}).release()}});
   target->MergeDictionary(source.get());
-  auto expected = Dictionary({{"a", Dictionary({{"x", Value::CreateIntegerValue(1)},
-                                                {"y", Value::CreateIntegerValue(2)}})
-                                        .release()},
-                              {"b", Value::CreateIntegerValue(3)}});
+  auto expected = Dictionary(
+      {{"a", Dictionary({{"x", Value::CreateIntegerValue(1)}, {"y", Value::CreateIntegerValue(2)}})
+                 .release()},
+       {"b", Value::CreateIntegerValue(3)}});
   EXPECT_TRUE(target->Equals(expected.get()));
 
   auto replacement = Dictionary({{"a", Value::CreateIntegerValue(5)}});

@@ -65,7 +65,8 @@ double RandDouble() { return BitsToUnitInterval(RandUint64()); }
 double BitsToUnitInterval(uint64_t bits) {
   constexpr int kBits = std::numeric_limits<double>::digits;  // 53
   const uint64_t random_bits = bits & ((UINT64_C(1) << kBits) - 1);
-  const double result = static_cast<double>(random_bits) / static_cast<double>(UINT64_C(1) << kBits);
+  const double result =
+      static_cast<double>(random_bits) / static_cast<double>(UINT64_C(1) << kBits);
   DCHECK(result >= 0.0);
   DCHECK(result < 1.0);
   return result;

@@ -94,11 +94,9 @@ bool Value::Equals(const Value* a, const Value* b) {
 
 // FundamentalValue -------------------------------------------------------------------------------
 
-FundamentalValue::FundamentalValue(bool in_value)
-    : Value(TYPE_BOOLEAN), boolean_value_(in_value) {}
+FundamentalValue::FundamentalValue(bool in_value) : Value(TYPE_BOOLEAN), boolean_value_(in_value) {}
 
-FundamentalValue::FundamentalValue(int in_value)
-    : Value(TYPE_INTEGER), integer_value_(in_value) {}
+FundamentalValue::FundamentalValue(int in_value) : Value(TYPE_INTEGER), integer_value_(in_value) {}
 
 FundamentalValue::FundamentalValue(int64_t in_value)
     : Value(TYPE_INTEGER64), integer_value_(in_value) {}
@@ -219,7 +217,8 @@ Value* BinaryValue::DeepCopy() const { return CreateWithCopiedBuffer(buffer_.get
 bool BinaryValue::Equals(const Value* other) const {
   if (!other || !other->IsType(TYPE_BINARY)) return false;
   const BinaryValue* that = static_cast<const BinaryValue*>(other);
-  return that->size_ == size_ && (size_ == 0 || memcmp(that->buffer_.get(), buffer_.get(), size_) == 0);
+  return that->size_ == size_ &&
+         (size_ == 0 || memcmp(that->buffer_.get(), buffer_.get(), size_) == 0);
 }
 
 // DictionaryValue --------------------------------------------------------------------------------
@@ -301,8 +300,7 @@ bool DictionaryValue::Get(const std::string& path, const Value** out_value) cons
 }
 
 bool DictionaryValue::Get(const std::string& path, Value** out_value) {
-  return static_cast<const DictionaryValue*>(this)->Get(path,
-                                                        const_cast<const Value**>(out_value));
+  return static_cast<const DictionaryValue*>(this)->Get(path, const_cast<const Value**>(out_value));
 }
 
 bool DictionaryValue::GetBoolean(const std::string& path, bool* out_value) const {
@@ -389,8 +387,7 @@ bool DictionaryValue::GetWithoutPathExpansion(const std::string& key, Value** ou
       key, const_cast<const Value**>(out_value));
 }
 
-bool DictionaryValue::GetIntegerWithoutPathExpansion(const std::string& key,
-                                                     int* out_value) const {
+bool DictionaryValue::GetIntegerWithoutPathExpansion(const std::string& key, int* out_value) const {
   const Value* value = nullptr;
   return GetWithoutPathExpansion(key, &value) && value->GetAsInteger(out_value);
 }
@@ -493,7 +490,8 @@ bool DictionaryValue::GetAsDictionary(const DictionaryValue** out_value) const {
 
 DictionaryValue* DictionaryValue::DeepCopy() const {
   DictionaryValue* copy = new DictionaryValue;
-  for (const auto& [key, value] : dictionary_) copy->SetWithoutPathExpansion(key, value->DeepCopy());
+  for (const auto& [key, value] : dictionary_)
+    copy->SetWithoutPathExpansion(key, value->DeepCopy());
   return copy;
 }
 

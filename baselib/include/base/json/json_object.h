@@ -75,8 +75,7 @@ T RegisterObjectField(const char* class_name, const char* key, uint32_t offset);
 // The offset of a member of `object`, for RegisterObjectField. Only addresses are compared: the
 // member may still be uninitialised.
 inline uint32_t MemberOffset(const Object* object, void* member) {
-  return static_cast<uint32_t>(static_cast<char*>(member) -
-                               reinterpret_cast<const char*>(object));
+  return static_cast<uint32_t>(static_cast<char*>(member) - reinterpret_cast<const char*>(object));
 }
 
 // Copies, taken under the registry lock.

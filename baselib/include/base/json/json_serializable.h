@@ -23,7 +23,7 @@ enum FieldKind : int32_t {
   FIELD_KIND_BINARY = 5,
   FIELD_KIND_DICTIONARY = 6,  // a nested record, or the element records of a record list
   FIELD_KIND_LIST = 7,
-  FIELD_KIND_VALUE = 8,       // any JSON value, held as an owned value tree
+  FIELD_KIND_VALUE = 8,  // any JSON value, held as an owned value tree
   FIELD_KIND_WSTRING = 9,
   FIELD_KIND_INTEGER64 = 10,
 };

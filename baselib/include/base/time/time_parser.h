@@ -8,16 +8,16 @@ namespace cr_base {
 
 // A broken-down time; NormalizeTime brings every field into range.
 struct ExplodedTime {
-  int32_t microseconds;    // 0-999999
-  int32_t seconds;         // 0-59
-  int32_t minutes;         // 0-59
-  int32_t hours;           // 0-23
-  int32_t day_of_month;    // 1-31
-  int32_t month;           // 0 (January) - 11
-  int16_t year;            // the full year
-  int8_t day_of_week;      // 0 (Sunday) - 6
-  int16_t day_of_year;     // 0-365
-  int32_t zone_offset;     // seconds east of UTC
+  int32_t microseconds;     // 0-999999
+  int32_t seconds;          // 0-59
+  int32_t minutes;          // 0-59
+  int32_t hours;            // 0-23
+  int32_t day_of_month;     // 1-31
+  int32_t month;            // 0 (January) - 11
+  int16_t year;             // the full year
+  int8_t day_of_week;       // 0 (Sunday) - 6
+  int16_t day_of_year;      // 0-365
+  int32_t zone_offset;      // seconds east of UTC
   int32_t daylight_offset;  // seconds
 };
 

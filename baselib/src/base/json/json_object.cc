@@ -57,8 +57,8 @@ const T* MemberAt(const Object* object, const Field* field) {
 template <typename T>
 FieldBinding MakeBinding(bool (Value::*convert)(T*) const) {
   FieldBinding binding;
-  binding.reader = [convert](const Field* field, Object* object, const Value* value,
-                             std::string&, std::string*) {
+  binding.reader = [convert](const Field* field, Object* object, const Value* value, std::string&,
+                             std::string*) {
     return (value->*convert)(MemberAt<T>(object, field));
   };
   binding.writer = [](const Field* field, const Object* object) -> Value* {
@@ -211,7 +211,8 @@ bool Object::FromValue(const Value* value, std::string& key_path, std::string* e
   auto binding = bindings.begin();
   for (auto field = fields.begin(); field != fields.end() && binding != bindings.end();
        ++field, ++binding) {
-    const std::string& json_key = binding->key_override.empty() ? field->key : binding->key_override;
+    const std::string& json_key =
+        binding->key_override.empty() ? field->key : binding->key_override;
     std::string full_key = key_path + json_key;
     const Value* found = nullptr;
     if (!dictionary->Get(json_key, &found) || found->IsType(Value::TYPE_NULL)) {
@@ -227,9 +228,8 @@ bool Object::FromValue(const Value* value, std::string& key_path, std::string* e
     if (found->GetAsList(&list)) {
       switch (field->list_mode) {
         case LIST_MODE_NONE:
-          SetError(error, cr_base::StringPrintf("Key: %s is %s type, not %s type",
-                                                full_key.c_str(), "List",
-                                                FieldTypeName(field->type)));
+          SetError(error, cr_base::StringPrintf("Key: %s is %s type, not %s type", full_key.c_str(),
+                                                "List", FieldTypeName(field->type)));
           break;
         case LIST_MODE_EACH:
           for (const auto& element : *list) {
@@ -293,7 +293,8 @@ DictionaryValue* Object::ToValue() const {
   auto binding = bindings.begin();
   for (auto field = fields.begin(); field != fields.end() && binding != bindings.end();
        ++field, ++binding) {
-    const std::string& json_key = binding->key_override.empty() ? field->key : binding->key_override;
+    const std::string& json_key =
+        binding->key_override.empty() ? field->key : binding->key_override;
     dictionary->Set(json_key, binding->writer(&*field, this));
   }
   return dictionary;
@@ -329,7 +330,8 @@ bool Object::ChangeFieldKey(const char* class_name, const std::string& key,
   auto binding = bindings.begin();
   for (auto field = fields.begin(); field != fields.end() && binding != bindings.end();
        ++field, ++binding) {
-    const std::string& json_key = binding->key_override.empty() ? field->key : binding->key_override;
+    const std::string& json_key =
+        binding->key_override.empty() ? field->key : binding->key_override;
     if (json_key == key) {
       binding->key_override = new_key;
       return true;

@@ -27,7 +27,7 @@ enum TokenKind {
   BOOL_TRUE,
   BOOL_FALSE,
   NULL_TOKEN,
-  LIST_SEPARATOR,    // ,
+  LIST_SEPARATOR,         // ,
   OBJECT_PAIR_SEPARATOR,  // :
   END_OF_INPUT,
   INVALID_TOKEN,
@@ -174,8 +174,15 @@ class JSONReader::Parser {
         const char* escape = p + 1;
         if (escape >= end_) break;
         switch (*escape) {
-          case '"': case '/': case '\\': case 'b': case 'f':
-          case 'n': case 'r': case 't': case 'v':
+          case '"':
+          case '/':
+          case '\\':
+          case 'b':
+          case 'f':
+          case 'n':
+          case 'r':
+          case 't':
+          case 'v':
             p = escape + 1;
             break;
           case 'x':
@@ -342,12 +349,24 @@ class JSONReader::Parser {
       const char escape = p[1];
       p += 2;
       switch (escape) {
-        case 'b': decoded.push_back('\b'); break;
-        case 'f': decoded.push_back('\f'); break;
-        case 'n': decoded.push_back('\n'); break;
-        case 'r': decoded.push_back('\r'); break;
-        case 't': decoded.push_back('\t'); break;
-        case 'v': decoded.push_back('\v'); break;
+        case 'b':
+          decoded.push_back('\b');
+          break;
+        case 'f':
+          decoded.push_back('\f');
+          break;
+        case 'n':
+          decoded.push_back('\n');
+          break;
+        case 'r':
+          decoded.push_back('\r');
+          break;
+        case 't':
+          decoded.push_back('\t');
+          break;
+        case 'v':
+          decoded.push_back('\v');
+          break;
         case 'x': {
           int byte = 0;
           HexStringToInt(StringPiece(p, 2), &byte);
@@ -459,7 +478,8 @@ std::string JSONReader::ErrorMessageForCode(int error_code) {
 }
 
 std::string JSONReader::FormatErrorMessage(int line, int column, const std::string& description) {
-  if (line || column) return StringPrintf("Line: %i, column: %i, %s", line, column, description.c_str());
+  if (line || column)
+    return StringPrintf("Line: %i, column: %i, %s", line, column, description.c_str());
   return description;
 }
 

@@ -105,9 +105,9 @@ void AppendPlainElements(const void* member, FieldKind kind, ListValue* list) {
 }  // namespace
 
 const char* FieldKindName(int kind) {
-  static const char* const kNames[] = {"Null",       "Boolean", "Integer", "Double",
-                                       "String",     "Binary",  "Dictionary", "List",
-                                       "Value",      "WString", "Integer64"};
+  static const char* const kNames[] = {"Null",   "Boolean", "Integer",    "Double",
+                                       "String", "Binary",  "Dictionary", "List",
+                                       "Value",  "WString", "Integer64"};
   if (kind < 0 || kind >= static_cast<int>(std::size(kNames))) return "Unknown";
   return kNames[kind];
 }
@@ -121,8 +121,8 @@ void JsonSerializable::AddBasicField(const std::string& key, FieldKind kind, voi
                 << "\xD2\xD1\xBE\xAD\xB1\xBB\xD7\xA2\xB2\xE1\xB9\xFD\xC1\xCB";
 }
 
-void JsonSerializable::RegisterValueField(const std::string& key,
-                                          std::unique_ptr<Value>* member, bool required) {
+void JsonSerializable::RegisterValueField(const std::string& key, std::unique_ptr<Value>* member,
+                                          bool required) {
   AddBasicField(key, FIELD_KIND_VALUE, member, required);
 }
 
@@ -286,9 +286,7 @@ ListValue* JsonSerializable::ListFieldToValue(const ListFieldInfo& field) const 
       AppendPlainElements<std::string>(field.member, field.kind, list.get());
       break;
     case FIELD_KIND_DICTIONARY:
-      field.for_each([&list](const JsonSerializable& element) {
-        list->Append(element.ToValue());
-      });
+      field.for_each([&list](const JsonSerializable& element) { list->Append(element.ToValue()); });
       break;
     default:
       return nullptr;

@@ -133,9 +133,9 @@ struct Zone {
 };
 
 constexpr Zone kZones[] = {
-    {"pst", -480, 0}, {"pdt", -480, 60}, {"mst", -420, 0}, {"mdt", -420, 60}, {"cst", -360, 0},
-    {"cdt", -360, 60}, {"est", -300, 0}, {"edt", -300, 60}, {"ast", -240, 0}, {"nst", -210, 0},
-    {"gmt", 0, 0},    {"bst", 0, 60},   {"met", 60, 0},   {"eet", 120, 0},  {"jst", 540, 0},
+    {"pst", -480, 0},  {"pdt", -480, 60}, {"mst", -420, 0},  {"mdt", -420, 60}, {"cst", -360, 0},
+    {"cdt", -360, 60}, {"est", -300, 0},  {"edt", -300, 60}, {"ast", -240, 0},  {"nst", -210, 0},
+    {"gmt", 0, 0},     {"bst", 0, 60},    {"met", 60, 0},    {"eet", 120, 0},   {"jst", 540, 0},
 };
 constexpr int kGmtZone = 10;
 constexpr int kNoZone = -1;
@@ -177,8 +177,7 @@ class TimeTokens {
       while (true) {
         while (IsSeparator(*rest)) ++rest;
         // A dash before a word, or after a word while no year is known, only separates.
-        if (*rest == '-' &&
-            ((rest > text_ && IsLetter(rest[-1]) && !year_) || !IsDigit(rest[1]))) {
+        if (*rest == '-' && ((rest > text_ && IsLetter(rest[-1]) && !year_) || !IsDigit(rest[1]))) {
           ++rest;
           continue;
         }
@@ -365,7 +364,7 @@ class TimeTokens {
   const char* const text_;
   std::optional<int> month_;  // 0-11, or -1 for the December before
   std::optional<int> day_of_week_;
-  int zone_ = kNoZone;  // index into kZones
+  int zone_ = kNoZone;              // index into kZones
   std::optional<int> zone_offset_;  // minutes
   std::optional<int> day_;
   std::optional<int> year_;
@@ -387,8 +386,8 @@ int LocalOffsetAtEpoch() {
 TimeParameters GMTParameters(const ExplodedTime*) { return TimeParameters{0, 0}; }
 
 bool NormalizeTime(ExplodedTime* time, TimeParametersFunction parameters) {
-  WideTime t{time->microseconds, time->seconds, time->minutes, time->hours, time->day_of_month,
-             time->month, time->year};
+  WideTime t{time->microseconds, time->seconds, time->minutes, time->hours,
+             time->day_of_month, time->month,   time->year};
   t.seconds -= static_cast<int64_t>(time->zone_offset) + time->daylight_offset;
   time->zone_offset = 0;
   time->daylight_offset = 0;
@@ -404,9 +403,9 @@ bool NormalizeTime(ExplodedTime* time, TimeParametersFunction parameters) {
 }
 
 int64_t ImplodeTime(const ExplodedTime* time) {
-  Time::Exploded exploded{time->year,         time->month + 1, time->day_of_week,
-                          time->day_of_month, time->hours,     time->minutes,
-                          time->seconds,      time->microseconds / 1000};
+  Time::Exploded exploded{
+      time->year,  time->month + 1, time->day_of_week, time->day_of_month,
+      time->hours, time->minutes,   time->seconds,     time->microseconds / 1000};
   // The conversion refuses fields outside the calendar, and years outside 1601 to 30827.
   const Time utc = Time::FromUTCExploded(exploded);
   if (utc.is_null()) return 0;
