@@ -3,6 +3,7 @@
 #include "uiextension/views/skiacontrol/skia_text_painter.h"
 
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <string.h>
 
 #include <algorithm>
@@ -284,6 +285,29 @@ TEST_F(SkiaTextPainterTest, OtherInstancesPaintThroughTheirBaseWithGdiplusText) 
 namespace uiext {
 namespace {
 
+// The text's fill (blue) and outline (red) pixels, and where anything at all was drawn.
+struct TextInk {
+  int blue = 0;
+  int red = 0;
+  int left = INT_MAX;
+  int top = INT_MAX;
+};
+
+TextInk CountTextInk(const RenderedPixels& pixels) {
+  TextInk ink;
+  for (int y = 0; y < pixels.height(); ++y) {
+    for (int x = 0; x < pixels.width(); ++x) {
+      const DWORD p = pixels.At(x, y);
+      if (p == 0) continue;
+      ink.left = std::min(ink.left, x);
+      ink.top = std::min(ink.top, y);
+      if (p == kBlue) ++ink.blue;
+      if (AlphaOf(p) > 200 && RedOf(p) > 200 && BlueOf(p) < 60) ++ink.red;
+    }
+  }
+  return ink;
+}
+
 // Through the render step, where the control's text slot chooses the painter.
 TEST(SkiaTextSlotRenderTest, LabelTextIsDrawnByTheChosenPainter) {
   struct Case {
@@ -305,18 +329,9 @@ TEST(SkiaTextSlotRenderTest, LabelTextIsDrawnByTheChosenPainter) {
                        .c_str(),
                    120, 60),
         nullptr);
-    const RenderedPixels pixels = tree.Render();
-    int blue = 0;
-    int red = 0;
-    for (int y = 0; y < pixels.height(); ++y) {
-      for (int x = 0; x < pixels.width(); ++x) {
-        const DWORD p = pixels.At(x, y);
-        if (p == kBlue) ++blue;
-        if (AlphaOf(p) > 200 && RedOf(p) > 200 && BlueOf(p) < 60) ++red;
-      }
-    }
-    EXPECT_GT(blue, 20) << c.flags;
-    EXPECT_EQ(red > 0, c.outline) << c.flags;
+    const TextInk ink = CountTextInk(tree.Render());
+    EXPECT_GT(ink.blue, 20) << c.flags;
+    EXPECT_EQ(ink.red > 0, c.outline) << c.flags;
   }
 }
 
@@ -330,21 +345,11 @@ TEST(SkiaTextSlotRenderTest, OutlinedTextFarFromTheOriginKeepsEveryGlyph) {
                        L"textbordercolor=\"#FFFF0000\"/></VerticalLayout></HorizontalLayout>",
                        500, 350),
             nullptr);
-  const RenderedPixels pixels = tree.Render();
-  int blue = 0;
-  int red = 0;
-  for (int y = 0; y < pixels.height(); ++y) {
-    for (int x = 0; x < pixels.width(); ++x) {
-      const DWORD p = pixels.At(x, y);
-      if (p == 0) continue;
-      EXPECT_GE(x, 298);
-      EXPECT_GE(y, 248);
-      if (p == kBlue) ++blue;
-      if (AlphaOf(p) > 200 && RedOf(p) > 200 && BlueOf(p) < 60) ++red;
-    }
-  }
-  EXPECT_GT(blue, 100);
-  EXPECT_GT(red, 50);
+  const TextInk ink = CountTextInk(tree.Render());
+  EXPECT_GE(ink.left, 298);
+  EXPECT_GE(ink.top, 248);
+  EXPECT_GT(ink.blue, 100);
+  EXPECT_GT(ink.red, 50);
 }
 
 }  // namespace
