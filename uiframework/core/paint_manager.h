@@ -392,6 +392,8 @@ class CPaintManagerUI : public CIDropTarget {
   CUIStringPtrMap& ImageTableFor(bool shared);
   // Fills the metrics of an entry not measured yet, through the paint DC.
   void MeasureFont(FontEntry* entry);
+  // The entry with a font at the current scale (made again after a DPI change), measured.
+  FontEntry* UsableFont(FontEntry* entry);
   // Inserts an image under a key, freeing an entry of the same key; null when insert fails.
   const ImageEntry* StoreImage(CUIStringPtrMap& table, LPCTSTR key,
                                std::unique_ptr<ImageEntry> entry);

@@ -127,7 +127,7 @@ HFONT CPaintManagerUI::GetFont(LPCTSTR font_name, int size, bool bold, bool unde
              candidate->iSize == size && candidate->bBold == bold &&
              candidate->bUnderline == underline && candidate->bItalic == italic;
     }));
-    if (entry != nullptr) return entry->hFont;
+    if (entry != nullptr) return UsableFont(entry)->hFont;
   }
   return nullptr;
 }
@@ -142,6 +142,11 @@ FontEntry* CPaintManagerUI::GetFontInfo(int id) {
     }
   }
   if (entry == nullptr) return GetDefaultFontInfo();
+  return UsableFont(entry);
+}
+
+FontEntry* CPaintManagerUI::UsableFont(FontEntry* entry) {
+  if (entry->hFont == nullptr) RebuildFont(entry);
   MeasureFont(entry);
   return entry;
 }
@@ -149,7 +154,7 @@ FontEntry* CPaintManagerUI::GetFontInfo(int id) {
 FontEntry* CPaintManagerUI::GetFontInfo(HFONT font) {
   for (CUIStringPtrMap* table : {&m_ResInfo.CustomFonts, &SharedResources().CustomFonts}) {
     auto* entry = static_cast<FontEntry*>(table->FindIf([font](LPCTSTR, LPVOID data) {
-      return data != nullptr && static_cast<FontEntry*>(data)->hFont == font;
+      return data != nullptr && font != nullptr && static_cast<FontEntry*>(data)->hFont == font;
     }));
     if (entry != nullptr) {
       MeasureFont(entry);
@@ -230,7 +235,15 @@ void CPaintManagerUI::ResetDpiAssets() {
   RemoveAllImages(false);
   ResourceSet& shared = SharedResources();
   for (CUIStringPtrMap* table : {&m_ResInfo.CustomFonts, &shared.CustomFonts}) {
-    table->ForEach([this](LPCTSTR, LPVOID data) { RebuildFont(static_cast<FontEntry*>(data)); });
+    // Each font is made again at the new scale when it is next asked for, so that a window of
+    // many fonts pays only for those it draws with.
+    table->ForEach([](LPCTSTR, LPVOID data) {
+      auto* entry = static_cast<FontEntry*>(data);
+      if (entry == nullptr) return;
+      if (entry->hFont != nullptr) DeleteObject(entry->hFont);
+      entry->hFont = nullptr;
+      entry->tm = {};
+    });
   }
   // A default entry without a face stands for the shared default and holds no font.
   for (FontEntry* entry : {&m_ResInfo.DefaultFontInfo, &shared.DefaultFontInfo}) {
