@@ -78,7 +78,7 @@ std::vector<HostileDocument> Documents() {
                      }),
               "<Label style=\"s99999\"/>"),
        2000, true},
-      {"100000 <Image> (links to one file)",
+      {"100000 <Image> (one file, linked)",
        Window(
            Repeat(n,
                   [](int i) { return cr_base::StringPrintf("<Image name=\"img/%d.png\"/>", i); }),
@@ -120,7 +120,7 @@ bool WriteFiles(const std::string& folder) {
   const std::string first = images + "/0.png";
   if (stbi_write_png(first.c_str(), 1, 1, 4, pixel, 4) == 0) return false;
   for (int i = 1; i < 100000; ++i) {
-    if (link(first.c_str(), (images + "/" + std::to_string(i) + ".png").c_str()) != 0) return false;
+    if (symlink("0.png", (images + "/" + std::to_string(i) + ".png").c_str()) != 0) return false;
   }
   return true;
 }
