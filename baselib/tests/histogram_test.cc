@@ -325,6 +325,18 @@ TEST_F(HistogramSerialisationTest, MalformedInfoFails) {
     EXPECT_FALSE(Histogram::DeserializeHistogramInfo(bytes)) << c.name;
   }
   EXPECT_EQ(CountsOf(*histogram)[4], 1);
+
+  // Any single corrupted byte is refused or merges (a changed sum or flag is still well formed)
+  // into buckets of the same layout.
+  for (size_t at = 0; at < info.size(); ++at) {
+    for (const unsigned char flip : {0x01, 0x80, 0xFF}) {
+      std::string corrupted = info;
+      corrupted[at] = static_cast<char>(corrupted[at] ^ flip);
+      Histogram::DeserializeHistogramInfo(corrupted);
+    }
+  }
+  EXPECT_EQ(histogram->bucket_count(), 11u);
+  EXPECT_TRUE(histogram->HasValidRangeChecksum());
 }
 
 }  // namespace
