@@ -20,7 +20,7 @@ class CustomHistogram : public Histogram {
   static std::vector<Sample> ArrayToCustomRanges(const Sample* values, size_t num_values);
 
  protected:
-  CustomHistogram(const std::string& name, const std::vector<Sample>& custom_ranges);
+  CustomHistogram(const std::string& name, Sample minimum, Sample maximum, size_t bucket_count);
 
   bool SerializeRanges(Pickle* pickle) const override;
   double GetBucketSize(Count current, size_t index) const override;

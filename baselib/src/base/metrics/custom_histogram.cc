@@ -21,26 +21,19 @@ std::vector<Histogram::Sample> SortedBoundaries(std::vector<Histogram::Sample> r
 
 }  // namespace
 
-namespace {
-
-Histogram::Sample ClampedMinimum(Histogram::Sample minimum) { return minimum < 1 ? 1 : minimum; }
-
-Histogram::Sample ClampedMaximum(Histogram::Sample maximum) {
-  return maximum >= Histogram::kSampleType_MAX ? Histogram::kSampleType_MAX - 1 : maximum;
-}
-
-}  // namespace
-
-CustomHistogram::CustomHistogram(const std::string& name, const std::vector<Sample>& custom_ranges)
-    : Histogram(name, ClampedMinimum(custom_ranges[1]), ClampedMaximum(custom_ranges.back()),
-                custom_ranges.size()) {}
+CustomHistogram::CustomHistogram(const std::string& name, Sample minimum, Sample maximum,
+                                 size_t bucket_count)
+    : Histogram(name, minimum, maximum, bucket_count) {}
 
 Histogram* CustomHistogram::FactoryGet(const std::string& name,
                                        const std::vector<Sample>& custom_ranges, int32_t flags) {
   Histogram* histogram = nullptr;
   if (StatisticsRecorder::FindHistogram(name, &histogram)) return histogram;
   const std::vector<Sample> ranges = SortedBoundaries(custom_ranges);
-  auto* custom = new CustomHistogram(name, ranges);
+  Sample minimum = ranges[1];
+  Sample maximum = ranges.back();
+  ClampArguments(&minimum, &maximum);
+  auto* custom = new CustomHistogram(name, minimum, maximum, ranges.size());
   custom->InitializedCustomBucketRange(ranges);
   return Register(custom, flags);
 }
