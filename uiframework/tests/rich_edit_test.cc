@@ -292,11 +292,18 @@ TEST_F(RichEditWindowTest, HugeMarkupNumbersSaturate) {
   Open(
       L"<RichEdit name=\"r\" font=\"1\" height=\"40\" text=\"x\" "
       L"textpadding=\"-2147483648,2147483647,2147483647,-2147483648\" "
-      L"inset=\"2147483647,2147483647,2147483647,2147483647\" maxchar=\"2147483647\"/>");
-  edit_->SetPos(RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, false);
-  edit_->Move(SIZE{INT_MAX, INT_MAX}, false);
+      L"inset=\"2147483647,-2147483648,2147483647,2147483647\" maxchar=\"2147483647\" "
+      L"vscrollbar=\"true\" hscrollbar=\"true\"/>");
+  // Edges at both ends of the int range, scroll positions and ranges as large as they go.
+  edit_->GetVerticalScrollBar()->SetScrollRange(INT_MAX);
+  edit_->GetVerticalScrollBar()->SetScrollPos(INT_MAX);
+  edit_->GetHorizontalScrollBar()->SetScrollRange(INT_MAX);
+  edit_->SetPos(RECT{INT_MAX - 300, INT_MIN, INT_MAX, INT_MIN + 40}, false);
+  edit_->SetPos(RECT{INT_MIN, INT_MAX - 40, INT_MIN + 300, INT_MAX}, false);
+  edit_->Move(SIZE{0, 0}, false);
   Paint();
-  EXPECT_EQ(edit_->GetText(), L"x");
+  edit_->SetText(L"still here");
+  EXPECT_EQ(edit_->GetText(), L"still here");
 }
 
 TEST_F(RichEditWindowTest, MultiLineTipWrapsInsideThePadding) {

@@ -38,6 +38,14 @@ LRESULT CopyTerminated(const std::wstring& text, size_t capacity, LPWSTR buffer)
   return static_cast<LRESULT>(count);
 }
 
+// `rc` cut so that its width and height fit an int: text is laid out in int coordinates.
+RECT FittedBounds(const RECT& rc) {
+  RECT fitted = rc;
+  if (static_cast<long long>(rc.right) - rc.left > INT_MAX) fitted.right = rc.left + INT_MAX;
+  if (static_cast<long long>(rc.bottom) - rc.top > INT_MAX) fitted.bottom = rc.top + INT_MAX;
+  return fitted;
+}
+
 }  // namespace
 
 TextServices::TextServices(ITextHost* host) : host_(host) {
@@ -241,7 +249,8 @@ HRESULT TextServices::TxDraw(DWORD dwDrawAspect, LONG /*lindex*/, void* /*pvAspe
                              LONG /*lViewId*/) {
   if (dwDrawAspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
   if (hdcDraw == nullptr) return E_INVALIDARG;
-  RECT bounds = lprcBounds != nullptr ? *lprcBounds : ClientRect();
+  RECT bounds = FittedBounds(lprcBounds != nullptr ? *lprcBounds : ClientRect());
+  if (bounds.right <= bounds.left || bounds.bottom <= bounds.top) return S_OK;
   RECT visible;
   if (lprcUpdate != nullptr && !IntersectRect(&visible, &bounds, lprcUpdate)) return S_OK;
   TXTBACKSTYLE back = TXTBACK_TRANSPARENT;
