@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <textserv.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -371,6 +372,29 @@ TEST_F(TextServicesDrawTest, DrawsInTheHostsColourFromTheTopLeftOfTheBounds) {
   EXPECT_EQ(dib_.Pixel(11, 11) & 0xFFFFFF,
             (GetRValue(window) << 16) | (GetGValue(window) << 8) | GetBValue(window));
   EXPECT_EQ(dib_.Pixel(5, 5), 0xFFFFFFFFu);
+}
+
+TEST_F(TextServicesDrawTest, EmptyOrHugeBoundsAreSafe) {
+  Draw(L"Hello");
+  for (const RECTL bounds :
+       {RECTL{50, 50, 50, 90}, RECTL{60, 50, 10, 90}, RECTL{INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+        RECTL{INT_MAX - 5, 0, INT_MIN, 100}}) {
+    dib_.Fill(0xFFFFFFFF);
+    EXPECT_EQ(services_->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, dib_.dc(), nullptr, &bounds,
+                                nullptr, nullptr, nullptr, 0, TXTVIEW_ACTIVE),
+              S_OK);
+    EXPECT_EQ(InkCount(), 0);
+  }
+  // Nothing is drawn outside the update rectangle's reach.
+  const RECTL bounds = host_.client;
+  RECT update = {0, 0, 5, 5};
+  dib_.Fill(0xFFFFFFFF);
+  services_->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, dib_.dc(), nullptr, &bounds, nullptr,
+                    &update, nullptr, 0, TXTVIEW_ACTIVE);
+  EXPECT_EQ(InkCount(), 0);
+  EXPECT_EQ(services_->TxDraw(DVASPECT_ICON, 0, nullptr, nullptr, dib_.dc(), nullptr, &bounds,
+                              nullptr, nullptr, nullptr, 0, TXTVIEW_ACTIVE),
+            DV_E_DVASPECT);
 }
 
 TEST_F(TextServicesDrawTest, ParagraphAlignmentPlacesTheLine) {
