@@ -389,5 +389,16 @@ TEST_F(RichEditWindowTest, RichEditsKeepTheirFontsAcrossADpiChange) {
   EXPECT_EQ(DarkestInk(edit_->GetPos()), kTipColor);
 }
 
+TEST_F(RichEditWindowTest, TextGrowsWithTheWindowsDpi) {
+  Open(L"<RichEdit name=\"r\" font=\"1\" height=\"80\" text=\"Hg\"/>");
+  Paint();
+  const RECT at_96 = InkBox(edit_->GetPos());
+  window_->GetPaintManager().SetDpi(144);
+  window_->Layout(300, 200);
+  Paint();
+  const RECT at_144 = InkBox(edit_->GetPos());
+  EXPECT_GT((at_144.bottom - at_144.top) * 10, (at_96.bottom - at_96.top) * 13);
+}
+
 }  // namespace
 }  // namespace uifw
