@@ -1,13 +1,14 @@
-// CRichEditUI: the multi-line text box. Its editing and drawing belong to the platform's
-// windowless text services; this platform has none, so the control paints as a container with
-// its state images, border and tip text, and keeps its text as the control's own.
+// CRichEditUI: the multi-line text box over the platform's windowless text services.
 #include "uiframework/control/rich_edit.h"
 
+#include <cstdint>
 #include <cwchar>
 #include <new>
+#include <string>
 
 #include "uiframework/control/attribute_value.h"
 #include "uiframework/control/button.h"
+#include "uiframework/control/saturate.h"
 #include "uiframework/control/scroll_bar.h"
 #include "uiframework/core/resource_catalog.h"
 #include "uiframework/layout/size_limits.h"
@@ -20,20 +21,12 @@ namespace {
 
 // Rich-edit notification codes that reach the window as WM_NOTIFY.
 constexpr UINT kForwardedNotifications[] = {
-    0x0700,  // EN_MSGFILTER
-    0x0702,  // EN_SELCHANGE
-    0x0703,  // EN_DROPFILES
-    0x0704,  // EN_PROTECTED
-    0x0706,  // EN_STOPNOUNDO
-    0x0708,  // EN_SAVECLIPBOARD
-    0x0709,  // EN_OLEOPFAILED
-    0x070A,  // EN_OBJECTPOSITIONS
-    0x070B,  // EN_LINK
-    0x070C,  // EN_DRAGDROPDONE
+    EN_MSGFILTER,     EN_SELCHANGE,   EN_DROPFILES,       EN_PROTECTED, EN_STOPNOUNDO,
+    EN_SAVECLIPBOARD, EN_OLEOPFAILED, EN_OBJECTPOSITIONS, EN_LINK,      EN_DRAGDROPDONE,
 };
 
-// Keeps the scroll bars of the text services' style word shown when there is nothing to scroll.
-constexpr LONG kDisableNoScroll = 0x2000;
+// Wide text, as the services count and copy it.
+constexpr UINT kCodePageWide = 1200;
 
 WPARAM ThumbPosition(int position) { return MAKEWPARAM(SB_THUMBPOSITION, position); }
 
@@ -60,19 +53,124 @@ UINT CRichEditUI::GetControlFlags() const {
   return IsEnabled() ? ControlFlagTabStop | ControlFlagSetCursor : 0;
 }
 
+void CRichEditUI::DoInit() {
+  if (m_bInited) return;
+  m_bInited = true;
+  m_pTwh.reset(CTxtWinHost::Create(this, m_lTwhStyle, m_sText.GetData()));
+  if (!m_pTwh) return;
+  if (m_bTransparent) m_pTwh->SetTransparent(true);
+  SendToServices(EM_SETLANGOPTIONS, 0, 0);
+  SendToServices(EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_DROPFILES | ENM_LINK);
+  m_pTwh->ActivateInPlace();
+  if (!IsEnabled()) UpdateHostColor();
+}
+
+CUIString CRichEditUI::GetText() const {
+  if (!m_pTwh) return m_sText;
+  const long length = GetTextLength();
+  // The buffer's byte count must fit the request's 32 bits.
+  if (length <= 0 || static_cast<uint64_t>(length) >= UINT32_MAX / sizeof(WCHAR)) {
+    return CUIString();
+  }
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  GETTEXTEX request = {static_cast<DWORD>(text.size() * sizeof(WCHAR)), GT_DEFAULT, kCodePageWide,
+                       nullptr, nullptr};
+  SendToServices(EM_GETTEXTEX, reinterpret_cast<WPARAM>(&request),
+                 reinterpret_cast<LPARAM>(text.data()));
+  return CUIString(text.c_str());
+}
+
 void CRichEditUI::SetText(LPCTSTR text) {
   m_sText = text;
-  Invalidate();
+  if (!m_pTwh) {
+    Invalidate();
+    return;
+  }
+  SetSel(0, -1);
+  ReplaceSel(text, false);
 }
 
 void CRichEditUI::SetFont(int index) {
   m_iFont = index;
+  if (m_pTwh && m_pManager != nullptr) m_pTwh->SetFont(m_pManager->GetFont(index));
   Invalidate();
 }
 
 void CRichEditUI::SetTextColor(DWORD color) {
   m_dwTextColor = color;
+  if (m_pTwh) m_pTwh->SetColor(color);
   Invalidate();
+}
+
+void CRichEditUI::SetLimitText(int limit) {
+  m_iLimitText = limit;
+  if (m_pTwh) m_pTwh->LimitText(limit);
+}
+
+void CRichEditUI::SetTransparent(bool transparent) {
+  m_bTransparent = transparent;
+  if (m_pTwh) m_pTwh->SetTransparent(transparent);
+}
+
+void CRichEditUI::SetRich(bool rich) {
+  m_bRich = rich;
+  if (m_pTwh) m_pTwh->SetRichTextFlag(rich);
+}
+
+void CRichEditUI::SetEnabled(bool enable) {
+  CContainerUI::SetEnabled(enable);
+  UpdateHostColor();
+}
+
+void CRichEditUI::UpdateHostColor() {
+  if (!m_pTwh) return;
+  if (IsEnabled() || m_pManager == nullptr) {
+    m_pTwh->SetColor(m_dwTextColor);
+  } else {
+    m_pTwh->SetColor(m_pManager->GetDefaultDisabledColor());
+  }
+}
+
+LRESULT CRichEditUI::SendToServices(UINT msg, WPARAM wparam, LPARAM lparam) const {
+  LRESULT result = 0;
+  TxSendMessage(msg, wparam, lparam, &result);
+  return result;
+}
+
+void CRichEditUI::Undo() { SendToServices(EM_UNDO); }
+
+void CRichEditUI::Redo() { SendToServices(EM_REDO); }
+
+void CRichEditUI::Cut() { SendToServices(WM_CUT); }
+
+void CRichEditUI::Copy() { SendToServices(WM_COPY); }
+
+void CRichEditUI::Paste() { SendToServices(WM_PASTE); }
+
+void CRichEditUI::Clear() { SendToServices(WM_CLEAR); }
+
+void CRichEditUI::SetSelAll() { SetSel(0, -1); }
+
+bool CRichEditUI::CanUndo() const { return SendToServices(EM_CANUNDO) != 0; }
+
+bool CRichEditUI::CanRedo() const { return SendToServices(EM_CANREDO) != 0; }
+
+WORD CRichEditUI::GetSelectionType() const {
+  return static_cast<WORD>(SendToServices(EM_SELECTIONTYPE));
+}
+
+long CRichEditUI::GetTextLength(DWORD dwFlags) const {
+  GETTEXTLENGTHEX request = {dwFlags, kCodePageWide};
+  return static_cast<long>(SendToServices(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&request)));
+}
+
+void CRichEditUI::SetSel(long nStartChar, long nEndChar) {
+  CHARRANGE range = {static_cast<LONG>(nStartChar), static_cast<LONG>(nEndChar)};
+  SendToServices(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+}
+
+void CRichEditUI::ReplaceSel(LPCTSTR lpszNewText, bool bCanUndo) {
+  SendToServices(EM_REPLACESEL, bCanUndo ? TRUE : FALSE, reinterpret_cast<LPARAM>(lpszNewText));
 }
 
 void CRichEditUI::SetStyleBits(LONG bits, bool set) {
@@ -127,9 +225,20 @@ void CRichEditUI::SetTipValueColor(LPCTSTR color) {
   Invalidate();
 }
 
-HRESULT CRichEditUI::TxSendMessage(UINT /*msg*/, WPARAM /*wparam*/, LPARAM /*lparam*/,
-                                   LRESULT* /*plresult*/) const {
-  return S_FALSE;
+HRESULT CRichEditUI::TxSendMessage(UINT msg, WPARAM wparam, LPARAM lparam,
+                                   LRESULT* plresult) const {
+  if (!m_pTwh) return S_FALSE;
+  if (msg == WM_KEYDOWN && wparam == VK_RETURN) {
+    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    if (!m_bWantReturn || (ctrl && !m_bWantCtrlReturn)) {
+      if (m_pManager != nullptr) {
+        m_pManager->SendNotify(const_cast<CRichEditUI*>(this), L"return");
+      }
+      if (plresult != nullptr) *plresult = 0;
+      return S_OK;
+    }
+  }
+  return m_pTwh->GetTextServices()->TxSendMessage(msg, wparam, lparam, plresult);
 }
 
 bool CRichEditUI::OnTxViewChanged() { return true; }
@@ -158,34 +267,41 @@ LRESULT CRichEditUI::MessageHandler(UINT /*uMsg*/, WPARAM /*wParam*/, LPARAM /*l
   return 0;
 }
 
+RECT CRichEditUI::InsetArea() const { return DeflatedRect(m_rcItem, GetInset()); }
+
 void CRichEditUI::SetPos(RECT rc, bool bNeedInvalidate) {
   CControlUI::SetPos(rc, bNeedInvalidate);
-  const RECT inset = GetInset();
-  const RECT area = {m_rcItem.left + inset.left, m_rcItem.top + inset.top,
-                     m_rcItem.right - inset.right, m_rcItem.bottom - inset.bottom};
-  RECT view = area;
+  const RECT area = InsetArea();
   const bool vertical = IsShown(m_pVerticalScrollBar);
   const bool horizontal = IsShown(m_pHorizontalScrollBar);
   const int bar_width = vertical ? m_pVerticalScrollBar->GetFixedWidth() : 0;
   const int bar_height = horizontal ? m_pHorizontalScrollBar->GetFixedHeight() : 0;
+  // Sums in 64 bits: sizes and scroll ranges come from markup.
+  long long left = area.left, top = area.top, right = area.right, bottom = area.bottom;
   if (vertical) {
-    view.top -= m_pVerticalScrollBar->GetScrollPos();
-    view.bottom += m_pVerticalScrollBar->GetScrollRange();
-    view.right -= bar_width;
+    top -= m_pVerticalScrollBar->GetScrollPos();
+    bottom += m_pVerticalScrollBar->GetScrollRange();
+    right -= bar_width;
   }
   if (horizontal) {
-    view.left -= m_pHorizontalScrollBar->GetScrollPos();
-    view.right += m_pHorizontalScrollBar->GetScrollRange();
-    view.bottom -= bar_height;
+    left -= m_pHorizontalScrollBar->GetScrollPos();
+    right += m_pHorizontalScrollBar->GetScrollRange();
+    bottom -= bar_height;
   }
+  const RECT view = SaturatedRect(left, top, right, bottom);
+  if (m_pTwh) m_pTwh->SetClientRect(DeflatedRect(view, GetTextPadding()));
   // The bars stay along the edges, whatever the scroll positions.
   if (vertical) {
     m_pVerticalScrollBar->SetPos(
-        RECT{area.right - bar_width, area.top, area.right, area.bottom - bar_height}, false);
+        SaturatedRect(static_cast<long long>(area.right) - bar_width, area.top, area.right,
+                      static_cast<long long>(area.bottom) - bar_height),
+        false);
   }
   if (horizontal) {
     m_pHorizontalScrollBar->SetPos(
-        RECT{area.left, area.bottom - bar_height, area.right - bar_width, area.bottom}, false);
+        SaturatedRect(area.left, static_cast<long long>(area.bottom) - bar_height,
+                      static_cast<long long>(area.right) - bar_width, area.bottom),
+        false);
   }
   for (int i = 0; i < m_items.GetSize(); ++i) {
     CControlUI* control = GetItemAt(i);
@@ -194,10 +310,29 @@ void CRichEditUI::SetPos(RECT rc, bool bNeedInvalidate) {
       SetFloatPos(i);
       continue;
     }
-    const int cx = ClampWidth(*control, view.right - view.left);
-    const int cy = ClampHeight(*control, view.bottom - view.top);
-    control->SetPos(RECT{view.left, view.top, view.left + cx, view.top + cy}, false);
+    const int cx =
+        ClampWidth(*control, SaturatedInt(static_cast<long long>(view.right) - view.left));
+    const int cy =
+        ClampHeight(*control, SaturatedInt(static_cast<long long>(view.bottom) - view.top));
+    control->SetPos(SaturatedRect(view.left, view.top, static_cast<long long>(view.left) + cx,
+                                  static_cast<long long>(view.top) + cy),
+                    false);
   }
+}
+
+void CRichEditUI::Move(SIZE szOffset, bool bNeedInvalidate) {
+  CContainerUI::Move(szOffset, bNeedInvalidate);
+  if (!m_pTwh) return;
+  RECT client = InsetArea();
+  if (IsShown(m_pVerticalScrollBar)) {
+    client.right =
+        SaturatedInt(static_cast<long long>(client.right) - m_pVerticalScrollBar->GetFixedWidth());
+  }
+  if (IsShown(m_pHorizontalScrollBar)) {
+    client.bottom = SaturatedInt(static_cast<long long>(client.bottom) -
+                                 m_pHorizontalScrollBar->GetFixedHeight());
+  }
+  m_pTwh->SetClientRect(client);
 }
 
 void CRichEditUI::DoEvent(ControlEvent& event) {
@@ -210,14 +345,26 @@ void CRichEditUI::DoEvent(ControlEvent& event) {
     return;
   }
   switch (event.Type) {
+    case UIEVENT_SETCURSOR:
+      if (IsEnabled() && m_pTwh && ::PtInRect(&m_pTwh->GetClientRect(), event.ptMouse)) {
+        m_pTwh->DoSetCursor(event.ptMouse);
+        return;
+      }
+      break;
+    case UIEVENT_WINDOWSIZE:
+      if (m_pTwh) m_pTwh->NeedFreshCaret();
+      break;
     case UIEVENT_SETFOCUS:
-      m_bFocused = true;
+    case UIEVENT_KILLFOCUS: {
+      const bool focused = event.Type == UIEVENT_SETFOCUS;
+      if (m_pTwh) {
+        m_pTwh->ActivateInPlace();
+        TxSendMessage(focused ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0, nullptr);
+      }
+      m_bFocused = focused;
       Invalidate();
       return;
-    case UIEVENT_KILLFOCUS:
-      m_bFocused = false;
-      Invalidate();
-      return;
+    }
     case UIEVENT_TIMER:
       // The caret blink and the other timers belong to the text services.
       TxSendMessage(WM_TIMER, event.wParam, event.lParam, nullptr);
@@ -247,13 +394,13 @@ void CRichEditUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   auto ci = [pstrName](LPCTSTR name) { return CompareNoCaseAscii(pstrName, name) == 0; };
   const bool is_true = std::wcscmp(pstrValue, L"true") == 0;
   if (exact(L"vscrollbar")) {
-    if (is_true) SetStyleBits(kDisableNoScroll | WS_VSCROLL, true);
+    if (is_true) SetStyleBits(ES_DISABLENOSCROLL | WS_VSCROLL, true);
     CContainerUI::SetAttribute(pstrName, pstrValue);
   } else if (exact(L"autovscroll")) {
     if (is_true) SetStyleBits(ES_AUTOVSCROLL, true);
     CContainerUI::SetAttribute(pstrName, pstrValue);
   } else if (exact(L"hscrollbar")) {
-    if (is_true) SetStyleBits(kDisableNoScroll | WS_HSCROLL, true);
+    if (is_true) SetStyleBits(ES_DISABLENOSCROLL | WS_HSCROLL, true);
     CContainerUI::SetAttribute(pstrName, pstrValue);
   } else if (exact(L"autohscroll")) {
     if (is_true) SetStyleBits(ES_AUTOHSCROLL, true);
@@ -321,6 +468,14 @@ bool CRichEditUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl
   return true;
 }
 
+void CRichEditUI::PaintText(HDC hDC) {
+  if (!m_pTwh) return;
+  RECTL client = m_pTwh->GetClientRect();
+  RECT update = m_rcPaint;
+  m_pTwh->GetTextServices()->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, hDC, nullptr, &client,
+                                    nullptr, &update, nullptr, 0, TXTVIEW_ACTIVE);
+}
+
 void CRichEditUI::PaintTipText(HDC hDC, const RECT& rcPaint) {
   if (IsFocused() || !GetText().IsEmpty()) return;
   RECT clip_rect;
@@ -329,9 +484,7 @@ void CRichEditUI::PaintTipText(HDC hDC, const RECT& rcPaint) {
   if (tip.IsEmpty()) return;
   CClipRegion clip;
   CClipRegion::GenerateClip(hDC, clip_rect, clip);
-  const RECT padding = GetTextPadding();
-  RECT rc = {m_rcItem.left + padding.left, m_rcItem.top + padding.top,
-             m_rcItem.right - padding.right, m_rcItem.bottom - padding.bottom};
+  RECT rc = DeflatedRect(m_rcItem, GetTextPadding());
   UINT style = m_uTipValueAlign | DT_VCENTER;
   if (IsMultiLine()) style = (style & ~DT_SINGLELINE) | DT_EDITCONTROL | DT_WORDBREAK;
   CDrawEngine::DrawText(hDC, m_pManager, rc, tip.GetData(), m_dwTipValueColor, m_iFont, style);

@@ -1,10 +1,16 @@
-// Tests of CRichEditUI without text services: attributes and the style word, the stored text,
-// layout of its scroll bars, painting of background, state images, border and tip text.
+// Tests of CRichEditUI: attributes and the style word, the text through the text services and
+// its editing commands, layout of its scroll bars, painting of background, state images,
+// border, text and tip text.
 #include "uiframework/control/rich_edit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cwchar>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "uiframework/control/scroll_bar.h"
 #include "uiframework/tests/cell_bitmap.h"
@@ -77,7 +83,7 @@ TEST(RichEditTest, AttributesSetTheStyleWordAndFlags) {
   EXPECT_EQ(padding.left, 4);
   EXPECT_EQ(padding.top + padding.right + padding.bottom, 0);
 
-  // Without text services the text is the control's own.
+  // Before it joins a window there are no text services: the text is the control's own.
   edit.SetText(L"line one");
   EXPECT_EQ(edit.GetText(), L"line one");
   LRESULT result = 0;
@@ -107,6 +113,19 @@ class RichEditWindowTest : public ::testing::Test {
     canvas_.Fill(kWhite);
     edit_->Paint(canvas_.dc(), edit_->GetPos(), nullptr);
   }
+  // The box of the pixels in `rc` that are not white; empty when there are none.
+  RECT InkBox(const RECT& rc) {
+    RECT box = {rc.right, rc.bottom, rc.left, rc.top};
+    for (int y = rc.top; y < rc.bottom; ++y) {
+      for (int x = rc.left; x < rc.right; ++x) {
+        if (canvas_.Pixel(x, y) == kWhite) continue;
+        box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+               std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+      }
+    }
+    return box;
+  }
+  int LineHeight() { return window_->GetPaintManager().GetFontInfo(1)->tm.tmHeight; }
   // The inked pixel furthest from white inside the rectangle, and the rows that hold ink.
   DWORD DarkestInk(const RECT& rc, int* rows = nullptr) {
     DWORD darkest = kWhite;
@@ -140,9 +159,10 @@ TEST_F(RichEditWindowTest, EmptyUnfocusedBoxShowsItsTip) {
   Paint();
   EXPECT_EQ(DarkestInk(edit_->GetPos()), kTipColor);
 
+  // A text hides the tip; the text is drawn in the text colour (black by default).
   edit_->SetText(L"words");
   Paint();
-  EXPECT_EQ(DarkestInk(edit_->GetPos()), kWhite);
+  EXPECT_EQ(DarkestInk(edit_->GetPos()), 0xFF000000u);
 
   edit_->SetText(L"");
   window_->GetPaintManager().SetFocus(edit_);
@@ -154,6 +174,138 @@ TEST_F(RichEditWindowTest, EmptyUnfocusedBoxShowsItsTip) {
   EXPECT_EQ(DarkestInk(edit_->GetPos()), kTipColor);
 }
 
+TEST_F(RichEditWindowTest, TextShowsInItsColourInsideThePadding) {
+  Open(
+      L"<RichEdit name=\"r\" font=\"1\" height=\"60\" textcolor=\"#FF0000FF\" "
+      L"textpadding=\"20,10,0,0\" tipvalue=\"Type\" text=\"Hello\"/>");
+  EXPECT_EQ(edit_->GetText(), L"Hello");
+  Paint();
+  const RECT pos = edit_->GetPos();
+  EXPECT_EQ(DarkestInk(pos), 0xFF0000FFu);
+  const RECT ink = InkBox(pos);
+  EXPECT_GE(ink.left, pos.left + 20);
+  EXPECT_LT(ink.left, pos.left + 26);
+  EXPECT_GE(ink.top, pos.top + 10);
+  EXPECT_LT(ink.bottom, pos.top + 10 + LineHeight() + 1);
+  // Text from the framework replaces the old one and paints at once.
+  edit_->SetText(L"Hello, world");
+  EXPECT_EQ(edit_->GetText(), L"Hello, world");
+  Paint();
+  EXPECT_GT(InkBox(pos).right, ink.right + 10);
+
+  // Disabled, the text takes the window's disabled colour.
+  edit_->SetEnabled(false);
+  Paint();
+  EXPECT_EQ(DarkestInk(pos), 0xFFA7A6AAu);
+  edit_->SetEnabled(true);
+  edit_->SetTextColor(0xFF00FF00);
+  Paint();
+  EXPECT_EQ(DarkestInk(pos), 0xFF00FF00u);
+}
+
+TEST_F(RichEditWindowTest, MultiLineTextWrapsAndSingleLineDoesNot) {
+  const wchar_t* markup =
+      L"<RichEdit name=\"r\" font=\"1\" width=\"90\" height=\"150\" %ls "
+      L"text=\"aaaa bbbb cccc dddd eeee\"/>";
+  wchar_t controls[256];
+  std::swprintf(controls, 256, markup, L"");
+  Open(controls);
+  Paint();
+  int rows = 0;
+  DarkestInk(edit_->GetPos(), &rows);
+  EXPECT_GT(rows, 2 * LineHeight() - 4);  // three lines
+
+  // Without word wrap (a horizontal scroll) and in a single-line box the text keeps one line.
+  for (const wchar_t* extra : {L"autohscroll=\"true\"", L"multiline=\"false\""}) {
+    SCOPED_TRACE(extra);
+    std::swprintf(controls, 256, markup, extra);
+    Open(controls);
+    Paint();
+    DarkestInk(edit_->GetPos(), &rows);
+    EXPECT_GT(rows, 0);
+    EXPECT_LE(rows, LineHeight());
+  }
+}
+
+TEST_F(RichEditWindowTest, AlignmentAndPasswordReachTheTextServices) {
+  Open(L"<RichEdit name=\"r\" font=\"1\" height=\"40\" align=\"right\" text=\"Mid\"/>");
+  Paint();
+  const RECT pos = edit_->GetPos();
+  EXPECT_GT(InkBox(pos).right, pos.right - 8);
+
+  Open(L"<RichEdit name=\"r\" font=\"1\" height=\"40\" password=\"true\" text=\"iiii\"/>");
+  Paint();
+  const RECT narrow = InkBox(pos);
+  edit_->SetText(L"WWWW");
+  Paint();
+  const RECT wide = InkBox(pos);
+  // Both show the same password characters.
+  EXPECT_GT(narrow.right, narrow.left);
+  EXPECT_EQ(narrow.left, wide.left);
+  EXPECT_EQ(narrow.right, wide.right);
+  EXPECT_EQ(edit_->GetText(), L"WWWW");
+}
+
+TEST_F(RichEditWindowTest, EditingCommandsWorkOnThePlainText) {
+  Open(L"<RichEdit name=\"r\" font=\"1\" height=\"40\" tipvalue=\"Type\" wantreturn=\"false\"/>");
+  ASSERT_NE(edit_->GetTxtWinHost(), nullptr);
+  edit_->SetText(L"hello world");
+  EXPECT_EQ(edit_->GetTextLength(), 11);
+  edit_->SetSel(0, 5);
+  EXPECT_EQ(edit_->GetSelectionType(), SEL_TEXT);
+  edit_->ReplaceSel(L"HELLO", false);
+  EXPECT_EQ(edit_->GetText(), L"HELLO world");
+  EXPECT_EQ(edit_->GetSelectionType(), SEL_EMPTY);
+
+  // No clipboard: cut, copy and paste leave the text; nothing can be undone.
+  edit_->SetSelAll();
+  edit_->Cut();
+  edit_->Copy();
+  edit_->Paste();
+  EXPECT_EQ(edit_->GetText(), L"HELLO world");
+  EXPECT_FALSE(edit_->CanUndo());
+  EXPECT_FALSE(edit_->CanRedo());
+
+  // Each change is reported as "textchanged".
+  window_->notifications.clear();
+  edit_->Clear();
+  EXPECT_EQ(edit_->GetText(), L"");
+  EXPECT_EQ(window_->NotificationTypes(), std::vector<std::wstring>{L"textchanged"});
+  Paint();
+  EXPECT_EQ(DarkestInk(edit_->GetPos()), kTipColor);
+
+  // The lines of a multi-line text come back with '\r' breaks.
+  edit_->SetText(L"one\r\ntwo");
+  EXPECT_EQ(edit_->GetText(), L"one\rtwo");
+  EXPECT_EQ(edit_->GetTextLength(GTL_USECRLF), 8);
+
+  // A box that does not want Return reports it instead of taking it.
+  window_->notifications.clear();
+  LRESULT result = 1;
+  EXPECT_EQ(edit_->TxSendMessage(WM_KEYDOWN, VK_RETURN, 0, &result), S_OK);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(window_->NotificationTypes(), std::vector<std::wstring>{L"return"});
+  EXPECT_EQ(edit_->GetText(), L"one\rtwo");
+}
+
+TEST_F(RichEditWindowTest, HugeMarkupNumbersSaturate) {
+  Open(
+      L"<RichEdit name=\"r\" font=\"1\" height=\"40\" text=\"x\" "
+      L"textpadding=\"-2147483648,2147483647,2147483647,-2147483648\" "
+      L"inset=\"2147483647,-2147483648,2147483647,2147483647\" maxchar=\"2147483647\" "
+      L"vscrollbar=\"true\" hscrollbar=\"true\"/>");
+  // Edges at both ends of the int range, scroll positions and ranges as large as they go.
+  edit_->GetVerticalScrollBar()->SetScrollRange(INT_MAX);
+  edit_->GetVerticalScrollBar()->SetScrollPos(INT_MAX);
+  edit_->GetHorizontalScrollBar()->SetScrollRange(INT_MAX);
+  edit_->SetPos(RECT{INT_MAX - 300, INT_MIN, INT_MAX, INT_MIN + 40}, false);
+  edit_->SetPos(RECT{INT_MIN, INT_MAX - 40, INT_MIN + 300, INT_MAX}, false);
+  edit_->Move(SIZE{0, 0}, false);
+  Paint();
+  edit_->SetText(L"still here");
+  EXPECT_EQ(edit_->GetText(), L"still here");
+}
+
 TEST_F(RichEditWindowTest, MultiLineTipWrapsInsideThePadding) {
   Open(
       L"<RichEdit name=\"r\" font=\"1\" width=\"70\" height=\"120\" textpadding=\"10,0,0,0\" "
@@ -162,8 +314,7 @@ TEST_F(RichEditWindowTest, MultiLineTipWrapsInsideThePadding) {
   const RECT pos = edit_->GetPos();
   int rows = 0;
   EXPECT_EQ(DarkestInk(pos, &rows), 0xFF0000FFu);
-  const int line = window_->GetPaintManager().GetFontInfo(1)->tm.tmHeight;
-  EXPECT_GT(rows, line + 2);
+  EXPECT_GT(rows, LineHeight() + 2);
   EXPECT_EQ(DarkestInk(RECT{pos.left, pos.top, pos.left + 10, pos.bottom}), kWhite);
 }
 
@@ -236,6 +387,17 @@ TEST_F(RichEditWindowTest, RichEditsKeepTheirFontsAcrossADpiChange) {
   EXPECT_EQ(edit_->GetFont(), 1);
   Paint();
   EXPECT_EQ(DarkestInk(edit_->GetPos()), kTipColor);
+}
+
+TEST_F(RichEditWindowTest, TextGrowsWithTheWindowsDpi) {
+  Open(L"<RichEdit name=\"r\" font=\"1\" height=\"80\" text=\"Hg\"/>");
+  Paint();
+  const RECT at_96 = InkBox(edit_->GetPos());
+  window_->GetPaintManager().SetDpi(144);
+  window_->Layout(300, 200);
+  Paint();
+  const RECT at_144 = InkBox(edit_->GetPos());
+  EXPECT_GT((at_144.bottom - at_144.top) * 10, (at_96.bottom - at_96.top) * 13);
 }
 
 }  // namespace

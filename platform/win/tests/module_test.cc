@@ -32,6 +32,7 @@ TEST(ModuleTest, SystemModulesAnswerTheirLookedUpFunctions) {
       {L"C:\\Windows\\System32\\NTDLL.DLL", "RtlGetVersion", true},
       {L"kernel32.dll", "InitializeConditionVariable", false},
       {L"kernel32.dll", "gettickcount64", false},  // Function names keep their case.
+      {L"Msftedit.dll", "CreateTextServices", true},
   };
   for (const Case& c : cases) {
     HMODULE module = LoadLibraryW(c.module);
@@ -45,7 +46,7 @@ TEST(ModuleTest, SystemModulesAnswerTheirLookedUpFunctions) {
       GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
       reinterpret_cast<LPCWSTR>(&GetTickCount), &by_address));
   EXPECT_EQ(by_address, GetModuleHandleW(nullptr));
-  EXPECT_EQ(LoadLibraryW(L"riched20.dll"), nullptr);
+  EXPECT_EQ(LoadLibraryW(L"nosuchmodule.dll"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
   EXPECT_EQ(GetProcAddress(GetModuleHandleW(nullptr), "GetTickCount64"), nullptr);
 }

@@ -1,5 +1,6 @@
 // Modules: the executable and the system modules whose functions callers look up by name.
 #include <shellscalingapi.h>
+#include <textserv.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -33,9 +34,11 @@ FARPROC AsFarProc(F* function) {
 const std::vector<SystemModule>& SystemModules() {
   static const auto* modules = new std::vector<SystemModule>{
       {"kernel32.dll", {{"GetTickCount64", AsFarProc(&GetTickCount64)}}},
+      {"msftedit.dll", {{"CreateTextServices", AsFarProc(&CreateTextServices)}}},
       {"msimg32.dll",
        {{"AlphaBlend", AsFarProc(&AlphaBlend)}, {"GradientFill", AsFarProc(&GradientFill)}}},
       {"ntdll.dll", {{"RtlGetVersion", AsFarProc(&RtlGetVersion)}}},
+      {"riched20.dll", {{"CreateTextServices", AsFarProc(&CreateTextServices)}}},
       {"shcore.dll", {{"GetDpiForMonitor", AsFarProc(&GetDpiForMonitor)}}},
       {"user32.dll",
        {{"SetLayeredWindowAttributes", AsFarProc(&SetLayeredWindowAttributes)},
