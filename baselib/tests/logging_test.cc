@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "win/user.h"
 
 namespace cr_base {
 namespace {
@@ -229,6 +230,46 @@ TEST_F(LoggingTest, AssertAndReportHandlers) {
   LOG(ERROR_REPORT) << "report";
   testing::internal::GetCapturedStderr();
   EXPECT_NE(std::string::npos, reported.find(":ERROR_REPORT:")) << reported;
+}
+
+struct ShownBox {
+  std::wstring text;
+  std::wstring caption;
+  UINT type = 0;
+  int count = 0;
+};
+ShownBox* g_shown_box = nullptr;
+void RecordMessageBox(LPCWSTR text, LPCWSTR caption, UINT type) {
+  g_shown_box->text = text;
+  g_shown_box->caption = caption;
+  g_shown_box->type = type;
+  ++g_shown_box->count;
+}
+
+TEST_F(LoggingTest, UnhandledReportShowsAMessageBoxOnlyWhenDialogsAreOn) {
+  ShownBox box;
+  g_shown_box = &box;
+  SetMessageBoxSink(RecordMessageBox);
+  testing::internal::CaptureStderr();
+  LOG(ERROR_REPORT) << "quiet";
+  EXPECT_EQ(0, box.count);
+
+  SetShowErrorDialogs(true);
+  LOG(ERROR_REPORT) << "shown \xE6\x96\x87";
+  LOG(ERROR) << "not a report";
+  std::string reported;
+  g_asserted = &reported;
+  SetLogReportHandler(RecordAssert);
+  LOG(ERROR_REPORT) << "handled";
+  SetShowErrorDialogs(false);
+  SetMessageBoxSink(nullptr);
+  testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(1, box.count);
+  EXPECT_NE(std::wstring::npos, box.text.find(L"] shown \u6587\n")) << box.text.size();
+  EXPECT_EQ(L"Fatal error", box.caption);
+  EXPECT_EQ(static_cast<UINT>(MB_ICONHAND | MB_TOPMOST), box.type & (MB_ICONHAND | MB_TOPMOST));
+  EXPECT_NE(std::string::npos, reported.find("handled")) << reported;
 }
 
 TEST_F(LoggingTest, TooLargeFileIsEmptiedWhenOpened) {

@@ -54,7 +54,9 @@ TEST(MarkupTest, ParseResultsAndMessages) {
     EXPECT_EQ(xml.Load(c.xml), c.ok) << c.xml;
     EXPECT_STREQ(xml.GetLastErrorMessage(), c.message) << c.xml;
     EXPECT_EQ(Name(xml.GetRoot()), c.root ? c.root : L"<none>") << c.xml;
-    if (!c.ok) EXPECT_FALSE(xml.IsValid());
+    if (!c.ok) {
+      EXPECT_FALSE(xml.IsValid());
+    }
   }
 }
 

@@ -167,7 +167,9 @@ TEST_F(SkiaTextPainterTest, GdiplusStyleAlignsWrapsAndMeasuresNothing) {
     if (c.max_bands == 0) continue;
     const InkBox ink = Ink().Box();
     EXPECT_GE(ink.left, rect.left) << c.style;
-    if (c.min_bands > 1) EXPECT_LE(ink.right, rect.right) << c.style;
+    if (c.min_bands > 1) {
+      EXPECT_LE(ink.right, rect.right) << c.style;
+    }
     if (c.centred) {
       EXPECT_NEAR(ink.center_y(), (rect.top + rect.bottom) / 2.0f, 4) << c.style;
     } else {
