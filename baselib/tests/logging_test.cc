@@ -3,12 +3,12 @@
 
 #include <errno.h>
 #include <gtest/gtest.h>
+#include <regex.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -27,6 +27,18 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::wstring Widen(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
+// Whether the whole text matches the POSIX extended expression.
+bool FullMatch(const std::string& text, const std::string& pattern) {
+  regex_t expression;
+  if (regcomp(&expression, ("^" + pattern + "$").c_str(), REG_EXTENDED | REG_NOSUB) != 0) {
+    ADD_FAILURE() << "bad pattern " << pattern;
+    return false;
+  }
+  const bool matched = regexec(&expression, text.c_str(), 0, nullptr, 0) == 0;
+  regfree(&expression);
+  return matched;
+}
 
 // Logs into a file of its own in a fresh folder, and puts the defaults back afterwards.
 class LoggingTest : public ::testing::Test {
@@ -62,9 +74,9 @@ TEST_F(LoggingTest, ErrorLineGoesToFileAndStandardError) {
   testing::internal::CaptureStderr();
   LogMessage("C:\\src\\dir/a.cc", 105, LOG_ERROR).stream() << "broken " << 42;
   const std::string err = testing::internal::GetCapturedStderr();
-  const std::regex line(R"(\[\d{4}/\d{6}:ERROR:a\.cc\(105\)\] broken 42\n)");
-  EXPECT_TRUE(std::regex_match(err, line)) << err;
-  EXPECT_TRUE(std::regex_match(LogText(), line)) << LogText();
+  const std::string line = "\\[[0-9]{4}/[0-9]{6}:ERROR:a\\.cc\\(105\\)\\] broken 42\n";
+  EXPECT_TRUE(FullMatch(err, line)) << err;
+  EXPECT_TRUE(FullMatch(LogText(), line)) << LogText();
 }
 
 TEST_F(LoggingTest, InfoGoesOnlyToTheFile) {
@@ -101,7 +113,7 @@ TEST_F(LoggingTest, ProcessAndThreadIdsComeFirst) {
       "[" + std::to_string(getpid()) + ":" + std::to_string(gettid()) + ":";
   const std::string text = LogText();
   EXPECT_EQ(0u, text.find(expected_start)) << text;
-  EXPECT_TRUE(std::regex_search(text, std::regex(R"(^\[\d+:\d+:\d+:INFO:)"))) << text;
+  EXPECT_TRUE(FullMatch(text, "\\[[0-9]+:[0-9]+:[0-9]+:INFO:.*")) << text;
 }
 
 TEST_F(LoggingTest, SystemErrorText) {
@@ -175,10 +187,11 @@ TEST_F(LoggingTest, ConcurrentWritersKeepLinesWhole) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
   std::istringstream lines(LogText());
-  const std::regex whole(R"(\[\d{4}/\d{6}:INFO:logging_test\.cc\(\d+\)\] (child|thread) p{300})");
+  const std::string whole =
+      "\\[[0-9]{4}/[0-9]{6}:INFO:logging_test\\.cc\\([0-9]+\\)\\] (child|thread) p{300}";
   int count = 0;
   for (std::string line; std::getline(lines, line); ++count) {
-    ASSERT_TRUE(std::regex_match(line, whole)) << line;
+    ASSERT_TRUE(FullMatch(line, whole)) << line;
   }
   EXPECT_EQ(6 * kLines, count);
 }
