@@ -266,6 +266,28 @@ TEST_F(FileUtilTest, AbsolutePathAndContainsPath) {
   EXPECT_FALSE(ContainsPath(FilePath(L"/a/B"), FilePath(L"/a/b/c")));
 }
 
+TEST_F(FileUtilTest, CreationLocalTimeOfAFileJustMade) {
+  const Time before = Time::Now() - TimeDelta::FromSeconds(2);
+  WriteTestFile(Path("new.txt"), "x");
+  const Time after = Time::Now() + TimeDelta::FromSeconds(2);
+  SYSTEMTIME created = {};
+  ASSERT_TRUE(GetFileCreationLocalTime(Path("new.txt"), &created));
+  Time::Exploded fields = {created.wYear,   created.wMonth,       created.wDayOfWeek,
+                           created.wDay,    created.wHour,        created.wMinute,
+                           created.wSecond, created.wMilliseconds};
+  const Time local = Time::FromLocalExploded(fields);
+  EXPECT_LE(before, local);
+  EXPECT_GE(after, local);
+  Time::Exploded again;
+  local.LocalExplode(&again);
+  EXPECT_EQ(again.day_of_week, created.wDayOfWeek);
+
+  SYSTEMTIME untouched = {1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_FALSE(GetFileCreationLocalTime(Path("missing.txt"), &untouched));
+  EXPECT_EQ(1, untouched.wYear);
+  EXPECT_EQ(8, untouched.wMilliseconds);
+}
+
 TEST_F(FileUtilTest, SizesAndCounts) {
   ASSERT_TRUE(CreateDirectory(Path("r/s")));
   WriteTestFile(Path("r/a.txt"), "123");

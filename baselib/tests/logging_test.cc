@@ -3,17 +3,18 @@
 
 #include <errno.h>
 #include <gtest/gtest.h>
+#include <regex.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 #include "base/command_line.h"
+#include "win/user.h"
 
 namespace cr_base {
 namespace {
@@ -26,6 +27,18 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::wstring Widen(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
+// Whether the whole text matches the POSIX extended expression.
+bool FullMatch(const std::string& text, const std::string& pattern) {
+  regex_t expression;
+  if (regcomp(&expression, ("^" + pattern + "$").c_str(), REG_EXTENDED | REG_NOSUB) != 0) {
+    ADD_FAILURE() << "bad pattern " << pattern;
+    return false;
+  }
+  const bool matched = regexec(&expression, text.c_str(), 0, nullptr, 0) == 0;
+  regfree(&expression);
+  return matched;
+}
 
 // Logs into a file of its own in a fresh folder, and puts the defaults back afterwards.
 class LoggingTest : public ::testing::Test {
@@ -61,9 +74,9 @@ TEST_F(LoggingTest, ErrorLineGoesToFileAndStandardError) {
   testing::internal::CaptureStderr();
   LogMessage("C:\\src\\dir/a.cc", 105, LOG_ERROR).stream() << "broken " << 42;
   const std::string err = testing::internal::GetCapturedStderr();
-  const std::regex line(R"(\[\d{4}/\d{6}:ERROR:a\.cc\(105\)\] broken 42\n)");
-  EXPECT_TRUE(std::regex_match(err, line)) << err;
-  EXPECT_TRUE(std::regex_match(LogText(), line)) << LogText();
+  const std::string line = "\\[[0-9]{4}/[0-9]{6}:ERROR:a\\.cc\\(105\\)\\] broken 42\n";
+  EXPECT_TRUE(FullMatch(err, line)) << err;
+  EXPECT_TRUE(FullMatch(LogText(), line)) << LogText();
 }
 
 TEST_F(LoggingTest, InfoGoesOnlyToTheFile) {
@@ -100,7 +113,7 @@ TEST_F(LoggingTest, ProcessAndThreadIdsComeFirst) {
       "[" + std::to_string(getpid()) + ":" + std::to_string(gettid()) + ":";
   const std::string text = LogText();
   EXPECT_EQ(0u, text.find(expected_start)) << text;
-  EXPECT_TRUE(std::regex_search(text, std::regex(R"(^\[\d+:\d+:\d+:INFO:)"))) << text;
+  EXPECT_TRUE(FullMatch(text, "\\[[0-9]+:[0-9]+:[0-9]+:INFO:.*")) << text;
 }
 
 TEST_F(LoggingTest, SystemErrorText) {
@@ -174,10 +187,11 @@ TEST_F(LoggingTest, ConcurrentWritersKeepLinesWhole) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
   std::istringstream lines(LogText());
-  const std::regex whole(R"(\[\d{4}/\d{6}:INFO:logging_test\.cc\(\d+\)\] (child|thread) p{300})");
+  const std::string whole =
+      "\\[[0-9]{4}/[0-9]{6}:INFO:logging_test\\.cc\\([0-9]+\\)\\] (child|thread) p{300}";
   int count = 0;
   for (std::string line; std::getline(lines, line); ++count) {
-    ASSERT_TRUE(std::regex_match(line, whole)) << line;
+    ASSERT_TRUE(FullMatch(line, whole)) << line;
   }
   EXPECT_EQ(6 * kLines, count);
 }
@@ -229,6 +243,46 @@ TEST_F(LoggingTest, AssertAndReportHandlers) {
   LOG(ERROR_REPORT) << "report";
   testing::internal::GetCapturedStderr();
   EXPECT_NE(std::string::npos, reported.find(":ERROR_REPORT:")) << reported;
+}
+
+struct ShownBox {
+  std::wstring text;
+  std::wstring caption;
+  UINT type = 0;
+  int count = 0;
+};
+ShownBox* g_shown_box = nullptr;
+void RecordMessageBox(LPCWSTR text, LPCWSTR caption, UINT type) {
+  g_shown_box->text = text;
+  g_shown_box->caption = caption;
+  g_shown_box->type = type;
+  ++g_shown_box->count;
+}
+
+TEST_F(LoggingTest, UnhandledReportShowsAMessageBoxOnlyWhenDialogsAreOn) {
+  ShownBox box;
+  g_shown_box = &box;
+  SetMessageBoxSink(RecordMessageBox);
+  testing::internal::CaptureStderr();
+  LOG(ERROR_REPORT) << "quiet";
+  EXPECT_EQ(0, box.count);
+
+  SetShowErrorDialogs(true);
+  LOG(ERROR_REPORT) << "shown \xE6\x96\x87";
+  LOG(ERROR) << "not a report";
+  std::string reported;
+  g_asserted = &reported;
+  SetLogReportHandler(RecordAssert);
+  LOG(ERROR_REPORT) << "handled";
+  SetShowErrorDialogs(false);
+  SetMessageBoxSink(nullptr);
+  testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(1, box.count);
+  EXPECT_NE(std::wstring::npos, box.text.find(L"] shown \u6587\n")) << box.text.size();
+  EXPECT_EQ(L"Fatal error", box.caption);
+  EXPECT_EQ(static_cast<UINT>(MB_ICONHAND | MB_TOPMOST), box.type & (MB_ICONHAND | MB_TOPMOST));
+  EXPECT_NE(std::string::npos, reported.find("handled")) << reported;
 }
 
 TEST_F(LoggingTest, TooLargeFileIsEmptiedWhenOpened) {

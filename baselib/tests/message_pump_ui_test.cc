@@ -82,6 +82,17 @@ TEST(MessagePumpUITest, LoopRunsTasksAndWindowMessagesPostedFromOtherThreads) {
   EXPECT_EQ(&loop, MessageLoopForUI::current());
 }
 
+TEST(MessagePumpUITest, MessageWindowClassLivesAsLongAsThePump) {
+  WNDCLASSEXW wc = {};
+  wc.cbSize = sizeof(wc);
+  {
+    MessageLoopForUI loop;
+    ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), L"Base_MessagePumpWindow", &wc));
+    EXPECT_NE(nullptr, wc.lpfnWndProc);
+  }
+  EXPECT_FALSE(GetClassInfoExW(GetModuleHandleW(nullptr), L"Base_MessagePumpWindow", &wc));
+}
+
 TEST(MessagePumpUITest, ThreadWithAUILoopServesItsOwnWindows) {
   Thread thread("MessagePumpUITest.ui");
   Thread::Options options;

@@ -83,6 +83,24 @@ TEST_F(PlatformFileTest, ReadWriteTruncateAndInfo) {
   EXPECT_EQ(when, info.last_modified);
 }
 
+TEST_F(PlatformFileTest, FormsWithoutAnOffsetWorkAtTheStart) {
+  ScopedFD file(CreatePlatformFile(Path("f"),
+                                   PLATFORM_FILE_CREATE | PLATFORM_FILE_READ | PLATFORM_FILE_WRITE,
+                                   nullptr, nullptr));
+  ASSERT_TRUE(file.is_valid());
+  EXPECT_EQ(6, WritePlatformFile(file.get(), 4, "-tail-", 6));
+  EXPECT_EQ(4, WritePlatformFile(file.get(), "head", 4));
+  // Again at the start, not after what was just written.
+  EXPECT_EQ(1, WritePlatformFile(file.get(), "H", 1));
+  char buffer[16] = {};
+  EXPECT_EQ(10, ReadPlatformFile(file.get(), buffer, sizeof(buffer)));
+  EXPECT_EQ("Head-tail-", std::string(buffer, 10));
+  EXPECT_EQ(2, ReadPlatformFile(file.get(), buffer, 2));
+  EXPECT_EQ("He", std::string(buffer, 2));
+  EXPECT_EQ(-1, ReadPlatformFile(kInvalidPlatformFileValue, buffer, 1));
+  EXPECT_EQ(-1, WritePlatformFile(kInvalidPlatformFileValue, "x", 1));
+}
+
 TEST_F(PlatformFileTest, DeleteOnCloseRemovesTheName) {
   ScopedFD file(CreatePlatformFile(
       Path("f"), PLATFORM_FILE_CREATE | PLATFORM_FILE_WRITE | PLATFORM_FILE_DELETE_ON_CLOSE,

@@ -2,6 +2,8 @@
 #include "base/threading/thread_local_storage.h"
 
 #include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
 
 #include <memory>
 #include <thread>
@@ -70,16 +72,23 @@ TEST(ThreadLocalStorageTest, ADestructorThatKeepsSettingItsSlotStopsAfter64Passe
 }
 
 TEST(ThreadLocalStorageTest, SlotNumbersRunOutAfter63) {
-  std::vector<std::unique_ptr<ThreadLocalStorage::Slot>> slots;
-  int handed_out = 0;
-  for (int i = 0; i < ThreadLocalStorage::kThreadLocalStorageSize; ++i) {
-    slots.push_back(std::make_unique<ThreadLocalStorage::Slot>());
-    if (slots.back()->initialized()) ++handed_out;
-  }
-  EXPECT_EQ(ThreadLocalStorage::kThreadLocalStorageSize - 1, handed_out);
-  EXPECT_FALSE(slots.back()->initialized());
-  ThreadLocalStorage::Slot extra;
-  EXPECT_FALSE(extra.Initialize(nullptr));
+  // Numbers are never reused, so they are counted in a fresh process that runs this test alone.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::vector<std::unique_ptr<ThreadLocalStorage::Slot>> slots;
+        int handed_out = 0;
+        for (int i = 0; i < ThreadLocalStorage::kThreadLocalStorageSize; ++i) {
+          slots.push_back(std::make_unique<ThreadLocalStorage::Slot>());
+          if (slots.back()->initialized()) ++handed_out;
+        }
+        ThreadLocalStorage::Slot extra;
+        fprintf(stderr, "handed out %d, last %s, extra %s\n", handed_out,
+                slots.back()->initialized() ? "usable" : "refused",
+                extra.Initialize(nullptr) ? "usable" : "refused");
+        exit(0);
+      },
+      ::testing::ExitedWithCode(0), "handed out 63, last refused, extra refused");
 }
 
 }  // namespace

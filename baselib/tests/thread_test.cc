@@ -87,13 +87,30 @@ TEST(ThreadTest, StoppedThreadStartsAgainWithANewLoop) {
   }
 }
 
+// Signals when the loop it watches is being destroyed.
+class LoopDestructionSignal : public MessageLoop::DestructionObserver {
+ public:
+  void WillDestroyCurrentMessageLoop() override { destroyed_.Signal(); }
+  bool WaitForDestruction() { return destroyed_.TimedWait(kTimeout); }
+
+ private:
+  WaitableEvent destroyed_{true, false};
+};
+
 TEST(ThreadTest, StopAfterTheLoopQuitByItselfDoesNotTouchTheDeadLoop) {
   Thread thread("ThreadTest.selfquit");
   ASSERT_TRUE(thread.Start());
   scoped_refptr<MessageLoopProxy> proxy = thread.message_loop_proxy();
+  LoopDestructionSignal signal;
+  proxy->PostTask(FROM_HERE, LambdaClosure([&signal] {
+                    MessageLoop::current()->AddDestructionObserver(&signal);
+                  }));
+  // The loop quits once it is idle, so nothing more may be posted until it is gone.
   proxy->PostTask(FROM_HERE, MessageLoop::QuitClosure());
-  // Once the loop is gone its proxy refuses posts; Stop then has nothing to post to.
-  while (proxy->PostTask(FROM_HERE, LambdaClosure([] {}))) PlatformThread::YieldCurrentThread();
+  ASSERT_TRUE(signal.WaitForDestruction());
+  // The proxy lets go of the loop just after its destruction observers ran; once it has, it
+  // refuses posts and Stop has nothing to post to.
+  while (proxy->PostTask(FROM_HERE, LambdaClosure([] {}))) PlatformThread::Sleep(1);
   thread.Stop();
   EXPECT_FALSE(thread.IsRunning());
 }

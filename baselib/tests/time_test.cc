@@ -131,7 +131,9 @@ TEST(TimeTest, NowFollowsTheSystemClock) {
   const Time now = Time::Now();
   EXPECT_LE(std::llabs(now.ToTimeT() - system_seconds), 2);
   EXPECT_LE(std::llabs(Time::NowFromSystemTime().ToTimeT() - system_seconds), 2);
-  EXPECT_GE(Time::Now(), now);
+  // Reading the system clock afresh re-bases Now(), which runs on a millisecond tick counter, so
+  // Now() may step back by up to about a tick, never more.
+  EXPECT_GE(Time::Now(), now - TimeDelta::FromMilliseconds(20));
 }
 
 class MockTicks {

@@ -18,6 +18,40 @@ HRESULT QueryOwnInterface(Interface* self, REFIID own, REFIID riid, void** objec
   return S_OK;
 }
 
+// The release object of a duplicated medium whose source has one: the duplicate is the
+// receiver's own, so its last release frees the duplicate and then lets go of the source's
+// release object, which it held once.
+class DuplicatedMediumRelease : public IUnknown {
+ public:
+  DuplicatedMediumRelease(const STGMEDIUM& duplicate, IUnknown* source_release)
+      : duplicate_(duplicate), source_release_(source_release) {
+    duplicate_.pUnkForRelease = nullptr;
+    source_release_->AddRef();
+  }
+  DuplicatedMediumRelease(const DuplicatedMediumRelease&) = delete;
+  DuplicatedMediumRelease& operator=(const DuplicatedMediumRelease&) = delete;
+
+  STDMETHOD(QueryInterface)(REFIID riid, void** object) override {
+    return QueryOwnInterface<IUnknown>(this, IID_IUnknown, riid, object);
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return ++references_; }
+  STDMETHOD_(ULONG, Release)() override {
+    ULONG count = --references_;
+    if (count == 0) delete this;
+    return count;
+  }
+
+ private:
+  virtual ~DuplicatedMediumRelease() {
+    ReleaseStgMedium(&duplicate_);
+    source_release_->Release();
+  }
+
+  STGMEDIUM duplicate_;
+  IUnknown* source_release_;
+  ULONG references_ = 1;
+};
+
 }  // namespace
 
 HRESULT CIDropSource::QueryInterface(REFIID riid, void** object) {
@@ -94,8 +128,12 @@ void CIDataObject::CopyMedium(STGMEDIUM* destination, const STGMEDIUM* source,
       break;
   }
   destination->tymed = source->tymed;
-  destination->pUnkForRelease = source->pUnkForRelease;
-  if (destination->pUnkForRelease != nullptr) destination->pUnkForRelease->AddRef();
+  destination->pUnkForRelease = nullptr;
+  if (source->pUnkForRelease == nullptr) return;
+  // Releasing a medium that has a release object only releases that object, so the duplicate
+  // goes to a release object of its own, which also holds the source's.
+  destination->pUnkForRelease =
+      new (std::nothrow) DuplicatedMediumRelease(*destination, source->pUnkForRelease);
 }
 
 HRESULT CIDataObject::GetData(FORMATETC* format, STGMEDIUM* medium) {

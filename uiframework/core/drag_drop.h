@@ -50,7 +50,9 @@ class CIDataObject : public IDataObject {
   STDMETHOD(DUnadvise)(DWORD connection) override;
   STDMETHOD(EnumDAdvise)(IEnumSTATDATA** advises) override;
 
-  // Duplicates the source medium's handle (or shares its interface) into `destination`.
+  // Duplicates the source medium's handle (or shares its interface) into `destination`. When the
+  // source has a release object, the duplicate gets one of its own that frees the duplicate and
+  // holds the source's.
   static void CopyMedium(STGMEDIUM* destination, const STGMEDIUM* source, const FORMATETC* format);
 
  private:

@@ -36,7 +36,11 @@ const NotifyMapEntry* CNotifyPump::FindMessageEntry(const NotifyMapEntry* lpEntr
   return fallback;
 }
 
-bool CNotifyPump::LoopDispatch(NotifyMessage& msg) {
+// A handler is a member of a class derived from CNotifyPump, called through a pointer converted
+// to CNotifyPump's, as the language allows. gcc's vptr check tests the object after the
+// this-adjustment against CNotifyPump, which fails whenever the pump is not the first base of its
+// class (a window), so the check is off for this function alone.
+__attribute__((no_sanitize("vptr"))) bool CNotifyPump::LoopDispatch(NotifyMessage& msg) {
   for (const NotifyMessageMap* map = GetMessageMap(); map != nullptr; map = map->pBaseMap) {
     const NotifyMapEntry* entry = FindMessageEntry(map->lpEntries, msg);
     if (entry == nullptr) continue;

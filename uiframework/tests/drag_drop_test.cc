@@ -148,15 +148,51 @@ TEST_F(DataObjectTest, LastReleaseReleasesEachMediumOnce) {
 
   STGMEDIUM copy = {};
   ASSERT_EQ(data_->GetData(&format, &copy), S_OK);
-  EXPECT_EQ(copy.pUnkForRelease, &owner);
-  EXPECT_EQ(owner.references, 2u);
+  ASSERT_NE(copy.pUnkForRelease, nullptr);
+  EXPECT_EQ(owner.references, 2u);  // the copy holds the owner until it is released
   ReleaseStgMedium(&copy);
+  EXPECT_EQ(owner.releases, 1);
+  EXPECT_EQ(owner.references, 1u);
   GlobalFree(medium.hGlobal);
 
   data_->Release();
   data_ = nullptr;
   EXPECT_EQ(owner.releases, 2);
   EXPECT_EQ(owner.references, 0u);
+}
+
+TEST_F(DataObjectTest, DuplicatesOfAMediumWithAReleaseObjectAreFreedByTheirHolders) {
+  HDC screen = GetDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 3, 2);
+  ReleaseDC(nullptr, screen);
+  ASSERT_NE(bitmap, nullptr);
+  CountingUnknown owner;
+  FORMATETC format = Format(CF_BITMAP, TYMED_GDI);
+  STGMEDIUM medium = {};
+  medium.tymed = TYMED_GDI;
+  medium.hBitmap = bitmap;
+  medium.pUnkForRelease = &owner;
+  // Kept as a duplicate: the data object frees its duplicate when it goes.
+  ASSERT_EQ(data_->SetData(&format, &medium, FALSE), S_OK);
+  STGMEDIUM received = {};
+  ASSERT_EQ(data_->GetData(&format, &received), S_OK);
+  BITMAP info = {};
+  ASSERT_EQ(GetObjectW(received.hBitmap, sizeof(info), &info), static_cast<int>(sizeof(info)));
+  EXPECT_EQ(info.bmWidth, 3);
+  // Held once, by the release object of the kept duplicate, which the receiver's copy holds.
+  EXPECT_EQ(owner.references, 2u);
+
+  const HBITMAP received_bitmap = received.hBitmap;
+  ReleaseStgMedium(&received);
+  EXPECT_EQ(GetObjectW(received_bitmap, sizeof(info), &info), 0) << "the receiver's copy is freed";
+  EXPECT_EQ(owner.releases, 0);
+  data_->Release();
+  data_ = nullptr;
+  EXPECT_EQ(owner.releases, 1);
+  EXPECT_EQ(owner.references, 1u);
+  // The caller's own medium is untouched by all of it.
+  EXPECT_EQ(GetObjectW(bitmap, sizeof(info), &info), static_cast<int>(sizeof(info)));
+  DeleteObject(bitmap);
 }
 
 TEST_F(DataObjectTest, SetDataWithoutReleaseKeepsItsOwnCopy) {

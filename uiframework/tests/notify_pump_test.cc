@@ -130,6 +130,42 @@ TEST(NotifyPumpTest, VirtualWindowPumpTriesFirstWithoutCase) {
   EXPECT_EQ(outer.calls.size(), 1u);
 }
 
+// A window-like class whose pump is not its first base, so handlers need the this-adjustment.
+class OtherBase {
+ public:
+  virtual ~OtherBase() = default;
+  int other_value = 41;
+};
+
+class SecondBasePump : public OtherBase, public CNotifyPump {
+ public:
+  const NotifyMessageMap* GetMessageMap() const override { return &messageMap; }
+  void OnClick(NotifyMessage& /*msg*/) { seen = other_value + 1; }
+  void OnSelect(WPARAM wParam, LPARAM /*lParam*/) { seen = static_cast<int>(wParam); }
+
+  static const NotifyMessageMap messageMap;
+  int seen = 0;
+};
+
+const NotifyMapEntry kSecondBaseEntries[] = {
+    NotifyRecordEntry<SecondBasePump>(L"click", L"", &SecondBasePump::OnClick),
+    NotifyParamsEntry<SecondBasePump>(L"itemselect", L"", &SecondBasePump::OnSelect),
+    NotifyEndEntry(),
+};
+const NotifyMessageMap SecondBasePump::messageMap = {&CNotifyPump::messageMap, kSecondBaseEntries};
+
+TEST(NotifyPumpTest, HandlersOfAClassWithThePumpAsSecondBaseSeeTheirWholeObject) {
+  SecondBasePump window;
+  CNotifyPump& pump = window;
+  NotifyMessage click = MakeNotify(L"click", nullptr);
+  EXPECT_TRUE(pump.LoopDispatch(click));
+  EXPECT_EQ(window.seen, 42);
+  NotifyMessage select = MakeNotify(L"itemselect", nullptr);
+  select.wParam = 9;
+  EXPECT_TRUE(pump.LoopDispatch(select));
+  EXPECT_EQ(window.seen, 9);
+}
+
 TEST(NotifyPumpTest, PlainPumpHandlesNothing) {
   CNotifyPump pump;
   NotifyMessage msg = MakeNotify(L"click", nullptr);

@@ -18,6 +18,8 @@ const LogSeverity LOG_ERROR = 2;
 const LogSeverity LOG_ERROR_REPORT = 3;
 const LogSeverity LOG_FATAL = 4;
 const LogSeverity LOG_NUM_SEVERITIES = 5;
+// The Windows headers define ERROR as 0, which turns LOG(ERROR) into LOG(0).
+const LogSeverity LOG_0 = LOG_ERROR;
 
 // Where messages go besides standard error. The system debug output is standard error here.
 enum LoggingDestination {
@@ -56,6 +58,10 @@ int GetVlogVerbosity();
 // The items printed before the severity in each line; by default only the time stamp.
 void SetLogItems(bool enable_process_id, bool enable_thread_id, bool enable_timestamp,
                  bool enable_tickcount);
+
+// Whether an ERROR_REPORT message that no report handler takes is shown in a message box; off
+// until set.
+void SetShowErrorDialogs(bool enable_dialogs);
 
 typedef void (*LogAssertHandlerFunction)(const std::string& str);
 typedef void (*LogReportHandlerFunction)(const std::string& str);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,6 +40,8 @@ bool g_log_process_id = false;
 bool g_log_thread_id = false;
 bool g_log_timestamp = true;
 bool g_log_tickcount = false;
+
+bool g_show_error_dialogs = false;
 
 LogAssertHandlerFunction g_log_assert_handler = nullptr;
 LogReportHandlerFunction g_log_report_handler = nullptr;
@@ -178,6 +181,12 @@ void WriteToStandardError(const std::string& text) {
   fflush(stderr);
 }
 
+// No helper program shows reports on this platform, so the message box shows them.
+void DisplayDebugMessageInDialog(const std::string& text) {
+  if (text.empty() || !g_show_error_dialogs) return;
+  MessageBoxW(nullptr, UTF8ToWide(text).c_str(), L"Fatal error", MB_OK | MB_ICONHAND | MB_TOPMOST);
+}
+
 uint32_t GetTickCount() {
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -222,6 +231,8 @@ void SetLogItems(bool enable_process_id, bool enable_thread_id, bool enable_time
   g_log_timestamp = enable_timestamp;
   g_log_tickcount = enable_tickcount;
 }
+
+void SetShowErrorDialogs(bool enable_dialogs) { g_show_error_dialogs = enable_dialogs; }
 
 void SetLogAssertHandler(LogAssertHandlerFunction handler) { g_log_assert_handler = handler; }
 
@@ -305,8 +316,12 @@ LogMessage::~LogMessage() {
   if (severity_ == LOG_FATAL) {
     if (BeingDebugged() || !g_log_assert_handler) BreakDebugger();
     g_log_assert_handler(str_newline);
-  } else if (severity_ == LOG_ERROR_REPORT && g_log_report_handler) {
-    g_log_report_handler(str_newline);
+  } else if (severity_ == LOG_ERROR_REPORT) {
+    if (g_log_report_handler) {
+      g_log_report_handler(str_newline);
+    } else {
+      DisplayDebugMessageInDialog(str_newline);
+    }
   }
 }
 

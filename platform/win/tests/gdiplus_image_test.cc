@@ -25,7 +25,8 @@ class ByteStream : public IStream {
   STDMETHODIMP Read(void* buffer, ULONG size, ULONG* read) override {
     if (fail_reads_) return E_FAIL;
     size_t count = std::min<size_t>(size, bytes_.size() - position_);
-    std::memcpy(buffer, bytes_.data() + position_, count);
+    // An empty stream has no data pointer to copy from.
+    if (count > 0) std::memcpy(buffer, bytes_.data() + position_, count);
     position_ += count;
     if (read) *read = static_cast<ULONG>(count);
     return count == size ? S_OK : S_FALSE;

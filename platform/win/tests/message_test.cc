@@ -142,7 +142,7 @@ TEST_F(MessageTest, TranslatingKeysPostsCharacters) {
       {WM_KEYUP, 'A', 0, 0},
   };
   for (const Case& c : cases) {
-    MSG key = {window_, c.message, c.key, 0x1E0001};
+    MSG key = {window_, c.message, c.key, 0x1E0001, 0, {0, 0}};
     EXPECT_TRUE(TranslateMessage(&key));
     MSG posted;
     bool any = PeekMessageW(&posted, window_, 0, 0, PM_REMOVE);
@@ -153,7 +153,7 @@ TEST_F(MessageTest, TranslatingKeysPostsCharacters) {
       EXPECT_EQ(posted.lParam, 0x1E0001);
     }
   }
-  MSG other = {window_, WM_APP, 0, 0};
+  MSG other = {window_, WM_APP, 0, 0, 0, {0, 0}};
   EXPECT_FALSE(TranslateMessage(&other));
 }
 

@@ -11,6 +11,7 @@
 #include "base/files/file_path.h"
 #include "base/files/platform_file.h"
 #include "base/time/time.h"
+#include "win/types.h"
 
 namespace cr_base {
 
@@ -35,6 +36,9 @@ int64_t ComputeDirectorySize(const FilePath& root_path);
 int64_t ComputeFilesSize(const FilePath& directory, const FilePath::StringType& pattern);
 // Entries (folders included) created at or after the time.
 int CountFilesCreatedAfter(const FilePath& path, const Time& comparison_time);
+// The file's creation time in local time; false when the file cannot be opened or the time cannot
+// be converted.
+bool GetFileCreationLocalTime(const FilePath& path, SYSTEMTIME* creation_time);
 bool HasFileBeenModifiedSince(const FileEnumerator::FindInfo& find_info, const Time& cutoff_time);
 bool ContentsEqual(const FilePath& filename1, const FilePath& filename2);
 // Compares line by line; CRLF and LF line ends are equal.

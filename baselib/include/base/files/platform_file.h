@@ -59,8 +59,12 @@ bool ClosePlatformFile(PlatformFile file);
 
 // One read at the offset: the bytes read, 0 at the end of the file, -1 on failure.
 int ReadPlatformFile(PlatformFile file, int64_t offset, char* data, int size);
+// The same at offset 0.
+int ReadPlatformFile(PlatformFile file, char* data, int size);
 // One write at the offset: the bytes written or -1.
 int WritePlatformFile(PlatformFile file, int64_t offset, const char* data, int size);
+// The same at offset 0.
+int WritePlatformFile(PlatformFile file, const char* data, int size);
 bool TruncatePlatformFile(PlatformFile file, int64_t length);
 bool FlushPlatformFile(PlatformFile file);
 bool TouchPlatformFile(PlatformFile file, const Time& last_access_time,

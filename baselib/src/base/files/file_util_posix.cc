@@ -257,6 +257,22 @@ int CountFilesCreatedAfter(const FilePath& path, const Time& comparison_time) {
   return count;
 }
 
+bool GetFileCreationLocalTime(const FilePath& path, SYSTEMTIME* creation_time) {
+  ScopedFD file(
+      CreatePlatformFile(path, PLATFORM_FILE_OPEN | PLATFORM_FILE_READ, nullptr, nullptr));
+  PlatformFileInfo info;
+  if (!file.is_valid() || !GetPlatformFileInfo(file.get(), &info)) return false;
+  Time::Exploded local;
+  info.creation_time.LocalExplode(&local);
+  // A time that cannot be converted explodes to zeros; a SYSTEMTIME names the years 1601-30827.
+  if (!local.HasValidValues() || local.year < 1601 || local.year > 30827) return false;
+  *creation_time = {static_cast<WORD>(local.year),        static_cast<WORD>(local.month),
+                    static_cast<WORD>(local.day_of_week), static_cast<WORD>(local.day_of_month),
+                    static_cast<WORD>(local.hour),        static_cast<WORD>(local.minute),
+                    static_cast<WORD>(local.second),      static_cast<WORD>(local.millisecond)};
+  return true;
+}
+
 bool HasFileBeenModifiedSince(const FileEnumerator::FindInfo& find_info, const Time& cutoff_time) {
   return FileEnumerator::GetLastModifiedTime(find_info) >= cutoff_time;
 }

@@ -119,6 +119,14 @@ int WritePlatformFile(PlatformFile file, int64_t offset, const char* data, int s
       RetryOnInterrupt([&] { return pwrite(file, data, static_cast<size_t>(size), offset); }));
 }
 
+int ReadPlatformFile(PlatformFile file, char* data, int size) {
+  return ReadPlatformFile(file, 0, data, size);
+}
+
+int WritePlatformFile(PlatformFile file, const char* data, int size) {
+  return WritePlatformFile(file, 0, data, size);
+}
+
 bool TruncatePlatformFile(PlatformFile file, int64_t length) {
   ThreadRestrictions::AssertIOAllowed();
   return file >= 0 && length >= 0 && ftruncate(file, length) == 0;

@@ -11,7 +11,7 @@ namespace cr_base {
 
 namespace {
 
-constexpr wchar_t kWndClass[] = L"Chrome_MessagePumpWindow";
+constexpr wchar_t kWndClass[] = L"Base_MessagePumpWindow";
 // Paint messages processed at most by one PumpOutPendingPaintMessages.
 constexpr int kMaxPaintPeeks = 20;
 
