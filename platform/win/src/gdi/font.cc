@@ -92,28 +92,30 @@ uint64_t NextSerial() {
 
 }  // namespace
 
+void AppendUtf8(wchar_t wide, std::string* out) {
+  uint32_t c = static_cast<uint32_t>(wide);
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+  if (c < 0x80) {
+    *out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    *out += static_cast<char>(0xC0 | (c >> 6));
+    *out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *out += static_cast<char>(0xE0 | (c >> 12));
+    *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *out += static_cast<char>(0xF0 | (c >> 18));
+    *out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 std::string WideToUtf8(std::wstring_view text) {
   std::string out;
   out.reserve(text.size());
-  for (wchar_t wide : text) {
-    uint32_t c = static_cast<uint32_t>(wide);
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (wchar_t wide : text) AppendUtf8(wide, &out);
   return out;
 }
 
@@ -152,6 +154,15 @@ const Font::FaceMetrics& Font::MetricsOfFace(const std::string& face_utf8, bool 
   const platform_fonts::FaceMatch match =
       platform_fonts::MatchFace(face_utf8, bold ? FW_BOLD : FW_NORMAL, italic);
   ReadFaceFile(match, &face);
+  const platform_fonts::WindowsFaceMetrics* windows =
+      platform_fonts::FindWindowsFaceMetrics(face_utf8);
+  // Where the Windows face itself is installed, its own tables already hold these values.
+  if (windows && platform_fonts::FindWindowsFaceMetrics(match.family) != windows) {
+    face.vertical_units_per_em = windows->units_per_em;
+    face.win_ascent = face.hhea_ascent = windows->win_ascent;
+    face.win_descent = face.hhea_descent = windows->win_descent;
+    face.line_gap = 0;
+  }
   return face;
 }
 Font::Font(const LOGFONTW& logfont) : logfont_(logfont), serial_(NextSerial()) {

@@ -51,5 +51,6 @@ class Font : public GdiObject {
 
 // UTF-32 wide text to UTF-8; characters that are not Unicode scalar values become U+FFFD.
 std::string WideToUtf8(std::wstring_view text);
+void AppendUtf8(wchar_t wide, std::string* out);
 
 }  // namespace win_gdi

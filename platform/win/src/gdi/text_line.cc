@@ -70,8 +70,7 @@ TextLine::TextLine(PangoContext* context, const Font& font, std::wstring_view te
   byte_starts_.reserve(text.size() + 1);
   for (wchar_t c : text) {
     byte_starts_.push_back(static_cast<uint32_t>(utf8_.size()));
-    const wchar_t clean = WithoutControl(c);
-    utf8_ += WideToUtf8(std::wstring_view(&clean, 1));
+    AppendUtf8(WithoutControl(c), &utf8_);
   }
   byte_starts_.push_back(static_cast<uint32_t>(utf8_.size()));
   layout_ = Layout(0, text.size());
