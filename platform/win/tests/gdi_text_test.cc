@@ -382,6 +382,24 @@ TEST_F(GdiTextTest, LongTextsMeasureInSixtyFourBitsAndDrawWhatShows) {
   EXPECT_GT(InkBox(dib_).right, 150);
 }
 
+TEST_F(GdiTextTest, LongLinesShowWhatTheirStartsShow) {
+  // 100,000 characters in a 180 px rectangle look like their first 60, which overflow it too.
+  std::wstring text;
+  for (int i = 0; i < 20000; ++i) text += L"word ";
+  SetTextColor(dib_.dc(), RGB(0, 0, 0));
+  for (UINT format : {UINT{DT_SINGLELINE | DT_VCENTER}, UINT{DT_SINGLELINE | DT_END_ELLIPSIS},
+                      UINT{DT_END_ELLIPSIS}, UINT{0}}) {
+    RECT rect = {5, 10, 185, 60};
+    dib_.Fill(0);
+    const int short_result = DrawTextW(dib_.dc(), text.c_str(), 60, &rect, format);
+    const std::vector<uint32_t> start(dib_.bits(), dib_.bits() + 200 * 100);
+    dib_.Fill(0);
+    EXPECT_EQ(DrawTextW(dib_.dc(), text.c_str(), -1, &rect, format), short_result) << format;
+    EXPECT_TRUE(std::equal(start.begin(), start.end(), dib_.bits())) << format;
+    EXPECT_GT(InkBox(dib_).right, 170) << format;
+  }
+}
+
 TEST_F(GdiTextTest, RectanglesAtTheIntLimitsSaturate) {
   const RECT rects[] = {
       {INT_MIN, INT_MIN, INT_MAX, INT_MAX},

@@ -10,11 +10,22 @@ namespace {
 
 constexpr size_t kNone = std::wstring_view::npos;
 
+// Lines up to this many characters are always shaped whole.
+constexpr size_t kShortLine = 4096;
+
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == 0x3000; }
 
 std::wstring_view TrimTrailingBlanks(std::wstring_view text) {
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
+}
+
+// Letters of the Hebrew, Arabic, Syriac, Thaana, NKo, Samaritan and Mandaic blocks, their
+// presentation forms, and the right-to-left blocks beyond the basic plane.
+bool IsRightToLeftLetter(wchar_t c) {
+  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+         (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
+         (c >= 0x1E800 && c <= 0x1EFFF);
 }
 
 // "&x" shows x underlined and "&&" shows "&"; returns the shown text and the underlined index.
@@ -60,6 +71,25 @@ TextBox::TextBox(DeviceContext& dc, std::wstring_view text, const RECT& rect, UI
 
 std::shared_ptr<const TextLine> TextBox::Shape(std::wstring_view text, size_t underlined) const {
   return cache_.Line(font_, text, (format_ & DT_RTLREADING) != 0, underlined);
+}
+
+bool TextBox::ShowsOnlyLineStarts() const {
+  return !(format_ & (DT_CALCRECT | DT_CENTER | DT_RIGHT | DT_NOCLIP | DT_RTLREADING)) &&
+         dc_.bk_mode() != OPAQUE;
+}
+
+std::shared_ptr<const TextLine> TextBox::ShapeShownStart(std::wstring_view text,
+                                                         size_t underlined) const {
+  // Right-to-left letters anywhere may turn the whole line around.
+  if (std::any_of(text.begin(), text.end(), IsRightToLeftLetter)) return Shape(text, underlined);
+  // Glyphs reach a little past their advances, so the start goes somewhat beyond the edge.
+  const int64_t shown = MaxWidth() + 2 * static_cast<int64_t>(font_.em_pixels()) + 16;
+  for (size_t count = kShortLine; count < text.size(); count *= 2) {
+    auto start = Shape(text.substr(0, count), underlined < count ? underlined : kNone);
+    if (!start->left_to_right()) break;
+    if (start->width() > shown) return start;
+  }
+  return Shape(text, underlined);
 }
 
 void TextBox::AddParagraph(Span paragraph) {
@@ -120,7 +150,12 @@ void TextBox::AddLine(std::wstring_view text, size_t underlined, const TextLine*
                       size_t offset) {
   std::shared_ptr<const TextLine> own;
   if (!measured) {
-    own = Shape(text, underlined);
+    // A long line that can only show its start keeps only that start: its width then is the
+    // start's, which nothing reads but the end ellipsis, for which the start is enough.
+    own = text.size() > kShortLine && ShowsOnlyLineStarts() ? ShapeShownStart(text, underlined)
+                                                            : Shape(text, underlined);
+    text = text.substr(0, own->size());
+    if (underlined >= text.size()) underlined = kNone;
     measured = own.get();
   }
   const int64_t width = measured->Width(offset, offset + text.size());

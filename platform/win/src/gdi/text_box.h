@@ -40,6 +40,11 @@ class TextBox {
   void AddLine(std::wstring_view text, size_t underlined, const TextLine* measured = nullptr,
                size_t offset = 0);
   std::shared_ptr<const TextLine> Shape(std::wstring_view text, size_t underlined) const;
+  // Whether only the start of a line can show: it is drawn left-aligned, clipped to the
+  // rectangle, on a transparent background, and nothing measures it.
+  bool ShowsOnlyLineStarts() const;
+  // The line shaped as far as the rectangle can show it: a start of it when it is long.
+  std::shared_ptr<const TextLine> ShapeShownStart(std::wstring_view text, size_t underlined) const;
   int64_t MaxWidth() const { return int64_t{rect_.right} - rect_.left; }
   int LineHeight() const;
   int64_t TextTop() const;
