@@ -143,17 +143,24 @@ void ReadFaceFile(const platform_fonts::FaceMatch& match, Font::FaceMetrics* out
 }  // namespace
 
 const Font::FaceMetrics& Font::MetricsOfFace(const std::string& face_utf8, bool bold, bool italic) {
-  // Fonts of one face share one read of its file; the map is keyed by what a name resolves to
-  // under the current font configuration.
+  // Each face file is read once, whatever names lead to it; each name is looked up once. Both
+  // are keyed by the font configuration's generation, since added fonts may change the answer.
   static std::mutex mutex;
+  static std::map<std::tuple<unsigned, std::string, int>, FaceMetrics> files;
   static std::map<std::tuple<unsigned, std::string, bool, bool>, FaceMetrics> faces;
   std::lock_guard<std::mutex> lock(mutex);
-  const auto key = std::make_tuple(FontGeneration().load(), face_utf8, bold, italic);
+  const unsigned generation = FontGeneration().load();
+  const auto key = std::make_tuple(generation, face_utf8, bold, italic);
   if (auto found = faces.find(key); found != faces.end()) return found->second;
-  FaceMetrics& face = faces[key];
   const platform_fonts::FaceMatch match =
       platform_fonts::MatchFace(face_utf8, bold ? FW_BOLD : FW_NORMAL, italic);
-  ReadFaceFile(match, &face);
+  const auto file_key = std::make_tuple(generation, match.file, match.index);
+  auto file = files.find(file_key);
+  if (file == files.end()) {
+    file = files.emplace(file_key, FaceMetrics{}).first;
+    ReadFaceFile(match, &file->second);
+  }
+  FaceMetrics& face = faces.emplace(key, file->second).first->second;
   const platform_fonts::WindowsFaceMetrics* windows =
       platform_fonts::FindWindowsFaceMetrics(face_utf8);
   // Where the Windows face itself is installed, its own tables already hold these values.
@@ -165,6 +172,7 @@ const Font::FaceMetrics& Font::MetricsOfFace(const std::string& face_utf8, bool 
   }
   return face;
 }
+
 Font::Font(const LOGFONTW& logfont) : logfont_(logfont), serial_(NextSerial()) {
   logfont_.lfFaceName[LF_FACESIZE - 1] = 0;
   const std::wstring_view face(logfont_.lfFaceName);
