@@ -3,7 +3,6 @@
 #include "gdi/text_box.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace win_gdi {
 namespace {

@@ -5,8 +5,6 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
 #include "fonts/font_config.h"
 
