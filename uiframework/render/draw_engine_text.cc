@@ -1,4 +1,8 @@
 // CDrawEngine: plain text in a window font through GDI or GDI+, text on colour, text size.
+#include <algorithm>
+#include <cmath>
+
+#include "uiframework/control/saturate.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/core/resource_catalog.h"
 #include "uiframework/render/color_ref.h"
@@ -8,6 +12,11 @@
 namespace uifw {
 
 namespace {
+
+// A measured extent in whole pixels; a huge text's may pass the int range.
+long long WholePixels(Gdiplus::REAL extent) {
+  return std::isfinite(extent) ? static_cast<long long>(std::clamp<double>(extent, 0, INT_MAX)) : 0;
+}
 
 bool UsesGdiplusText(CPaintManagerUI* manager) {
   return (manager->IsLayered() || manager->IsUseGdiplusText()) &&
@@ -44,13 +53,13 @@ void DrawTextWithGdiplus(HDC hDC, CPaintManagerUI* manager, RECT& rc, LPCTSTR te
                                               : Gdiplus::StringAlignmentNear);
 
   Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(rc.left), static_cast<Gdiplus::REAL>(rc.top),
-                        static_cast<Gdiplus::REAL>(rc.right - rc.left),
-                        static_cast<Gdiplus::REAL>(rc.bottom - rc.top));
+                        static_cast<Gdiplus::REAL>(static_cast<long long>(rc.right) - rc.left),
+                        static_cast<Gdiplus::REAL>(static_cast<long long>(rc.bottom) - rc.top));
   if (style & DT_CALCRECT) {
     Gdiplus::RectF bounds;
     graphics.MeasureString(text, -1, &gdiplus_font, layout, &format, &bounds);
-    rc.right = rc.left + static_cast<LONG>(bounds.Width) + 1;
-    rc.bottom = rc.top + static_cast<LONG>(bounds.Height) + 1;
+    rc.right = SaturatedInt(rc.left + WholePixels(bounds.Width) + 1);
+    rc.bottom = SaturatedInt(rc.top + WholePixels(bounds.Height) + 1);
   } else {
     graphics.DrawString(text, -1, &gdiplus_font, layout, &format, &brush);
   }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <vector>
 
+#include "uiframework/control/saturate.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/render/color_ref.h"
 #include "uiframework/render/draw_engine.h"
@@ -463,7 +464,7 @@ void HtmlTextLayout::Character(TCHAR ch, int consumed) {
   SIZE size = {0, 0};
   GetTextExtentPoint32W(dc_, &ch, 1, &size);
   if (Drawing()) TextOutW(dc_, pt_.x, TextTop(), &ch, 1);
-  pt_.x += size.cx;
+  pt_.x = SaturatedInt(int64_t{pt_.x} + size.cx);
   max_x_ = std::max<int>(max_x_, pt_.x);
   p_ += consumed;
 }
@@ -487,8 +488,8 @@ void HtmlTextLayout::TextRun() {
     ++count;
     size.cx =
         static_cast<LONG>(std::min<int64_t>(int64_t{count} * font->tm.tmMaxCharWidth, INT_MAX));
-    if (pt_.x + size.cx >= rc_.right) GetTextExtentPoint32W(dc_, start, count, &size);
-    if (pt_.x + size.cx > rc_.right) {
+    if (int64_t{pt_.x} + size.cx >= rc_.right) GetTextExtentPoint32W(dc_, start, count, &size);
+    if (int64_t{pt_.x} + size.cx > rc_.right) {
       if (pt_.x != rc_.left) --count;
       if ((style_ & DT_WORDBREAK) && last_good > 0) count = last_good;
       if ((style_ & DT_END_ELLIPSIS) && count > 0) {
@@ -505,17 +506,17 @@ void HtmlTextLayout::TextRun() {
   GetTextExtentPoint32W(dc_, start, count, &size);
   if (Drawing()) {
     if (!(style_ & DT_SINGLELINE) && (style_ & DT_CENTER)) {
-      origin.x += (rc_.right - rc_.left - size.cx) / 2;
+      origin.x = SaturatedInt(origin.x + (int64_t{rc_.right} - rc_.left - size.cx) / 2);
     } else if (!(style_ & DT_SINGLELINE) && (style_ & DT_RIGHT)) {
-      origin.x += rc_.right - rc_.left - size.cx;
+      origin.x = SaturatedInt(origin.x + (int64_t{rc_.right} - rc_.left - size.cx));
     }
     TextOutW(dc_, origin.x, TextTop(), start, count);
     if (pt_.x >= rc_.right && (style_ & DT_END_ELLIPSIS) &&
-        pt_.y + line_height_of_pass_ > rc_.bottom) {
-      TextOutW(dc_, origin.x + size.cx, pt_.y, L"...", 3);
+        int64_t{pt_.y} + line_height_of_pass_ > rc_.bottom) {
+      TextOutW(dc_, SaturatedInt(int64_t{origin.x} + size.cx), pt_.y, L"...", 3);
     }
   }
-  pt_.x += size.cx;
+  pt_.x = SaturatedInt(int64_t{pt_.x} + size.cx);
   max_x_ = std::max<int>(max_x_, pt_.x);
   p_ = start + count;
 }

@@ -71,8 +71,8 @@ class ComboTest : public ::testing::Test {
 TEST_F(ComboTest, ClosedComboIsAsTallAsTheFontAndShowsTheSelectedText) {
   Open(std::wstring(L"<Combo name=\"combo\" textcolor=\"#FFFF0000\" bkcolor=\"#FF0000FF\">") +
        kItems + L"</Combo>");
-  const int font_height = window_->GetPaintManager().GetDefaultFontInfo()->tm.tmHeight;
-  EXPECT_EQ(combo_->GetHeight(), font_height + 12);
+  // The default font's 12 px cell and 12.
+  EXPECT_EQ(combo_->GetHeight(), 24);
   EXPECT_EQ(combo_->GetText(), L"");
   ASSERT_TRUE(combo_->SelectItem(1));
   EXPECT_EQ(combo_->GetText(), L"Two");

@@ -118,7 +118,6 @@ class EditWindowTest : public ::testing::Test {
   }
   CEditUI* Edit(LPCTSTR name = L"e") { return window_->Find<CEditUI>(name); }
   CPaintManagerUI& pm() { return window_->GetPaintManager(); }
-  int TextHeight(int font) { return pm().GetFontInfo(font)->tm.tmHeight; }
   int TextWidth(LPCTSTR text) {
     return CDrawEngine::GetTextSize(pm().GetPaintDC(), &pm(), text, 1, DT_SINGLELINE).cx;
   }
@@ -179,11 +178,13 @@ TEST_F(EditWindowTest, HeightIsTheFontHeightPlusSixUnlessFixed) {
   Open(
       L"<Edit name=\"e\" font=\"1\" width=\"120\"/><Edit name=\"fixed\" font=\"1\" "
       L"height=\"50\"/>");
+  // Tahoma at 16 px has a 19 px cell on Windows (ascent 16, descent 3).
+  EXPECT_EQ(pm().GetFontInfo(1)->tm.tmHeight, 19);
   const SIZE size = Edit()->EstimateSize(SIZE{300, 200});
-  EXPECT_EQ(size.cy, TextHeight(1) + 6);
+  EXPECT_EQ(size.cy, 25);
   EXPECT_EQ(size.cx, 120);
   const RECT pos = Edit()->GetPos();
-  EXPECT_EQ(pos.bottom - pos.top, TextHeight(1) + 6);
+  EXPECT_EQ(pos.bottom - pos.top, 25);
   EXPECT_EQ(Edit(L"fixed")->EstimateSize(SIZE{300, 200}).cy, 50);
 }
 
@@ -256,11 +257,10 @@ TEST_F(EditWindowTest, FocusOpensANativeEditOverTheTextArea) {
   RECT rc;
   ::GetWindowRect(hwnd, &rc);
   const RECT pos = edit->GetPos();
-  const int height = TextHeight(1);
   EXPECT_EQ(rc.left, pos.left + 4);
   EXPECT_EQ(rc.right, pos.right - 4);
-  EXPECT_EQ(rc.bottom - rc.top, height);
-  EXPECT_EQ(rc.top, pos.top + 3 + (40 - 6 - height) / 2);
+  EXPECT_EQ(rc.bottom - rc.top, 19);
+  EXPECT_EQ(rc.top, pos.top + 3 + 7);
   // Setting the window text while opening reported no change.
   EXPECT_EQ(Count(L"textchanged"), 0);
 }

@@ -17,8 +17,6 @@ class HtmlTextTest : public testing::Test {
   HtmlTextTest() : canvas_(300, 200) {
     manager_.AddFont(kFont, L"Tahoma", 20, false, false, false);
     canvas_.Fill(kWhite);
-    const FontEntry* font = manager_.GetFontInfo(kFont);
-    line_ = font->tm.tmHeight + font->tm.tmExternalLeading;
   }
   ~HtmlTextTest() override { CPaintManagerUI::SetResourcePath(L""); }
 
@@ -56,7 +54,8 @@ class HtmlTextTest : public testing::Test {
 
   DibCanvas canvas_;
   CPaintManagerUI manager_;
-  int line_ = 0;
+  // Tahoma at 20 px: a 24 px cell (ascent 20, descent 4) and no external leading, as on Windows.
+  int line_ = 24;
 };
 
 TEST_F(HtmlTextTest, PlainTextMeasuresLikeTheFont) {
@@ -122,7 +121,7 @@ TEST_F(HtmlTextTest, LineSpacingReplacesTheLeadingOfThisCallOnly) {
   const FontEntry* font = manager_.GetFontInfo(kFont);
   LONG leading = font->tm.tmExternalLeading;
   RECT rc = Measure(L"a\nb", 0, 1000, 7);
-  EXPECT_EQ(rc.bottom, 2 * (font->tm.tmHeight + 7));
+  EXPECT_EQ(rc.bottom, 2 * (24 + 7));
   EXPECT_EQ(font->tm.tmExternalLeading, leading);
   EXPECT_EQ(Measure(L"a\nb").bottom, 2 * line_);
 }

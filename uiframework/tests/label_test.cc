@@ -81,12 +81,20 @@ TEST_F(LabelWindowTest, SingleLineHeightIsTheFontHeightPlusEightAndPadding) {
   Open(
       L"<Label name=\"a\" font=\"1\" text=\"x\"/><Label name=\"b\" font=\"1\" "
       L"textpadding=\"0,3,0,4\" text=\"a much longer text\"/>");
-  const int height = TextHeight(1);
-  ASSERT_GT(height, 0);
-  EXPECT_EQ(Label(L"a")->EstimateSize(SIZE{200, 100}).cy, height + 8);
-  EXPECT_EQ(Label(L"b")->EstimateSize(SIZE{200, 100}).cy, height + 8 + 7);
+  // Tahoma at 12 px is 14 px tall on Windows (ascent 12, descent 2).
+  EXPECT_EQ(TextHeight(1), 14);
+  EXPECT_EQ(Label(L"a")->EstimateSize(SIZE{200, 100}).cy, 22);
+  EXPECT_EQ(Label(L"b")->EstimateSize(SIZE{200, 100}).cy, 29);
   window_->Layout(200, 300);
-  EXPECT_EQ(Label(L"b")->GetPos().bottom - Label(L"b")->GetPos().top, height + 15);
+  EXPECT_EQ(Label(L"b")->GetPos().bottom - Label(L"b")->GetPos().top, 29);
+}
+
+TEST_F(LabelWindowTest, DefaultFontLabelIsAsTallAsOnWindows) {
+  // The default font is 12 px SimSun, whose cell is 12 px on Windows (ascent 10, descent 2).
+  Open(L"<Label name=\"a\" text=\"Hello 中文\"/><Control/>");
+  EXPECT_EQ(window_->GetPaintManager().GetDefaultFontInfo()->tm.tmHeight, 12);
+  window_->Layout(200, 300);
+  EXPECT_EQ(Label(L"a")->GetPos().bottom - Label(L"a")->GetPos().top, 20);
 }
 
 TEST_F(LabelWindowTest, AutoWidthAddsThePaddingSumScaledOnce) {

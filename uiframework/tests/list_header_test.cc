@@ -26,7 +26,6 @@ class ListHeaderTest : public ::testing::Test {
   CListHeaderItemUI* Caption(int index) {
     return static_cast<CListHeaderItemUI*>(list_->GetHeader()->GetItemAt(index));
   }
-  int FontHeight() { return window_->GetPaintManager().GetDefaultFontInfo()->tm.tmHeight; }
   void Send(CListHeaderItemUI* caption, int type, int x) {
     ControlEvent event;
     event.Type = type;
@@ -53,9 +52,9 @@ class ListHeaderTest : public ::testing::Test {
 
 TEST_F(ListHeaderTest, HeightsComeFromTheDefaultFont) {
   Open(L"<ListHeader><ListHeaderItem width=\"50\"/></ListHeader>");
-  EXPECT_EQ(Caption(0)->GetHeight(), FontHeight() + 14);
+  EXPECT_EQ(Caption(0)->GetHeight(), 26);  // the default font's 12 px cell and 14
   Open(L"<ListHeader><ListHeaderItem width=\"50\" height=\"4\"/></ListHeader>");
-  EXPECT_EQ(list_->GetHeader()->GetHeight(), FontHeight() + 6);
+  EXPECT_EQ(list_->GetHeader()->GetHeight(), 18);
 }
 
 TEST_F(ListHeaderTest, NarrowCaptionsLeaveTheHeaderAsWideAsTheList) {

@@ -41,7 +41,6 @@ class ListTest : public ::testing::Test {
     ASSERT_NE(list_, nullptr);
   }
   CPaintManagerUI& pm() { return window_->GetPaintManager(); }
-  int FontHeight() { return pm().GetDefaultFontInfo()->tm.tmHeight; }
   CControlUI* Item(int index) { return list_->GetItemAt(index); }
   void Click(CControlUI* control) {
     const RECT& rc = control->GetPos();
@@ -92,8 +91,9 @@ TEST_F(ListTest, RowsAndHeaderTakeTheirHeightsFromTheFont) {
       L"<ListHeaderItem text=\"b\" width=\"80\"/></ListHeader>" +
       LabelItems(3) + L"</List>");
   const RECT& header = list_->GetHeader()->GetPos();
-  EXPECT_EQ(header.bottom - header.top, FontHeight() + 14);
-  const int row = FontHeight() + 8 + 3 + 5;
+  // The default font's cell is 12 px, as 12 px SimSun's is on Windows.
+  EXPECT_EQ(header.bottom - header.top, 26);
+  const int row = 28;
   for (int i = 0; i < 3; ++i) {
     const RECT& rc = Item(i)->GetPos();
     EXPECT_EQ(rc.top, header.bottom + i * row) << i;

@@ -109,8 +109,8 @@ TEST_F(RollTextTest, DirectionsMeasureAlongTheirAxis) {
   Open(L"one two");
   roll_->BeginRoll(ROLLTEXT_UP);
   PaintRoll();
-  const int line = window_->GetPaintManager().GetFontInfo(1)->tm.tmHeight;
-  EXPECT_NEAR(roll_->GetTextExtent(), line, 2);
+  // One line of 16 px Tahoma: a 19 px cell.
+  EXPECT_EQ(roll_->GetTextExtent(), 19);
   roll_->BeginRoll(ROLLTEXT_RIGHT);
   PaintRoll();
   EXPECT_NEAR(roll_->GetTextExtent(), TextWidth(L"one two"), 1);

@@ -28,9 +28,6 @@ class SkTypeface : public SkRefCnt {
   bool isBold() const { return (style_ & kBold) != 0; }
   bool isItalic() const { return (style_ & kItalic) != 0; }
 
- private:
-  friend class SkPaint;
-  friend class SkCanvas;
   // Design-unit measures of the face, for metrics and underlines.
   struct FaceMetrics {
     double units_per_em;
@@ -42,6 +39,10 @@ class SkTypeface : public SkRefCnt {
     double underline_position;
     double underline_thickness;
   };
+
+ private:
+  friend class SkPaint;
+  friend class SkCanvas;
   struct FontFaceDeleter {
     void operator()(_cairo_font_face* face) const;
   };

@@ -1,11 +1,16 @@
-// SkTypeface: faces found through the shared font lookup, loaded with FreeType for Cairo.
+// SkTypeface: faces found through the shared font lookup, loaded with FreeType for Cairo once per
+// face file and style.
 #include "SkTypeface.h"
 
 #include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <map>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <tuple>
 
 #include "fonts/font_config.h"
 
@@ -55,16 +60,25 @@ SkTypeface::SkTypeface(Style style, _cairo_font_face* face, const FaceMetrics& m
 
 SkTypeface::~SkTypeface() = default;
 
-SkTypeface* SkTypeface::CreateFromName(const char familyName[], Style style) {
-  bool bold = (style & kBold) != 0;
-  bool italic = (style & kItalic) != 0;
-  FT_Face face =
-      LoadFace(platform_fonts::MatchFace(familyName ? familyName : "", bold ? 700 : 400, italic));
-  // A face file that cannot be read falls back to the default face, as a missing name does.
-  if (!face) face = LoadFace(platform_fonts::MatchFace("", bold ? 700 : 400, italic));
+namespace {
+
+// A face file loaded once for the life of the process, whatever typefaces use it.
+struct LoadedFace {
+  cairo_font_face_t* face;  // holds the FreeType face
+  SkTypeface::FaceMetrics metrics;
+};
+
+// Null when the file cannot be read.
+const LoadedFace* LoadedFaceOf(const platform_fonts::FaceMatch& match, bool bold, bool italic) {
+  static std::mutex mutex;
+  static std::map<std::tuple<std::string, int, bool, bool>, std::optional<LoadedFace>> faces;
+  std::lock_guard<std::mutex> lock(mutex);
+  std::optional<LoadedFace>& loaded = faces[{match.file, match.index, bold, italic}];
+  if (loaded) return &*loaded;
+  FT_Face face = LoadFace(match);
   if (!face) return nullptr;
 
-  FaceMetrics metrics{};
+  SkTypeface::FaceMetrics metrics{};
   if (FT_IS_SCALABLE(face) && face->units_per_EM > 0) {
     metrics.units_per_em = face->units_per_EM;
     metrics.ascender = face->ascender;
@@ -93,7 +107,24 @@ SkTypeface* SkTypeface::CreateFromName(const char familyName[], Style style) {
     synthesize |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
   }
   if (synthesize) cairo_ft_font_face_set_synthesize(cairo_face, synthesize);
-  return new SkTypeface(style, cairo_face, metrics);
+  loaded = LoadedFace{cairo_face, metrics};
+  return &*loaded;
+}
+
+}  // namespace
+
+SkTypeface* SkTypeface::CreateFromName(const char familyName[], Style style) {
+  bool bold = (style & kBold) != 0;
+  bool italic = (style & kItalic) != 0;
+  const LoadedFace* loaded = LoadedFaceOf(
+      platform_fonts::MatchFace(familyName ? familyName : "", bold ? 700 : 400, italic), bold,
+      italic);
+  // A face file that cannot be read falls back to the default face, as a missing name does.
+  if (!loaded) {
+    loaded = LoadedFaceOf(platform_fonts::MatchFace("", bold ? 700 : 400, italic), bold, italic);
+  }
+  if (!loaded) return nullptr;
+  return new SkTypeface(style, cairo_font_face_reference(loaded->face), loaded->metrics);
 }
 
 SkTypeface* SkTypeface::Default() {

@@ -100,33 +100,49 @@ TEST(GdiFontTest, LogFontRoundTripsThroughGetObject) {
 }
 
 TEST(GdiFontTest, AscentAndDescentAreTheWindowsMetricsScaledToTheEm) {
+  // Faces without a metric-compatible substitute take the Windows face's published metrics;
+  // Arial and Courier New take their Liberation substitutes' own, which are the same.
   struct Case {
     const wchar_t* face;
-    const char* family;  // the installed family it maps to
     LONG height;
     LONG weight;
+    LONG ascent, descent, internal_leading, external_leading;
   };
   const Case cases[] = {
-      {L"宋体", "Noto Serif CJK SC", -12, FW_NORMAL},
-      {L"微软雅黑", "Noto Sans CJK SC", -20, FW_BOLD},
-      {L"Tahoma", "Liberation Sans", -13, FW_NORMAL},
-      {L"Arial", "Liberation Sans", -37, FW_NORMAL},
-      {L"Courier New", "Liberation Mono", -15, FW_NORMAL},
+      {L"宋体", -12, FW_NORMAL, 10, 2, 0, 0},
+      {L"SimSun", -12, FW_NORMAL, 10, 2, 0, 0},
+      {L"新宋体", -14, FW_NORMAL, 12, 2, 0, 0},
+      {L"nsimsun", 16, FW_NORMAL, 14, 2, 0, 0},  // a positive height is the cell
+      {L"微软雅黑", -20, FW_BOLD, 21, 5, 6, 0},
+      {L"Microsoft YaHei", -12, FW_NORMAL, 13, 3, 4, 0},
+      {L"Segoe UI", -12, FW_NORMAL, 13, 3, 4, 0},
+      {L"Tahoma", -13, FW_NORMAL, 13, 3, 3, 0},
+      {L"Tahoma", -11, FW_NORMAL, 11, 2, 2, 0},
+      {L"Verdana", -12, FW_NORMAL, 12, 3, 3, 0},
+      {L"Arial", -37, FW_NORMAL, 33, 8, 4, 1},
+      {L"Courier New", -15, FW_NORMAL, 12, 5, 2, 0},
   };
   for (const Case& c : cases) {
-    const WinMetrics win = ReadWinMetrics(c.family, c.weight);
-    ASSERT_GT(win.ascent, 0) << c.family;
     const TEXTMETRICW tm = MetricsOf(MakeLogFont(c.face, c.height, c.weight));
-    const double em = -c.height;
-    EXPECT_EQ(tm.tmAscent, std::lround(win.ascent * em)) << c.family;
-    EXPECT_EQ(tm.tmDescent, std::lround(win.descent * em)) << c.family;
-    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent) << c.family;
-    EXPECT_EQ(tm.tmInternalLeading, tm.tmHeight - em) << c.family;
-    EXPECT_GT(tm.tmAveCharWidth, 0) << c.family;
-    EXPECT_GE(tm.tmMaxCharWidth, tm.tmAveCharWidth) << c.family;
-    EXPECT_GE(tm.tmExternalLeading, 0) << c.family;
-    EXPECT_EQ(tm.tmWeight, c.weight) << c.family;
+    const std::string name(c.face, c.face + std::wcslen(c.face));
+    EXPECT_EQ(tm.tmAscent, c.ascent) << name << " " << c.height;
+    EXPECT_EQ(tm.tmDescent, c.descent) << name << " " << c.height;
+    EXPECT_EQ(tm.tmHeight, c.ascent + c.descent) << name << " " << c.height;
+    EXPECT_EQ(tm.tmInternalLeading, c.internal_leading) << name << " " << c.height;
+    EXPECT_EQ(tm.tmExternalLeading, c.external_leading) << name << " " << c.height;
+    EXPECT_GT(tm.tmAveCharWidth, 0) << name;
+    EXPECT_GE(tm.tmMaxCharWidth, tm.tmAveCharWidth) << name;
+    EXPECT_EQ(tm.tmWeight, c.weight) << name;
   }
+}
+
+TEST(GdiFontTest, LatinFacesWithoutWindowsMetricsKeepTheirSubstitutesOwn) {
+  // The substitute's OS/2 table, read apart from the code under test.
+  const WinMetrics win = ReadWinMetrics("Liberation Serif", FW_NORMAL);
+  ASSERT_GT(win.ascent, 0);
+  const TEXTMETRICW tm = MetricsOf(MakeLogFont(L"Times New Roman", -29));
+  EXPECT_EQ(tm.tmAscent, std::lround(win.ascent * 29));
+  EXPECT_EQ(tm.tmDescent, std::lround(win.descent * 29));
 }
 
 TEST(GdiFontTest, PositiveHeightIsTheCellHeight) {

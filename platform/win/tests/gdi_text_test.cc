@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
+#include <vector>
 
 #include "gdi_test_util.h"
 #include "windows.h"
@@ -334,13 +336,119 @@ TEST_F(GdiTextTest, ChineseTextUsesACjkFaceWithoutMissingGlyphBoxes) {
   }
 }
 
+TEST_F(GdiTextTest, WindowsFaceMetricsKeepTheSubstituteGlyphsOnTheBaseline) {
+  // 40 px SimSun: ascent 34, descent 6. "H" stands on the baseline and "g" hangs below it.
+  UseFont(L"宋体", -40);
+  ASSERT_EQ(metrics_.tmAscent, 34);
+  ASSERT_EQ(metrics_.tmHeight, 40);
+  SetTextColor(dib_.dc(), RGB(0, 0, 0));
+  TextOutW(dib_.dc(), 10, 20, L"H", 1);
+  const RECT h = InkBox(dib_);
+  EXPECT_GE(h.bottom, 20 + 34);
+  EXPECT_LE(h.bottom, 20 + 35);
+  EXPECT_LT(h.top, 20 + 10);
+  dib_.Fill(0);
+  RECT rect = {0, 0, 200, 100};
+  EXPECT_EQ(DrawTextW(dib_.dc(), L"g", -1, &rect, DT_SINGLELINE | DT_BOTTOM), 100);
+  EXPECT_GT(InkBox(dib_).bottom, 100 - 6);
+}
+
+TEST_F(GdiTextTest, LongTextsMeasureInSixtyFourBitsAndDrawWhatShows) {
+  // 240,000 characters, about 2.5 million pixels wide: wider than Pango's own sums can hold.
+  std::wstring text;
+  for (int i = 0; i < 60000; ++i) text += L"abc ";
+  const int word = Width(L"abc ");
+  EXPECT_EQ(Measure(text, 100, DT_SINGLELINE).right, 60000 * word);
+  // Word breaking puts as many words on a line as fit when measured alone.
+  const int limit = 150;
+  std::wstring line = L"abc";
+  int per_line = 1;
+  while (Width(line + L" abc") <= limit) {
+    line += L" abc";
+    ++per_line;
+  }
+  const RECT wrapped = Measure(text, limit, DT_WORDBREAK);
+  EXPECT_EQ(wrapped.bottom, (60000 + per_line - 1) / per_line * metrics_.tmHeight);
+  EXPECT_EQ(wrapped.right, Width(line));
+  // Drawn from far left of the bitmap, the part that shows is what the same characters draw
+  // on their own.
+  SetTextColor(dib_.dc(), RGB(0, 0, 0));
+  const int skipped = Width(text.substr(0, 40000));
+  TextOutW(dib_.dc(), 0, 10, text.substr(40000, 40).c_str(), 40);
+  const std::vector<uint32_t> alone(dib_.bits(), dib_.bits() + 200 * 100);
+  dib_.Fill(0);
+  TextOutW(dib_.dc(), -skipped, 10, text.c_str(), static_cast<int>(text.size()));
+  EXPECT_TRUE(std::equal(alone.begin(), alone.end(), dib_.bits()));
+  EXPECT_GT(InkBox(dib_).right, 150);
+}
+
+TEST_F(GdiTextTest, LongLinesShowWhatTheirStartsShow) {
+  // 100,000 characters in a 180 px rectangle look like their first 60, which overflow it too.
+  std::wstring text;
+  for (int i = 0; i < 20000; ++i) text += L"word ";
+  SetTextColor(dib_.dc(), RGB(0, 0, 0));
+  for (UINT format : {UINT{DT_SINGLELINE | DT_VCENTER}, UINT{DT_SINGLELINE | DT_END_ELLIPSIS},
+                      UINT{DT_END_ELLIPSIS}, UINT{0}}) {
+    RECT rect = {5, 10, 185, 60};
+    dib_.Fill(0);
+    const int short_result = DrawTextW(dib_.dc(), text.c_str(), 60, &rect, format);
+    const std::vector<uint32_t> start(dib_.bits(), dib_.bits() + 200 * 100);
+    dib_.Fill(0);
+    EXPECT_EQ(DrawTextW(dib_.dc(), text.c_str(), -1, &rect, format), short_result) << format;
+    EXPECT_TRUE(std::equal(start.begin(), start.end(), dib_.bits())) << format;
+    EXPECT_GT(InkBox(dib_).right, 170) << format;
+  }
+}
+
+TEST_F(GdiTextTest, RectanglesAtTheIntLimitsSaturate) {
+  const RECT rects[] = {
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+      {INT_MAX - 5, INT_MAX - 5, INT_MAX, INT_MAX},
+      {INT_MIN, INT_MIN, INT_MIN + 10, INT_MIN + 10},
+      {INT_MAX, INT_MAX, INT_MIN, INT_MIN},
+  };
+  const UINT formats[] = {DT_SINGLELINE | DT_CENTER | DT_VCENTER,
+                          DT_SINGLELINE | DT_RIGHT | DT_BOTTOM, DT_SINGLELINE | DT_END_ELLIPSIS,
+                          DT_WORDBREAK | DT_CENTER,
+                          DT_WORDBREAK | DT_EDITCONTROL | DT_EXTERNALLEADING};
+  for (const RECT& given : rects) {
+    for (UINT format : formats) {
+      RECT rect = given;
+      DrawTextW(dib_.dc(), L"alpha beta\ngamma", -1, &rect, format);  // undefined behaviour free
+      rect = given;
+      DrawTextW(dib_.dc(), L"alpha beta\ngamma", -1, &rect, format | DT_CALCRECT);
+      EXPECT_GE(rect.right, rect.left) << format;
+      EXPECT_GE(rect.bottom, rect.top) << format;
+    }
+  }
+  RECT rect = {INT_MAX - 5, INT_MAX - 5, INT_MAX, INT_MAX};
+  DrawTextW(dib_.dc(), L"alpha", -1, &rect, DT_SINGLELINE | DT_CALCRECT);
+  EXPECT_EQ(rect.right, INT_MAX);
+  EXPECT_EQ(rect.bottom, INT_MAX);
+  EXPECT_TRUE(TextOutW(dib_.dc(), INT_MAX, INT_MAX, L"alpha", 5));
+  EXPECT_TRUE(TextOutW(dib_.dc(), INT_MIN, INT_MIN, L"alpha", 5));
+}
+
+TEST_F(GdiTextTest, HugeFontHeightsStopAtTheLargestEm) {
+  // Past a 16384 px em a glyph outgrows the largest bitmap; Arial's cell is then 18304 px.
+  for (LONG height : {LONG{-16384}, LONG{INT_MIN}, LONG{-1000000}, LONG{INT_MAX}}) {
+    UseFont(L"Arial", height);
+    EXPECT_EQ(metrics_.tmAscent, 14832) << height;
+    EXPECT_EQ(metrics_.tmHeight, 18304) << height;
+    EXPECT_GT(Width(L"Wide"), 16384) << height;
+    RECT rect = {0, 0, 200, 100};
+    EXPECT_EQ(DrawTextW(dib_.dc(), L"Wide", -1, &rect, DT_SINGLELINE), 18304) << height;
+  }
+}
+
 TEST(GdiDefaultFontTest, DefaultGuiFontMeasuresChineseText) {
   TestDib dib(10, 10);
   HGDIOBJ old = SelectObject(dib.dc(), GetStockObject(DEFAULT_GUI_FONT));
   TEXTMETRICW tm = {};
   ASSERT_TRUE(GetTextMetricsW(dib.dc(), &tm));
-  EXPECT_GE(tm.tmHeight, 12);
-  EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+  // 12 px SimSun on Windows: ascent 10, descent 2.
+  EXPECT_EQ(tm.tmAscent, 10);
+  EXPECT_EQ(tm.tmHeight, 12);
   SIZE size = {};
   GetTextExtentPoint32W(dib.dc(), L"文件", 2, &size);
   EXPECT_EQ(size.cx, 24);

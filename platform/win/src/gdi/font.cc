@@ -1,4 +1,5 @@
-// Logical fonts: face lookup through the process's font configuration, metrics from FreeType.
+// Logical fonts: face lookup through the process's font configuration, metrics from FreeType read
+// once per face, or from the Windows face a substitute stands in for.
 #include "gdi/font.h"
 
 #include <ft2build.h>
@@ -6,10 +7,15 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <map>
 #include <mutex>
+#include <tuple>
 
 #include "fonts/font_config.h"
+#include "fonts/windows_face_metrics.h"
+#include "gdi/text_line.h"
 
 namespace win_gdi {
 namespace {
@@ -79,43 +85,101 @@ const char* LanguageOfCharset(BYTE charset) {
 
 LONG Scale(double units, double scale) { return static_cast<LONG>(std::lround(units * scale)); }
 
+uint64_t NextSerial() {
+  static std::atomic<uint64_t> serial{0};
+  return ++serial;
+}
+
 }  // namespace
+
+void AppendUtf8(wchar_t wide, std::string* out) {
+  uint32_t c = static_cast<uint32_t>(wide);
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+  if (c < 0x80) {
+    *out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    *out += static_cast<char>(0xC0 | (c >> 6));
+    *out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *out += static_cast<char>(0xE0 | (c >> 12));
+    *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *out += static_cast<char>(0xF0 | (c >> 18));
+    *out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
 
 std::string WideToUtf8(std::wstring_view text) {
   std::string out;
   out.reserve(text.size());
-  for (wchar_t wide : text) {
-    uint32_t c = static_cast<uint32_t>(wide);
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (wchar_t wide : text) AppendUtf8(wide, &out);
   return out;
 }
 
-Font::Font(const LOGFONTW& logfont) : logfont_(logfont) {
+// Design-unit measures of a face. The vertical ones may come from the Windows face, in that
+// face's units.
+struct Font::FaceMetrics {
+  double units_per_em = 1;
+  double average_width = 0.5;
+  double max_width = 1;
+  bool fixed_pitch = false;
+  double vertical_units_per_em = 1;
+  double win_ascent = 0.8;
+  double win_descent = 0.2;
+  double hhea_ascent = 0.8;
+  double hhea_descent = 0.2;
+  double line_gap = 0;
+  WCHAR first_char = 0x20, last_char = 0xFFFF, default_char = 0x20, break_char = 0x20;
+};
+
+namespace {
+
+// What the face file's own tables say; the defaults when the file cannot be read.
+void ReadFaceFile(const platform_fonts::FaceMatch& match, Font::FaceMetrics* out);
+
+}  // namespace
+
+const Font::FaceMetrics& Font::MetricsOfFace(const std::string& face_utf8, bool bold, bool italic) {
+  // Each face file is read once, whatever names lead to it; each name is looked up once. Both
+  // are keyed by the font configuration's generation, since added fonts may change the answer.
+  static std::mutex mutex;
+  static std::map<std::tuple<unsigned, std::string, int>, FaceMetrics> files;
+  static std::map<std::tuple<unsigned, std::string, bool, bool>, FaceMetrics> faces;
+  std::lock_guard<std::mutex> lock(mutex);
+  const unsigned generation = FontGeneration().load();
+  const auto key = std::make_tuple(generation, face_utf8, bold, italic);
+  if (auto found = faces.find(key); found != faces.end()) return found->second;
+  const platform_fonts::FaceMatch match =
+      platform_fonts::MatchFace(face_utf8, bold ? FW_BOLD : FW_NORMAL, italic);
+  const auto file_key = std::make_tuple(generation, match.file, match.index);
+  auto file = files.find(file_key);
+  if (file == files.end()) {
+    file = files.emplace(file_key, FaceMetrics{}).first;
+    ReadFaceFile(match, &file->second);
+  }
+  FaceMetrics& face = faces.emplace(key, file->second).first->second;
+  const platform_fonts::WindowsFaceMetrics* windows =
+      platform_fonts::FindWindowsFaceMetrics(face_utf8);
+  // Where the Windows face itself is installed, its own tables already hold these values.
+  if (windows && platform_fonts::FindWindowsFaceMetrics(match.family) != windows) {
+    face.vertical_units_per_em = windows->units_per_em;
+    face.win_ascent = face.hhea_ascent = windows->win_ascent;
+    face.win_descent = face.hhea_descent = windows->win_descent;
+    face.line_gap = 0;
+  }
+  return face;
+}
+
+Font::Font(const LOGFONTW& logfont) : logfont_(logfont), serial_(NextSerial()) {
   logfont_.lfFaceName[LF_FACESIZE - 1] = 0;
   const std::wstring_view face(logfont_.lfFaceName);
   face_utf8_ = face.empty() ? "sans-serif" : WideToUtf8(face);
   // Weights above 1000 occur in markup and mean bold.
   const int weight = logfont_.lfWeight;
-  const platform_fonts::FaceMatch match =
-      platform_fonts::MatchFace(face_utf8_, weight, logfont_.lfItalic != 0);
-  file_ = match.file;
-  ComputeMetrics(match.index);
+  ComputeMetrics(MetricsOfFace(face_utf8_, weight >= FW_BOLD, logfont_.lfItalic != 0));
 
   description_.reset(pango_font_description_new());
   pango_font_description_set_family(description_.get(), face_utf8_.c_str());
@@ -127,86 +191,90 @@ Font::Font(const LOGFONTW& logfont) : logfont_(logfont) {
   language_ = pango_language_from_string(LanguageOfCharset(logfont_.lfCharSet));
 }
 
-void Font::ComputeMetrics(int face_index) {
-  TEXTMETRICW& tm = metrics_;
-  double win_ascent = 0.8, win_descent = 0.2, line_gap = 0, average_width = 0.5, max_width = 1;
-  double hhea_ascent = 0.8, hhea_descent = 0.2;
-  double units_per_em = 1;
-  bool fixed_pitch = false;
-  WCHAR first_char = 0x20, last_char = 0xFFFF, default_char = 0x20, break_char = 0x20;
-  {
-    const LockedLibrary library_lock;
-    FT_Library library = library_lock.get();
-    FT_Face raw_face = nullptr;
-    if (library && !file_.empty() &&
-        FT_New_Face(library, file_.c_str(), face_index, &raw_face) == 0) {
-      FacePtr face(raw_face);
-      units_per_em = std::max<FT_UShort>(1, face->units_per_EM);
-      fixed_pitch = FT_IS_FIXED_WIDTH(face.get());
-      const auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_OS2));
-      const auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_HHEA));
-      if (hhea) {
-        hhea_ascent = hhea->Ascender;
-        hhea_descent = -hhea->Descender;
-        line_gap = hhea->Line_Gap;
-        max_width = hhea->advance_Width_Max;
-      } else {
-        hhea_ascent = face->ascender;
-        hhea_descent = -face->descender;
-        max_width = face->max_advance_width;
-      }
-      win_ascent = hhea_ascent;
-      win_descent = hhea_descent;
-      average_width = max_width / 2;
-      if (os2 && os2->version != 0xFFFF) {
-        if (os2->usWinAscent + os2->usWinDescent > 0) {
-          win_ascent = os2->usWinAscent;
-          win_descent = os2->usWinDescent;
-        }
-        if (os2->xAvgCharWidth > 0) average_width = os2->xAvgCharWidth;
-        first_char = os2->usFirstCharIndex;
-        last_char = os2->usLastCharIndex;
-        if (os2->version >= 2) {
-          default_char = os2->usDefaultChar;
-          break_char = os2->usBreakChar;
-        }
-      }
+namespace {
+
+void ReadFaceFile(const platform_fonts::FaceMatch& match, Font::FaceMetrics* out) {
+  const LockedLibrary library_lock;
+  FT_Library library = library_lock.get();
+  FT_Face raw_face = nullptr;
+  if (!library || match.file.empty() ||
+      FT_New_Face(library, match.file.c_str(), match.index, &raw_face) != 0) {
+    return;
+  }
+  FacePtr face(raw_face);
+  Font::FaceMetrics& m = *out;
+  m.units_per_em = m.vertical_units_per_em = std::max<FT_UShort>(1, face->units_per_EM);
+  m.fixed_pitch = FT_IS_FIXED_WIDTH(face.get());
+  const auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_OS2));
+  const auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_HHEA));
+  if (hhea) {
+    m.hhea_ascent = hhea->Ascender;
+    m.hhea_descent = -hhea->Descender;
+    m.line_gap = hhea->Line_Gap;
+    m.max_width = hhea->advance_Width_Max;
+  } else {
+    m.hhea_ascent = face->ascender;
+    m.hhea_descent = -face->descender;
+    m.max_width = face->max_advance_width;
+  }
+  m.win_ascent = m.hhea_ascent;
+  m.win_descent = m.hhea_descent;
+  m.average_width = m.max_width / 2;
+  if (os2 && os2->version != 0xFFFF) {
+    if (os2->usWinAscent + os2->usWinDescent > 0) {
+      m.win_ascent = os2->usWinAscent;
+      m.win_descent = os2->usWinDescent;
+    }
+    if (os2->xAvgCharWidth > 0) m.average_width = os2->xAvgCharWidth;
+    m.first_char = os2->usFirstCharIndex;
+    m.last_char = os2->usLastCharIndex;
+    if (os2->version >= 2) {
+      m.default_char = os2->usDefaultChar;
+      m.break_char = os2->usBreakChar;
     }
   }
+}
 
+}  // namespace
+
+void Font::ComputeMetrics(const FaceMetrics& face) {
+  TEXTMETRICW& tm = metrics_;
+  const double cell = std::max(1.0, face.win_ascent + face.win_descent);
   // A negative height is the em height; a positive one the cell (ascent plus descent).
   if (logfont_.lfHeight < 0) {
     em_pixels_ = -static_cast<double>(logfont_.lfHeight);
   } else if (logfont_.lfHeight > 0) {
-    em_pixels_ = logfont_.lfHeight * units_per_em / std::max(1.0, win_ascent + win_descent);
+    em_pixels_ = logfont_.lfHeight * face.vertical_units_per_em / cell;
   } else {
     em_pixels_ = kDefaultEmPixels;
   }
-  const double scale = em_pixels_ / units_per_em;
-  tm.tmAscent = Scale(win_ascent, scale);
-  tm.tmDescent = Scale(win_descent, scale);
+  em_pixels_ = std::min(em_pixels_, kMaxEmPixels);
+  const double scale = em_pixels_ / face.vertical_units_per_em;
+  tm.tmAscent = Scale(face.win_ascent, scale);
+  tm.tmDescent = Scale(face.win_descent, scale);
   tm.tmHeight = tm.tmAscent + tm.tmDescent;
   tm.tmInternalLeading =
       std::max<LONG>(0, tm.tmHeight - static_cast<LONG>(std::lround(em_pixels_)));
   // The gap the hhea table asks for beyond what the Windows ascent and descent already hold.
-  const double extra = line_gap - ((win_ascent + win_descent) - (hhea_ascent + hhea_descent));
+  const double extra = face.line_gap - (cell - (face.hhea_ascent + face.hhea_descent));
   tm.tmExternalLeading = std::max<LONG>(0, Scale(extra, scale));
-  tm.tmAveCharWidth = Scale(average_width, scale);
-  tm.tmMaxCharWidth = Scale(max_width, scale);
+  const double horizontal_scale = em_pixels_ / face.units_per_em;
+  tm.tmAveCharWidth = Scale(face.average_width, horizontal_scale);
+  tm.tmMaxCharWidth = Scale(face.max_width, horizontal_scale);
   tm.tmWeight =
       logfont_.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp<LONG>(logfont_.lfWeight, 1, 1000);
   tm.tmOverhang = 0;
   tm.tmDigitizedAspectX = 96;
   tm.tmDigitizedAspectY = 96;
-  tm.tmFirstChar = first_char;
-  tm.tmLastChar = last_char;
-  tm.tmDefaultChar = default_char;
-  tm.tmBreakChar = break_char;
+  tm.tmFirstChar = face.first_char;
+  tm.tmLastChar = face.last_char;
+  tm.tmDefaultChar = face.default_char;
+  tm.tmBreakChar = face.break_char;
   tm.tmItalic = logfont_.lfItalic ? 1 : 0;
   tm.tmUnderlined = logfont_.lfUnderline ? 1 : 0;
   tm.tmStruckOut = logfont_.lfStrikeOut ? 1 : 0;
   // The low bit set means a variable pitch, as the real system has it.
-  tm.tmPitchAndFamily = TMPF_VECTOR | TMPF_TRUETYPE | (fixed_pitch ? 0 : TMPF_FIXED_PITCH);
+  tm.tmPitchAndFamily = TMPF_VECTOR | TMPF_TRUETYPE | (face.fixed_pitch ? 0 : TMPF_FIXED_PITCH);
   tm.tmCharSet = logfont_.lfCharSet;
 }
 

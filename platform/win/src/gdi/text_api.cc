@@ -1,14 +1,16 @@
 // GDI text calls: metrics, extents, character widths, TextOutW and DrawTextW.
+#include <cstdint>
 #include <string_view>
 
 #include "gdi/device_context.h"
 #include "gdi/text_box.h"
-#include "gdi/text_line.h"
+#include "gdi/text_cache.h"
 #include "win/gdi.h"
 
 using win_gdi::DeviceContext;
+using win_gdi::Saturate;
 using win_gdi::TextBox;
-using win_gdi::TextLine;
+using win_gdi::TextCache;
 
 namespace {
 
@@ -37,8 +39,7 @@ BOOL WINAPI GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size) 
   DeviceContext* context = DeviceContext::FromHandle(dc);
   std::wstring_view view;
   if (!context || !size || count == -1 || !TextOf(text, count, &view)) return FALSE;
-  const auto pango = win_gdi::CreateTextContext(context->font(), false);
-  size->cx = TextLine(pango.get(), context->font(), view).width();
+  size->cx = TextCache::ForThread().Line(context->font(), view)->width();
   size->cy = context->font().metrics().tmHeight;
   return TRUE;
 }
@@ -46,11 +47,11 @@ BOOL WINAPI GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size) 
 BOOL WINAPI GetCharABCWidthsW(HDC dc, UINT first, UINT last, LPABC widths) {
   DeviceContext* context = DeviceContext::FromHandle(dc);
   if (!context || !widths || last < first) return FALSE;
-  const auto pango = win_gdi::CreateTextContext(context->font(), false);
+  TextCache& cache = TextCache::ForThread();
   for (UINT c = first; c <= last; ++c) {
     const wchar_t character = static_cast<wchar_t>(c);
     const win_gdi::InkBox ink =
-        TextLine(pango.get(), context->font(), std::wstring_view(&character, 1)).ink();
+        cache.Line(context->font(), std::wstring_view(&character, 1))->ink();
     ABC& abc = widths[c - first];
     abc.abcA = ink.left;
     abc.abcB = static_cast<UINT>(ink.width);
@@ -64,14 +65,15 @@ BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count) {
   DeviceContext* context = DeviceContext::FromHandle(dc);
   std::wstring_view view;
   if (!context || count == -1 || !TextOf(text, count, &view)) return FALSE;
-  const auto pango = win_gdi::CreateTextContext(context->font(), false);
-  const TextLine line(pango.get(), context->font(), view);
+  const auto line = TextCache::ForThread().Line(context->font(), view);
   const TEXTMETRICW& metrics = context->font().metrics();
   if (context->bk_mode() == OPAQUE) {
-    context->FillOpaque(RECT{x, y, x + line.width(), y + metrics.tmHeight}, context->bk_color());
+    context->FillOpaque(
+        RECT{x, y, Saturate(int64_t{x} + line->width()), Saturate(int64_t{y} + metrics.tmHeight)},
+        context->bk_color());
   }
   if (auto cr = context->CreateCairo()) {
-    line.Draw(cr.get(), x, y + metrics.tmAscent, context->text_color());
+    line->Draw(cr.get(), x, Saturate(int64_t{y} + metrics.tmAscent), context->text_color());
   }
   return TRUE;
 }

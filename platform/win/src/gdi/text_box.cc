@@ -1,4 +1,5 @@
-// DrawTextW's layout over Pango-shaped lines.
+// DrawTextW's layout over Pango-shaped lines. A paragraph is shaped once; its lines are measured
+// from the advances of its characters, so work grows with the text's length, not its square.
 #include "gdi/text_box.h"
 
 #include <algorithm>
@@ -8,11 +9,22 @@ namespace {
 
 constexpr size_t kNone = std::wstring_view::npos;
 
+// Lines up to this many characters are always shaped whole.
+constexpr size_t kShortLine = 4096;
+
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == 0x3000; }
 
 std::wstring_view TrimTrailingBlanks(std::wstring_view text) {
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
+}
+
+// Letters of the Hebrew, Arabic, Syriac, Thaana, NKo, Samaritan and Mandaic blocks, their
+// presentation forms, and the right-to-left blocks beyond the basic plane.
+bool IsRightToLeftLetter(wchar_t c) {
+  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+         (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
+         (c >= 0x1E800 && c <= 0x1EFFF);
 }
 
 // "&x" shows x underlined and "&&" shows "&"; returns the shown text and the underlined index.
@@ -35,11 +47,7 @@ std::wstring StripPrefixes(std::wstring_view text, size_t* underlined) {
 }  // namespace
 
 TextBox::TextBox(DeviceContext& dc, std::wstring_view text, const RECT& rect, UINT format)
-    : dc_(dc),
-      font_(dc.font()),
-      rect_(rect),
-      format_(format),
-      context_(CreateTextContext(font_, (format & DT_RTLREADING) != 0)) {
+    : dc_(dc), font_(dc.font()), rect_(rect), format_(format), cache_(TextCache::ForThread()) {
   size_t underlined = kNone;
   shown_ = (format & DT_NOPREFIX) ? std::wstring(text) : StripPrefixes(text, &underlined);
   std::wstring_view rest(shown_);
@@ -60,24 +68,45 @@ TextBox::TextBox(DeviceContext& dc, std::wstring_view text, const RECT& rect, UI
   }
 }
 
-int TextBox::MeasureWidth(std::wstring_view text) const {
-  return TextLine(context_.get(), font_, text).width();
+std::shared_ptr<const TextLine> TextBox::Shape(std::wstring_view text, size_t underlined) const {
+  return cache_.Line(font_, text, (format_ & DT_RTLREADING) != 0, underlined);
+}
+
+bool TextBox::ShowsOnlyLineStarts() const {
+  return !(format_ & (DT_CALCRECT | DT_CENTER | DT_RIGHT | DT_NOCLIP | DT_RTLREADING)) &&
+         dc_.bk_mode() != OPAQUE;
+}
+
+std::shared_ptr<const TextLine> TextBox::ShapeShownStart(std::wstring_view text,
+                                                         size_t underlined) const {
+  // Right-to-left letters anywhere may turn the whole line around.
+  if (std::any_of(text.begin(), text.end(), IsRightToLeftLetter)) return Shape(text, underlined);
+  // Glyphs reach a little past their advances, so the start goes somewhat beyond the edge.
+  const int64_t shown = MaxWidth() + 2 * static_cast<int64_t>(font_.em_pixels()) + 16;
+  for (size_t count = kShortLine; count < text.size(); count *= 2) {
+    auto start = Shape(text.substr(0, count), underlined < count ? underlined : kNone);
+    if (!start->left_to_right()) break;
+    if (start->width() > shown) return start;
+  }
+  return Shape(text, underlined);
 }
 
 void TextBox::AddParagraph(Span paragraph) {
   const std::wstring_view text = paragraph.text;
-  const int max_width = rect_.right - rect_.left;
   if (!(format_ & DT_WORDBREAK) || (format_ & DT_SINGLELINE) || text.empty()) {
     AddLine(text, paragraph.underlined);
     return;
   }
+  const int64_t max_width = MaxWidth();
+  const std::shared_ptr<const TextLine> measured = Shape(text, paragraph.underlined);
   const std::string utf8 = WideToUtf8(text);
   std::vector<PangoLogAttr> attrs(text.size() + 1);
   pango_get_log_attrs(utf8.data(), static_cast<int>(utf8.size()), -1, font_.language(),
                       attrs.data(), static_cast<int>(attrs.size()));
   auto can_break_before = [&](size_t p) { return p == text.size() || attrs[p].is_line_break; };
   auto fits = [&](size_t from, size_t to) {
-    return MeasureWidth(TrimTrailingBlanks(text.substr(from, to - from))) <= max_width;
+    const size_t shown = TrimTrailingBlanks(text.substr(from, to - from)).size();
+    return measured->Width(from, from + shown) <= max_width;
   };
   size_t from = 0;
   while (from < text.size()) {
@@ -106,27 +135,41 @@ void TextBox::AddParagraph(Span paragraph) {
     }
     const std::wstring_view line = TrimTrailingBlanks(text.substr(from, end - from));
     const size_t underlined = paragraph.underlined;
-    AddLine(line, underlined != kNone && underlined >= from && underlined < from + line.size()
-                      ? underlined - from
-                      : kNone);
+    AddLine(line,
+            underlined != kNone && underlined >= from && underlined < from + line.size()
+                ? underlined - from
+                : kNone,
+            measured.get(), from);
     from = end;
     while (from < text.size() && IsBlank(text[from])) ++from;
   }
 }
 
-void TextBox::AddLine(std::wstring_view text, size_t underlined) {
-  const int max_width = rect_.right - rect_.left;
-  if (!(format_ & DT_END_ELLIPSIS) || MeasureWidth(text) <= max_width) {
-    lines_.emplace_back(context_.get(), font_, text, underlined);
+void TextBox::AddLine(std::wstring_view text, size_t underlined, const TextLine* measured,
+                      size_t offset) {
+  std::shared_ptr<const TextLine> own;
+  if (!measured) {
+    // A long line that can only show its start keeps only that start: its width then is the
+    // start's, which nothing reads but the end ellipsis, for which the start is enough.
+    own = text.size() > kShortLine && ShowsOnlyLineStarts() ? ShapeShownStart(text, underlined)
+                                                            : Shape(text, underlined);
+    text = text.substr(0, own->size());
+    if (underlined >= text.size()) underlined = kNone;
+    measured = own.get();
+  }
+  const int64_t width = measured->Width(offset, offset + text.size());
+  const int64_t max_width = MaxWidth();
+  if (!(format_ & DT_END_ELLIPSIS) || width <= max_width) {
+    lines_.push_back(Line{std::wstring(text), underlined, width});
     return;
   }
   // The longest start of the text that leaves room for "...", cut between characters.
   static constexpr std::wstring_view kEllipsis = L"...";
-  const int room = max_width - MeasureWidth(kEllipsis);
+  const int64_t room = max_width - Shape(kEllipsis, kNone)->width();
   size_t low = 0, high = text.size();
   while (low < high) {
     const size_t middle = (low + high + 1) / 2;
-    if (MeasureWidth(text.substr(0, middle)) <= room) {
+    if (measured->Width(offset, offset + middle) <= room) {
       low = middle;
     } else {
       high = middle - 1;
@@ -134,7 +177,9 @@ void TextBox::AddLine(std::wstring_view text, size_t underlined) {
   }
   std::wstring cut(text.substr(0, low));
   cut += kEllipsis;
-  lines_.emplace_back(context_.get(), font_, cut, underlined < low ? underlined : kNone);
+  const size_t cut_underlined = underlined < low ? underlined : kNone;
+  const int cut_width = Shape(cut, cut_underlined)->width();
+  lines_.push_back(Line{std::move(cut), cut_underlined, cut_width});
 }
 
 int TextBox::LineHeight() const {
@@ -142,57 +187,67 @@ int TextBox::LineHeight() const {
   return metrics.tmHeight + ((format_ & DT_EXTERNALLEADING) ? metrics.tmExternalLeading : 0);
 }
 
-int TextBox::TextTop() const {
+int64_t TextBox::TextTop() const {
   // Vertical placement applies to one line only.
-  if (!(format_ & DT_SINGLELINE)) return rect_.top;
-  if (format_ & DT_VCENTER) return rect_.top + (rect_.bottom - rect_.top - LineHeight()) / 2;
-  if (format_ & DT_BOTTOM) return rect_.bottom - LineHeight();
-  return rect_.top;
+  const int64_t top = rect_.top;
+  if (!(format_ & DT_SINGLELINE)) return top;
+  if (format_ & DT_VCENTER) return top + (int64_t{rect_.bottom} - top - LineHeight()) / 2;
+  if (format_ & DT_BOTTOM) return int64_t{rect_.bottom} - LineHeight();
+  return top;
 }
 
 int TextBox::Result() const {
-  const int height = static_cast<int>(lines_.size()) * LineHeight();
   if ((format_ & DT_SINGLELINE) && (format_ & (DT_VCENTER | DT_BOTTOM)) &&
       !(format_ & DT_CALCRECT)) {
-    return TextTop() + height - rect_.top;
+    return Saturate(TextTop() + TextHeight() - rect_.top);
   }
-  return height;
+  return Saturate(TextHeight());
 }
 
 RECT TextBox::MeasuredRect() const {
-  int widest = 0;
-  for (const TextLine& line : lines_) widest = std::max(widest, line.width());
-  return RECT{rect_.left, rect_.top, rect_.left + widest,
-              rect_.top + static_cast<int>(lines_.size()) * LineHeight()};
+  int64_t widest = 0;
+  for (const Line& line : lines_) widest = std::max(widest, line.width);
+  return RECT{rect_.left, rect_.top, Saturate(rect_.left + widest),
+              Saturate(rect_.top + TextHeight())};
 }
 
 void TextBox::Draw() {
   DrawingContext cr = dc_.CreateCairo();
   if (!cr) return;
   if (!(format_ & DT_NOCLIP)) {
-    cairo_rectangle(cr.get(), rect_.left, rect_.top, rect_.right - rect_.left,
-                    rect_.bottom - rect_.top);
+    cairo_rectangle(cr.get(), rect_.left, rect_.top, MaxWidth(),
+                    static_cast<double>(int64_t{rect_.bottom} - rect_.top));
     cairo_clip(cr.get());
   }
+  double clip_left = 0, clip_top = 0, clip_right = 0, clip_bottom = 0;
+  cairo_clip_extents(cr.get(), &clip_left, &clip_top, &clip_right, &clip_bottom);
+  // Glyphs may reach beyond their line's cell; lines further away cannot touch the clip.
+  const double reach = 2 * font_.em_pixels() + 16;
   const int line_height = LineHeight();
-  const int width = rect_.right - rect_.left;
-  int top = TextTop();
-  for (const TextLine& line : lines_) {
-    int x = rect_.left;
+  const int64_t width = MaxWidth();
+  int64_t top = TextTop();
+  for (const Line& line : lines_) {
+    const int64_t line_top = top;
+    top += line_height;
+    if (line_top > clip_bottom + reach) break;
+    if (line_top + line_height < clip_top - reach) continue;
+    int64_t x = rect_.left;
     if (format_ & DT_CENTER) {
-      x += (width - line.width()) / 2;
+      x += (width - line.width) / 2;
     } else if (format_ & DT_RIGHT) {
-      x = rect_.right - line.width();
+      x = rect_.right - line.width;
     }
     if (dc_.bk_mode() == OPAQUE) {
       const COLORREF bk = dc_.bk_color();
       cairo_set_source_rgb(cr.get(), GetRValue(bk) / 255.0, GetGValue(bk) / 255.0,
                            GetBValue(bk) / 255.0);
-      cairo_rectangle(cr.get(), x, top, line.width(), line_height);
+      cairo_rectangle(cr.get(), static_cast<double>(x), static_cast<double>(line_top),
+                      static_cast<double>(line.width), line_height);
       cairo_fill(cr.get());
     }
-    line.Draw(cr.get(), x, top + font_.metrics().tmAscent, dc_.text_color());
-    top += line_height;
+    Shape(line.text, line.underlined)
+        ->Draw(cr.get(), Saturate(x), Saturate(line_top + font_.metrics().tmAscent),
+               dc_.text_color());
   }
 }
 

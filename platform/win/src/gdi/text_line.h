@@ -1,14 +1,24 @@
-// One line of text shaped by Pango in a logical font: its width in whole pixels and its drawing.
+// One line of text shaped by Pango in a logical font: its width in whole pixels, the advance of
+// every character, and its drawing.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gdi/cairo_handles.h"
 #include "gdi/font.h"
 
 namespace win_gdi {
+
+// Text geometry is worked out in 64 bits and kept within the int range at the end.
+inline int Saturate(int64_t value) {
+  return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
 
 // Advanced whenever fonts are added to the configuration, so that Pango font maps made before
 // are replaced.
@@ -30,16 +40,34 @@ class TextLine {
   TextLine(PangoContext* context, const Font& font, std::wstring_view text,
            size_t underlined = std::wstring_view::npos);
 
-  // The sum of the hinted whole-pixel advances.
-  int width() const { return width_; }
+  // The sum of the hinted whole-pixel advances, at most INT_MAX.
+  int width() const { return Pixels(offsets_.back()); }
+  // The width of the characters [from, to) as if they were measured alone: glyph positions are
+  // whole pixels and nothing kerns or ligates, so advances add up.
+  int Width(size_t from, size_t to) const { return Pixels(offsets_[to] - offsets_[from]); }
+  size_t size() const { return offsets_.size() - 1; }
+  // Whether every run goes left to right, so that characters stand in their order on screen.
+  bool left_to_right() const { return left_to_right_; }
   InkBox ink() const;
-  // Draws with the baseline at `baseline`, starting at `x`.
+  // Draws with the baseline at `baseline`, starting at `x`. Only the part of a long line inside
+  // the clip is drawn.
   void Draw(cairo_t* cr, int x, int baseline, COLORREF color) const;
 
  private:
+  static int Pixels(int64_t units);
+  // A layout of the characters [from, to).
+  GObjectPtr<PangoLayout> Layout(size_t from, size_t to) const;
+
+  GObjectPtr<PangoContext> context_;
+  PangoFontDescriptionPtr description_;
+  bool underline_ = false;
+  bool strike_out_ = false;
+  bool left_to_right_ = true;  // every run: only then do advances run left to right on screen
+  size_t underlined_ = std::wstring_view::npos;
+  std::string utf8_;
+  std::vector<uint32_t> byte_starts_;  // of every character, and the text's length last
+  std::vector<int64_t> offsets_;       // Pango units before every character, and the total last
   GObjectPtr<PangoLayout> layout_;
-  int logical_x_ = 0;
-  int width_ = 0;
 };
 
 }  // namespace win_gdi
