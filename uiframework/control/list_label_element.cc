@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "uiframework/control/saturate.h"
 #include "uiframework/render/draw_engine.h"
 
 namespace uifw {
@@ -105,8 +106,7 @@ void CListLabelElementUI::DrawItemText(HDC hDC, const RECT& rcItem) {
   if (IsSelected()) color = info->dwSelectedTextColor;
   if (!IsEnabled()) color = info->dwDisabledTextColor;
   const RECT padding = ScaledRect(info->rcTextPadding);
-  RECT rc = {rcItem.left + padding.left, rcItem.top + padding.top, rcItem.right - padding.right,
-             rcItem.bottom - padding.bottom};
+  RECT rc = DeflatedRect(rcItem, padding);
   if (info->bShowHtml) {
     int links = 0;
     CDrawEngine::DrawHtmlText(hDC, m_pManager, rc, text.GetData(), color, nullptr, nullptr, links,

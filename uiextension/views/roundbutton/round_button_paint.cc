@@ -1,5 +1,6 @@
 // CRoundButtonUI painting: shadow, rounded clip, background blur, fills, images, text and border.
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "SkBlurImageFilter.h"
@@ -20,6 +21,7 @@
 #include "uiextension/views/skiacontrol/skia_paint_util.h"
 #include "uiextension/views/skiacontrol/skia_text.h"
 #include "uiextension/views/skiacontrol/skia_text_painter.h"
+#include "uiframework/control/saturate.h"
 
 namespace uiext {
 namespace {
@@ -65,10 +67,7 @@ SkRRect RoundedShape(const SkRect& rect, bool has_round_rect, const RECT& radii,
 }
 
 SkRect Inset(const RECT& rect, const RECT& padding) {
-  return SkRect::MakeLTRB(static_cast<SkScalar>(rect.left + padding.left),
-                          static_cast<SkScalar>(rect.top + padding.top),
-                          static_cast<SkScalar>(rect.right - padding.right),
-                          static_cast<SkScalar>(rect.bottom - padding.bottom));
+  return RectToSkRect(uifw::DeflatedRect(rect, padding));
 }
 
 }  // namespace
@@ -147,13 +146,16 @@ void CRoundButtonUI::PaintShadow() {
 }
 
 void CRoundButtonUI::PaintBackgroundBlur(SkCanvas* canvas, HDC hDC) {
-  const int item_width = m_rcItem.right - m_rcItem.left;
-  const int item_height = m_rcItem.bottom - m_rcItem.top;
-  if (item_width <= 0 || item_height <= 0) return;
+  const long long wide = static_cast<long long>(m_rcItem.right) - m_rcItem.left;
+  const long long high = static_cast<long long>(m_rcItem.bottom) - m_rcItem.top;
+  // No bitmap holds a button wider or taller than the int range.
+  if (wide <= 0 || high <= 0 || wide > INT_MAX || high > INT_MAX) return;
+  const int item_width = static_cast<int>(wide);
+  const int item_height = static_cast<int>(high);
   RECT dest = m_rcPaint;
   RECT item = m_rcItem;
-  RECT source = m_rcPaint;
-  OffsetRect(&source, -m_rcItem.left, -m_rcItem.top);
+  RECT source = uifw::OffsetRect64(m_rcPaint, -static_cast<long long>(m_rcItem.left),
+                                   -static_cast<long long>(m_rcItem.top));
 
   int saved = 0;
   if (GetLayout(hDC) == LAYOUT_RTL) {
@@ -161,11 +163,11 @@ void CRoundButtonUI::PaintBackgroundBlur(SkCanvas* canvas, HDC hDC) {
     canvas->resetMatrix();
     RECT window = {0, 0, 0, 0};
     ::GetWindowRect(m_pManager->GetPaintWindow(), &window);
-    const LONG window_width = window.right - window.left;
-    const auto mirror = [](RECT* rect, LONG width) {
-      const LONG left = width - rect->right;
-      rect->right = left + (rect->right - rect->left);
-      rect->left = left;
+    const long long window_width = static_cast<long long>(window.right) - window.left;
+    const auto mirror = [](RECT* rect, long long width) {
+      const long long left = width - rect->right;
+      *rect = uifw::SaturatedRect(
+          left, rect->top, left + (static_cast<long long>(rect->right) - rect->left), rect->bottom);
     };
     mirror(&dest, window_width);
     mirror(&item, window_width);
@@ -180,8 +182,10 @@ void CRoundButtonUI::PaintBackgroundBlur(SkCanvas* canvas, HDC hDC) {
   }
   if (bk_blur_cache_->GetHBitmap() != nullptr) {
     ScopedMemoryDC memory(hDC, bk_blur_cache_->GetHBitmap());
-    BitBlt(memory.get(), source.left, source.top, source.right - source.left,
-           source.bottom - source.top, hDC, m_rcPaint.left, m_rcPaint.top, SRCCOPY);
+    BitBlt(memory.get(), source.left, source.top,
+           uifw::SaturatedInt(static_cast<long long>(source.right) - source.left),
+           uifw::SaturatedInt(static_cast<long long>(source.bottom) - source.top), hDC,
+           m_rcPaint.left, m_rcPaint.top, SRCCOPY);
     const float blur_x = GetBkBlurRadius();
     const float blur_y = GetBkBlurRadiusY();
     SkRect draw_dest = InflateSkRect(RectToSkRect(dest), 3 * blur_x, 3 * blur_y);
