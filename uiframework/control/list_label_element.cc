@@ -85,7 +85,9 @@ SIZE CListLabelElementUI::EstimateSize(SIZE szAvailable) {
   if (size.cy == 0 && m_pManager != nullptr) {
     const ListInfo* info = m_pOwner->GetListInfo();
     const RECT padding = ScaledRect(info->rcTextPadding);
-    size.cy = m_pManager->GetFontInfo(info->nFont)->tm.tmHeight + 8 + padding.top + padding.bottom;
+    size.cy =
+        SaturatedInt(static_cast<long long>(m_pManager->GetFontInfo(info->nFont)->tm.tmHeight) + 8 +
+                     padding.top + padding.bottom);
   }
   if (size.cx == 0) size.cx = szAvailable.cx;
   return size;
