@@ -16,7 +16,7 @@ namespace uifw {
 namespace {
 
 // trunc(length x fraction), saturated to the int range.
-long long FractionOf(int length, double fraction) {
+long long FractionOf(long long length, double fraction) {
   const double value = std::trunc(static_cast<double>(length) * fraction);
   if (!(value > INT_MIN)) return INT_MIN;
   if (!(value < INT_MAX)) return INT_MAX;
@@ -292,8 +292,8 @@ void CContainerUI::SetFloatPos(int iIndex) {
   const SIZE xy = control->GetFixedXY();
   const long long cx = control->GetFixedWidth();
   const long long cy = control->GetFixedHeight();
-  const int width = m_rcItem.right - m_rcItem.left;
-  const int height = m_rcItem.bottom - m_rcItem.top;
+  const long long width = static_cast<long long>(m_rcItem.right) - m_rcItem.left;
+  const long long height = static_cast<long long>(m_rcItem.bottom) - m_rcItem.top;
   const UINT align = control->GetFloatAlign();
   long long left, top, right, bottom;
   if (align != 0) {

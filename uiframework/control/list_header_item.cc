@@ -54,10 +54,13 @@ void CListHeaderItemUI::SetImage(CUIString& image, LPCTSTR pStrImage) {
 }
 
 RECT CListHeaderItemUI::GetThumbRect() const {
-  if (m_iSepWidth >= 0) {
-    return RECT{m_rcItem.right - m_iSepWidth, m_rcItem.top, m_rcItem.right, m_rcItem.bottom};
+  const long long separator = m_iSepWidth;
+  if (separator >= 0) {
+    return RECT{SaturatedInt(m_rcItem.right - separator), m_rcItem.top, m_rcItem.right,
+                m_rcItem.bottom};
   }
-  return RECT{m_rcItem.left, m_rcItem.top, m_rcItem.left - m_iSepWidth, m_rcItem.bottom};
+  return RECT{m_rcItem.left, m_rcItem.top, SaturatedInt(m_rcItem.left - separator),
+              m_rcItem.bottom};
 }
 
 RECT CListHeaderItemUI::GetDragRect() const {
