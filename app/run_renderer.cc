@@ -16,6 +16,7 @@
 #include "app/png_output.h"
 #include "base/base64.h"
 #include "base/command_line.h"
+#include "base/logging.h"
 #include "base/strings/sys_string_conversions.h"
 #include "uiextension/views/extension_registration.h"
 #include "uiextension/views/roundbutton/round_button.h"
@@ -158,7 +159,18 @@ std::unique_ptr<MainWindow> CreateWindowForMarkup(const std::wstring& input, boo
   return window;
 }
 
-void PlaceRoot(HWND window, uifw::CControlUI* root) { root->SetPos(RootRect(window, root), true); }
+bool PlaceRoot(HWND window, uifw::CControlUI* root) {
+  const RECT rect = RootRect(window, root);
+  const int64_t width = int64_t{rect.right} - rect.left;
+  const int64_t height = int64_t{rect.bottom} - rect.top;
+  if (width > kMaxBitmapSide || height > kMaxBitmapSide || width * height > kMaxBitmapPixels) {
+    LOG(WARNING) << "a bitmap of " << width << "x" << height << " is refused: at most "
+                 << kMaxBitmapSide << " a side and " << kMaxBitmapPixels << " pixels";
+    return false;
+  }
+  root->SetPos(rect, true);
+  return true;
+}
 
 void InitResources() {
   uifw::CPaintManagerUI::SetResourceType(1);
@@ -249,9 +261,7 @@ int RenderMarkup(std::string input, int button_state, std::string* output) {
   if (!window) return 1;
 
   if (button_state != 0) ApplyButtonState(button_state, root);
-  PlaceRoot(window->GetHWND(), root);
-
-  if (!RenderRootAsBase64Png(root, output)) {
+  if (!PlaceRoot(window->GetHWND(), root) || !RenderRootAsBase64Png(root, output)) {
     *output = kEncodeErrorMessage;
     return 1;
   }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "bench/hostile_documents.h"
 #include "app/png_output.h"
 #include "app/run_renderer.h"
 #include "base/command_line.h"
@@ -241,5 +242,6 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
   }
+  within_budgets = bench::RunHostileDocuments(skin) && within_budgets;
   return within_budgets ? 0 : 1;
 }
