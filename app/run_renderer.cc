@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "app/identity.h"
 #include "app/log_routing.h"
@@ -224,22 +225,31 @@ int RunRenderer(HINSTANCE instance, int argc, const char* const* argv) {
     return 1;
   }
   std::string input = ReadAllInput(input_handle);
-  SkipByteOrderMark(&input);
-  if (input.empty()) {
-    WriteOutput(kEmptyInputMessage);
-    return 1;
-  }
-  const std::wstring wide_input = cr_base::SysUTF8ToWide(input);
-  uifw::CXmlMarkup check_markup;
-  if (!check_markup.Load(wide_input.c_str())) {
-    WriteOutput(kParseErrorMessage);
-    return 1;
-  }
 
   const cr_base::CommandLine* command_line = cr_base::CommandLine::ForCurrentProcess();
   const int button_state = ParseButtonState(command_line->GetSwitchValueASCII("button_state"));
   const std::wstring language = command_line->GetSwitchValueNative("language");
   if (!language.empty()) uiext::LoadUiLanguage(language);
+
+  std::string text;
+  const int exit_code = RenderMarkup(std::move(input), button_state, &text);
+  WriteOutput(text);
+  return exit_code;
+}
+
+int RenderMarkup(std::string input, int button_state, std::string* output) {
+  output->clear();
+  SkipByteOrderMark(&input);
+  if (input.empty()) {
+    *output = kEmptyInputMessage;
+    return 1;
+  }
+  const std::wstring wide_input = cr_base::SysUTF8ToWide(input);
+  uifw::CXmlMarkup check_markup;
+  if (!check_markup.Load(wide_input.c_str())) {
+    *output = kParseErrorMessage;
+    return 1;
+  }
 
   // Without a root element the input is no "Contain" document; it builds no root either.
   uifw::CXmlNode check_root = check_markup.GetRoot();
@@ -251,12 +261,10 @@ int RunRenderer(HINSTANCE instance, int argc, const char* const* argv) {
   if (!window) return 1;
 
   if (button_state != 0) ApplyButtonState(button_state, root);
-  std::string text;
-  if (!PlaceRoot(window->GetHWND(), root) || !RenderRootAsBase64Png(root, &text)) {
-    WriteOutput(kEncodeErrorMessage);
+  if (!PlaceRoot(window->GetHWND(), root) || !RenderRootAsBase64Png(root, output)) {
+    *output = kEncodeErrorMessage;
     return 1;
   }
-  WriteOutput(text);
   return 0;
 }
 

@@ -22,6 +22,11 @@ extern const wchar_t kErrorWindowMarkup[];
 // written, 1 after every failure).
 int RunRenderer(HINSTANCE instance, int argc, const char* const* argv);
 
+// Renders one input (the bytes read from standard input) with every button below the root in
+// `button_state`; *output receives the text for standard output. The result is the exit code.
+// The process set-up of RunRenderer (instance, resources, control classes) must have been done.
+int RenderMarkup(std::string input, int button_state, std::string* output);
+
 // The resource folder from `skin_path`, resources read as plain files.
 void InitResources();
 

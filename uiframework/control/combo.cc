@@ -7,6 +7,7 @@
 
 #include "uiframework/control/attribute_value.h"
 #include "uiframework/control/combo_wnd.h"
+#include "uiframework/control/saturate.h"
 #include "uiframework/control/text_style.h"
 #include "uiframework/render/draw_engine.h"
 
@@ -308,8 +309,7 @@ void CComboUI::PaintText(HDC hDC) {
   if (m_pManager == nullptr) return;
   if (m_dwTextColor == 0) m_dwTextColor = m_pManager->GetDefaultFontColor();
   if (m_dwDisabledTextColor == 0) m_dwDisabledTextColor = m_pManager->GetDefaultDisabledColor();
-  RECT rc = {m_rcItem.left + m_rcTextPadding.left, m_rcItem.top + m_rcTextPadding.top,
-             m_rcItem.right - m_rcTextPadding.right, m_rcItem.bottom - m_rcTextPadding.bottom};
+  RECT rc = DeflatedRect(m_rcItem, m_rcTextPadding);
   const CUIString text = GetText();
   if (text.IsEmpty()) return;
   const DWORD color = IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor;

@@ -16,7 +16,7 @@ namespace uifw {
 namespace {
 
 // trunc(length x fraction), saturated to the int range.
-long long FractionOf(int length, double fraction) {
+long long FractionOf(long long length, double fraction) {
   const double value = std::trunc(static_cast<double>(length) * fraction);
   if (!(value > INT_MIN)) return INT_MIN;
   if (!(value < INT_MAX)) return INT_MAX;
@@ -292,8 +292,8 @@ void CContainerUI::SetFloatPos(int iIndex) {
   const SIZE xy = control->GetFixedXY();
   const long long cx = control->GetFixedWidth();
   const long long cy = control->GetFixedHeight();
-  const int width = m_rcItem.right - m_rcItem.left;
-  const int height = m_rcItem.bottom - m_rcItem.top;
+  const long long width = static_cast<long long>(m_rcItem.right) - m_rcItem.left;
+  const long long height = static_cast<long long>(m_rcItem.bottom) - m_rcItem.top;
   const UINT align = control->GetFloatAlign();
   long long left, top, right, bottom;
   if (align != 0) {
@@ -399,19 +399,25 @@ SIZE CContainerUI::GetScrollRange() const {
 }
 
 void CContainerUI::SetScrollPos(SIZE szPos, bool bMsg) {
+  SIZE moved;
+  if (ScrollChildren(szPos, &moved)) NotifyScrolled(bMsg);
+}
+
+bool CContainerUI::ScrollChildren(SIZE pos, SIZE* moved) {
   int dx = 0;
   int dy = 0;
   if (IsVisibleBar(m_pVerticalScrollBar)) {
     const int old_pos = m_pVerticalScrollBar->GetScrollPos();
-    m_pVerticalScrollBar->SetScrollPos(szPos.cy);
+    m_pVerticalScrollBar->SetScrollPos(pos.cy);
     dy = m_pVerticalScrollBar->GetScrollPos() - old_pos;
   }
   if (IsVisibleBar(m_pHorizontalScrollBar)) {
     const int old_pos = m_pHorizontalScrollBar->GetScrollPos();
-    m_pHorizontalScrollBar->SetScrollPos(szPos.cx);
+    m_pHorizontalScrollBar->SetScrollPos(pos.cx);
     dx = m_pHorizontalScrollBar->GetScrollPos() - old_pos;
   }
-  if (dx == 0 && dy == 0) return;
+  *moved = SIZE{dx, dy};
+  if (dx == 0 && dy == 0) return false;
 
   for (int i = 0; i < m_items.GetSize(); ++i) {
     CControlUI* control = OwnItemAt(i);
@@ -419,8 +425,11 @@ void CContainerUI::SetScrollPos(SIZE szPos, bool bMsg) {
     control->SetPos(OffsetRect64(control->GetPos(), -dx, -dy), true);
   }
   Invalidate();
+  return true;
+}
 
-  if (m_pVerticalScrollBar != nullptr && m_pManager != nullptr && bMsg) {
+void CContainerUI::NotifyScrolled(bool send) {
+  if (m_pVerticalScrollBar != nullptr && m_pManager != nullptr && send) {
     const int line = m_pVerticalScrollBar->GetLineSize();
     m_pManager->SendNotify(this, L"scroll", (m_pVerticalScrollBar->GetScrollPos() + line) / line,
                            0);

@@ -113,6 +113,11 @@ class CContainerUI : public CControlUI, public IContainerUI {
   }
   // The position less the inset and the visible bars: where the children are seen.
   RECT GetVisibleClientRect() const;
+  // Moves the visible bars to `pos` and the laid-out children by how far the bars moved, which
+  // *moved receives; false (nothing moved) when the bars stay where they were.
+  bool ScrollChildren(SIZE pos, SIZE* moved);
+  // Tells the window the vertical bar's line after a scroll, when `send`.
+  void NotifyScrolled(bool send);
   // Hands a removed child to the delayed clean-up, or deletes it now.
   void DestroyChild(CControlUI* pControl);
   // The vertical step of one line scroll.

@@ -150,9 +150,13 @@ void CControlUI::Move(SIZE szOffset, bool /*bNeedInvalidate*/) {
   NeedParentUpdate();
 }
 
-int CControlUI::GetWidth() const { return m_rcItem.right - m_rcItem.left; }
+int CControlUI::GetWidth() const {
+  return SaturatedInt(static_cast<long long>(m_rcItem.right) - m_rcItem.left);
+}
 
-int CControlUI::GetHeight() const { return m_rcItem.bottom - m_rcItem.top; }
+int CControlUI::GetHeight() const {
+  return SaturatedInt(static_cast<long long>(m_rcItem.bottom) - m_rcItem.top);
+}
 
 int CControlUI::GetX() const { return m_rcItem.left; }
 

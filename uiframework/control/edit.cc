@@ -8,6 +8,7 @@
 #include "uiframework/control/attribute_value.h"
 #include "uiframework/control/button.h"
 #include "uiframework/control/edit_wnd.h"
+#include "uiframework/control/saturate.h"
 #include "uiframework/core/resource_catalog.h"
 #include "uiframework/render/draw_engine.h"
 
@@ -205,8 +206,9 @@ void CEditUI::DoEvent(ControlEvent& event) {
         }
       } else if (m_pWindow != nullptr && !m_bAutoSelAll) {
         SendToWindow(EM_SETSEL, 0, 0);
-        const int x = event.ptMouse.x - (m_rcItem.left + m_rcTextPadding.left);
-        const int y = event.ptMouse.y - (m_rcItem.top + m_rcTextPadding.top);
+        const RECT text = DeflatedRect(m_rcItem, m_rcTextPadding);
+        const int x = SaturatedInt(static_cast<long long>(event.ptMouse.x) - text.left);
+        const int y = SaturatedInt(static_cast<long long>(event.ptMouse.y) - text.top);
         SendToWindow(WM_LBUTTONDOWN, event.wParam, MAKELPARAM(x, y));
       }
       return;
@@ -297,11 +299,7 @@ void CEditUI::PaintText(HDC hDC) {
     shown = text;
   }
   if (!IsEnabled()) color = m_dwDisabledTextColor;
-  RECT rc = m_rcItem;
-  rc.left += m_rcTextPadding.left;
-  rc.right -= m_rcTextPadding.right;
-  rc.top += m_rcTextPadding.top;
-  rc.bottom -= m_rcTextPadding.bottom;
+  RECT rc = DeflatedRect(m_rcItem, m_rcTextPadding);
   CDrawEngine::DrawText(hDC, m_pManager, rc, shown.GetData(), color, m_iFont,
                         m_uTextStyle | DT_SINGLELINE);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "uiframework/control/edit.h"
+#include "uiframework/control/saturate.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/render/color_ref.h"
 
@@ -75,18 +76,13 @@ bool CEditWnd::Init(CEditUI* owner) {
 }
 
 RECT CEditWnd::CalPos() const {
-  CUIRect rc(m_pOwner->GetPos());
-  const RECT padding = m_pOwner->GetTextPadding();
-  rc.left += padding.left;
-  rc.top += padding.top;
-  rc.right -= padding.right;
-  rc.bottom -= padding.bottom;
+  CUIRect rc(DeflatedRect(m_pOwner->GetPos(), m_pOwner->GetTextPadding()));
   if (m_pManager != nullptr) {
-    const LONG text_height = m_pManager->GetFontInfo(m_pOwner->GetFont())->tm.tmHeight;
-    const LONG height = rc.bottom - rc.top;
+    const long long text_height = m_pManager->GetFontInfo(m_pOwner->GetFont())->tm.tmHeight;
+    const long long height = static_cast<long long>(rc.bottom) - rc.top;
     if (text_height < height) {
-      rc.top += (height - text_height) / 2;
-      rc.bottom = rc.top + text_height;
+      rc.top = SaturatedInt(rc.top + (height - text_height) / 2);
+      rc.bottom = SaturatedInt(rc.top + text_height);
     }
   }
   for (CControlUI* parent = m_pOwner->GetParent(); parent != nullptr;

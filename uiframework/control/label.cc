@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "uiframework/control/attribute_value.h"
+#include "uiframework/control/saturate.h"
 #include "uiframework/control/text_style.h"
 #include "uiframework/render/draw_engine.h"
 
@@ -167,18 +168,24 @@ SIZE CLabelUI::EstimateSizeWithFont(SIZE szAvailable, int font) {
   if ((m_uTextStyle & DT_SINGLELINE) != 0) {
     if (m_cxyFixedLast.cy == 0) {
       m_cxyFixedLast.cy =
-          padding.top + m_pManager->GetFontInfo(font)->tm.tmHeight + padding.bottom + 8;
+          SaturatedInt(static_cast<long long>(padding.top) +
+                       m_pManager->GetFontInfo(font)->tm.tmHeight + padding.bottom + 8);
     }
     if (m_cxyFixedLast.cx == 0 && m_bAutoCalcWidth) {
       RECT rc = {0, 0, 9999, m_cxyFixedLast.cy};
       measure(rc);
       // The padding sum is scaled as one value.
-      m_cxyFixedLast.cx = Scaled(m_rcTextPadding.left + m_rcTextPadding.right) + rc.right - rc.left;
+      m_cxyFixedLast.cx =
+          SaturatedInt(static_cast<long long>(Scaled(SaturatedInt(
+                           static_cast<long long>(m_rcTextPadding.left) + m_rcTextPadding.right))) +
+                       rc.right - rc.left);
     }
   } else if (m_cxyFixedLast.cy == 0 && m_bAutoCalcHeight) {
-    RECT rc = {padding.left, 0, m_cxyFixedLast.cx - padding.right, 9999};
+    RECT rc = SaturatedRect(padding.left, 0,
+                            static_cast<long long>(m_cxyFixedLast.cx) - padding.right, 9999);
     measure(rc);
-    m_cxyFixedLast.cy = rc.bottom - rc.top + padding.top + padding.bottom;
+    m_cxyFixedLast.cy =
+        SaturatedInt(static_cast<long long>(rc.bottom) - rc.top + padding.top + padding.bottom);
   }
   return m_cxyFixedLast;
 }
@@ -190,12 +197,7 @@ void CLabelUI::TakeDefaultTextColors() {
 }
 
 void CLabelUI::DrawLabelText(HDC hDC, const CUIString& text, DWORD color, int font) {
-  const RECT padding = GetTextPadding();
-  RECT rc = m_rcItem;
-  rc.left += padding.left;
-  rc.right -= padding.right;
-  rc.top += padding.top;
-  rc.bottom -= padding.bottom;
+  RECT rc = DeflatedRect(m_rcItem, GetTextPadding());
   if (m_bShowHtml) {
     int links = 0;
     CDrawEngine::DrawHtmlText(hDC, m_pManager, rc, text.GetData(), color, nullptr, nullptr, links,

@@ -9,7 +9,10 @@
 #include "uiframework/control/attribute_value.h"
 #include "uiframework/control/list_body.h"
 #include "uiframework/control/list_header.h"
+#include "uiframework/control/saturate.h"
 #include "uiframework/control/scroll_bar.h"
+#include "uiframework/layout/leftover_space.h"
+#include "uiframework/layout/size_limits.h"
 #include "uiframework/render/clip_region.h"
 
 namespace uifw {
@@ -26,12 +29,6 @@ bool IsMouseEvent(const ControlEvent& event) {
 
 bool IsControlHeld(const ControlEvent& event) {
   return (event.wKeyState & MK_CONTROL) != 0 || ::GetKeyState(VK_CONTROL) < 0;
-}
-
-int Clamp(long long value, int low, int high) {
-  if (value < low) return low;
-  if (value > high) return high;
-  return static_cast<int>(value);
 }
 
 }  // namespace
@@ -70,13 +67,11 @@ int CListUI::FindSelectable(int iIndex, bool bForward) const {
 }
 
 void CListUI::ArrangeOwnChildren(RECT rc) {
-  const RECT inset = GetInset();
-  rc.left += inset.left;
-  rc.top += inset.top;
-  rc.right -= inset.right;
-  rc.bottom -= inset.bottom;
-  const SIZE available = {rc.right - rc.left, rc.bottom - rc.top};
-  const int padding_between = Scaled(m_iChildPadding);
+  rc = DeflatedRect(rc, GetInset());
+  const long long available_cx = static_cast<long long>(rc.right) - rc.left;
+  const long long available_cy = static_cast<long long>(rc.bottom) - rc.top;
+  const SIZE available = {SaturatedInt(available_cx), SaturatedInt(available_cy)};
+  const long long padding_between = Scaled(m_iChildPadding);
   int adjustables = 0;
   int placed = 0;
   long long fixed = 0;
@@ -87,20 +82,19 @@ void CListUI::ArrangeOwnChildren(RECT rc) {
     if (size.cy == 0) {
       ++adjustables;
     } else {
-      fixed += Clamp(size.cy, child->GetMinHeight(), child->GetMaxHeight());
+      fixed += ClampedSize(size.cy, child->GetMinHeight(), child->GetMaxHeight());
     }
     const RECT padding = child->GetPadding();
-    fixed += padding.top + padding.bottom;
+    fixed += static_cast<long long>(padding.top) + padding.bottom;
     ++placed;
   }
-  if (placed > 1) fixed += static_cast<long long>(padding_between) * (placed - 1);
-  long long expand = adjustables > 0 ? (available.cy - fixed) / adjustables : 0;
-  if (expand < 0) expand = 0;
+  if (placed > 1) fixed += padding_between * (placed - 1);
+  const long long expand = LeftoverShare(available_cy, fixed, adjustables);
 
   long long y = rc.top;
   int adjustables_seen = 0;
   long long outstanding = fixed;
-  long long remaining = available.cy;
+  long long remaining = available_cy;
   for (int i = 0; i < m_items.GetSize(); ++i) {
     CControlUI* child = OwnItemAt(i);
     if (!child->IsVisible() || child->IsFloat()) continue;
@@ -109,18 +103,18 @@ void CListUI::ArrangeOwnChildren(RECT rc) {
     long long height = child->EstimateSize(available).cy;
     if (height == 0) {
       ++adjustables_seen;
-      height = adjustables_seen == adjustables ? remaining - padding.bottom - outstanding : expand;
-      if (height < 0) height = 0;
+      height = AdjustableSize(adjustables_seen == adjustables, expand,
+                              remaining - padding.bottom - outstanding, child->GetMinHeight(),
+                              child->GetMaxHeight());
     } else {
-      outstanding -= Clamp(height, child->GetMinHeight(), child->GetMaxHeight());
+      height = ClampedSize(height, child->GetMinHeight(), child->GetMaxHeight());
+      outstanding -= height;
     }
-    height = Clamp(height, child->GetMinHeight(), child->GetMaxHeight());
-    const int width = Clamp(static_cast<long long>(available.cx) - padding.left - padding.right,
-                            child->GetMinWidth(), child->GetMaxWidth());
-    const int top = Clamp(y + padding.top, INT_MIN, INT_MAX);
-    child->SetPos(RECT{rc.left + padding.left, top, rc.left + padding.left + width,
-                       Clamp(top + height, INT_MIN, INT_MAX)},
-                  false);
+    const long long width = ClampedSize(available_cx - padding.left - padding.right,
+                                        child->GetMinWidth(), child->GetMaxWidth());
+    const long long left = static_cast<long long>(rc.left) + padding.left;
+    const long long top = SaturatedInt(y + padding.top);
+    child->SetPos(SaturatedRect(left, top, left + width, top + height), false);
     y += padding.top + height + padding.bottom + padding_between;
     remaining -= height + padding.bottom + padding_between;
   }

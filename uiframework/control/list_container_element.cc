@@ -7,6 +7,7 @@
 #include "uiframework/control/list.h"
 #include "uiframework/control/list_element.h"
 #include "uiframework/control/list_header.h"
+#include "uiframework/control/saturate.h"
 
 namespace uifw {
 
@@ -183,14 +184,13 @@ void CListContainerElementUI::SetPos(RECT rc, bool bNeedInvalidate) {
   const int type = m_pOwner->GetListType();
   const int width = GetFixedWidth();
   if (type == kListTypeList && width > 0) {
-    const int columns = (rc.right - rc.left) / width;
+    const long long columns = (static_cast<long long>(rc.right) - rc.left) / width;
     if (columns >= 1) {
-      const int height = rc.bottom - rc.top;
-      const int index = m_iIndex < 0 ? 0 : m_iIndex;
-      rc.left += width * (index % columns);
-      rc.right = rc.left + width;
-      rc.top -= (index - index / columns) * height;
-      rc.bottom = rc.top + height;
+      const long long height = static_cast<long long>(rc.bottom) - rc.top;
+      const long long index = m_iIndex < 0 ? 0 : m_iIndex;
+      const long long left = rc.left + width * (index % columns);
+      const long long top = rc.top - (index - index / columns) * height;
+      rc = SaturatedRect(left, top, left + width, top + height);
     }
   }
   CHorizontalLayoutUI::SetPos(rc, bNeedInvalidate);

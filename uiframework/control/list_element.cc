@@ -2,6 +2,7 @@
 #include "uiframework/control/list_element.h"
 
 #include "uiframework/control/container.h"
+#include "uiframework/control/saturate.h"
 #include "uiframework/control/scroll_bar.h"
 #include "uiframework/render/draw_engine.h"
 
@@ -17,16 +18,12 @@ void InvalidateItem(CControlUI* pControl) {
     return;
   }
   RECT rc = container->GetPaintPos();
-  const RECT inset = container->GetInset();
-  rc.left += inset.left;
-  rc.top += inset.top;
-  rc.right -= inset.right;
-  rc.bottom -= inset.bottom;
+  rc = DeflatedRect(rc, container->GetInset());
   if (CScrollBarUI* bar = container->GetVerticalScrollBar(); bar != nullptr && bar->IsVisible()) {
-    rc.right -= bar->GetFixedWidth();
+    rc.right = SaturatedInt(static_cast<long long>(rc.right) - bar->GetFixedWidth());
   }
   if (CScrollBarUI* bar = container->GetHorizontalScrollBar(); bar != nullptr && bar->IsVisible()) {
-    rc.bottom -= bar->GetFixedHeight();
+    rc.bottom = SaturatedInt(static_cast<long long>(rc.bottom) - bar->GetFixedHeight());
   }
   const RECT& pos = pControl->GetPos();
   if (!::IntersectRect(&rc, &rc, &pos)) return;

@@ -1,24 +1,18 @@
 // CListHeaderUI: places its captions side by side, by their widths or as shares of its width.
 #include "uiframework/control/list_header.h"
 
+#include <algorithm>
 #include <climits>
 #include <new>
 
 #include "uiframework/control/attribute_value.h"
 #include "uiframework/control/list_header_item.h"
+#include "uiframework/control/saturate.h"
 #include "uiframework/control/scroll_bar.h"
+#include "uiframework/layout/leftover_space.h"
+#include "uiframework/layout/size_limits.h"
 
 namespace uifw {
-
-namespace {
-
-int Clamp(int value, int low, int high) {
-  if (value < low) value = low;
-  if (value > high) value = high;
-  return value;
-}
-
-}  // namespace
 
 CListHeaderUI::CListHeaderUI() = default;
 
@@ -62,16 +56,13 @@ SIZE CListHeaderUI::EstimateSize(SIZE szAvailable) {
 
 void CListHeaderUI::SetPos(RECT rc, bool bNeedInvalidate) {
   CControlUI::SetPos(rc, bNeedInvalidate);
-  rc = m_rcItem;
-  const RECT inset = GetInset();
-  rc.left += inset.left;
-  rc.top += inset.top;
-  rc.right -= inset.right;
-  rc.bottom -= inset.bottom;
+  rc = DeflatedRect(m_rcItem, GetInset());
   if (m_items.IsEmpty()) return;
 
-  const SIZE available = {rc.right - rc.left, rc.bottom - rc.top};
-  const int child_padding = GetChildPadding();
+  const long long available_cx = static_cast<long long>(rc.right) - rc.left;
+  const long long available_cy = static_cast<long long>(rc.bottom) - rc.top;
+  const SIZE available = {SaturatedInt(available_cx), SaturatedInt(available_cy)};
+  const long long child_padding = GetChildPadding();
   int adjustables = 0;
   long long fixed = 0;
   int measured = 0;
@@ -82,21 +73,17 @@ void CListHeaderUI::SetPos(RECT rc, bool bNeedInvalidate) {
     if (width == 0) {
       ++adjustables;
     } else {
-      fixed += Clamp(width, child->GetMinWidth(), child->GetMaxWidth());
+      fixed += ClampWidth(*child, width);
     }
     const RECT padding = child->GetPadding();
-    fixed += padding.left + padding.right;
+    fixed += static_cast<long long>(padding.left) + padding.right;
     ++measured;
   }
-  if (measured > 1) fixed += static_cast<long long>(child_padding) * (measured - 1);
-  long long expand = 0;
-  if (adjustables > 0) {
-    expand = (available.cx - fixed) / adjustables;
-    if (expand < 0) expand = 0;
-  }
+  if (measured > 1) fixed += child_padding * (measured - 1);
+  const long long expand = LeftoverShare(available_cx, fixed, adjustables);
 
   // Scaled captions share the width that the list's vertical bar leaves, shown or not.
-  int scale_base = available.cx;
+  long long scale_base = available_cx;
   auto* parent = m_pParent != nullptr
                      ? static_cast<CContainerUI*>(m_pParent->GetInterface(L"Container"))
                      : nullptr;
@@ -123,32 +110,29 @@ void CListHeaderUI::SetPos(RECT rc, bool bNeedInvalidate) {
       if (auto* item = static_cast<CListHeaderItemUI*>(child->GetInterface(L"ListHeaderItem"))) {
         scale = item->GetScale();
       }
-      width = static_cast<long long>(static_cast<float>(scale) * scale_base / 100.0f);
+      width = static_cast<long long>(static_cast<float>(scale) * static_cast<float>(scale_base) /
+                                     100.0f);
     } else {
-      const int estimate_width = remaining > INT_MAX ? INT_MAX : static_cast<int>(remaining);
-      width = child->EstimateSize(SIZE{estimate_width, available.cy}).cx;
+      width = child->EstimateSize(SIZE{SaturatedInt(remaining), available.cy}).cx;
     }
     if (width != 0) {
-      width = Clamp(static_cast<int>(width), child->GetMinWidth(), child->GetMaxWidth());
+      width = ClampedSize(width, child->GetMinWidth(), child->GetMaxWidth());
       outstanding -= width;
     } else {
       ++adjustables_seen;
-      width = expand;
-      if (adjustables_seen == adjustables) {
-        width = remaining - padding.right - outstanding;
-        if (width < 0) width = 0;
-      }
-      width = Clamp(static_cast<int>(width), child->GetMinWidth(), child->GetMaxWidth());
+      width = AdjustableSize(adjustables_seen == adjustables, expand,
+                             remaining - padding.right - outstanding, child->GetMinWidth(),
+                             child->GetMaxWidth());
     }
-    int height = child->GetFixedHeight();
-    if (height == 0) height = available.cy - padding.top - padding.bottom;
-    if (height < 0) height = 0;
-    height = Clamp(height, child->GetMinHeight(), child->GetMaxHeight());
+    long long height = child->GetFixedHeight();
+    if (height == 0) {
+      height = std::max(0LL, available_cy - padding.top - padding.bottom);
+    }
+    height = ClampHeight(*child, SaturatedInt(height));
     const long long left = x + padding.left;
-    child->SetPos(
-        RECT{static_cast<int>(left), rc.top + padding.top,
-             static_cast<int>(left + width + padding.right), rc.top + padding.top + height},
-        false);
+    const long long top = static_cast<long long>(rc.top) + padding.top;
+    child->SetPos(SaturatedRect(left, top, left + width + padding.right, top + height), false);
+    // Placement steps by the stored padding, measuring by the scaled one.
     x += padding.left + width + padding.right + m_iChildPadding;
     remaining -= width + padding.right + m_iChildPadding;
   }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "uiframework/control/attribute_value.h"
+#include "uiframework/control/saturate.h"
 #include "uiframework/control/text_style.h"
 #include "uiframework/render/draw_engine.h"
 
@@ -53,10 +54,13 @@ void CListHeaderItemUI::SetImage(CUIString& image, LPCTSTR pStrImage) {
 }
 
 RECT CListHeaderItemUI::GetThumbRect() const {
-  if (m_iSepWidth >= 0) {
-    return RECT{m_rcItem.right - m_iSepWidth, m_rcItem.top, m_rcItem.right, m_rcItem.bottom};
+  const long long separator = m_iSepWidth;
+  if (separator >= 0) {
+    return RECT{SaturatedInt(m_rcItem.right - separator), m_rcItem.top, m_rcItem.right,
+                m_rcItem.bottom};
   }
-  return RECT{m_rcItem.left, m_rcItem.top, m_rcItem.left - m_iSepWidth, m_rcItem.bottom};
+  return RECT{m_rcItem.left, m_rcItem.top, SaturatedInt(m_rcItem.left - separator),
+              m_rcItem.bottom};
 }
 
 RECT CListHeaderItemUI::GetDragRect() const {
@@ -225,8 +229,7 @@ void CListHeaderItemUI::PaintStatusImage(HDC hDC) {
 void CListHeaderItemUI::PaintText(HDC hDC) {
   if (m_pManager == nullptr) return;
   if (m_dwTextColor == 0) m_dwTextColor = m_pManager->GetDefaultFontColor();
-  RECT rc = {m_rcItem.left + m_rcTextPadding.left, m_rcItem.top + m_rcTextPadding.top,
-             m_rcItem.right - m_rcTextPadding.right, m_rcItem.bottom - m_rcTextPadding.bottom};
+  RECT rc = DeflatedRect(m_rcItem, m_rcTextPadding);
   const CUIString text = GetText();
   if (text.IsEmpty()) return;
   if (m_bShowHtml) {

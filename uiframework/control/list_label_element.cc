@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "uiframework/control/saturate.h"
 #include "uiframework/render/draw_engine.h"
 
 namespace uifw {
@@ -84,7 +85,9 @@ SIZE CListLabelElementUI::EstimateSize(SIZE szAvailable) {
   if (size.cy == 0 && m_pManager != nullptr) {
     const ListInfo* info = m_pOwner->GetListInfo();
     const RECT padding = ScaledRect(info->rcTextPadding);
-    size.cy = m_pManager->GetFontInfo(info->nFont)->tm.tmHeight + 8 + padding.top + padding.bottom;
+    size.cy =
+        SaturatedInt(static_cast<long long>(m_pManager->GetFontInfo(info->nFont)->tm.tmHeight) + 8 +
+                     padding.top + padding.bottom);
   }
   if (size.cx == 0) size.cx = szAvailable.cx;
   return size;
@@ -105,8 +108,7 @@ void CListLabelElementUI::DrawItemText(HDC hDC, const RECT& rcItem) {
   if (IsSelected()) color = info->dwSelectedTextColor;
   if (!IsEnabled()) color = info->dwDisabledTextColor;
   const RECT padding = ScaledRect(info->rcTextPadding);
-  RECT rc = {rcItem.left + padding.left, rcItem.top + padding.top, rcItem.right - padding.right,
-             rcItem.bottom - padding.bottom};
+  RECT rc = DeflatedRect(rcItem, padding);
   if (info->bShowHtml) {
     int links = 0;
     CDrawEngine::DrawHtmlText(hDC, m_pManager, rc, text.GetData(), color, nullptr, nullptr, links,

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "uiframework/control/saturate.h"
 #include "uiframework/core/resource_catalog.h"
 #include "uiframework/render/draw_engine.h"
 
@@ -116,8 +117,9 @@ SIZE CListTextElementUI::EstimateSize(SIZE /*szAvailable*/) {
   SIZE size = GetFixedSize();
   if (size.cy == 0 && m_pListOwner != nullptr && m_pManager != nullptr) {
     const ListInfo* info = m_pListOwner->GetListInfo();
-    size.cy = m_pManager->GetFontInfo(info->nFont)->tm.tmHeight + 8 + info->rcTextPadding.top +
-              info->rcTextPadding.bottom;
+    size.cy =
+        SaturatedInt(static_cast<long long>(m_pManager->GetFontInfo(info->nFont)->tm.tmHeight) + 8 +
+                     info->rcTextPadding.top + info->rcTextPadding.bottom);
   }
   return size;
 }
@@ -132,9 +134,8 @@ void CListTextElementUI::DrawItemText(HDC hDC, const RECT& rcItem) {
   m_nLinks = 0;
   for (int i = 0; i < columns; ++i) {
     const RECT& column = info->rcColumn[i];
-    RECT rc = {column.left + info->rcTextPadding.left, rcItem.top + info->rcTextPadding.top,
-               column.right - info->rcTextPadding.right,
-               rcItem.bottom - info->rcTextPadding.bottom};
+    RECT rc = DeflatedRect(RECT{column.left, rcItem.top, column.right, rcItem.bottom},
+                           info->rcTextPadding);
     CUIString text;
     DWORD color = 0;
     if (callback != nullptr) {

@@ -2,13 +2,34 @@
 // represents.
 #include "uiframework/control/progress.h"
 
+#include <algorithm>
 #include <climits>
 #include <new>
 
 #include "uiframework/control/attribute_value.h"
+#include "uiframework/control/saturate.h"
 #include "uiframework/render/draw_engine.h"
 
 namespace uifw {
+
+namespace {
+
+// `part` of `span` (0 <= part <= span) as a share of `extent`; the product may need more than 64
+// bits when the bar and the range both span the whole int range.
+long long ShareOf(long long extent, long long part, long long span) {
+  return static_cast<long long>(static_cast<__int128>(extent) * part / span);
+}
+
+// The same share in float, as the fore image has always been cut, kept between 0 and `extent`:
+// float rounding may step past either, and past the int range.
+LONG FloatShareOf(long long extent, long long part, float span) {
+  const float share = static_cast<float>(part) * static_cast<float>(extent) / span;
+  const float lowest = static_cast<float>(std::min(0LL, extent));
+  const float highest = static_cast<float>(std::max(0LL, extent));
+  return SaturatedInt(static_cast<long long>(std::clamp(share, lowest, highest)));
+}
+
+}  // namespace
 
 CProgressUI::CProgressUI() {
   m_uTextStyle = DT_SINGLELINE | DT_CENTER;
@@ -105,38 +126,43 @@ void CProgressUI::PaintForeColor(HDC hDC) {
   NormalizeRange();
   // 64-bit products: a huge range times the bar's size must not overflow.
   const long long span = static_cast<long long>(m_nMax) - m_nMin;
+  const long long width = static_cast<long long>(m_rcItem.right) - m_rcItem.left;
+  const long long height = static_cast<long long>(m_rcItem.bottom) - m_rcItem.top;
   RECT rc = m_rcItem;
   if (m_bHorizontal) {
-    rc.right = rc.left + static_cast<LONG>((rc.right - rc.left) *
-                                           (static_cast<long long>(m_nValue) - m_nMin) / span);
+    rc.right =
+        SaturatedInt(rc.left + ShareOf(width, static_cast<long long>(m_nValue) - m_nMin, span));
   } else {
-    rc.top = rc.top + static_cast<LONG>((rc.bottom - rc.top) *
-                                        (static_cast<long long>(m_nMax) - m_nValue) / span);
+    rc.top =
+        SaturatedInt(rc.top + ShareOf(height, static_cast<long long>(m_nMax) - m_nValue, span));
   }
   CDrawEngine::DrawColor(hDC, rc, GetAdjustColor(m_dwForeColor));
 }
 
 void CProgressUI::PaintForeImage(HDC hDC) {
   NormalizeRange();
-  const int width = m_rcItem.right - m_rcItem.left;
-  const int height = m_rcItem.bottom - m_rcItem.top;
+  const long long width = static_cast<long long>(m_rcItem.right) - m_rcItem.left;
+  const long long height = static_cast<long long>(m_rcItem.bottom) - m_rcItem.top;
   const float span = static_cast<float>(static_cast<long long>(m_nMax) - m_nMin);
-  RECT part = {0, 0, width, height};
+  RECT part = SaturatedRect(0, 0, width, height);
   if (m_bHorizontal) {
-    part.right = static_cast<LONG>(static_cast<float>(static_cast<long long>(m_nValue) - m_nMin) *
-                                   width / span);
+    part.right = FloatShareOf(width, static_cast<long long>(m_nValue) - m_nMin, span);
   } else {
-    part.top = static_cast<LONG>(static_cast<float>(static_cast<long long>(m_nMax) - m_nValue) *
-                                 height / span);
+    part.top = FloatShareOf(height, static_cast<long long>(m_nMax) - m_nValue, span);
   }
   if (m_sForeImage.IsEmpty()) return;
 
   CDpiScaler* scaler = m_pManager != nullptr ? m_pManager->GetDpiScaler() : nullptr;
-  auto back = [scaler](int n) { return scaler != nullptr ? scaler->ScaleBack(n) : n; };
+  auto back = [scaler](long long n) {
+    const int value = SaturatedInt(n);
+    return scaler != nullptr ? scaler->ScaleBack(value) : value;
+  };
   const int left = back(part.left);
   const int top = back(part.top);
-  const int right = left + back(part.right - part.left);
-  const int bottom = top + back(part.bottom - part.top);
+  const int right = SaturatedInt(static_cast<long long>(left) +
+                                 back(static_cast<long long>(part.right) - part.left));
+  const int bottom = SaturatedInt(static_cast<long long>(top) +
+                                  back(static_cast<long long>(part.bottom) - part.top));
   if (m_bStretchForeImage) {
     m_sForeImageModify.FormatShort(L"dest='%d,%d,%d,%d'", left, top, right, bottom);
   } else {

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "uiframework/control/saturate.h"
 #include "uiframework/render/clip_region.h"
 #include "uiframework/render/draw_engine.h"
 
@@ -89,11 +90,7 @@ void CRollTextUI::PaintText(HDC hDC) {
   if (text.IsEmpty()) return;
 
   const RECT padding = GetTextPadding();
-  RECT rc = m_rcItem;
-  rc.left += padding.left;
-  rc.top += padding.top;
-  rc.right -= padding.right;
-  rc.bottom -= padding.bottom;
+  RECT rc = DeflatedRect(m_rcItem, padding);
   const bool vertical = IsVertical(m_nRollDirection);
   const bool measured = m_nText_W_H > 0;
   if (measured) {

@@ -354,14 +354,14 @@ void CScrollBarUI::DoEvent(ControlEvent& event) {
         long long free_length;
         long long moved;
         if (m_bHorizontal) {
-          free_length = static_cast<long long>(m_rcItem.right - m_rcItem.left) -
-                        (m_rcThumb.right - m_rcThumb.left);
+          free_length = static_cast<long long>(m_rcItem.right) - m_rcItem.left -
+                        (static_cast<long long>(m_rcThumb.right) - m_rcThumb.left);
           if (m_bShowButton1) free_length -= m_cxyFixed.cy;
           if (m_bShowButton2) free_length -= m_cxyFixed.cy;
           moved = static_cast<long long>(pt.x) - m_ptLastMouse.x;
         } else {
-          free_length = static_cast<long long>(m_rcItem.bottom - m_rcItem.top) -
-                        (m_rcThumb.bottom - m_rcThumb.top);
+          free_length = static_cast<long long>(m_rcItem.bottom) - m_rcItem.top -
+                        (static_cast<long long>(m_rcThumb.bottom) - m_rcThumb.top);
           if (m_bShowButton1) free_length -= m_cxyFixed.cx;
           if (m_bShowButton2) free_length -= m_cxyFixed.cx;
           moved = static_cast<long long>(pt.y) - m_ptLastMouse.y;

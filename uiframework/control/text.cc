@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "uiframework/control/saturate.h"
 #include "uiframework/render/draw_engine.h"
 
 namespace uifw {
@@ -94,7 +95,7 @@ void CTextUI::DoEvent(ControlEvent& event) {
 SIZE CTextUI::EstimateSize(SIZE szAvailable) {
   if (m_bAutoCalcWidth && m_pManager != nullptr) {
     const RECT padding = GetTextPadding();
-    RECT rc = {padding.left, 0, 9999 - padding.right, 9999};
+    RECT rc = SaturatedRect(padding.left, 0, 9999LL - padding.right, 9999);
     const CUIString text = GetText();
     const UINT style = m_uTextStyle | DT_CALCRECT;
     if (m_bShowHtml) {
@@ -105,7 +106,8 @@ SIZE CTextUI::EstimateSize(SIZE szAvailable) {
       CDrawEngine::DrawText(m_pManager->GetPaintDC(), m_pManager, rc, text.GetData(), m_dwTextColor,
                             m_iFont, style);
     }
-    const int width = rc.right - rc.left + padding.left + padding.right;
+    const int width =
+        SaturatedInt(static_cast<long long>(rc.right) - rc.left + padding.left + padding.right);
     // Written directly: asking the parent for a new layout from inside a layout would loop.
     m_cxyFixed.cx = m_pManager->GetDpiScaler()->ScaleBack(width);
   }
@@ -120,11 +122,7 @@ void CTextUI::PaintText(HDC hDC) {
   }
   TakeDefaultTextColors();
   m_nLinks = kMaxLinks;
-  RECT rc = m_rcItem;
-  rc.left += m_rcTextPadding.left;
-  rc.right -= m_rcTextPadding.right;
-  rc.top += m_rcTextPadding.top;
-  rc.bottom -= m_rcTextPadding.bottom;
+  RECT rc = DeflatedRect(m_rcItem, m_rcTextPadding);
   if ((m_uTextStyle & DT_END_ELLIPSIS) != 0) m_uTextStyle |= DT_EDITCONTROL;
   const DWORD color = IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor;
   if (m_bShowHtml) {

@@ -1,6 +1,8 @@
 // CDpiScaler: turns 96-DPI markup values into a window's device pixels and back.
 #include "uiframework/core/dpi_scaler.h"
 
+#include <shellscalingapi.h>
+
 #include <cstdint>
 
 namespace uifw {
@@ -17,9 +19,8 @@ LONG Saturate(int64_t value) {
 }
 
 typedef LONG(WINAPI* RtlGetVersionFn)(OSVERSIONINFOW* version);
-// The shell's GetDpiForMonitor; 0 asks for the effective DPI.
-typedef HRESULT(WINAPI* GetDpiForMonitorFn)(HMONITOR monitor, int type, UINT* dpi_x, UINT* dpi_y);
-constexpr int kEffectiveDpi = 0;
+// Called through exactly the shell's own type: a call through any other type is undefined.
+using GetDpiForMonitorFn = decltype(&GetDpiForMonitor);
 
 }  // namespace
 
@@ -117,7 +118,7 @@ int CDpiScaler::GetMonitorDPI(HMONITOR monitor) {
     if (get_dpi == nullptr) return kBaseDpi;
     UINT dpi_x = 0;
     UINT dpi_y = 0;
-    if (FAILED(get_dpi(monitor, kEffectiveDpi, &dpi_x, &dpi_y))) {
+    if (FAILED(get_dpi(monitor, MDT_EFFECTIVE_DPI, &dpi_x, &dpi_y))) {
       MessageBoxW(nullptr, L"GetDpiForMonitor failed", L"Notification", MB_OK);
       return kBaseDpi;
     }

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "uiframework/control/control.h"
+#include "uiframework/control/saturate.h"
 #include "uiframework/core/layout_builder.h"
 
 namespace uifw {
@@ -335,8 +336,10 @@ LRESULT WindowImplBase::OnSize(UINT /*uMsg*/, WPARAM /*wParam*/, LPARAM /*lParam
     RECT rcWnd;
     GetWindowRect(m_hWnd, &rcWnd);
     SIZE corner = m_pm.GetRoundCorner();
-    HRGN region = CreateRoundRectRgn(0, 0, rcWnd.right - rcWnd.left + 1,
-                                     rcWnd.bottom - rcWnd.top + 1, corner.cx, corner.cy);
+    // A window sized from markup may reach the end of the int range.
+    HRGN region = CreateRoundRectRgn(
+        0, 0, SaturatedInt(static_cast<long long>(rcWnd.right) - rcWnd.left + 1),
+        SaturatedInt(static_cast<long long>(rcWnd.bottom) - rcWnd.top + 1), corner.cx, corner.cy);
     // The window copies nothing: it takes the region over.
     SetWindowRgn(m_hWnd, region, TRUE);
   }

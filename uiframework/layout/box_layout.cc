@@ -6,6 +6,8 @@
 
 #include "uiframework/control/saturate.h"
 #include "uiframework/control/scroll_bar.h"
+#include "uiframework/layout/leftover_space.h"
+#include "uiframework/layout/size_limits.h"
 #include "uiframework/render/draw_engine.h"
 
 namespace uifw {
@@ -93,10 +95,6 @@ long long LimitCross(const AxisView& axis, const CControlUI& c) {
   return fixed > 0 ? fixed : axis.MaxCross(c);
 }
 
-long long Clamped(long long value, long long lowest, long long highest) {
-  return std::min(std::max(value, lowest), highest);
-}
-
 }  // namespace
 
 void ArrangeBoxLayout(CContainerUI& layout, LayoutAxis axis_kind) {
@@ -146,19 +144,16 @@ void ArrangeBoxLayout(CContainerUI& layout, LayoutAxis axis_kind) {
     if (size == 0) {
       ++adjustables;
     } else {
-      size = std::min(std::max(size, static_cast<long long>(axis.MinMain(*child))),
-                      static_cast<long long>(axis.MaxMain(*child)));
+      size = ClampedSize(size, axis.MinMain(*child), axis.MaxMain(*child));
     }
     needed += size + axis.MainStart(padding) + axis.MainEnd(padding);
     long long cross = std::max<long long>(0, axis.Cross(estimate));
-    cross = std::min(std::max(cross, static_cast<long long>(axis.MinCross(*child))),
-                     static_cast<long long>(axis.MaxCross(*child)));
+    cross = ClampedSize(cross, axis.MinCross(*child), axis.MaxCross(*child));
     needed_cross = std::max(needed_cross, cross + cross_padding);
     ++counted;
   }
   needed += (counted - 1) * child_padding;
-  const long long expand =
-      adjustables > 0 ? std::max(0LL, (available_main - needed) / adjustables) : 0;
+  const long long expand = LeftoverShare(available_main, needed, adjustables);
 
   long long cursor = axis.MainStart(rc);
   if (main_bar_visible) {
@@ -202,10 +197,10 @@ void ArrangeBoxLayout(CContainerUI& layout, LayoutAxis axis_kind) {
     long long size = axis.Main(estimate);
     if (size == 0) {
       --adjustables_left;
-      size = adjustables_left == 0 ? std::max(0LL, remaining - fixed_rest - pad_main1) : expand;
-      size = Clamped(size, axis.MinMain(*child), axis.MaxMain(*child));
+      size = AdjustableSize(adjustables_left == 0, expand, remaining - fixed_rest - pad_main1,
+                            axis.MinMain(*child), axis.MaxMain(*child));
     } else {
-      size = Clamped(size, axis.MinMain(*child), axis.MaxMain(*child));
+      size = ClampedSize(size, axis.MinMain(*child), axis.MaxMain(*child));
       fixed_rest -= size;
     }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "uiframework/control/attribute_value.h"
+#include "uiframework/control/saturate.h"
 #include "uiframework/layout/size_limits.h"
 
 namespace uifw {
@@ -121,9 +122,7 @@ void CTabLayoutUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
 
 void CTabLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
   CControlUI::SetPos(rc, bNeedInvalidate);
-  const RECT inset = GetInset();
-  const RECT area = {m_rcItem.left + inset.left, m_rcItem.top + inset.top,
-                     m_rcItem.right - inset.right, m_rcItem.bottom - inset.bottom};
+  const RECT area = DeflatedRect(m_rcItem, GetInset());
   for (int i = 0; i < GetCount(); ++i) {
     CControlUI* control = GetItemAt(i);
     if (!control->IsVisible()) continue;
@@ -132,11 +131,11 @@ void CTabLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
       continue;
     }
     if (i != m_iCurSel) continue;
-    const RECT padding = control->GetPadding();
-    const RECT page = {area.left + padding.left, area.top + padding.top, area.right - padding.right,
-                       area.bottom - padding.bottom};
-    const SIZE size = PageSize(*control, SIZE{page.right - page.left, page.bottom - page.top});
-    control->SetPos(RECT{page.left, page.top, page.left + size.cx, page.top + size.cy}, true);
+    const RECT page = DeflatedRect(area, control->GetPadding());
+    const SIZE size =
+        PageSize(*control, SIZE{SaturatedInt(static_cast<long long>(page.right) - page.left),
+                                SaturatedInt(static_cast<long long>(page.bottom) - page.top)});
+    control->SetPos(OffsetRect64(RECT{0, 0, size.cx, size.cy}, page.left, page.top), true);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "uiframework/control/attribute_value.h"
+#include "uiframework/control/saturate.h"
 #include "uiframework/control/scroll_bar.h"
 #include "uiframework/layout/size_limits.h"
 
@@ -56,9 +57,7 @@ void CTileLayoutUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
 
 void CTileLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
   CControlUI::SetPos(rc, bNeedInvalidate);
-  const RECT inset = GetInset();
-  RECT area = {m_rcItem.left + inset.left, m_rcItem.top + inset.top, m_rcItem.right - inset.right,
-               m_rcItem.bottom - inset.bottom};
+  RECT area = DeflatedRect(m_rcItem, GetInset());
   const int count = GetCount();
   if (count == 0) {
     ProcessScrollBar(area, 0, 0);
@@ -66,27 +65,35 @@ void CTileLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
   }
   const bool vbar = IsShown(m_pVerticalScrollBar);
   const bool hbar = IsShown(m_pHorizontalScrollBar);
-  if (vbar) area.right -= m_pVerticalScrollBar->GetFixedWidth();
-  if (hbar) area.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
+  if (vbar) {
+    area.right =
+        SaturatedInt(static_cast<long long>(area.right) - m_pVerticalScrollBar->GetFixedWidth());
+  }
+  if (hbar) {
+    area.bottom = SaturatedInt(static_cast<long long>(area.bottom) -
+                               m_pHorizontalScrollBar->GetFixedHeight());
+  }
 
-  const int width = area.right - area.left;
+  const long long width = static_cast<long long>(area.right) - area.left;
   const SIZE item = GetItemSize();
-  if (item.cx > 0) m_nColumns = width / item.cx;
+  if (item.cx > 0) m_nColumns = SaturatedInt(width / item.cx);
   // A negative working width would give a negative count; one column is the least.
   if (m_nColumns < 1) m_nColumns = 1;
   const int columns = m_nColumns;
-  const int column_width =
+  const long long column_width =
       (hbar ? width + m_pHorizontalScrollBar->GetScrollRange() : width) / columns;
 
   // The child padding is used as stored.
-  const int gap = m_iChildPadding;
-  const int half_gap = gap / 2;
-  int y = area.top - (vbar ? m_pVerticalScrollBar->GetScrollPos() : 0);
-  const int row_start_x = area.left - (hbar ? m_pHorizontalScrollBar->GetScrollPos() : 0);
-  int x = row_start_x;
+  const long long gap = m_iChildPadding;
+  const long long half_gap = gap / 2;
+  long long y =
+      static_cast<long long>(area.top) - (vbar ? m_pVerticalScrollBar->GetScrollPos() : 0);
+  const long long row_start_x =
+      static_cast<long long>(area.left) - (hbar ? m_pHorizontalScrollBar->GetScrollPos() : 0);
+  long long x = row_start_x;
   int placed = 0;
-  int row_height = 0;
-  int needed_height = 0;
+  long long row_height = 0;
+  long long needed_height = 0;
 
   for (int i = 0; i < count; ++i) {
     CControlUI* control = GetItemAt(i);
@@ -95,7 +102,7 @@ void CTileLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
       SetFloatPos(i);
       continue;
     }
-    const int cell_right = x + column_width;
+    const long long cell_right = x + column_width;
 
     if (placed % columns == 0) {
       // The row is as high as its tallest tile, measured before its first tile is placed.
@@ -105,30 +112,35 @@ void CTileLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
         if (!IsTile(*tile)) continue;
         const RECT padding = tile->GetPadding();
         const bool at_row_edge = k == placed || (k + 1) % columns == 0;
-        const int available = ClampWidth(
-            *tile, column_width - padding.left - padding.right - (at_row_edge ? half_gap : gap));
+        const int available =
+            ClampWidth(*tile, SaturatedInt(column_width - padding.left - padding.right -
+                                           (at_row_edge ? half_gap : gap)));
         SIZE size = tile->EstimateSize(SIZE{available, 9999});
         size.cy = ClampHeight(*tile, size.cy);
-        row_height = std::max<int>(row_height, size.cy + padding.top + padding.bottom);
+        row_height = std::max<long long>(
+            row_height, static_cast<long long>(size.cy) + padding.top + padding.bottom);
         if (++k % columns == 0) break;
       }
     }
 
     const RECT padding = control->GetPadding();
-    RECT cell = {x + padding.left, y + padding.top, cell_right - padding.right, y + row_height};
-    if (placed % columns != 0) cell.left += half_gap;
-    if ((placed + 1) % columns != 0) cell.right -= half_gap;
+    long long cell_left = x + padding.left;
+    long long cell_right_inner = cell_right - padding.right;
+    const long long cell_top = y + padding.top;
+    const long long cell_bottom = y + row_height;
+    if (placed % columns != 0) cell_left += half_gap;
+    if ((placed + 1) % columns != 0) cell_right_inner -= half_gap;
 
-    const int cell_width = cell.right - cell.left;
-    const int cell_height = cell.bottom - cell.top;
-    SIZE size = control->EstimateSize(SIZE{cell_width, cell_height});
-    if (size.cx == 0) size.cx = cell_width;
-    if (size.cy == 0) size.cy = cell_height;
+    const long long cell_width = cell_right_inner - cell_left;
+    const long long cell_height = cell_bottom - cell_top;
+    SIZE size = control->EstimateSize(SIZE{SaturatedInt(cell_width), SaturatedInt(cell_height)});
+    if (size.cx == 0) size.cx = SaturatedInt(cell_width);
+    if (size.cy == 0) size.cy = SaturatedInt(cell_height);
     size.cx = ClampWidth(*control, size.cx);
     size.cy = ClampHeight(*control, size.cy);
-    const int left = (cell.left + cell.right - size.cx) / 2;
-    const int top = (cell.top + cell.bottom - size.cy) / 2;
-    control->SetPos(RECT{left, top, left + size.cx, top + size.cy}, bNeedInvalidate);
+    const long long left = (cell_left + cell_right_inner - size.cx) / 2;
+    const long long top = (cell_top + cell_bottom - size.cy) / 2;
+    control->SetPos(SaturatedRect(left, top, left + size.cx, top + size.cy), bNeedInvalidate);
 
     if (++placed % columns == 0) {
       x = row_start_x;
@@ -137,9 +149,9 @@ void CTileLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
     } else {
       x += column_width;
     }
-    needed_height = cell.bottom - area.top + (vbar ? m_pVerticalScrollBar->GetScrollPos() : 0);
+    needed_height = cell_bottom - area.top + (vbar ? m_pVerticalScrollBar->GetScrollPos() : 0);
   }
-  ProcessScrollBar(area, 0, needed_height);
+  ProcessScrollBar(area, 0, SaturatedInt(needed_height));
 }
 
 }  // namespace uifw

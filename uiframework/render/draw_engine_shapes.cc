@@ -157,11 +157,15 @@ void CDrawEngine::AdjustImage(bool use_hsl, ImageEntry* image, short hue, short 
 
 void CDrawEngine::DrawColor(HDC hDC, const RECT& rc, DWORD color) {
   if ((color >> 24) == 0) return;
+  // Only the visible part is filled: a rectangle from markup may span the whole int range, whose
+  // width is no int, and whose far corners the drawing surface cannot take.
+  RECT visible;
+  if (GetClipBox(hDC, &visible) == ERROR || !IntersectRect(&visible, &visible, &rc)) return;
   Gdiplus::Graphics graphics(hDC);
   Gdiplus::SolidBrush brush(ToGdiplusColor(color));
-  graphics.FillRectangle(&brush, static_cast<INT>(rc.left), static_cast<INT>(rc.top),
-                         static_cast<INT>(rc.right - rc.left),
-                         static_cast<INT>(rc.bottom - rc.top));
+  graphics.FillRectangle(&brush, static_cast<INT>(visible.left), static_cast<INT>(visible.top),
+                         static_cast<INT>(visible.right - visible.left),
+                         static_cast<INT>(visible.bottom - visible.top));
 }
 
 // The step count shapes only a striped stand-in for GradientFill, which this platform always has.

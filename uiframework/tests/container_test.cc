@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -177,6 +178,15 @@ TEST(ContainerLayoutTest, FloatChildrenArePlacedByAlignmentOrPercent) {
     EXPECT_EQ(pos.right, expected.right) << c.attributes;
     EXPECT_EQ(pos.bottom, expected.bottom) << c.attributes;
   }
+}
+
+TEST(ContainerLayoutTest, FloatChildrenOfAContainerWiderThanTheIntRangeAreCentred) {
+  CContainerUI container;
+  CControlUI* child = NewChild(L"float=\"true\" width=\"10\" height=\"10\" floatalign=\"center\"");
+  container.Add(child);
+  container.SetPos(RECT{INT_MIN, 0, INT_MAX, 100});
+  ExpectRect(child->GetPos(), -6, 0, 4, 10);
+  EXPECT_EQ(container.GetWidth(), INT_MAX);
 }
 
 CControlUI* CALLBACK HitProc(CControlUI* control, LPVOID) { return control; }

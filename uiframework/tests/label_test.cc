@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
 
@@ -111,6 +113,17 @@ TEST_F(LabelWindowTest, AutoWidthAddsThePaddingSumScaledOnce) {
     EXPECT_GT(plain, 0);
     EXPECT_EQ(Label(L"padded")->EstimateSize(SIZE{500, 100}).cx, plain + c.padding_sum);
   }
+}
+
+TEST_F(LabelWindowTest, ExtremeTextPaddingSaturatesTheEstimate) {
+  Open(
+      L"<Label name=\"a\" text=\"x\" autocalcwidth=\"true\" "
+      L"textpadding=\"2147483647,2147483647,2147483647,2147483647\"/><Label name=\"b\" "
+      L"text=\"x\" textpadding=\"0,-2147483647,0,-2147483647\"/>");
+  const SIZE padded = Label(L"a")->EstimateSize(SIZE{200, 100});
+  EXPECT_EQ(padded.cx, INT_MAX);
+  EXPECT_EQ(padded.cy, INT_MAX);
+  EXPECT_EQ(Label(L"b")->EstimateSize(SIZE{200, 100}).cy, INT_MIN);
 }
 
 TEST_F(LabelWindowTest, CachedEstimateIsDroppedWhenTextOrFontChanges) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "uiframework/control/list_text_element.h"
 #include "uiframework/control/scroll_bar.h"
 #include "uiframework/tests/dib_canvas.h"
+#include "uiframework/tests/expect_rect.h"
 #include "uiframework/tests/markup_window.h"
 #include "uiframework/tests/window_fixture.h"
 
@@ -149,6 +151,43 @@ TEST_F(ListTest, FixedWidthContainerItemsFormAGrid) {
   EXPECT_EQ(fifth.left, body.left + 100);
   EXPECT_EQ(fifth.top, body.top + 30);
   EXPECT_EQ(fifth.right - fifth.left, 100);
+}
+
+TEST_F(ListTest, RowsAtTheEndOfTheIntRangeStayThereWhileTheBodyScrolls) {
+  std::wstring items;
+  for (int i = 0; i < 3; ++i) {
+    items += L"<ListContainerElement height=\"2147483647\" maxheight=\"2147483647\"/>";
+  }
+  Open(L"<List vscrollbar=\"true\" header=\"hidden\">" + items + L"</List>");
+  CContainerUI* body = list_->GetList();
+  const int range = body->GetScrollRange().cy;
+  ASSERT_GT(range, 0);
+  body->SetScrollPos(SIZE{0, range});
+  window_->Layout(300, 200);
+  // Back to the top: the last row, already at INT_MAX, moves down by the whole range.
+  body->SetScrollPos(SIZE{0, 0});
+  EXPECT_EQ(Item(0)->GetPos().top, body->GetPos().top);
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_EQ(Item(i)->GetPos().top, INT_MAX) << i;
+    EXPECT_EQ(Item(i)->GetPos().bottom, INT_MAX) << i;
+  }
+}
+
+TEST_F(ListTest, HeaderShareBeyondTheIntRangeClampsToTheCaptionMaximum) {
+  // Scaled captions on a header INT_MAX wide: their shares are far past the int range, and each
+  // takes its maximum width, as a layout's child does.
+  Open(
+      L"<List inset=\"-2147483647,0,-2147483647,0\"><ListHeader maxwidth=\"2147483647\" "
+      L"scaleheader=\"true\"><ListHeaderItem scale=\"1000000\"/><ListHeaderItem "
+      L"scale=\"2147483647\" maxwidth=\"5000\"/></ListHeader>" +
+      LabelItems(1) + L"</List>");
+  const RECT& header = list_->GetHeader()->GetPos();
+  const RECT& first = list_->GetHeader()->GetItemAt(0)->GetPos();
+  const RECT& second = list_->GetHeader()->GetItemAt(1)->GetPos();
+  EXPECT_EQ(header.left, INT_MIN + 1);
+  EXPECT_EQ(header.right, 0);
+  ExpectRect(first, INT_MIN + 1, header.top, INT_MIN + 10000, header.bottom);
+  ExpectRect(second, INT_MIN + 10000, header.top, INT_MIN + 15000, header.bottom);
 }
 
 TEST_F(ListTest, ScrollBarKeysGiveTheBodyItsBars) {

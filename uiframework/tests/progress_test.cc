@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
+#include <string>
 
 #include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/dib_canvas.h"
@@ -122,6 +124,36 @@ TEST_F(ProgressTest, ExtremeRangesFillWithoutOverflow) {
   bar->SetMaxValue(2147483647);
   Paint(bar);
   EXPECT_LT(bar->GetMinValue(), bar->GetMaxValue());
+}
+
+TEST_F(ProgressTest, BarsAsWideAsTheIntRangeFillAndCutTheirShare) {
+  const auto open_row = [this](const wchar_t* row_inset, const wchar_t* bar) {
+    window_ =
+        std::make_unique<MarkupWindow>(std::wstring(L"<Window><HorizontalLayout inset=\"") +
+                                       row_inset + L"\">" + bar + L"</HorizontalLayout></Window>");
+    ASSERT_TRUE(window_->Open());
+    window_->Layout(400, 300);
+  };
+  // A bar across the whole int range: its width alone is past the int range.
+  open_row(L"0,0,0,0", L"<Progress name=\"p\" height=\"20\" forecolor=\"#FF0000FF\"/>");
+  CProgressUI* bar = Bar();
+  bar->SetPos(RECT{INT_MIN, 0, INT_MAX, 20}, false);
+  struct Case {
+    int value;
+    DWORD at_origin;
+  };
+  for (const Case& c : {Case{0, kWhite}, Case{49, kWhite}, Case{51, kBlue}, Case{100, kBlue}}) {
+    bar->SetValue(c.value);
+    Paint(bar);
+    EXPECT_EQ(canvas_.Pixel(10, 10), c.at_origin) << c.value;
+  }
+
+  // A float share of INT_MAX rounds to 2^31, one past the int range.
+  open_row(L"0,0,0,0",
+           L"<Progress name=\"p\" width=\"2147483647\" maxwidth=\"2147483647\" height=\"20\" "
+           L"value=\"100\" isstretchfore=\"false\" foreimage=\"missing.bmp\"/>");
+  Paint(Bar());
+  EXPECT_EQ(Bar()->GetForeImageModify(), L"dest='0,0,2147483647,20' source='0,0,2147483647,20'");
 }
 
 TEST_F(ProgressTest, ForeImageIsCutOrSqueezedByTheValue) {

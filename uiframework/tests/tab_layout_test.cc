@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace uifw {
 namespace {
 
@@ -128,6 +130,22 @@ TEST(TabLayoutTest, SelectedPageFillsTheInsetAreaUnlessItHasAFixedSize) {
   EXPECT_EQ(second.top, 25);
   EXPECT_EQ(second.right, 115);
   EXPECT_EQ(second.bottom, 75);
+}
+
+TEST(TabLayoutTest, ExtremeInsetsAndPaddingsSaturate) {
+  CTabLayoutUI tabs;
+  MakeTabs(tabs, 1);
+  tabs.SetAttribute(L"inset", L"-2147483648,2147483647,-2147483648,0");
+  CControlUI* page = tabs.GetItemAt(0);
+  page->SetAttribute(L"maxwidth", L"2147483647");
+  page->SetAttribute(L"padding", L"-2147483648,0,0,0");
+  tabs.SetPos(RECT{0, 0, 400, 300}, false);
+  // The page is INT_MAX wide (the widest size there is) from INT_MIN, and has no height left.
+  const RECT pos = page->GetPos();
+  EXPECT_EQ(pos.left, INT_MIN);
+  EXPECT_EQ(pos.right, -1);
+  EXPECT_EQ(pos.top, INT_MAX);
+  EXPECT_EQ(pos.bottom, INT_MAX);
 }
 
 TEST(TabLayoutTest, AnswersItsNamesAndTheContainers) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "uiframework/tests/expect_rect.h"
 
 namespace uifw {
@@ -91,6 +93,29 @@ TEST(TileLayoutTest, InsetShrinksTheGrid) {
   ExpectRect(second->GetPos(), 110, 5, 210, 15);
   EXPECT_STREQ(tiles.GetClass(), L"TileLayoutUI");
   EXPECT_EQ(tiles.GetInterface(L"TILELAYOUT"), &tiles);
+}
+
+TEST(TileLayoutTest, ExtremeItemSizesInsetsAndPaddingsSaturate) {
+  CTileLayoutUI tiles;
+  tiles.SetAttribute(L"inset", L"-2147483648,0,-2147483648,0");
+  tiles.SetAttribute(L"childpadding", L"2147483647");
+  CControlUI* first = AddTile(tiles);
+  first->SetAttribute(L"maxwidth", L"2147483647");
+  first->SetAttribute(L"padding", L"0,2147483647,0,2147483647");
+  CControlUI* second = AddTile(tiles);
+  tiles.SetPos(RECT{0, 0, 350, 400}, false);
+  // One column across the whole int range: the tile is INT_MAX wide, centred in it. Its padding
+  // puts it at INT_MAX, and the second row starts past it.
+  EXPECT_EQ(tiles.GetColumns(), 1);
+  EXPECT_EQ(first->GetPos().left, -1073741824);
+  EXPECT_EQ(first->GetPos().right, 1073741823);
+  EXPECT_EQ(first->GetPos().top, INT_MAX);
+  EXPECT_EQ(second->GetPos().top, INT_MAX);
+  EXPECT_LE(second->GetPos().left, second->GetPos().right);
+
+  tiles.SetAttribute(L"itemsize", L"1,1");
+  tiles.SetPos(RECT{0, 0, 350, 400}, false);
+  EXPECT_EQ(tiles.GetColumns(), INT_MAX);
 }
 
 }  // namespace

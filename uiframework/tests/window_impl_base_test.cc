@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <vector>
 
@@ -180,6 +181,18 @@ TEST_F(WindowImplBaseTest, RoundCornersCutTheWindowRegion) {
   EXPECT_FALSE(PtInRegion(region, 0, 0));
   EXPECT_TRUE(PtInRegion(region, 60, 60));
   EXPECT_TRUE(PtInRegion(region, 119, 60));
+  DeleteObject(region);
+}
+
+TEST_F(WindowImplBaseTest, WindowAsLargeAsTheIntRangeKeepsARegionOverItsArea) {
+  ASSERT_NE(window_.CreateAt(0, 0, 100, 100), nullptr);
+  window_.pm().SetRoundCorner(30, 30);
+  SetWindowPos(window_.GetHWND(), nullptr, 0, 0, INT_MAX, INT_MAX, SWP_NOMOVE | SWP_NOZORDER);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(window_.GetHWND(), region), ERROR);
+  EXPECT_FALSE(PtInRegion(region, 0, 0));
+  EXPECT_TRUE(PtInRegion(region, 60, 60));
+  EXPECT_TRUE(PtInRegion(region, INT_MAX - 100, 60));
   DeleteObject(region);
 }
 

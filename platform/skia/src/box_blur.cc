@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -33,6 +34,8 @@ constexpr double kFractionOne = 1 << kFractionBits;
 constexpr double kMaxMidValue = 255 << kFractionBits;
 // Lanes blurred side by side: enough for vector code, few enough for registers.
 constexpr size_t kLanes = 16;
+// The same as a signed step, for the padding steps before the first (negative step numbers).
+constexpr ptrdiff_t kStepStride = kLanes;
 
 struct BoxPass {
   int size;
@@ -157,7 +160,7 @@ class Lines {
     }
   }
 
-  Sum* step(int s) { return from_ + s * kLanes; }
+  Sum* step(int s) { return from_ + s * kStepStride; }
 
   // Every value v of the steps in `span` becomes v * scale rounded.
   void Scale(Span span, double scale) {
@@ -193,7 +196,7 @@ class Lines {
     for (size_t i = 0; i < kVectors; ++i) std::memcpy(p + i * kPerVector, &lane.v[i], 16);
   }
 
-  const Sum* in(int s) const { return from_ + s * kLanes; }
+  const Sum* in(int s) const { return from_ + s * kStepStride; }
 
   void RunBox(const BoxPass& pass, Span span) {
     Lane sum = {};
@@ -202,7 +205,7 @@ class Lines {
       for (size_t i = 0; i < kVectors; ++i) sum.v[i] += add.v[i];
     }
     for (int s = span.lo; s < span.hi; ++s) {
-      Store(to_ + s * kLanes, sum);
+      Store(to_ + s * kStepStride, sum);
       const Lane entering = Load(in(s - pass.before + pass.size));
       const Lane leaving = Load(in(s - pass.before));
       // Unsigned sums may wrap between the two steps; the window sum itself always fits.
@@ -219,7 +222,7 @@ class Lines {
         const Lane add = Load(in(s - reach + static_cast<int>(k)));
         for (size_t i = 0; i < kVectors; ++i) out.v[i] += kernel[k] * add.v[i];
       }
-      Store(to_ + s * kLanes, out);
+      Store(to_ + s * kStepStride, out);
     }
     std::swap(from_, to_);
   }

@@ -1,6 +1,8 @@
 // Regions: rectangles, rounded rectangles without their right and bottom edges, combining.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "windows.h"
 
 namespace {
@@ -93,4 +95,17 @@ TEST(GdiRegionTest, HugeRoundRectangleIsBuiltQuicklyWithItsCorners) {
   ASSERT_NE(extreme, nullptr);
   EXPECT_TRUE(PtInRegion(extreme, 0, 0));
   DeleteObject(extreme);
+}
+
+TEST(GdiRegionTest, RectanglesFromOneEndOfTheIntRangeToTheOtherHoldTheirPoints) {
+  // Wider than the int range: everything but the far edge's last pixel is kept.
+  for (HRGN region : {CreateRectRgn(INT_MIN, INT_MIN, INT_MAX, INT_MAX),
+                      CreateRoundRectRgn(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 20, 20)}) {
+    ASSERT_NE(region, nullptr);
+    EXPECT_TRUE(PtInRegion(region, 0, 0));
+    EXPECT_TRUE(PtInRegion(region, INT_MIN + 100, 0));
+    EXPECT_TRUE(PtInRegion(region, INT_MAX - 100, 0));
+    EXPECT_TRUE(PtInRegion(region, 0, INT_MAX - 100));
+    DeleteObject(region);
+  }
 }

@@ -3,9 +3,12 @@
 
 #include <wchar.h>
 
+#include <algorithm>
+
 #include "uiextension/views/skiacontrol/skia_control_attributes.h"
 #include "uiextension/views/skiacontrol/skia_text.h"
 #include "uiframework/control/attribute_value.h"
+#include "uiframework/control/saturate.h"
 #include "uiframework/render/draw_engine.h"
 
 namespace uiext {
@@ -180,13 +183,13 @@ float CRoundButtonUI::GetBkBlurRadiusY() const {
 RECT CRoundButtonUI::GetPaintPos() const {
   RECT rect = CButtonUI::GetPaintPos();
   if (shadow_blur_size_ <= 0) return rect;
-  const int blur = GetShadowBlurSize();
-  InflateRect(&rect, blur, blur);
-  if (shadow_offset_.cx > 0) rect.right += shadow_offset_.cx;
-  if (shadow_offset_.cx < 0) rect.left += shadow_offset_.cx;
-  if (shadow_offset_.cy > 0) rect.bottom += shadow_offset_.cy;
-  if (shadow_offset_.cy < 0) rect.top += shadow_offset_.cy;
-  return rect;
+  // Blur and offset come from markup: the sums saturate.
+  const long long blur = GetShadowBlurSize();
+  const long long dx = shadow_offset_.cx;
+  const long long dy = shadow_offset_.cy;
+  return uifw::SaturatedRect(
+      rect.left - blur + std::min(dx, 0LL), rect.top - blur + std::min(dy, 0LL),
+      rect.right + blur + std::max(dx, 0LL), rect.bottom + blur + std::max(dy, 0LL));
 }
 
 SIZE CRoundButtonUI::EstimateSize(SIZE szAvailable) {
@@ -209,18 +212,23 @@ SIZE CRoundButtonUI::EstimateSize(SIZE szAvailable) {
   if ((m_uTextStyle & DT_SINGLELINE) != 0) {
     if (m_cxyFixedLast.cy == 0) {
       m_cxyFixedLast.cy =
-          m_pManager->GetFontInfo(m_iFont)->tm.tmHeight + 8 + padding.top + padding.bottom;
+          uifw::SaturatedInt(static_cast<long long>(m_pManager->GetFontInfo(m_iFont)->tm.tmHeight) +
+                             8 + padding.top + padding.bottom);
     }
     if (m_cxyFixedLast.cx == 0 && m_bAutoCalcWidth) {
       RECT measured = {0, 0, 9999, m_cxyFixedLast.cy};
       SkiaDrawText(m_pManager, text, measured, 0, m_iFont, measure_style);
-      m_cxyFixedLast.cx =
-          measured.right - measured.left + Scaled(m_rcTextPadding.left + m_rcTextPadding.right);
+      m_cxyFixedLast.cx = uifw::SaturatedInt(
+          static_cast<long long>(measured.right) - measured.left +
+          Scaled(uifw::SaturatedInt(static_cast<long long>(m_rcTextPadding.left) +
+                                    m_rcTextPadding.right)));
     }
   } else if (m_cxyFixedLast.cy == 0 && m_bAutoCalcHeight) {
-    RECT measured = {padding.left, 0, m_cxyFixedLast.cx - padding.right, 9999};
+    RECT measured = uifw::SaturatedRect(
+        padding.left, 0, static_cast<long long>(m_cxyFixedLast.cx) - padding.right, 9999);
     SkiaDrawText(m_pManager, text, measured, 0, m_iFont, measure_style);
-    m_cxyFixedLast.cy = measured.bottom - measured.top + padding.top + padding.bottom;
+    m_cxyFixedLast.cy = uifw::SaturatedInt(static_cast<long long>(measured.bottom) - measured.top +
+                                           padding.top + padding.bottom);
   }
   return m_cxyFixedLast;
 }

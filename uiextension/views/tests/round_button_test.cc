@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "uiextension/views/tests/view_test_util.h"
 
 namespace uiext {
@@ -45,6 +47,8 @@ TEST(RoundButtonTest, ShadowGrowsThePaintPositionByBlurAndOffset) {
       {L"10", L"-4,6", {86, 90, 210, 166}},
       {L"10", L"3,-2", {90, 88, 213, 160}},
       {L"0", L"-4,6", {100, 100, 200, 150}},
+      // Sums past the int range saturate.
+      {L"2147483647", L"-2147483648,2147483647", {INT_MIN, -2147483547, INT_MAX, INT_MAX}},
   };
   for (const Case& c : cases) {
     CRoundButtonUI button;
@@ -321,6 +325,27 @@ TEST(RoundButtonTest, SkiaTextEstimateIsTheMeasuredWidthPlusPadding) {
   const SIZE estimate = tree.Find(L"padded")->EstimateSize(SIZE{400, 100});
   const SIZE plain = tree.Find(L"short")->EstimateSize(SIZE{400, 100});
   EXPECT_EQ(estimate.cy, plain.cy + 10);
+}
+
+TEST(RoundButtonTest, ShadowOffsetsAtTheIntLimitsMoveTheShadowOutOfSight) {
+  for (const wchar_t* offset : {L"2147483647,-2147483648", L"-2147483648,2147483647"}) {
+    const ViewPixels pixels = RenderShadow(offset);
+    for (const POINT at : {POINT{50, 50}, POINT{5, 50}, POINT{95, 5}, POINT{5, 95}}) {
+      EXPECT_EQ(AlphaOf(pixels.At(at.x, at.y)), 0) << offset << " " << at.x << "," << at.y;
+    }
+  }
+}
+
+TEST(RoundButtonTest, BackgroundBlurOfAButtonWiderThanTheIntRangeLeavesTheBackground) {
+  ViewTree tree;
+  ASSERT_NE(tree.Build(L"<HorizontalLayout bkcolor=\"#FFFF0000\"><RoundButton float=\"true\" "
+                       L"pos=\"-2147483648,0,2147483647,40\" bkblur=\"4,4\" "
+                       L"textpadding=\"2147483647,0,-2147483648,0\"/></HorizontalLayout>",
+                       100, 40),
+            nullptr);
+  const ViewPixels pixels = tree.Render();
+  EXPECT_EQ(pixels.At(20, 20), 0xFFFF0000u);
+  EXPECT_EQ(pixels.At(80, 20), 0xFFFF0000u);
 }
 
 TEST(RoundButtonTest, BackgroundBlurSoftensWhatLiesBehindOnlyInsideTheButton) {

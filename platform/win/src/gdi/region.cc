@@ -11,9 +11,19 @@
 namespace win_gdi {
 namespace {
 
+// Cairo keeps a rectangle as its corner and size, in int, and adds them: a size is kept short
+// enough that the far edge stays in the int range (a rectangle from INT_MIN to INT_MAX loses its
+// last pixel, which no bitmap has).
+cairo_rectangle_int_t CairoRect(int64_t x, int64_t y, int64_t width, int64_t height) {
+  const auto fit = [](int64_t start, int64_t size) {
+    return static_cast<int>(std::clamp<int64_t>(size, 0, INT32_MAX - start));
+  };
+  return {static_cast<int>(x), static_cast<int>(y), fit(x, width), fit(y, height)};
+}
+
 cairo_rectangle_int_t ToCairo(const RECT& rect) {
-  return {rect.left, rect.top, std::max(0, rect.right - rect.left),
-          std::max(0, rect.bottom - rect.top)};
+  return CairoRect(rect.left, rect.top, static_cast<int64_t>(rect.right) - rect.left,
+                   static_cast<int64_t>(rect.bottom) - rect.top);
 }
 
 }  // namespace
@@ -64,8 +74,7 @@ Region Region::RoundRect(const RECT& rect, int ellipse_width, int ellipse_height
   std::vector<cairo_rectangle_int_t> bands;
   auto add_band = [&](int64_t first, int64_t last, int64_t inset) {
     if (left + inset >= right - inset) return;
-    bands.push_back({static_cast<int>(left + inset), static_cast<int>(first),
-                     static_cast<int>(right - left - 2 * inset), static_cast<int>(last - first)});
+    bands.push_back(CairoRect(left + inset, first, right - left - 2 * inset, last - first));
   };
   // Adds rows [first, last) as one rectangle per run of equal insets.
   auto add_rows = [&](int64_t first, int64_t last) {
