@@ -28,8 +28,8 @@ unsigned char* DeflateForPng(unsigned char* data, int size, int* out_size, int l
   if (bound > static_cast<size_t>(INT32_MAX)) return nullptr;
   auto* out = static_cast<unsigned char*>(malloc(bound));
   if (out == nullptr) return nullptr;
-  const size_t written = libdeflate_zlib_compress(compressor.get(), data,
-                                                  static_cast<size_t>(size), out, bound);
+  const size_t written =
+      libdeflate_zlib_compress(compressor.get(), data, static_cast<size_t>(size), out, bound);
   if (written == 0) {
     free(out);
     return nullptr;

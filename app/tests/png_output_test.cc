@@ -107,9 +107,9 @@ TEST(PngOutputTest, SomethingThatIsNoDibEncodesNothing) {
 
 std::vector<uint8_t> DecodePng(const std::string& png, int* width, int* height) {
   int channels = 0;
-  stbi_uc* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
-                                           static_cast<int>(png.size()), width, height, &channels,
-                                           4);
+  stbi_uc* decoded =
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
+                            static_cast<int>(png.size()), width, height, &channels, 4);
   if (decoded == nullptr) return {};
   std::vector<uint8_t> rgba(decoded, decoded + static_cast<size_t>(*width) * *height * 4);
   stbi_image_free(decoded);
@@ -160,10 +160,10 @@ TEST(PngOutputTest, DeflateThroughLibdeflateKeepsThePixelsOfTheBuiltInWriter) {
     BITMAP record = {};
     ASSERT_NE(GetObjectW(bitmap, sizeof(record), &record), 0);
     std::string reference;
-    ASSERT_NE(stbi_write_png_to_func(&AppendToString, &reference, record.bmWidth,
-                                     std::abs(record.bmHeight), 4, record.bmBits,
-                                     record.bmWidthBytes),
-              0);
+    ASSERT_NE(
+        stbi_write_png_to_func(&AppendToString, &reference, record.bmWidth,
+                               std::abs(record.bmHeight), 4, record.bmBits, record.bmWidthBytes),
+        0);
     DeleteObject(bitmap);
 
     int width = 0, height = 0, reference_width = 0, reference_height = 0;
