@@ -1,47 +1,18 @@
-// Logical fonts: face lookup through the process's font configuration, metrics from FreeType.
+// Logical fonts: face lookup through the process's font configuration, metrics from the face's
+// tables.
 #include "gdi/font.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "fonts/font_config.h"
+#include "fonts/font_file_metrics.h"
 
 namespace win_gdi {
 namespace {
 
 // The em height when the LOGFONT asks for the default size (height 0).
 constexpr double kDefaultEmPixels = 12;
-
-struct FaceDeleter {
-  void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
-using FacePtr = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
-
-// The FreeType library for metric reads, held under its lock (FT_Library is not thread-safe).
-class LockedLibrary {
- public:
-  LockedLibrary() : lock_(Mutex()) {}
-  FT_Library get() const { return Library(); }
-
- private:
-  static std::mutex& Mutex() {
-    static std::mutex mutex;
-    return mutex;
-  }
-  static FT_Library Library() {
-    static FT_Library const library = [] {
-      FT_Library created = nullptr;
-      return FT_Init_FreeType(&created) == 0 ? created : nullptr;
-    }();
-    return library;
-  }
-  std::lock_guard<std::mutex> lock_;
-};
 
 const char* LanguageOfCharset(BYTE charset) {
   switch (charset) {
@@ -134,42 +105,28 @@ void Font::ComputeMetrics(int face_index) {
   double units_per_em = 1;
   bool fixed_pitch = false;
   WCHAR first_char = 0x20, last_char = 0xFFFF, default_char = 0x20, break_char = 0x20;
-  {
-    const LockedLibrary library_lock;
-    FT_Library library = library_lock.get();
-    FT_Face raw_face = nullptr;
-    if (library && !file_.empty() &&
-        FT_New_Face(library, file_.c_str(), face_index, &raw_face) == 0) {
-      FacePtr face(raw_face);
-      units_per_em = std::max<FT_UShort>(1, face->units_per_EM);
-      fixed_pitch = FT_IS_FIXED_WIDTH(face.get());
-      const auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_OS2));
-      const auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_HHEA));
-      if (hhea) {
-        hhea_ascent = hhea->Ascender;
-        hhea_descent = -hhea->Descender;
-        line_gap = hhea->Line_Gap;
-        max_width = hhea->advance_Width_Max;
-      } else {
-        hhea_ascent = face->ascender;
-        hhea_descent = -face->descender;
-        max_width = face->max_advance_width;
+  if (const std::optional<platform_fonts::FontFileMetrics> face =
+          file_.empty() ? std::nullopt : platform_fonts::ReadFontFileMetrics(file_, face_index)) {
+    units_per_em = std::max<uint16_t>(1, face->units_per_em);
+    fixed_pitch = face->fixed_pitch;
+    hhea_ascent = face->ascender;
+    hhea_descent = -face->descender;
+    line_gap = face->line_gap;
+    max_width = face->max_advance;
+    win_ascent = hhea_ascent;
+    win_descent = hhea_descent;
+    average_width = max_width / 2;
+    if (const auto& os2 = face->os2) {
+      if (os2->win_ascent + os2->win_descent > 0) {
+        win_ascent = os2->win_ascent;
+        win_descent = os2->win_descent;
       }
-      win_ascent = hhea_ascent;
-      win_descent = hhea_descent;
-      average_width = max_width / 2;
-      if (os2 && os2->version != 0xFFFF) {
-        if (os2->usWinAscent + os2->usWinDescent > 0) {
-          win_ascent = os2->usWinAscent;
-          win_descent = os2->usWinDescent;
-        }
-        if (os2->xAvgCharWidth > 0) average_width = os2->xAvgCharWidth;
-        first_char = os2->usFirstCharIndex;
-        last_char = os2->usLastCharIndex;
-        if (os2->version >= 2) {
-          default_char = os2->usDefaultChar;
-          break_char = os2->usBreakChar;
-        }
+      if (os2->average_width > 0) average_width = os2->average_width;
+      first_char = os2->first_char;
+      last_char = os2->last_char;
+      if (os2->version >= 2) {
+        default_char = os2->default_char;
+        break_char = os2->break_char;
       }
     }
   }
