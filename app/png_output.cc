@@ -1,5 +1,6 @@
 // Straight-alpha RGBA conversion of DIB pixels and their PNG encoding: stb writes the PNG (its
-// filters, chunks and level) and libdeflate does its deflate and checksums.
+// filters, chunks and level), libdeflate does its deflate and checksums, and its buffers (the
+// filtered rows are as large as the picture) are large memory.
 #include "app/png_output.h"
 
 #include <libdeflate.h>
@@ -7,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+
+#include "memory/large_memory.h"
 
 namespace app {
 namespace {
@@ -17,8 +20,8 @@ struct CompressorDeleter {
   }
 };
 
-// The zlib stream of `data` at the level the PNG writer asks for, in memory from malloc (the
-// writer frees it); null when it cannot be made.
+// The zlib stream of `data` at the level the PNG writer asks for, in large memory (the writer
+// frees it); null when it cannot be made.
 unsigned char* DeflateForPng(unsigned char* data, int size, int* out_size, int level) {
   if (size < 0) return nullptr;
   std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
@@ -26,12 +29,12 @@ unsigned char* DeflateForPng(unsigned char* data, int size, int* out_size, int l
   if (!compressor) return nullptr;
   const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), static_cast<size_t>(size));
   if (bound > static_cast<size_t>(INT32_MAX)) return nullptr;
-  auto* out = static_cast<unsigned char*>(malloc(bound));
+  auto* out = static_cast<unsigned char*>(platform_memory::AllocateLarge(bound));
   if (out == nullptr) return nullptr;
   const size_t written =
       libdeflate_zlib_compress(compressor.get(), data, static_cast<size_t>(size), out, bound);
   if (written == 0) {
-    free(out);
+    platform_memory::FreeLarge(out);
     return nullptr;
   }
   *out_size = static_cast<int>(written);
@@ -49,6 +52,10 @@ unsigned int Crc32ForPng(unsigned char* data, int size) {
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBIW_ZLIB_COMPRESS app::DeflateForPng
 #define STBIW_CRC32 app::Crc32ForPng
+#define STBIW_MALLOC(size) platform_memory::AllocateLarge(size)
+#define STBIW_FREE(memory) platform_memory::FreeLarge(memory)
+// The writer resizes buffers only in its own deflate, which the hook above replaces.
+#define STBIW_REALLOC_SIZED(memory, old_size, new_size) nullptr
 #include <stb_image_write.h>
 
 namespace app {
