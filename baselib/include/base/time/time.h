@@ -131,6 +131,12 @@ class Time {
   // The null time when the fields do not name a valid calendar time.
   static Time FromExploded(bool is_local, const Exploded& exploded);
 
+  // Parses a free-form date and time ("Tue, 15 Nov 1994 08:12:31 GMT", "11/15/94 8:12 pm", ...).
+  // Without a zone in the text, FromString reads local time and FromUTCString UTC. False, with
+  // `parsed_time` untouched, for a null or empty text or one that is not a date.
+  static bool FromString(const char* time_string, Time* parsed_time);
+  static bool FromUTCString(const char* time_string, Time* parsed_time);
+
   // Midnight of this time's day in local time.
   Time LocalMidnight() const;
 
@@ -150,6 +156,8 @@ class Time {
 
  private:
   explicit constexpr Time(int64_t us) : us_(us) {}
+
+  static bool FromStringInternal(const char* time_string, bool is_local, Time* parsed_time);
 
   int64_t us_ = 0;
 };

@@ -7,6 +7,7 @@
 
 #include "base/memory/singleton.h"
 #include "base/synchronization/lock.h"
+#include "base/time/time_parser.h"
 
 namespace cr_base {
 
@@ -284,6 +285,22 @@ Time Time::FromExploded(bool is_local, const Exploded& exploded) {
   const int64_t us = (unix_seconds + kSecondsFrom1601To1970) * kMicrosecondsPerSecond +
                      millisecond * kMicrosecondsPerMillisecond;
   return us < 0 ? Time() : Time(us);
+}
+
+bool Time::FromString(const char* time_string, Time* parsed_time) {
+  return FromStringInternal(time_string, true, parsed_time);
+}
+
+bool Time::FromUTCString(const char* time_string, Time* parsed_time) {
+  return FromStringInternal(time_string, false, parsed_time);
+}
+
+bool Time::FromStringInternal(const char* time_string, bool is_local, Time* parsed_time) {
+  if (!time_string || time_string[0] == '\0') return false;
+  int64_t result_time = 0;
+  if (ParseTimeString(time_string, !is_local, &result_time) != 0) return false;
+  *parsed_time = Time(result_time + kTimeTToMicrosecondsOffset);
+  return true;
 }
 
 Time Time::LocalMidnight() const {
