@@ -15,6 +15,7 @@
 #include "app/png_output.h"
 #include "base/base64.h"
 #include "base/command_line.h"
+#include "base/logging.h"
 #include "base/strings/sys_string_conversions.h"
 #include "uiextension/views/extension_registration.h"
 #include "uiextension/views/roundbutton/round_button.h"
@@ -157,7 +158,18 @@ std::unique_ptr<MainWindow> CreateWindowForMarkup(const std::wstring& input, boo
   return window;
 }
 
-void PlaceRoot(HWND window, uifw::CControlUI* root) { root->SetPos(RootRect(window, root), true); }
+bool PlaceRoot(HWND window, uifw::CControlUI* root) {
+  const RECT rect = RootRect(window, root);
+  const int64_t width = int64_t{rect.right} - rect.left;
+  const int64_t height = int64_t{rect.bottom} - rect.top;
+  if (width > kMaxBitmapSide || height > kMaxBitmapSide || width * height > kMaxBitmapPixels) {
+    LOG(WARNING) << "a bitmap of " << width << "x" << height << " is refused: at most "
+                 << kMaxBitmapSide << " a side and " << kMaxBitmapPixels << " pixels";
+    return false;
+  }
+  root->SetPos(rect, true);
+  return true;
+}
 
 void InitResources() {
   uifw::CPaintManagerUI::SetResourceType(1);
@@ -239,10 +251,8 @@ int RunRenderer(HINSTANCE instance, int argc, const char* const* argv) {
   if (!window) return 1;
 
   if (button_state != 0) ApplyButtonState(button_state, root);
-  PlaceRoot(window->GetHWND(), root);
-
   std::string text;
-  if (!RenderRootAsBase64Png(root, &text)) {
+  if (!PlaceRoot(window->GetHWND(), root) || !RenderRootAsBase64Png(root, &text)) {
     WriteOutput(kEncodeErrorMessage);
     return 1;
   }

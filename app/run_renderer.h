@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,9 +34,15 @@ void RegisterControlClasses();
 std::unique_ptr<MainWindow> CreateWindowForMarkup(const std::wstring& input, bool contain,
                                                   uifw::CControlUI** root);
 
+// Bitmaps larger than these are refused before the tree is laid out, so that a hostile size
+// ends at once instead of costing minutes and gigabytes.
+constexpr int kMaxBitmapSide = 16384;
+constexpr int64_t kMaxBitmapPixels = int64_t{64} * 1024 * 1024;
+
 // Places the root at the window's client area, or at its fixed size (1200 x 800 where it has
-// none) when the window has no area, which lays the tree out.
-void PlaceRoot(HWND window, uifw::CControlUI* root);
+// none) when the window has no area, which lays the tree out. False, with nothing placed, when
+// that area is above the bitmap bounds.
+bool PlaceRoot(HWND window, uifw::CControlUI* root);
 
 // The button state word of a `button_state` value; 0 for anything not in the table.
 int ParseButtonState(const std::string& value);

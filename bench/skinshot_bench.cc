@@ -16,6 +16,7 @@
 #include "base/command_line.h"
 #include "base/strings/sys_string_conversions.h"
 #include "bench/bench_document.h"
+#include "bench/hostile_documents.h"
 #include "bench/process_run.h"
 #include "bench/scoped_temp_dir.h"
 #include "bench/step_documents.h"
@@ -206,6 +207,8 @@ int main(int argc, char** argv) {
     std::printf("start-up: the renderer or the empty program failed\n");
     return 2;
   }
+  // Hostile documents run in bounded processes of their own, also before this process grows.
+  const bool hostile_within_budgets = bench::RunHostileDocuments(skin);
 
   std::printf("%-40s %10s %10s %10s %10s %10s %7s %7s %8s  %s\n", "document", "build+lay", "paint",
               "png", "process", "reference", "ratio", "cpu", "peak MiB", "targets");
@@ -227,5 +230,5 @@ int main(int argc, char** argv) {
       "process and reference: medians of %d whole runs, alternating; ratio of wall times "
       "(cpu: of user+system times)\n",
       kRuns);
-  return targets_met ? 0 : 1;
+  return targets_met && hostile_within_budgets ? 0 : 1;
 }

@@ -8,12 +8,14 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "base/base64.h"
 
@@ -82,6 +84,15 @@ RunResult RunSkinshot(const std::string& input, const RunOptions& options) {
     ClosePipe(out_pipe);
     ClosePipe(err_pipe);
     return result;
+  }
+  // The renderer waits for its input, so the bounds are in place before it does any work.
+  for (const auto& [resource, limit] : {std::pair{RLIMIT_AS, options.max_address_space},
+                                        std::pair{RLIMIT_CPU, options.max_cpu_seconds}}) {
+    if (limit == 0) continue;
+    const rlimit bound = {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+    if (prlimit(pid, resource, &bound, nullptr) != 0) {
+      ADD_FAILURE() << "prlimit: " << strerror(errno);
+    }
   }
   if (options.close_stdin) ClosePipe(in_pipe);
 

@@ -22,6 +22,10 @@ struct RunOptions {
   bool close_stdin = false;
   // Another program to run instead of the built renderer (a copy of it elsewhere).
   std::string program;
+  // Bounds of the renderer's process when not 0: its address space in bytes and its CPU time in
+  // seconds. Past them it fails to allocate or is killed, which a test sees in the exit code.
+  uint64_t max_address_space = 0;
+  uint64_t max_cpu_seconds = 0;
 };
 
 // Runs the renderer with `input` on its standard input.

@@ -25,6 +25,7 @@ void COptionUI::JoinGroup() {
   if (m_pGroupManager != m_pManager) LeaveGroup();
   m_pManager->AddOptionGroup(m_sGroupName.GetData(), this);
   m_pGroupManager = m_pManager;
+  if (m_bSelected) m_pGroupManager->MarkOptionSelected(m_sGroupName.GetData(), this);
 }
 
 void COptionUI::LeaveGroup() {
@@ -56,6 +57,9 @@ void COptionUI::ChangeSelected(bool bSelected, bool bTriggerEvent, WPARAM notify
   m_bSelected = bSelected;
   if (m_bSelected) {
     m_uButtonState |= ButtonStateSelected;
+    if (m_pGroupManager != nullptr) {
+      m_pGroupManager->MarkOptionSelected(m_sGroupName.GetData(), this);
+    }
   } else {
     m_uButtonState &= ~ButtonStateSelected;
   }
@@ -65,13 +69,12 @@ void COptionUI::ChangeSelected(bool bSelected, bool bTriggerEvent, WPARAM notify
         Invalidate();
         return;
       }
-      if (CUIPtrArray* group = m_pManager->GetOptionGroup(m_sGroupName.GetData())) {
-        for (int i = 0; i < group->GetSize(); ++i) {
-          auto* control = static_cast<CControlUI*>(group->GetAt(i));
-          if (control == this) continue;
-          if (auto* option = static_cast<COptionUI*>(control->GetInterface(L"Option"))) {
-            option->Selected(false, bTriggerEvent);
-          }
+      // Deselecting an option that is not selected changes nothing, so only the members
+      // recorded as selected are visited.
+      LPCTSTR group = m_sGroupName.GetData();
+      for (CControlUI* control : m_pManager->TakeSelectedOptions(group, this)) {
+        if (auto* option = static_cast<COptionUI*>(control->GetInterface(L"Option"))) {
+          option->Selected(false, bTriggerEvent);
         }
       }
     }

@@ -20,6 +20,8 @@ namespace {
 
 // Builders alive on this thread, the outermost counting 1.
 thread_local int g_builders = 0;
+// The budget of the outermost builder alive on this thread.
+thread_local BuildBudget* g_budget = nullptr;
 
 // Longest text read from an Include attribute.
 constexpr int kMaxIncludeValue = 499;
@@ -248,9 +250,15 @@ class DepthScope {
 
 }  // namespace
 
-CLayoutBuilder::CLayoutBuilder() : m_nNesting(++g_builders) {}
+CLayoutBuilder::CLayoutBuilder() : m_nNesting(++g_builders) {
+  if (m_nNesting == 1) g_budget = &m_budget;
+  m_pBudget = g_budget;
+}
 
-CLayoutBuilder::~CLayoutBuilder() { --g_builders; }
+CLayoutBuilder::~CLayoutBuilder() {
+  if (m_nNesting == 1) g_budget = nullptr;
+  --g_builders;
+}
 
 bool CLayoutBuilder::Load(STRINGorID xml, LPCTSTR type) {
   if (!IS_INTRESOURCE(xml.m_lpstr)) {
@@ -278,6 +286,11 @@ bool CLayoutBuilder::Load(STRINGorID xml, LPCTSTR type) {
 CControlUI* CLayoutBuilder::Create(STRINGorID xml, LPCTSTR type, IDialogBuilderCallback* pCallback,
                                    CPaintManagerUI* pManager, CControlUI* pParent) {
   if (!CanNest() || xml.m_lpstr == nullptr) return nullptr;
+  // A document built inside another spends the outermost build's budget.
+  if (m_nNesting > 1) {
+    if (!m_pBudget->CanBuildDocument()) return nullptr;
+    m_pBudget->CountDocument();
+  }
   m_pstrtype = nullptr;
   if (!Load(xml, type)) return nullptr;
   return BuildFromMarkup(pCallback, pManager, pParent);
@@ -336,7 +349,10 @@ void CLayoutBuilder::BuildInclude(CXmlNode& node, CControlUI* pParent, CPaintMan
   if (node.GetAttributeValue(L"count", value, kMaxIncludeValue)) count = ParseIntValue(value);
   TCHAR source[kMaxIncludeValue + 1] = {};
   if (!node.GetAttributeValue(L"source", source, kMaxIncludeValue) || count < 1) return;
+  count = BuildBudget::ClampIncludeCount(count);
   for (int i = 0; i < count; ++i) {
+    // Once the documents are spent the next repetitions would build nothing.
+    if (!m_pBudget->CanBuildDocument()) return;
     CLayoutBuilder builder;
     // The included controls join the level being built, not the one below it.
     builder.m_nDepth = m_nDepth - 1;
@@ -379,8 +395,10 @@ CControlUI* CLayoutBuilder::ParseNode(CXmlNode* pRoot, CControlUI* pParent,
       BuildInclude(node, pParent, pManager);
       continue;
     }
+    if (!m_pBudget->CanBuildControl()) continue;
     CControlUI* control = CreateControl(class_name);
     if (control == nullptr) continue;
+    m_pBudget->CountControl();
     if (node.HasChildren()) ParseNode(&node, control, pManager);
 
     // The tree view a tree node joins; its nodes take their attributes as part of it.

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "uiframework/core/build_budget.h"
 #include "uiframework/core/markup.h"
 #include "uiframework/core/ui_interfaces.h"
 #include "uiframework/utils/ui_string.h"
@@ -70,6 +71,9 @@ class CLayoutBuilder {
   CUIString m_sType;
   // 1 for the outermost builder alive on this thread, one more for each builder inside it.
   int m_nNesting;
+  // The outermost builder's budget, which the builders inside it share.
+  BuildBudget m_budget;
+  BuildBudget* m_pBudget;
   // The element level being built.
   int m_nDepth = 0;
 };

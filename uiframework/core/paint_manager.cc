@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "uiframework/control/control.h"
+#include "uiframework/core/option_group.h"
 
 namespace uifw {
 
@@ -84,9 +85,7 @@ void CPaintManagerUI::ReleaseTimers() {
 }
 
 void CPaintManagerUI::ReleaseOptionGroups() {
-  for (int i = 0; LPCTSTR key = m_mOptionGroup.GetAt(i); ++i) {
-    delete static_cast<CUIPtrArray*>(m_mOptionGroup.Find(key, false));
-  }
+  m_mOptionGroup.ForEach([](LPCTSTR, LPVOID group) { delete static_cast<OptionGroup*>(group); });
   m_mOptionGroup.RemoveAll();
 }
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 #include "uiframework/core/dpi_scaler.h"
 #include "uiframework/core/drop_target.h"
@@ -309,6 +310,11 @@ class CPaintManagerUI : public CIDropTarget {
   CUIPtrArray* GetOptionGroup(LPCTSTR group_name);
   void RemoveOptionGroup(LPCTSTR group_name, CControlUI* control);
   void RemoveAllOptionGroups();
+  // The selected members of a group, kept so that selecting one option visits only the options
+  // selected before it, not the whole group: a member records itself when it becomes selected
+  // (or joins selected); taking the others leaves only `keep` in the record.
+  void MarkOptionSelected(LPCTSTR group_name, CControlUI* control);
+  std::vector<CControlUI*> TakeSelectedOptions(LPCTSTR group_name, const CControlUI* keep);
 
   // Finding controls.
   CControlUI* FindControl(LPCTSTR name) const;
@@ -386,6 +392,8 @@ class CPaintManagerUI : public CIDropTarget {
   CUIStringPtrMap& ImageTableFor(bool shared);
   // Fills the metrics of an entry not measured yet, through the paint DC.
   void MeasureFont(FontEntry* entry);
+  // The entry with a font at the current scale (made again after a DPI change), measured.
+  FontEntry* UsableFont(FontEntry* entry);
   // Inserts an image under a key, freeing an entry of the same key; null when insert fails.
   const ImageEntry* StoreImage(CUIStringPtrMap& table, LPCTSTR key,
                                std::unique_ptr<ImageEntry> entry);
@@ -450,7 +458,7 @@ class CPaintManagerUI : public CIDropTarget {
   CUIPtrArray m_aNeedMouseLeaveNeeded;
   CUIStringPtrMap m_mNameHash;              // control name -> CControlUI
   CUIStringPtrMap m_mWindowCustomAttrHash;  // attribute name -> owned CUIString
-  CUIStringPtrMap m_mOptionGroup;           // group name -> owned CUIPtrArray of options
+  CUIStringPtrMap m_mOptionGroup;           // group name -> owned OptionGroup
 
   bool m_bForceUseSharedRes = false;
   ResourceSet m_ResInfo;

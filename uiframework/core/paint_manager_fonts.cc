@@ -121,13 +121,13 @@ HFONT CPaintManagerUI::GetFont(int id) { return GetFontInfo(id)->hFont; }
 HFONT CPaintManagerUI::GetFont(LPCTSTR font_name, int size, bool bold, bool underline,
                                bool italic) {
   for (CUIStringPtrMap* table : {&m_ResInfo.CustomFonts, &SharedResources().CustomFonts}) {
-    for (int i = 0; LPCTSTR key = table->GetAt(i); ++i) {
-      auto* entry = static_cast<FontEntry*>(table->Find(key, false));
-      if (entry != nullptr && entry->sFontName == font_name && entry->iSize == size &&
-          entry->bBold == bold && entry->bUnderline == underline && entry->bItalic == italic) {
-        return entry->hFont;
-      }
-    }
+    auto* entry = static_cast<FontEntry*>(table->FindIf([&](LPCTSTR, LPVOID data) {
+      auto* candidate = static_cast<FontEntry*>(data);
+      return candidate != nullptr && candidate->sFontName == font_name &&
+             candidate->iSize == size && candidate->bBold == bold &&
+             candidate->bUnderline == underline && candidate->bItalic == italic;
+    }));
+    if (entry != nullptr) return UsableFont(entry)->hFont;
   }
   return nullptr;
 }
@@ -142,18 +142,23 @@ FontEntry* CPaintManagerUI::GetFontInfo(int id) {
     }
   }
   if (entry == nullptr) return GetDefaultFontInfo();
+  return UsableFont(entry);
+}
+
+FontEntry* CPaintManagerUI::UsableFont(FontEntry* entry) {
+  if (entry->hFont == nullptr) RebuildFont(entry);
   MeasureFont(entry);
   return entry;
 }
 
 FontEntry* CPaintManagerUI::GetFontInfo(HFONT font) {
   for (CUIStringPtrMap* table : {&m_ResInfo.CustomFonts, &SharedResources().CustomFonts}) {
-    for (int i = 0; LPCTSTR key = table->GetAt(i); ++i) {
-      auto* entry = static_cast<FontEntry*>(table->Find(key, false));
-      if (entry != nullptr && entry->hFont == font) {
-        MeasureFont(entry);
-        return entry;
-      }
+    auto* entry = static_cast<FontEntry*>(table->FindIf([font](LPCTSTR, LPVOID data) {
+      return data != nullptr && font != nullptr && static_cast<FontEntry*>(data)->hFont == font;
+    }));
+    if (entry != nullptr) {
+      MeasureFont(entry);
+      return entry;
     }
   }
   return GetDefaultFontInfo();
@@ -199,12 +204,12 @@ int CPaintManagerUI::GetUnusedFontId(int from) const {
 }
 
 void CPaintManagerUI::FreeFontTable(CUIStringPtrMap& table) {
-  for (int i = 0; LPCTSTR key = table.GetAt(i); ++i) {
-    auto* entry = static_cast<FontEntry*>(table.Find(key, false));
-    if (entry == nullptr) continue;
+  table.ForEach([](LPCTSTR, LPVOID data) {
+    auto* entry = static_cast<FontEntry*>(data);
+    if (entry == nullptr) return;
     DeleteObject(entry->hFont);
     delete entry;
-  }
+  });
   table.RemoveAll();
 }
 
@@ -230,9 +235,15 @@ void CPaintManagerUI::ResetDpiAssets() {
   RemoveAllImages(false);
   ResourceSet& shared = SharedResources();
   for (CUIStringPtrMap* table : {&m_ResInfo.CustomFonts, &shared.CustomFonts}) {
-    for (int i = 0; LPCTSTR key = table->GetAt(i); ++i) {
-      RebuildFont(static_cast<FontEntry*>(table->Find(key, false)));
-    }
+    // Each font is made again at the new scale when it is next asked for, so that a window of
+    // many fonts pays only for those it draws with.
+    table->ForEach([](LPCTSTR, LPVOID data) {
+      auto* entry = static_cast<FontEntry*>(data);
+      if (entry == nullptr) return;
+      if (entry->hFont != nullptr) DeleteObject(entry->hFont);
+      entry->hFont = nullptr;
+      entry->tm = {};
+    });
   }
   // A default entry without a face stands for the shared default and holds no font.
   for (FontEntry* entry : {&m_ResInfo.DefaultFontInfo, &shared.DefaultFontInfo}) {

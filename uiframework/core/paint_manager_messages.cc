@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "uiframework/control/control.h"
+#include "uiframework/core/option_group.h"
 #include "uiframework/core/paint_manager.h"
 
 namespace uifw {
@@ -667,31 +668,40 @@ void CPaintManagerUI::KillTimer(CControlUI* control) {
 void CPaintManagerUI::RemoveAllTimers() { ReleaseTimers(); }
 
 bool CPaintManagerUI::AddOptionGroup(LPCTSTR group_name, CControlUI* control) {
-  auto* group = static_cast<CUIPtrArray*>(m_mOptionGroup.Find(group_name));
-  if (group != nullptr) {
-    if (group->Find(control) >= 0) return false;
+  if (auto* group = static_cast<OptionGroup*>(m_mOptionGroup.Find(group_name))) {
     return group->Add(control);
   }
-  group = new CUIPtrArray(6);
+  auto group = std::make_unique<OptionGroup>();
   group->Add(control);
-  if (!m_mOptionGroup.Insert(group_name, group)) {
-    delete group;
-    return false;
-  }
+  if (!m_mOptionGroup.Insert(group_name, group.get())) return false;
+  group.release();
   return true;
 }
 
 CUIPtrArray* CPaintManagerUI::GetOptionGroup(LPCTSTR group_name) {
-  return static_cast<CUIPtrArray*>(m_mOptionGroup.Find(group_name));
+  auto* group = static_cast<OptionGroup*>(m_mOptionGroup.Find(group_name));
+  return group != nullptr ? group->Members() : nullptr;
 }
 
 void CPaintManagerUI::RemoveOptionGroup(LPCTSTR group_name, CControlUI* control) {
-  auto* group = static_cast<CUIPtrArray*>(m_mOptionGroup.Find(group_name));
+  auto* group = static_cast<OptionGroup*>(m_mOptionGroup.Find(group_name));
   if (group == nullptr) return;
-  RemoveFirst(*group, control);
+  group->Remove(control);
   if (!group->IsEmpty()) return;
   delete group;
   m_mOptionGroup.Remove(group_name);
+}
+
+void CPaintManagerUI::MarkOptionSelected(LPCTSTR group_name, CControlUI* control) {
+  if (auto* group = static_cast<OptionGroup*>(m_mOptionGroup.Find(group_name))) {
+    group->MarkSelected(control);
+  }
+}
+
+std::vector<CControlUI*> CPaintManagerUI::TakeSelectedOptions(LPCTSTR group_name,
+                                                              const CControlUI* keep) {
+  auto* group = static_cast<OptionGroup*>(m_mOptionGroup.Find(group_name));
+  return group != nullptr ? group->TakeSelected(keep) : std::vector<CControlUI*>();
 }
 
 void CPaintManagerUI::RemoveAllOptionGroups() { ReleaseOptionGroups(); }

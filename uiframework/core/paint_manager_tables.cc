@@ -101,9 +101,8 @@ const ImageEntry* CPaintManagerUI::FindOrCacheSvgImage(LPCTSTR name, int width, 
 }
 
 void CPaintManagerUI::FreeImageTable(CUIStringPtrMap& table) {
-  for (int i = 0; LPCTSTR key = table.GetAt(i); ++i) {
-    CDrawEngine::FreeImage(static_cast<ImageEntry*>(table.Find(key, false)));
-  }
+  table.ForEach(
+      [](LPCTSTR, LPVOID data) { CDrawEngine::FreeImage(static_cast<ImageEntry*>(data)); });
   table.RemoveAll();
 }
 
@@ -112,9 +111,7 @@ void CPaintManagerUI::RemoveAllImages(bool shared) {
 }
 
 void CPaintManagerUI::FreeTextTable(CUIStringPtrMap& table) {
-  for (int i = 0; LPCTSTR key = table.GetAt(i); ++i) {
-    delete static_cast<CUIString*>(table.Find(key, false));
-  }
+  table.ForEach([](LPCTSTR, LPVOID data) { delete static_cast<CUIString*>(data); });
   table.RemoveAll();
 }
 
@@ -172,9 +169,7 @@ const ImageDrawSpec* CPaintManagerUI::GetImageDrawSpec(LPCTSTR image, LPCTSTR mo
 
 void CPaintManagerUI::RemoveAllImageDrawSpecs() {
   CUIStringPtrMap& table = m_ResInfo.DrawSpecHash;
-  for (int i = 0; LPCTSTR key = table.GetAt(i); ++i) {
-    delete static_cast<ImageDrawSpec*>(table.Find(key, false));
-  }
+  table.ForEach([](LPCTSTR, LPVOID data) { delete static_cast<ImageDrawSpec*>(data); });
   table.RemoveAll();
 }
 

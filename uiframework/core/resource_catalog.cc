@@ -148,11 +148,8 @@ LPCTSTR CResourceCatalog::GetXmlPath(LPCTSTR id) {
 }
 
 void CResourceCatalog::ReleaseTexts() {
-  for (int i = 0; i < m_mTextResourceHashMap.GetSize(); ++i) {
-    // Without moving hits to the front, so that the enumeration order stays put.
-    delete static_cast<CUIString*>(
-        m_mTextResourceHashMap.Find(m_mTextResourceHashMap.GetAt(i), false));
-  }
+  m_mTextResourceHashMap.ForEach(
+      [](LPCTSTR, LPVOID data) { delete static_cast<CUIString*>(data); });
   m_mTextResourceHashMap.RemoveAll();
 }
 

@@ -2,6 +2,7 @@
 #include "uiframework/core/resource_file.h"
 
 #include <string>
+#include <string_view>
 
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/utils/scoped_handle.h"
@@ -95,10 +96,36 @@ HZIP OpenResourceZip(const void* memory, unsigned int length) {
   return OpenZip(memory, length, password.empty() ? nullptr : password.c_str());
 }
 
+bool IsNameInsideResourceFolder(LPCTSTR name) {
+  auto is_separator = [](TCHAR c) { return c == L'/' || c == L'\\'; };
+  if (is_separator(name[0])) return false;
+  const bool drive_letter =
+      ((name[0] >= L'A' && name[0] <= L'Z') || (name[0] >= L'a' && name[0] <= L'z')) &&
+      name[1] == L':';
+  if (drive_letter) return false;
+  int64_t depth = 0;
+  for (LPCTSTR part = name; *part != L'\0';) {
+    LPCTSTR end = part;
+    while (*end != L'\0' && !is_separator(*end)) ++end;
+    const std::wstring_view component(part, static_cast<size_t>(end - part));
+    if (component == L"..") {
+      if (--depth < 0) return false;
+    } else if (!component.empty() && component != L".") {
+      ++depth;
+    }
+    part = *end != L'\0' ? end + 1 : end;
+  }
+  return true;
+}
+
 ResourceFileError ReadResourceFile(LPCTSTR name, uint64_t max_size, std::vector<BYTE>* bytes) {
   bytes->clear();
   if (name == nullptr) name = L"";
-  if (CPaintManagerUI::GetResourceZip().IsEmpty()) {
+  const bool zip = !CPaintManagerUI::GetResourceZip().IsEmpty();
+  if (!IsNameInsideResourceFolder(name)) {
+    return zip ? ResourceFileError::kNoZipItem : ResourceFileError::kOpenFile;
+  }
+  if (!zip) {
     CUIString path = CPaintManagerUI::GetResourcePath() + name;
     return ReadPlainFile(path.GetData(), max_size, bytes);
   }

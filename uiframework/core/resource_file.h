@@ -29,7 +29,13 @@ HZIP OpenResourceZip(const void* memory, unsigned int length);
 ResourceFileError ReadPlainFile(LPCTSTR path, uint64_t max_size, std::vector<BYTE>* bytes);
 
 // Without a resource zip the file is resource folder + name. With one, the item is the name with
-// '/' for '\', found without case, in the kept archive or in one opened for this read.
+// '/' for '\', found without case, in the kept archive or in one opened for this read. A name
+// that leaves the folder (see IsNameInsideResourceFolder) is missing.
 ResourceFileError ReadResourceFile(LPCTSTR name, uint64_t max_size, std::vector<BYTE>* bytes);
+
+// False for a name that would reach outside the resource folder: an absolute path (a leading '/'
+// or '\', or a drive letter) or ".." components that climb above where the name starts. Names
+// come from markup, which must not open any file the process can read.
+bool IsNameInsideResourceFolder(LPCTSTR name);
 
 }  // namespace uifw

@@ -231,7 +231,7 @@ std::unique_ptr<ImageEntry> CDrawEngine::LoadImage(LPCTSTR name, LPCTSTR type, D
   if (type != nullptr && type[0] != L'\0') {
     if (ReadModuleResource(instance, name, type, &bytes)) return DecodeImage(bytes, mask);
     if (IS_INTRESOURCE(name)) return nullptr;
-    return DecodeImage(ReadWholePath(name), mask);
+    return DecodeImage(ReadResourceOrPath(name), mask);
   }
   LPCTSTR path = CResourceCatalog::GetInstance()->GetImagePath(name);
   return DecodeImage(ReadResourceOrPath(path != nullptr ? path : name), mask);

@@ -6,20 +6,10 @@
 
 namespace uifw {
 
-std::vector<BYTE> ReadWholePath(LPCTSTR path) {
-  std::vector<BYTE> bytes;
-  if (path == nullptr || path[0] == L'\0') return bytes;
-  ReadPlainFile(path, kMaxResourceBytes, &bytes);
-  return bytes;
-}
-
 std::vector<BYTE> ReadResourceOrPath(LPCTSTR name) {
   std::vector<BYTE> bytes;
-  if (ReadResourceFile(name, kMaxResourceBytes, &bytes) == ResourceFileError::kNone &&
-      !bytes.empty()) {
-    return bytes;
-  }
-  return ReadWholePath(name);
+  ReadResourceFile(name, kMaxResourceBytes, &bytes);
+  return bytes;
 }
 
 bool ReadModuleResource(HINSTANCE instance, LPCTSTR name, LPCTSTR type, std::vector<BYTE>* bytes) {

@@ -11,9 +11,8 @@ namespace uifw {
 // Files above this size are refused rather than read into memory.
 constexpr uint64_t kMaxResourceBytes = uint64_t{256} << 20;
 
-// The whole file at `path` itself; empty when it is missing, empty, too large or read short.
-std::vector<BYTE> ReadWholePath(LPCTSTR path);
-// The file under the resource folder or in the resource zip, else `name` as a plain path.
+// The file under the resource folder or in the resource zip; empty when it is missing, empty,
+// too large or read short. A name from markup never reaches a file outside the folder.
 std::vector<BYTE> ReadResourceOrPath(LPCTSTR name);
 // A copy of the module resource (name or MAKEINTRESOURCE id) of `type`; false when it is missing.
 bool ReadModuleResource(HINSTANCE instance, LPCTSTR name, LPCTSTR type, std::vector<BYTE>* bytes);

@@ -6,6 +6,7 @@
 
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/core/resource_catalog.h"
+#include "uiframework/core/resource_file.h"
 #include "uiframework/render/decoded_image.h"
 #include "uiframework/render/draw_engine.h"
 #include "uiframework/render/image_bytes.h"
@@ -43,11 +44,12 @@ CUIString DataFolder() {
 
 class ImageLoadingTest : public testing::Test {
  protected:
+  void SetUp() override { CPaintManagerUI::SetResourcePath(DataFolder().GetData()); }
   void TearDown() override { CPaintManagerUI::SetResourcePath(L""); }
 };
 
 TEST_F(ImageLoadingTest, TranslucentPngIsStoredPremultiplied) {
-  Image image = Own(CDrawEngine::LoadImage(FixturePath(L"translucent.png").c_str()));
+  Image image = Own(CDrawEngine::LoadImage(L"translucent.png"));
   ASSERT_TRUE(image);
   EXPECT_EQ(image->nX, 4);
   EXPECT_EQ(image->nY, 1);
@@ -73,7 +75,7 @@ TEST_F(ImageLoadingTest, MaskColourMakesMatchingPixelsTransparent) {
       {0, 0xFFFF00FF, false},
   };
   for (const Case& c : cases) {
-    Image image = Own(CDrawEngine::LoadImage(FixturePath(L"magenta.jpg").c_str(), nullptr, c.mask));
+    Image image = Own(CDrawEngine::LoadImage(L"magenta.jpg", nullptr, c.mask));
     ASSERT_TRUE(image);
     EXPECT_EQ(DibPixel(*image, 3, 3), c.left) << std::hex << c.mask;
     EXPECT_EQ(DibPixel(*image, 12, 3), kWhite) << std::hex << c.mask;
@@ -82,8 +84,8 @@ TEST_F(ImageLoadingTest, MaskColourMakesMatchingPixelsTransparent) {
 }
 
 TEST_F(ImageLoadingTest, MissingOrBadImagesGiveNothing) {
-  EXPECT_FALSE(CDrawEngine::LoadImage(FixturePath(L"corrupt.png").c_str()));
-  EXPECT_FALSE(CDrawEngine::LoadImage(FixturePath(L"missing.png").c_str()));
+  EXPECT_FALSE(CDrawEngine::LoadImage(L"corrupt.png"));
+  EXPECT_FALSE(CDrawEngine::LoadImage(L"missing.png"));
   EXPECT_FALSE(CDrawEngine::LoadImage(L""));
   EXPECT_FALSE(CDrawEngine::LoadImage(7u, L"PNG"));
   CPaintManagerUI manager;
@@ -119,7 +121,8 @@ TEST_F(ImageLoadingTest, ImageSizesAreCheckedBeforeAllocation) {
 }
 
 TEST_F(ImageLoadingTest, GdiplusImagesFromBytesAndAttributeText) {
-  std::vector<BYTE> bytes = ReadWholePath(FixturePath(L"translucent.png").c_str());
+  std::vector<BYTE> bytes;
+  ReadPlainFile(FixturePath(L"translucent.png").c_str(), kMaxResourceBytes, &bytes);
   ASSERT_FALSE(bytes.empty());
   auto image = CDrawEngine::GdiplusImageFromMemory(bytes.data(), static_cast<DWORD>(bytes.size()));
   ASSERT_TRUE(image);
@@ -144,7 +147,11 @@ DWORD NineCellColor(int x, int y) {
 
 class ImageBlitTest : public testing::Test {
  protected:
-  ImageBlitTest() : canvas_(100, 60) { canvas_.Fill(kWhite); }
+  ImageBlitTest() : canvas_(100, 60) {
+    canvas_.Fill(kWhite);
+    CPaintManagerUI::SetResourcePath(DataFolder().GetData());
+  }
+  ~ImageBlitTest() override { CPaintManagerUI::SetResourcePath(L""); }
 
   DibCanvas canvas_;
 };
@@ -256,7 +263,7 @@ TEST_F(ImageBlitTest, FadeBlendsAndFullFadeCopies) {
 }
 
 TEST_F(ImageBlitTest, TranslucentPixelsBlendOverTheTarget) {
-  Image image = Own(CDrawEngine::LoadImage(FixturePath(L"translucent.png").c_str()));
+  Image image = Own(CDrawEngine::LoadImage(L"translucent.png"));
   ASSERT_TRUE(image);
   canvas_.Fill(kWhite);
   RECT dest = {0, 0, 4, 1};

@@ -136,6 +136,63 @@ TEST_F(BuilderTest, IncludeAddsTheIncludedControlsCountTimes) {
   }
 }
 
+// Markup names documents inside the resource folder only: a path out of it builds nothing, as a
+// missing file does, although the file exists.
+TEST_F(BuilderTest, DocumentsOutsideTheResourceFolderBuildNothing) {
+  const std::wstring absolute = FixturePath(L"include_button.xml");
+  const std::wstring cases[] = {
+      L"<Include source=\"../data/include_button.xml\"/>",
+      L"<Include source=\"..\\data\\include_button.xml\"/>",
+      L"<Include source=\"" + absolute + L"\"/>",
+      L"<ChildLayout xmlfile=\"../data/child_buttons.xml\"/>",
+      L"<ChildLayout xmlfile=\"" + FixturePath(L"child_buttons.xml") + L"\"/>",
+  };
+  for (const std::wstring& element : cases) {
+    SCOPED_TRACE(testing::Message() << std::string(element.begin(), element.end()));
+    MarkupWindow window(L"<Window><VerticalLayout>" + element + L"</VerticalLayout></Window>");
+    ASSERT_TRUE(window.Open());
+    EXPECT_EQ(window.Find(L"included_button"), nullptr);
+    EXPECT_EQ(window.Find(L"child_one"), nullptr);
+  }
+  // The same documents named inside the folder build.
+  MarkupWindow window(
+      L"<Window><VerticalLayout><Include source=\"./include_button.xml\"/>"
+      L"<ChildLayout xmlfile=\"CHILD_BUTTONS.xml\"/></VerticalLayout></Window>");
+  ASSERT_TRUE(window.Open());
+  EXPECT_NE(window.Find(L"included_button"), nullptr);
+  EXPECT_NE(window.Find(L"child_one"), nullptr);
+}
+
+// Builds `markup` (a layout holding Include elements) and counts the controls the layout got.
+int IncludedControls(const std::wstring& includes) {
+  CLayoutBuilder builder;
+  CControlUI* root = builder.Create(
+      (L"<Window><VerticalLayout>" + includes + L"</VerticalLayout></Window>").c_str());
+  if (root == nullptr) return -1;
+  const int count = static_cast<CContainerUI*>(root)->GetCount();
+  delete root;
+  return count;
+}
+
+TEST_F(BuilderTest, IncludeCountsAboveTenThousandBuildTenThousand) {
+  EXPECT_EQ(IncludedControls(L"<Include source=\"&lt;Window&gt;&lt;Control/&gt;&lt;/Window&gt;\" "
+                             L"count=\"1000000\"/>"),
+            10000);
+}
+
+// A build expands at most 100000 documents however its Includes nest or repeat: past that,
+// Includes add nothing while plain elements are still built.
+TEST_F(BuilderTest, ABuildExpandsAtMostOneHundredThousandDocuments) {
+  const std::wstring empty = L"<Include source=\"&lt;Window/&gt;\" count=\"10000\"/>";
+  std::wstring includes;
+  for (int i = 0; i < 9; ++i) includes += empty;
+  // 99990 documents so far; 10 of the next 20 are built.
+  includes += L"<Include source=\"&lt;Window/&gt;\" count=\"9990\"/>";
+  includes += L"<Include source=\"&lt;Window&gt;&lt;Control/&gt;&lt;/Window&gt;\" count=\"20\"/>";
+  includes += L"<Control/>";
+  EXPECT_EQ(IncludedControls(includes), 11);
+}
+
 TEST_F(BuilderTest, IncludedDocumentBringsItsStyles) {
   MarkupWindow window(
       L"<Window><VerticalLayout><Include source=\"include_button.xml\"/></VerticalLayout>"

@@ -61,6 +61,30 @@ TEST_F(OptionTest, MarkupSelectionDeselectsEarlierOptionsOfTheGroup) {
   EXPECT_EQ(Selection({L"a", L"b", L"other"}), (std::vector<bool>{false, true, true}));
 }
 
+// However the options came to be selected (before joining, or joining selected), selecting one
+// leaves it the only selected option of its group, in group order.
+TEST_F(OptionTest, SelectionDeselectsOptionsThatJoinedSelected) {
+  Open(
+      L"<Option name=\"a\" selected=\"true\" group=\"g\"/><Option name=\"b\" group=\"h\" "
+      L"selected=\"true\"/><Option name=\"c\" group=\"g\"/>");
+  // b moves into g selected; a, selected before it joined, is still selected too.
+  Option(L"b")->SetGroup(L"g");
+  EXPECT_EQ(Selection({L"a", L"b", L"c"}), (std::vector<bool>{true, true, false}));
+  window_->notifications.clear();
+  Option(L"c")->Activate();
+  EXPECT_EQ(Selection({L"a", L"b", L"c"}), (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(Senders(L"selectchanged"), (std::vector<CControlUI*>{Option(L"c")}));
+  Option(L"a")->Activate();
+  EXPECT_EQ(Selection({L"a", L"b", L"c"}), (std::vector<bool>{true, false, false}));
+  // The group lists its members in joining order.
+  CUIPtrArray* group = window_->GetPaintManager().GetOptionGroup(L"g");
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->GetSize(), 3);
+  EXPECT_EQ(group->GetAt(0), Option(L"a"));
+  EXPECT_EQ(group->GetAt(1), Option(L"c"));
+  EXPECT_EQ(group->GetAt(2), Option(L"b"));
+}
+
 TEST_F(OptionTest, OptionWithoutGroupTogglesOnEachClick) {
   Open(L"<Option name=\"a\"/>");
   Option(L"a")->Activate();

@@ -16,6 +16,7 @@ class PaintManagerResourcesTest : public testing::Test {
     manager_.RemoveAllImages(true);
     manager_.RemoveAllStyle(true);
     manager_.RemoveAllDefaultAttributeList(true);
+    CPaintManagerUI::SetResourcePath(L"");
   }
 
   CPaintManagerUI manager_;
@@ -94,7 +95,8 @@ TEST_F(PaintManagerResourcesTest, FontsAreScaledAndRebuiltForTheDpi) {
 }
 
 TEST_F(PaintManagerResourcesTest, ResetDpiAssetsDropsImagesAndParsedAttributes) {
-  std::wstring path = FixturePath(L"translucent.png");
+  CPaintManagerUI::SetResourcePath(FixturePath(L"").c_str());
+  const std::wstring path = L"translucent.png";
   ASSERT_NE(manager_.GetOrAddImage(path.c_str()), nullptr);
   const ImageDrawSpec* before = manager_.GetImageDrawSpec(L"file='x.png' dest='0,0,10,10'", L"");
   ASSERT_NE(before, nullptr);
@@ -109,7 +111,8 @@ TEST_F(PaintManagerResourcesTest, ResetDpiAssetsDropsImagesAndParsedAttributes) 
 }
 
 TEST_F(PaintManagerResourcesTest, ImagesAreLoadedOnceAndLookedUpWindowFirst) {
-  std::wstring path = FixturePath(L"translucent.png");
+  CPaintManagerUI::SetResourcePath(FixturePath(L"").c_str());
+  const std::wstring path = L"translucent.png";
   const ImageEntry* image = manager_.GetOrAddImage(path.c_str(), nullptr, 0xFFFF0000);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->dwMask, 0xFFFF0000u);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -167,6 +168,43 @@ TEST_F(ResourceFileTest, ReadResourceFileHonoursTheCallersLimit) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "0123456789");
   EXPECT_EQ(ReadResourceFile(L"font.ttf", 9, &bytes), ResourceFileError::kTooLarge);
   EXPECT_TRUE(bytes.empty());
+}
+
+// Markup names a resource; it must not reach a file outside the folder, however it is written.
+TEST_F(ResourceFileTest, NamesLeavingTheResourceFolderFindNothing) {
+  std::filesystem::create_directories(dir_.path() + "/skin/Sub");
+  WriteFileBytes(dir_.path() + "/outside.xml", "<Outside/>");
+  WriteFileBytes(dir_.path() + "/skin/main.xml", "<Window/>");
+  WriteFileBytes(dir_.path() + "/skin/Sub/inner.xml", "<Inner/>");
+  CPaintManagerUI::SetResourcePath((dir_.wpath() + L"/skin").c_str());
+  const std::wstring outside = dir_.wpath() + L"/outside.xml";
+  const std::wstring inside = dir_.wpath() + L"/skin/main.xml";
+  ExpectLoadMessages({
+      {L"main.xml", L""},
+      {L"sub\\INNER.xml", L""},
+      {L"Sub/../main.xml", L""},
+      {L"./sub/./inner.xml", L""},
+      {L"..\\outside.xml", L"Error opening file"},
+      {L"../outside.xml", L"Error opening file"},
+      {L"Sub/../../outside.xml", L"Error opening file"},
+      {L"Sub\\..\\..\\skin\\main.xml", L"Error opening file"},
+      {outside.c_str(), L"Error opening file"},
+      {inside.c_str(), L"Error opening file"},
+      {L"\\outside.xml", L"Error opening file"},
+      {L"C:\\outside.xml", L"Error opening file"},
+  });
+
+  // The zip holds the same names; one climbing out of it finds no item either.
+  std::vector<ZipFixtureEntry> entries(1);
+  entries[0].name = "main.xml";
+  entries[0].data = "<Window/>";
+  ASSERT_TRUE(WriteZipFixture(dir_.path() + "/skin/skin.zip", entries));
+  CPaintManagerUI::SetResourceZip(L"skin.zip", true);
+  ExpectLoadMessages({
+      {L"main.xml", L""},
+      {L"../main.xml", L"Could not find ziped file"},
+      {L"/main.xml", L"Could not find ziped file"},
+  });
 }
 
 }  // namespace

@@ -239,7 +239,8 @@ TEST(ScrollBarPaintTest, ArrowImagesLandOnTheArrowsAtAnyScale) {
   std::filesystem::copy_file(std::filesystem::path(FixturePath(L"magenta.jpg")),
                              dir / "magenta@150.jpg",
                              std::filesystem::copy_options::overwrite_existing);
-  const std::wstring image = L"file='" + (dir / "magenta.jpg").wstring() + L"'";
+  CPaintManagerUI::SetResourcePath(dir.wstring().c_str());
+  const std::wstring image = L"file='magenta.jpg'";
 
   CScrollBarUI bar;
   bar.SetManager(&manager, nullptr, false);
@@ -257,6 +258,7 @@ TEST(ScrollBarPaintTest, ArrowImagesLandOnTheArrowsAtAnyScale) {
   EXPECT_EQ(canvas.Pixel(15, 325), 0xFFFFFFFFu);  // below the bar
   EXPECT_EQ(canvas.Pixel(10, 20), 0xFF85E4FFu);   // arrow 1 has no image
   bar.SetManager(nullptr, nullptr, false);
+  CPaintManagerUI::SetResourcePath(L"");
   std::filesystem::remove_all(dir);
 }
 

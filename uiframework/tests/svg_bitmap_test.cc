@@ -9,8 +9,16 @@
 namespace uifw {
 namespace {
 
+// SVG files are read from the resource folder, which the fixtures stand in for.
+class FixtureFolder : public testing::Environment {
+ public:
+  void SetUp() override { CPaintManagerUI::SetResourcePath(FixturePath(L"").c_str()); }
+};
+const testing::Environment* const kFixtureFolder =
+    testing::AddGlobalTestEnvironment(new FixtureFolder);
+
 Image Load(const wchar_t* name, int width, int height, int scale = 100, DWORD mask = 0) {
-  return Image(LoadSvgBitmap(FixturePath(name).c_str(), width, height, scale, mask).release());
+  return Image(LoadSvgBitmap(name, width, height, scale, mask).release());
 }
 
 TEST(SvgBitmapTest, RedSquareIsStretchedToTheRequestedSize) {
@@ -74,7 +82,7 @@ TEST(SvgCacheTest, KeysKeepSizesAndScalesApart) {
             CPaintManagerUI::SvgImageKey(L"a.svg3", 2, 32, 150));
 
   CPaintManagerUI manager;
-  std::wstring path = FixturePath(L"red_square.svg");
+  std::wstring path = L"red_square.svg";
   const ImageEntry* tall = manager.FindOrCacheSvgImage(path.c_str(), 1, 23, 100);
   const ImageEntry* wide = manager.FindOrCacheSvgImage(path.c_str(), 12, 3, 100);
   ASSERT_NE(tall, nullptr);
@@ -85,21 +93,20 @@ TEST(SvgCacheTest, KeysKeepSizesAndScalesApart) {
   const ImageEntry* scaled = manager.FindOrCacheSvgImage(path.c_str(), 0, 0, 150);
   ASSERT_NE(scaled, nullptr);
   EXPECT_EQ(scaled->nX, 30);
-  EXPECT_EQ(manager.FindOrCacheSvgImage(FixturePath(L"zero_size.svg").c_str(), 0, 0, 100), nullptr);
+  EXPECT_EQ(manager.FindOrCacheSvgImage(L"zero_size.svg", 0, 0, 100), nullptr);
 }
 
 TEST(SvgCacheTest, DrawingBySpecRasterisesAtTheDestinationSize) {
   CPaintManagerUI manager;
   DibCanvas canvas(50, 30);
   canvas.Fill(0xFFFFFFFF);
-  std::wstring text = L"file='" + FixturePath(L"red_square.svg") + L"' dest='0,0,40,20'";
+  std::wstring text = L"file='red_square.svg' dest='0,0,40,20'";
   RECT item = {0, 0, 50, 30};
   ASSERT_TRUE(CDrawEngine::DrawImageString(canvas.dc(), &manager, item, item, text.c_str()));
   EXPECT_EQ(canvas.Pixel(5, 5), 0xFFFF0000u);
   EXPECT_EQ(canvas.Pixel(35, 15), 0xFFFF0000u);
   EXPECT_EQ(canvas.Pixel(45, 25), 0xFFFFFFFFu);
-  std::wstring key =
-      CPaintManagerUI::SvgImageKey(FixturePath(L"red_square.svg").c_str(), 40, 20, 100).GetData();
+  std::wstring key = CPaintManagerUI::SvgImageKey(L"red_square.svg", 40, 20, 100).GetData();
   EXPECT_NE(manager.GetImage(key.c_str()), nullptr);
 }
 

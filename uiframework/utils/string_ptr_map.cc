@@ -39,6 +39,7 @@ void CUIStringPtrMap::FreeItems() {
     m_aT[i] = nullptr;
   }
   m_nCount = 0;
+  m_pIndex.reset();
 }
 
 void CUIStringPtrMap::Resize(int buckets) {
@@ -54,21 +55,20 @@ void CUIStringPtrMap::Resize(int buckets) {
 void CUIStringPtrMap::RemoveAll() { Resize(m_nBuckets); }
 
 CUIStringPtrMap::TITEM* CUIStringPtrMap::FindItem(LPCTSTR key, bool optimize) const {
-  if (m_nBuckets == 0 || m_nCount == 0 || key == nullptr) return nullptr;
+  if (m_nBuckets == 0 || m_nCount == 0 || key == nullptr || !m_pIndex) return nullptr;
+  auto found = m_pIndex->find(key);
+  if (found == m_pIndex->end()) return nullptr;
+  TITEM* item = found->second;
   UINT slot = HashKey(key) % static_cast<UINT>(m_nBuckets);
-  for (TITEM* item = m_aT[slot]; item != nullptr; item = item->pNext) {
-    if (item->Key != key) continue;
-    if (optimize && item != m_aT[slot]) {
-      item->pPrev->pNext = item->pNext;
-      if (item->pNext != nullptr) item->pNext->pPrev = item->pPrev;
-      item->pPrev = nullptr;
-      item->pNext = m_aT[slot];
-      m_aT[slot]->pPrev = item;
-      m_aT[slot] = item;
-    }
-    return item;
+  if (optimize && item != m_aT[slot]) {
+    item->pPrev->pNext = item->pNext;
+    if (item->pNext != nullptr) item->pNext->pPrev = item->pPrev;
+    item->pPrev = nullptr;
+    item->pNext = m_aT[slot];
+    m_aT[slot]->pPrev = item;
+    m_aT[slot] = item;
   }
-  return nullptr;
+  return item;
 }
 
 LPVOID CUIStringPtrMap::Find(LPCTSTR key, bool optimize) const {
@@ -80,8 +80,10 @@ bool CUIStringPtrMap::Insert(LPCTSTR key, LPVOID data) {
   if (m_nBuckets == 0 || key == nullptr) return false;
   if (FindItem(key, true) != nullptr) return false;
   UINT slot = HashKey(key) % static_cast<UINT>(m_nBuckets);
+  if (!m_pIndex) m_pIndex = std::make_unique<KeyIndex>();
   TITEM* item = new (std::nothrow) TITEM{CUIString(key), data, nullptr, m_aT[slot]};
   if (item == nullptr) return false;
+  m_pIndex->emplace(item->Key.GetData(), item);
   if (m_aT[slot] != nullptr) m_aT[slot]->pPrev = item;
   m_aT[slot] = item;
   ++m_nCount;
@@ -110,6 +112,7 @@ bool CUIStringPtrMap::Remove(LPCTSTR key) {
     m_aT[slot] = item->pNext;
   }
   if (item->pNext != nullptr) item->pNext->pPrev = item->pPrev;
+  m_pIndex->erase(item->Key.GetData());
   delete item;
   --m_nCount;
   return true;

@@ -3,6 +3,10 @@
 
 #include <windows.h>
 
+#include <cwchar>
+#include <map>
+#include <memory>
+
 #include "uiframework/utils/ui_string.h"
 
 namespace uifw {
@@ -30,6 +34,26 @@ class CUIStringPtrMap {
   // Key of the n-th item, buckets from the last to the first; null past the end.
   LPCTSTR GetAt(int index) const;
   LPCTSTR operator[](int index) const { return GetAt(index); }
+  // Walks the items in GetAt's order in one pass (an index walk restarts at the first bucket on
+  // every step): the data of the first item for which match(key, data) holds, or null. `match`
+  // must not change the table.
+  template <typename Match>
+  LPVOID FindIf(Match&& match) const {
+    for (int i = m_nBuckets - 1; i >= 0; --i) {
+      for (const TITEM* item = m_aT[i]; item != nullptr; item = item->pNext) {
+        if (match(item->Key.GetData(), item->Data)) return item->Data;
+      }
+    }
+    return nullptr;
+  }
+  // Visits every item in GetAt's order, as visit(key, data).
+  template <typename Visit>
+  void ForEach(Visit&& visit) const {
+    FindIf([&visit](LPCTSTR key, LPVOID data) {
+      visit(key, data);
+      return false;
+    });
+  }
 
   static UINT HashKey(LPCTSTR key);
 
@@ -41,12 +65,20 @@ class CUIStringPtrMap {
     TITEM* pNext;
   };
 
+  struct KeyLess {
+    bool operator()(LPCTSTR a, LPCTSTR b) const { return std::wcscmp(a, b) < 0; }
+  };
+  // Every item by key, so that a lookup costs log n whatever the chain lengths; the keys point
+  // into the items. Made on the first insertion.
+  using KeyIndex = std::map<LPCTSTR, TITEM*, KeyLess>;
+
   TITEM* FindItem(LPCTSTR key, bool optimize) const;
   void FreeItems();
 
   TITEM** m_aT;
   int m_nBuckets;
   int m_nCount;
+  std::unique_ptr<KeyIndex> m_pIndex;
 };
 
 }  // namespace uifw

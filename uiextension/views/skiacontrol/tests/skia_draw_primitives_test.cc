@@ -191,6 +191,8 @@ class SkiaDrawImageTest : public testing::Test {
     }
     image_path_ = folder_ + "/halves.png";
     ASSERT_NE(stbi_write_png(image_path_.c_str(), 20, 20, 4, rgba.data(), 20 * 4), 0);
+    // Image names resolve inside the resource folder only.
+    uifw::CPaintManagerUI::SetResourcePath(std::wstring(folder_.begin(), folder_.end()).c_str());
     SkiaCanvasManager::GetInstance()->PushTargetCanvas(kSize, kSize, target_.GetBits());
     memory_dc_ = CreateCompatibleDC(nullptr);
   }
@@ -198,13 +200,14 @@ class SkiaDrawImageTest : public testing::Test {
   void TearDown() override {
     SkiaCanvasManager::GetInstance()->PopTargetCanvas();
     DeleteDC(memory_dc_);
+    uifw::CPaintManagerUI::SetResourcePath(L"");
     unlink(image_path_.c_str());
     rmdir(folder_.c_str());
     g_bMultiThreadRender = true;
   }
 
   std::wstring Image(const std::wstring& extra = L"") const {
-    return L"file='" + std::wstring(image_path_.begin(), image_path_.end()) + L"' " + extra;
+    return L"file='halves.png' " + extra;
   }
 
   bool Draw(const std::wstring& image, const RECT& item, const ImageDrawOptions& options = {}) {
@@ -334,8 +337,7 @@ TEST_F(SkiaDrawImageTest, SvgIsRasterisedAtTheDestinationSize) {
       "<rect y='5' width='10' height='5' fill='#0000ff'/></svg>",
       svg);
   fclose(svg);
-  const std::wstring text =
-      L"file='" + std::wstring(svg_path.begin(), svg_path.end()) + L"' dest='0,0,60,40'";
+  const std::wstring text = L"file='square.svg' dest='0,0,60,40'";
   const bool drawn = Draw(text, {10, 10, 110, 90});
   unlink(svg_path.c_str());
   ASSERT_TRUE(drawn);

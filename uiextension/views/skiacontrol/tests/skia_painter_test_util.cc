@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
 #define STB_IMAGE_WRITE_STATIC
@@ -14,6 +15,7 @@
 
 #include "uiextension/views/skiacontrol/skia_canvas_manager.h"
 #include "uiextension/views/skiacontrol/tests/pixel_probe.h"
+#include "uiframework/core/paint_manager.h"
 
 namespace uiext {
 
@@ -42,11 +44,36 @@ void PainterTarget::Fill(const RECT& rect, DWORD argb) {
   }
 }
 
+namespace {
+
+// The process's folder of temporary images, removed at exit once its files are gone.
+class TempImageFolder {
+ public:
+  TempImageFolder() {
+    char folder[] = "/tmp/skiapainterXXXXXX";
+    EXPECT_NE(mkdtemp(folder), nullptr);
+    path_ = folder;
+  }
+  ~TempImageFolder() { rmdir(path_.c_str()); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+const std::string& TempImagePath() {
+  static const TempImageFolder folder;
+  return folder.path();
+}
+
+}  // namespace
+
 TempImage::TempImage(int width, int height, const std::function<DWORD(int x, int y)>& argb) {
-  char folder[] = "/tmp/skiapainterXXXXXX";
-  EXPECT_NE(mkdtemp(folder), nullptr);
-  folder_ = folder;
-  path_ = folder_ + "/image.png";
+  static int made = 0;
+  name_ = "image" + std::to_string(++made) + ".png";
+  path_ = TempImagePath() + "/" + name_;
+  const std::wstring folder(TempImagePath().begin(), TempImagePath().end());
+  uifw::CPaintManagerUI::SetResourcePath(folder.c_str());
   std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -61,13 +88,10 @@ TempImage::TempImage(int width, int height, const std::function<DWORD(int x, int
   EXPECT_NE(stbi_write_png(path_.c_str(), width, height, 4, rgba.data(), width * 4), 0);
 }
 
-TempImage::~TempImage() {
-  unlink(path_.c_str());
-  rmdir(folder_.c_str());
-}
+TempImage::~TempImage() { unlink(path_.c_str()); }
 
 std::wstring TempImage::Text(const std::wstring& extra) const {
-  return L"file='" + std::wstring(path_.begin(), path_.end()) + L"' " + extra;
+  return L"file='" + std::wstring(name_.begin(), name_.end()) + L"' " + extra;
 }
 
 SkiaControlFields& FieldsOf(uifw::CControlUI* control) {

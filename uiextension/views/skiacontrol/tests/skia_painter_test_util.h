@@ -39,7 +39,8 @@ class PainterTarget {
 };
 
 // A PNG file of width x height pixels whose colours (0xAARRGGBB, straight alpha) the function
-// gives, in a folder of its own that goes with the object.
+// gives, going with the object. Image names resolve only inside the resource folder, so every
+// such file lies in one temporary folder of the process, made the resource folder.
 class TempImage {
  public:
   TempImage(int width, int height, const std::function<DWORD(int x, int y)>& argb);
@@ -47,11 +48,11 @@ class TempImage {
   TempImage& operator=(const TempImage&) = delete;
   ~TempImage();
 
-  // The image attribute text "file='<path>' <extra>".
+  // The image attribute text "file='<name>' <extra>".
   std::wstring Text(const std::wstring& extra = L"") const;
 
  private:
-  std::string folder_;
+  std::string name_;
   std::string path_;
 };
 
