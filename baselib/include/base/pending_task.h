@@ -7,10 +7,12 @@
 #include "base/callback.h"
 #include "base/location.h"
 #include "base/time/time.h"
+#include "base/tracking_info.h"
 
 namespace cr_base {
 
-struct PendingTask {
+// The tracking part holds the birth of the posting site and the posting and due times.
+struct PendingTask : public TrackingInfo {
   // Runs as soon as possible and may run inside a nested loop.
   PendingTask(const Location& posted_from, const Closure& task);
   PendingTask(const Location& posted_from, const Closure& task, TimeTicks delayed_run_time,
@@ -23,10 +25,6 @@ struct PendingTask {
   // greater, and at equal times the task with the smaller sequence number (posted first) is.
   bool operator<(const PendingTask& other) const;
 
-  // When the task was posted.
-  TimeTicks time_posted;
-  // Null: run as soon as possible.
-  TimeTicks delayed_run_time;
   Closure task;
   Location posted_from;
   // Set when the task enters the delayed queue; orders tasks due at the same time.

@@ -4,12 +4,11 @@
 namespace cr_base {
 
 PendingTask::PendingTask(const Location& posted_from, const Closure& task)
-    : time_posted(TimeTicks::Now()), task(task), posted_from(posted_from) {}
+    : TrackingInfo(posted_from, TimeTicks()), task(task), posted_from(posted_from) {}
 
 PendingTask::PendingTask(const Location& posted_from, const Closure& task,
                          TimeTicks delayed_run_time, bool nestable)
-    : time_posted(TimeTicks::Now()),
-      delayed_run_time(delayed_run_time),
+    : TrackingInfo(posted_from, delayed_run_time),
       task(task),
       posted_from(posted_from),
       nestable(nestable) {}

@@ -7,6 +7,9 @@
 
 #include "base/strings/string_piece.h"
 
+class Pickle;
+class PickleIterator;
+
 namespace cr_base {
 
 // Both '/' and '\' separate components here (markup writes '\'); '/' is the one written.
@@ -70,6 +73,10 @@ class FilePath {
   bool AppendRelativePath(const FilePath& child, FilePath* path) const;
   // Turns every '\' into '/'.
   FilePath NormalizePathSeparators() const;
+
+  // The text as one UTF-16 string of the pickle.
+  bool WriteToPickle(Pickle* pickle) const;
+  bool ReadFromPickle(PickleIterator* iter);
 
   // -1, 0 or 1 comparing the texts after upper-casing each character.
   static int CompareIgnoreCase(const StringType& string1, const StringType& string2);

@@ -18,6 +18,7 @@
 #include "base/time/time.h"
 
 namespace cr_base {
+class Histogram;
 class MessageLoopProxy;
 class MessageLoopProxyImpl;
 class MessagePumpDispatcher;
@@ -66,6 +67,10 @@ class MessageLoop : public cr_base::MessagePump::Delegate {
 
   // The calling thread's loop, or null.
   static MessageLoop* current();
+
+  // Loops that start running afterwards count their task runs in a histogram "MsgLoop:" plus
+  // the thread name, while a statistics recorder is active. Off by default.
+  static void EnableHistogrammer(bool enable_histogrammer);
 
   // Makes the pumps of later UI loops; may be set once per process.
   static bool InitMessagePumpForUIFactory(MessagePumpFactory* factory);
@@ -162,6 +167,8 @@ class MessageLoop : public cr_base::MessagePump::Delegate {
 
  private:
   void RunTask(const cr_base::PendingTask& pending_task);
+  void StartHistogrammer();
+  void HistogramEvent(int event);
   // Runs the task, or defers it when it may not run inside a nested loop; true when it ran.
   bool DeferOrRunPendingTask(const cr_base::PendingTask& pending_task);
   void AddToDelayedWorkQueue(const cr_base::PendingTask& pending_task);
@@ -190,6 +197,8 @@ class MessageLoop : public cr_base::MessagePump::Delegate {
   cr_base::ObserverList<DestructionObserver> destruction_observers_;
   bool nestable_tasks_allowed_ = true;
   std::string thread_name_;
+  // Null until a run starts it (see EnableHistogrammer).
+  cr_base::Histogram* message_histogram_ = nullptr;
   // Filled by any thread under its lock.
   cr_base::TaskQueue incoming_queue_;
   mutable cr_base::Lock incoming_queue_lock_;

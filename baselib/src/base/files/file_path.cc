@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/pickle.h"
 #include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversions.h"
 
@@ -283,6 +284,10 @@ FilePath FilePath::NormalizePathSeparators() const {
   std::replace(copy.begin(), copy.end(), L'\\', kSeparators[0]);
   return FilePath(copy);
 }
+
+bool FilePath::WriteToPickle(Pickle* pickle) const { return pickle->WriteWString(path_); }
+
+bool FilePath::ReadFromPickle(PickleIterator* iter) { return iter->ReadWString(&path_); }
 
 int FilePath::CompareIgnoreCase(const StringType& string1, const StringType& string2) {
   const size_t common = std::min(string1.length(), string2.length());

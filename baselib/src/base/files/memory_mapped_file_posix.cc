@@ -2,9 +2,11 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <limits>
 
 #include "base/files/memory_mapped_file.h"
+#include "base/metrics/linear_histogram.h"
 #include "base/threading/thread_restrictions.h"
 
 namespace cr_base {
@@ -40,7 +42,13 @@ bool MemoryMappedFile::MapFileToMemory() {
   }
   void* data =
       mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_SHARED, file_.get(), 0);
-  if (data == MAP_FAILED) return false;
+  if (data == MAP_FAILED) {
+    // mmap creates the mapping and its view in one step; its error code goes to the view's count.
+    static Histogram* const failures = LinearHistogram::FactoryGet(
+        "MemoryMappedFile.MapViewOfFile", 1, 16000, 16001, Histogram::kUmaTargetedHistogramFlag);
+    failures->Add(errno);
+    return false;
+  }
   data_ = static_cast<uint8_t*>(data);
   length_ = static_cast<size_t>(st.st_size);
   return true;

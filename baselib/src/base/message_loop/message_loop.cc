@@ -10,8 +10,11 @@
 #include "base/message_loop/message_pump_io.h"
 #include "base/message_loop/message_pump_ui.h"
 #include "base/message_loop_proxy_impl.h"
+#include "base/metrics/linear_histogram.h"
+#include "base/metrics/statistics_recorder.h"
 #include "base/thread_task_runner_handle.h"
 #include "base/threading/thread_local.h"
+#include "base/tracked_objects.h"
 
 using cr_base::Closure;
 using cr_base::Location;
@@ -24,6 +27,21 @@ namespace {
 cr_base::LazyInstance<cr_base::ThreadLocalPointer<MessageLoop>>::Leaky g_current_loop;
 
 std::atomic<MessageLoop::MessagePumpFactory*> g_ui_pump_factory{nullptr};
+
+std::atomic<bool> g_enable_histogrammer{false};
+
+// Samples of the message histogram.
+constexpr int kTaskRunEvent = 0x1;
+constexpr int kTimerEvent = 0x2;
+constexpr int kLeastNonZeroMessageId = 1;
+constexpr int kMaxMessageId = 1099;
+constexpr int kNumberOfDistinctMessagesDisplayed = 1100;
+
+const cr_base::Histogram::DescriptionPair kEventDescriptions[] = {
+    {kTaskRunEvent, "kTaskRunEvent"},
+    {kTimerEvent, "kTimerEvent"},
+    {-1, nullptr},
+};
 
 // Delays below this ask for the high-resolution timer.
 constexpr int64_t kHighResolutionDelayThresholdMs = 32;
@@ -87,6 +105,11 @@ MessageLoop::~MessageLoop() {
 
 // static
 MessageLoop* MessageLoop::current() { return g_current_loop.Get().Get(); }
+
+// static
+void MessageLoop::EnableHistogrammer(bool enable_histogrammer) {
+  g_enable_histogrammer.store(enable_histogrammer);
+}
 
 // static
 bool MessageLoop::InitMessagePumpForUIFactory(MessagePumpFactory* factory) {
@@ -213,7 +236,23 @@ MessageLoop::AutoRunState::AutoRunState(MessageLoop* loop)
 
 MessageLoop::AutoRunState::~AutoRunState() { loop_->state_ = previous_state_; }
 
+void MessageLoop::StartHistogrammer() {
+  if (!g_enable_histogrammer.load() || message_histogram_ ||
+      !cr_base::StatisticsRecorder::IsActive())
+    return;
+  DCHECK(!thread_name_.empty());
+  message_histogram_ = cr_base::LinearHistogram::FactoryGet(
+      "MsgLoop:" + thread_name_, kLeastNonZeroMessageId, kMaxMessageId,
+      kNumberOfDistinctMessagesDisplayed, cr_base::Histogram::kHexRangePrintingFlag);
+  message_histogram_->SetRangeDescriptions(kEventDescriptions);
+}
+
+void MessageLoop::HistogramEvent(int event) {
+  if (message_histogram_) message_histogram_->Add(event);
+}
+
 void MessageLoop::RunHandler() {
+  StartHistogrammer();
   if (type_ == TYPE_UI && state_->dispatcher) {
     static_cast<cr_base::MessagePumpWin*>(pump_.get())->RunWithDispatcher(this, state_->dispatcher);
     return;
@@ -225,9 +264,14 @@ void MessageLoop::RunTask(const PendingTask& pending_task) {
   DCHECK(nestable_tasks_allowed_);
   // A task is not re-entered unless it allows nested tasks itself.
   nestable_tasks_allowed_ = false;
+  HistogramEvent(kTaskRunEvent);
+  const cr_base::TrackedTime start_of_run =
+      cr_base::ThreadData::NowForStartOfRun(pending_task.birth_tally);
   task_observers_.Notify(&TaskObserver::WillProcessTask, pending_task.time_posted);
   pending_task.task.Run();
   task_observers_.Notify(&TaskObserver::DidProcessTask, pending_task.time_posted);
+  cr_base::ThreadData::TallyRunOnNamedThreadIfTracking(pending_task, start_of_run,
+                                                       cr_base::ThreadData::NowForEndOfRun());
   nestable_tasks_allowed_ = true;
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "base/logging.h"
+#include "base/message_loop/message_loop_problem.h"
 
 namespace cr_base {
 
@@ -32,6 +33,7 @@ void MessagePumpForIO::ScheduleWork() {
   if (write(wakeup_fd_.get(), &one, sizeof(one)) != sizeof(one)) {
     // Let the next post try again.
     have_work_.store(0);
+    ReportMessageLoopProblem(COMPLETION_POST_ERROR);
   }
 }
 

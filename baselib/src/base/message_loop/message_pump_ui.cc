@@ -4,6 +4,7 @@
 
 #include "base/logging.h"
 #include "base/message_loop/message_loop.h"
+#include "base/message_loop/message_loop_problem.h"
 #include "base/win/wrapped_window_proc.h"
 
 namespace cr_base {
@@ -28,6 +29,7 @@ void MessagePumpForUI::ScheduleWork() {
   if (PostMessageW(message_hwnd_, kMsgHaveWork, reinterpret_cast<WPARAM>(this), 0)) return;
   // Let the next post try again.
   have_work_.store(0);
+  ReportMessageLoopProblem(MESSAGE_POST_ERROR);
 }
 
 void MessagePumpForUI::ScheduleDelayedWork(const TimeTicks& delayed_work_time) {
@@ -35,7 +37,9 @@ void MessagePumpForUI::ScheduleDelayedWork(const TimeTicks& delayed_work_time) {
   // The run loop's wait serves finer delays; the timer only matters inside native modal loops.
   int delay_msec = GetCurrentDelay();
   if (delay_msec < static_cast<int>(USER_TIMER_MINIMUM)) delay_msec = USER_TIMER_MINIMUM;
-  SetTimer(message_hwnd_, timer_id(), delay_msec, nullptr);
+  // A failed timer is only counted: other wake-ups still serve the delayed work.
+  if (!SetTimer(message_hwnd_, timer_id(), delay_msec, nullptr))
+    ReportMessageLoopProblem(SET_TIMER_ERROR);
 }
 
 void MessagePumpForUI::PumpOutPendingPaintMessages() {

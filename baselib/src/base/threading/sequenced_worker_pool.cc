@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/logging.h"
+#include "base/metrics/histogram.h"
 #include "base/strings/stringprintf.h"
 #include "base/synchronization/condition_variable.h"
 #include "base/synchronization/lock.h"
@@ -20,6 +21,31 @@
 namespace cr_base {
 
 namespace {
+
+enum PoolHistogramId { kTaskCount, kUnrunnableTaskCount, kShutdownDelayTime };
+
+// Each made on first use and kept, so that counting costs no registry look-up.
+Histogram* PoolHistogram(PoolHistogramId id) {
+  const int flags = Histogram::kUmaTargetedHistogramFlag;
+  switch (id) {
+    case kTaskCount: {
+      static Histogram* const histogram =
+          Histogram::FactoryGet("SequencedWorkerPool.TaskCount", 1, 100, 50, flags);
+      return histogram;
+    }
+    case kUnrunnableTaskCount: {
+      static Histogram* const histogram =
+          Histogram::FactoryGet("SequencedWorkerPool.UnrunnableTaskCount", 1, 100, 50, flags);
+      return histogram;
+    }
+    case kShutdownDelayTime:
+      break;
+  }
+  static Histogram* const histogram = Histogram::FactoryTimeGet(
+      "SequencedWorkerPool.ShutdownDelayTime", TimeDelta::FromMilliseconds(1),
+      TimeDelta::FromSeconds(10), 50, flags);
+  return histogram;
+}
 
 struct SequencedTask {
   int sequence_token_id = 0;
@@ -325,8 +351,10 @@ void SequencedWorkerPool::Inner::Shutdown(bool wait_for_worker_references) {
     has_work_cv_.Signal();
     if (!CanShutdown()) {
       if (testing_observer_) testing_observer_->WillWaitForShutdown();
+      const TimeTicks shutdown_wait_begin = TimeTicks::Now();
       ThreadRestrictions::ScopedAllowWait allow_wait;
       while (!CanShutdown()) can_shutdown_cv_.Wait();
+      PoolHistogram(kShutdownDelayTime)->AddTime(TimeTicks::Now() - shutdown_wait_begin);
     }
   }
   if (wait_for_worker_references) {
@@ -392,9 +420,12 @@ int SequencedWorkerPool::Inner::LockedGetNamedTokenID(const std::string& name) {
 
 SequencedWorkerPool::Inner::GetWorkStatus SequencedWorkerPool::Inner::GetWork(
     SequencedTask* task, std::vector<Closure>* delete_these_outside_lock) {
+  PoolHistogram(kTaskCount)->Add(static_cast<int>(pending_task_count_));
+  int unrunnable_tasks = 0;
   for (auto it = pending_tasks_.begin(); it != pending_tasks_.end();) {
     // A task of a running sequence waits, which keeps its sequence's order.
     if (it->sequence_token_id && current_sequences_.count(it->sequence_token_id)) {
+      ++unrunnable_tasks;
       ++it;
       continue;
     }
@@ -408,8 +439,10 @@ SequencedWorkerPool::Inner::GetWorkStatus SequencedWorkerPool::Inner::GetWork(
     pending_tasks_.erase(it);
     --pending_task_count_;
     if (task->shutdown_behavior == BLOCK_SHUTDOWN) --blocking_shutdown_pending_task_count_;
+    PoolHistogram(kUnrunnableTaskCount)->Add(unrunnable_tasks);
     return GET_WORK_FOUND;
   }
+  PoolHistogram(kUnrunnableTaskCount)->Add(unrunnable_tasks);
   return GET_WORK_NOT_FOUND;
 }
 
