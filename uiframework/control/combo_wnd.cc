@@ -2,7 +2,12 @@
 // items while it is open and gives them back when it closes.
 #include "uiframework/control/combo_wnd.h"
 
+#include <stdint.h>
+
+#include <algorithm>
+
 #include "uiframework/control/combo.h"
+#include "uiframework/control/saturate.h"
 #include "uiframework/control/scroll_bar.h"
 #include "uiframework/layout/vertical_layout.h"
 
@@ -13,6 +18,41 @@ namespace {
 // The popup's border and inset add this much to the items' heights.
 constexpr int kPopupFrameHeight = 4;
 
+// How far the item list must scroll down (negative: up) for the item at the index to be seen;
+// 0 without a selection or such an item.
+int ItemScrollDelta(CComboUI* pOwner, CContainerUI* pList, int iIndex) {
+  if (pOwner->GetCurSel() < 0 || pList == nullptr) return 0;
+  CControlUI* control = pList->GetItemAt(iIndex);
+  if (control == nullptr) return 0;
+  const RECT item = control->GetPos();
+  RECT area = pList->GetPos();
+  CScrollBarUI* hbar = pList->GetHorizontalScrollBar();
+  if (hbar != nullptr && hbar->IsVisible()) area.bottom -= hbar->GetFixedHeight();
+  if (item.top >= area.top && item.bottom < area.bottom) return 0;
+  const RECT inset = pList->GetInset();
+  area.top += inset.top;
+  area.bottom -= inset.bottom;
+  if (item.top < area.top) return item.top - area.top;
+  if (item.bottom > area.bottom) return item.bottom - area.bottom;
+  return 0;
+}
+
+// A wheel turn over the popup: moves the combo's selection when it scrolls by selection (true),
+// else scrolls the item list.
+bool ForwardWheel(CComboUI* pOwner, CControlUI* pList, WPARAM wParam, LPARAM lParam) {
+  ControlEvent event;
+  event.Type = UIEVENT_SCROLLWHEEL;
+  event.wParam = static_cast<short>(HIWORD(wParam)) < 0 ? SB_LINEDOWN : SB_LINEUP;
+  event.lParam = lParam;
+  event.dwTimestamp = ::GetTickCount();
+  if (pOwner->IsScrollSelect()) {
+    pOwner->DoEvent(event);
+    return true;
+  }
+  if (pList != nullptr) pList->DoEvent(event);
+  return false;
+}
+
 }  // namespace
 
 LPCTSTR CComboWnd::GetWindowClassName() const { return L"ComboWnd"; }
@@ -21,60 +61,75 @@ LPCTSTR CComboWnd::GetSuperClassName() const { return nullptr; }
 
 UINT CComboWnd::GetClassStyle() const { return 0; }
 
+RECT CComboWnd::PlaceUnderCombo(CComboUI* pOwner, int height, RECT* work) {
+  const SIZE drop = pOwner->GetDropBoxSize();
+  const RECT& combo = pOwner->GetPos();
+  RECT rc = combo;
+  if (drop.cx > 0) rc.right = SaturatedInt(int64_t{rc.left} + drop.cx);
+  rc.top = combo.bottom;
+  rc.bottom = SaturatedInt(int64_t{combo.bottom} + height);
+  HWND owner_window =
+      pOwner->GetManager() != nullptr ? pOwner->GetManager()->GetPaintWindow() : nullptr;
+  ::MapWindowPoints(owner_window, HWND_DESKTOP, reinterpret_cast<LPPOINT>(&rc), 2);
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof(monitor);
+  ::GetMonitorInfoW(::MonitorFromWindow(owner_window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  *work = monitor.rcWork;
+  if (rc.bottom > work->bottom) {
+    rc = combo;
+    if (drop.cx > 0) rc.right = SaturatedInt(int64_t{rc.left} + drop.cx);
+    rc.bottom = combo.top;
+    rc.top = SaturatedInt(int64_t{combo.top} - height);
+    ::MapWindowPoints(owner_window, HWND_DESKTOP, reinterpret_cast<LPPOINT>(&rc), 2);
+  }
+  return rc;
+}
+
 RECT CComboWnd::PopupRect(CComboUI* pOwner) {
   const SIZE drop = pOwner->GetDropBoxSize();
   const RECT inset = pOwner->GetDropBoxInset();
   const RECT& combo = pOwner->GetPos();
-  RECT rc = combo;
-  rc.top = combo.bottom;
-  if (drop.cx > 0) rc.right = rc.left + drop.cx;
-  rc.bottom = rc.top + drop.cy;
-
-  const SIZE available = {rc.right - rc.left, rc.bottom - rc.top};
-  long long height = inset.top;
+  const SIZE available = {drop.cx > 0 ? drop.cx : SaturatedInt(int64_t{combo.right} - combo.left),
+                          drop.cy};
+  int64_t height = inset.top;
   for (int i = 0; i < pOwner->GetCount(); ++i) {
     CControlUI* item = pOwner->GetItemAt(i);
     if (!item->IsVisible()) continue;
     height += item->EstimateSize(available).cy;
   }
-  height += kPopupFrameHeight + inset.bottom;
-  if (height > drop.cy) height = drop.cy;
-  if (height < 0) height = 0;
-  rc.bottom = rc.top + static_cast<int>(height);
-
-  HWND owner_window =
-      pOwner->GetManager() != nullptr ? pOwner->GetManager()->GetPaintWindow() : nullptr;
-  ::MapWindowPoints(owner_window, HWND_DESKTOP, reinterpret_cast<LPPOINT>(&rc), 2);
+  height += kPopupFrameHeight + int64_t{inset.bottom};
+  height = std::clamp<int64_t>(height, 0, std::max<LONG>(drop.cy, 0));
 
   // The list stays inside the work area of the monitor that shows the combo.
-  MONITORINFO monitor = {};
-  monitor.cbSize = sizeof(monitor);
-  ::GetMonitorInfoW(::MonitorFromWindow(owner_window, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  const RECT& work = monitor.rcWork;
-  if (rc.bottom > work.bottom) {
-    const int popup_height = rc.bottom - rc.top;
-    rc = combo;
-    if (drop.cx > 0) rc.right = rc.left + drop.cx;
-    rc.bottom = combo.top;
-    rc.top = combo.top - popup_height;
-    ::MapWindowPoints(owner_window, HWND_DESKTOP, reinterpret_cast<LPPOINT>(&rc), 2);
-  }
+  RECT work;
+  RECT rc = PlaceUnderCombo(pOwner, static_cast<int>(height), &work);
   if (rc.right > work.right) ::OffsetRect(&rc, work.right - rc.right, 0);
   if (rc.left < work.left) ::OffsetRect(&rc, work.left - rc.left, 0);
   return rc;
 }
 
-void CComboWnd::Init(CComboUI* pOwner) {
+void CComboWnd::Init(CComboUI* pOwner) { Open(pOwner, PopupRect(pOwner)); }
+
+void CComboWnd::Open(CComboUI* pOwner, const RECT& rc) {
   m_pOwner = pOwner;
+  m_pLayout = nullptr;
   m_iOldSel = pOwner->GetCurSel();
   m_bHitItem = false;
   HWND owner_window =
       pOwner->GetManager() != nullptr ? pOwner->GetManager()->GetPaintWindow() : nullptr;
-  CreateWithRect(owner_window, nullptr, WS_POPUP, WS_EX_TOOLWINDOW, PopupRect(pOwner));
+  CreateWithRect(owner_window, nullptr, WS_POPUP, WS_EX_TOOLWINDOW, rc);
   HWND top = m_hWnd;
   for (HWND parent = ::GetParent(top); parent != nullptr; parent = ::GetParent(top)) top = parent;
   ::ShowWindow(m_hWnd, SW_SHOW);
   if (top != nullptr) ::SendMessageW(top, WM_NCACTIVATE, TRUE, 0);
+}
+
+CVerticalLayoutUI* CComboWnd::CreateList() { return new CVerticalLayoutUI(); }
+
+void CComboWnd::SetListSpacing(CVerticalLayoutUI* list) { list->SetInset(RECT{1, 1, 1, 1}); }
+
+POINT CComboWnd::MousePoint(LPARAM lParam) const {
+  return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
 }
 
 void CComboWnd::OnCreate() {
@@ -82,14 +137,14 @@ void CComboWnd::OnCreate() {
   m_pm.SetForceSharedResources(true);
   m_pm.Init(m_hWnd);
   m_pm.SetLayered(true);
-  m_pLayout = new CVerticalLayoutUI();
+  m_pLayout = CreateList();
   m_pLayout->SetManager(&m_pm, nullptr, true);
   if (owner_manager != nullptr) {
     if (LPCTSTR defaults = owner_manager->GetDefaultAttributeList(L"VerticalLayout")) {
       m_pLayout->ApplyAttributeList(defaults);
     }
   }
-  m_pLayout->SetInset(RECT{1, 1, 1, 1});
+  SetListSpacing(m_pLayout);
   m_pLayout->SetBkColor(0xFFFFFFFF);
   m_pLayout->SetBorderColor(0xFFC6C7D2);
   m_pLayout->SetBorderSize(1);
@@ -149,16 +204,14 @@ LRESULT CComboWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_LBUTTONDOWN:
-      m_bHitItem = IsHitItem(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      m_bHitItem = IsHitItem(MousePoint(lParam));
       break;
     case WM_LBUTTONUP:
-      if (m_bHitItem && IsHitItem(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
-        PostMessage(WM_KILLFOCUS);
-      }
+      if (m_bHitItem && IsHitItem(MousePoint(lParam))) PostMessage(WM_KILLFOCUS);
       m_bHitItem = false;
       break;
     case WM_MOUSEWHEEL:
-      if (ForwardComboWheel(m_pOwner, m_pLayout, wParam, lParam)) {
+      if (ForwardWheel(m_pOwner, m_pLayout, wParam, lParam)) {
         EnsureVisible(m_pOwner->GetCurSel());
       }
       return 0;
@@ -191,44 +244,13 @@ bool CComboWnd::IsHitItem(POINT pt) {
 }
 
 void CComboWnd::EnsureVisible(int iIndex) {
-  Scroll(0, ComboItemScrollDelta(m_pOwner, m_pLayout, iIndex));
+  Scroll(0, ItemScrollDelta(m_pOwner, m_pLayout, iIndex));
 }
 
 void CComboWnd::Scroll(int dx, int dy) {
   if ((dx == 0 && dy == 0) || m_pLayout == nullptr) return;
   const SIZE pos = m_pLayout->GetScrollPos();
-  m_pLayout->SetScrollPos(SIZE{pos.cx + dx, pos.cy + dy});
-}
-
-int ComboItemScrollDelta(CComboUI* pOwner, CContainerUI* pList, int iIndex) {
-  if (pOwner->GetCurSel() < 0 || pList == nullptr) return 0;
-  CControlUI* control = pList->GetItemAt(iIndex);
-  if (control == nullptr) return 0;
-  const RECT item = control->GetPos();
-  RECT area = pList->GetPos();
-  CScrollBarUI* hbar = pList->GetHorizontalScrollBar();
-  if (hbar != nullptr && hbar->IsVisible()) area.bottom -= hbar->GetFixedHeight();
-  if (item.top >= area.top && item.bottom < area.bottom) return 0;
-  const RECT inset = pList->GetInset();
-  area.top += inset.top;
-  area.bottom -= inset.bottom;
-  if (item.top < area.top) return item.top - area.top;
-  if (item.bottom > area.bottom) return item.bottom - area.bottom;
-  return 0;
-}
-
-bool ForwardComboWheel(CComboUI* pOwner, CControlUI* pList, WPARAM wParam, LPARAM lParam) {
-  ControlEvent event;
-  event.Type = UIEVENT_SCROLLWHEEL;
-  event.wParam = static_cast<short>(HIWORD(wParam)) < 0 ? SB_LINEDOWN : SB_LINEUP;
-  event.lParam = lParam;
-  event.dwTimestamp = ::GetTickCount();
-  if (pOwner->IsScrollSelect()) {
-    pOwner->DoEvent(event);
-    return true;
-  }
-  if (pList != nullptr) pList->DoEvent(event);
-  return false;
+  m_pLayout->SetScrollPos(SIZE{pos.cx + dx, pos.cy + dy}, true);
 }
 
 }  // namespace uifw

@@ -14,16 +14,17 @@ class CContainerUI;
 class CControlUI;
 class CVerticalLayoutUI;
 
-// How far a popup's item list must scroll down (negative: up) for the item at the index to be
-// seen; 0 without a selection or such an item.
-int ComboItemScrollDelta(CComboUI* pOwner, CContainerUI* pList, int iIndex);
-// A wheel turn over a popup: moves the combo's selection when it scrolls by selection (true),
-// else scrolls the item list.
-bool ForwardComboWheel(CComboUI* pOwner, CControlUI* pList, WPARAM wParam, LPARAM lParam);
-
+// The framework's popup, and the machinery that the Skia combo's popup shares: creation over a
+// screen rectangle, the list that takes the combo's items, keys, clicks, the wheel, scrolling an
+// item into view and handing the items back when it closes. It deletes itself after its window
+// is destroyed, clearing the combo's drop-down pointer and pushed state.
 class CComboWnd : public CWindowWnd, public INotifyUI {
  public:
   CComboWnd() = default;
+  CComboWnd(const CComboWnd&) = delete;
+  CComboWnd& operator=(const CComboWnd&) = delete;
+  // The paint manager deletes the list, never the items.
+  ~CComboWnd() override = default;
 
   // Places and opens the popup under the combo, or above it where the work area ends.
   void Init(CComboUI* pOwner);
@@ -41,6 +42,24 @@ class CComboWnd : public CWindowWnd, public INotifyUI {
   // Whether a point of the popup's client area is on an item.
   bool IsHitItem(POINT pt);
 
+  CPaintManagerUI& GetPaintManager() { return m_pm; }
+  CVerticalLayoutUI* GetLayout() const { return m_pLayout; }
+
+ protected:
+  // The screen rectangle of a popup `height` pixels high: under the combo, as wide as the
+  // drop-box width or else the combo, or above the combo when it would pass the bottom of the
+  // work area of the combo's monitor, which *work receives.
+  static RECT PlaceUnderCombo(CComboUI* pOwner, int height, RECT* work);
+  // Creates the popup window over rc (screen pixels) for the owner and shows it.
+  void Open(CComboUI* pOwner, const RECT& rc);
+  // A new list for the items: the framework's vertical layout.
+  virtual CVerticalLayoutUI* CreateList();
+  // The list's spacing, set before its colours and the combo's drop-box attributes.
+  virtual void SetListSpacing(CVerticalLayoutUI* list);
+  // Where a mouse message happened, in client coordinates.
+  virtual POINT MousePoint(LPARAM lParam) const;
+  CComboUI* GetOwner() const { return m_pOwner; }
+
  private:
   // The popup's rectangle in screen coordinates for the owner's current state.
   static RECT PopupRect(CComboUI* pOwner);
@@ -50,6 +69,7 @@ class CComboWnd : public CWindowWnd, public INotifyUI {
 
   CPaintManagerUI m_pm;
   CComboUI* m_pOwner = nullptr;
+  // Owned by m_pm once attached.
   CVerticalLayoutUI* m_pLayout = nullptr;
   int m_iOldSel = -1;
   bool m_bHitItem = false;

@@ -5,6 +5,7 @@
 
 #include "uiframework/control/edit.h"
 #include "uiframework/core/paint_manager.h"
+#include "uiframework/render/color_ref.h"
 
 namespace uifw {
 
@@ -14,11 +15,6 @@ namespace {
 constexpr UINT kReflectedCommand = 0x2000 + WM_COMMAND;
 constexpr UINT kReflectedColorEdit = 0x2000 + WM_CTLCOLOREDIT;
 constexpr UINT kReflectedColorStatic = 0x2000 + WM_CTLCOLORSTATIC;
-
-// An ARGB colour as GDI takes it: alpha dropped, red and blue in their places.
-COLORREF ColorRefOf(DWORD argb) {
-  return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
-}
 
 }  // namespace
 
@@ -162,11 +158,11 @@ void CEditWnd::OnEditChanged() {
 HBRUSH CEditWnd::OnCtlColor(HDC hDC) {
   if (m_pOwner == nullptr) return nullptr;
   ::SetBkMode(hDC, TRANSPARENT);
-  ::SetTextColor(hDC, ColorRefOf(m_pOwner->GetTextColor()));
+  ::SetTextColor(hDC, ToColorRef(m_pOwner->GetTextColor()));
   // This platform has no pattern brushes, so a translucent background cannot show the window
   // under it: every background colour gets one solid brush for the window's life.
   if (m_hBkBrush == nullptr) {
-    m_hBkBrush = ::CreateSolidBrush(ColorRefOf(m_pOwner->GetNativeEditBkColor()));
+    m_hBkBrush = ::CreateSolidBrush(ToColorRef(m_pOwner->GetNativeEditBkColor()));
   }
   return m_hBkBrush;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "uiframework/core/paint_manager.h"
+#include "uiframework/render/color_ref.h"
 #include "uiframework/render/draw_engine.h"
 #include "uiframework/utils/hex_digit.h"
 
@@ -13,8 +14,6 @@ namespace {
 BYTE RedOf(DWORD argb) { return static_cast<BYTE>(argb >> 16); }
 BYTE GreenOf(DWORD argb) { return static_cast<BYTE>(argb >> 8); }
 BYTE BlueOf(DWORD argb) { return static_cast<BYTE>(argb); }
-
-COLORREF ToColorRef(DWORD argb) { return RGB(RedOf(argb), GreenOf(argb), BlueOf(argb)); }
 
 // A gradient corner: 16-bit channels with the colour in the high byte.
 TRIVERTEX GradientVertex(LONG x, LONG y, DWORD argb) {

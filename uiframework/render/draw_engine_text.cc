@@ -1,28 +1,13 @@
 // CDrawEngine: plain text in a window font through GDI or GDI+, text on colour, text size.
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/core/resource_catalog.h"
+#include "uiframework/render/color_ref.h"
 #include "uiframework/render/draw_engine.h"
+#include "uiframework/utils/scoped_select_object.h"
 
 namespace uifw {
 
 namespace {
-
-// Keeps a font selected into a DC for one scope.
-class ScopedSelectFont {
- public:
-  ScopedSelectFont(HDC hDC, HFONT font) : dc_(hDC), old_(SelectObject(hDC, font)) {}
-  ScopedSelectFont(const ScopedSelectFont&) = delete;
-  ScopedSelectFont& operator=(const ScopedSelectFont&) = delete;
-  ~ScopedSelectFont() { SelectObject(dc_, old_); }
-
- private:
-  HDC dc_;
-  HGDIOBJ old_;
-};
-
-COLORREF ToColorRef(DWORD argb) {
-  return RGB(static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb));
-}
 
 bool UsesGdiplusText(CPaintManagerUI* manager) {
   return (manager->IsLayered() || manager->IsUseGdiplusText()) &&
@@ -32,7 +17,7 @@ bool UsesGdiplusText(CPaintManagerUI* manager) {
 void DrawTextWithGdiplus(HDC hDC, CPaintManagerUI* manager, RECT& rc, LPCTSTR text, DWORD color,
                          int font, UINT style) {
   HFONT hfont = manager->GetFont(font);
-  ScopedSelectFont select(hDC, hfont);
+  ScopedSelectObject select(hDC, hfont);
   Gdiplus::Graphics graphics(hDC);
   Gdiplus::Font gdiplus_font(hDC, hfont);
   int hint = manager->GetGdiplusTextRenderingHint();
@@ -91,7 +76,7 @@ void DrawTextWithGdi(HDC hDC, CPaintManagerUI* manager, RECT& rc, LPCTSTR text, 
   }
   SetBkMode(hDC, TRANSPARENT);
   SetTextColor(hDC, ToColorRef(color));
-  ScopedSelectFont select(hDC, manager->GetFont(font));
+  ScopedSelectObject select(hDC, manager->GetFont(font));
   if (LPCTSTR reference = wcsstr(text, L"&#x")) {
     WCHAR character[2] = {CharacterReference(reference), L'\0'};
     DrawTextW(hDC, character, 1, &rc, style);
@@ -123,7 +108,7 @@ SIZE CDrawEngine::GetTextSize(HDC hDC, CPaintManagerUI* manager, LPCTSTR text, i
   SIZE size = {0, 0};
   if (text == nullptr || manager == nullptr) return size;
   SetBkMode(hDC, TRANSPARENT);
-  ScopedSelectFont select(hDC, manager->GetFont(font));
+  ScopedSelectObject select(hDC, manager->GetFont(font));
   GetTextExtentPoint32W(hDC, text, static_cast<int>(wcslen(text)), &size);
   return size;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "uiframework/core/paint_manager.h"
+#include "uiframework/render/color_ref.h"
 #include "uiframework/render/draw_engine.h"
 #include "uiframework/utils/hex_digit.h"
 
@@ -18,10 +19,6 @@ bool IsBlank(TCHAR ch) { return ch > 0 && ch <= L' '; }
 bool IsOpener(TCHAR ch) { return ch == L'<' || ch == L'{'; }
 bool IsCloser(TCHAR ch) { return ch == L'>' || ch == L'}'; }
 bool IsAsciiLetter(TCHAR ch) { return (ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z'); }
-
-COLORREF ToColorRef(DWORD argb) {
-  return RGB(static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb));
-}
 
 LPCTSTR SkipBlanks(LPCTSTR p) {
   while (IsBlank(*p)) ++p;

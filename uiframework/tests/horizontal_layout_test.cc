@@ -8,6 +8,7 @@
 
 #include "uiframework/control/scroll_bar.h"
 #include "uiframework/tests/dib_canvas.h"
+#include "uiframework/tests/expect_rect.h"
 
 namespace uifw {
 namespace {
@@ -184,15 +185,15 @@ TEST(HorizontalLayoutTest, BarsThatNeedEachOtherSettle) {
   layout.SetPos(RECT{0, 0, 253, 74});
   CScrollBarUI* hbar = layout.GetHorizontalScrollBar();
   CScrollBarUI* vbar = layout.GetVerticalScrollBar();
-  const bool h = hbar->IsVisible();
-  const bool v = vbar->IsVisible();
-  // Either state is consistent: no bars, or both with the overflow as their ranges.
-  EXPECT_EQ(h, v);
-  if (h) {
-    EXPECT_EQ(hbar->GetScrollRange(), 3);
-    EXPECT_EQ(vbar->GetScrollRange(), 1);
-  }
-  EXPECT_EQ(fixed->GetPos().right - fixed->GetPos().left, 168);
+  // The bars left over from the narrow layout make it overflow both ways, so both ranges are
+  // set; the next pass without them finds that everything fits and hides both.
+  EXPECT_FALSE(hbar->IsVisible());
+  EXPECT_FALSE(vbar->IsVisible());
+  EXPECT_EQ(hbar->GetScrollRange(), 0);
+  EXPECT_EQ(vbar->GetScrollRange(), 0);
+  // 246 - 168 - 8 = 70 pixels for the shared child, from the inset's left edge.
+  ExpectRect(shared->GetPos(), 3, 1, 73, 55);
+  ExpectRect(fixed->GetPos(), 81, 1, 249, 70);
 }
 
 TEST(HorizontalLayoutTest, IdentityAndAttributes) {

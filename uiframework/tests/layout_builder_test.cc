@@ -340,7 +340,7 @@ TEST_F(BuilderTest, NestsAtMost256Levels) {
   CLayoutBuilder builder;
   CControlUI* root = builder.Create(NestedLayouts(300).c_str());
   ASSERT_NE(root, nullptr);
-  EXPECT_EQ(ChainDepth(root), CLayoutBuilder::kMaxDepth);
+  EXPECT_EQ(ChainDepth(root), 256);
   delete root;
 }
 
@@ -348,7 +348,7 @@ TEST_F(BuilderTest, HundredThousandNestedLayoutsBuildLayOutAndPaint) {
   MarkupWindow window(NestedLayouts(100000));
   ASSERT_TRUE(window.Open(200, 100));
   ASSERT_NE(window.root(), nullptr);
-  EXPECT_EQ(ChainDepth(window.root()), CLayoutBuilder::kMaxDepth);
+  EXPECT_EQ(ChainDepth(window.root()), 256);
   window.Layout(200, 100);
   DibCanvas canvas(200, 100);
   EXPECT_TRUE(window.root()->Paint(canvas.dc(), RECT{0, 0, 200, 100}, nullptr));
@@ -360,8 +360,7 @@ TEST_F(BuilderTest, DocumentsIncludingThemselvesStopAtTheNestingBound) {
     int expected_depth;
   };
   // Each included document adds one layout; the outermost builder counts as the first.
-  const Case cases[] = {{L"include_self.xml", CLayoutBuilder::kMaxNesting},
-                        {L"include_cycle_a.xml", CLayoutBuilder::kMaxNesting}};
+  const Case cases[] = {{L"include_self.xml", 16}, {L"include_cycle_a.xml", 16}};
   for (const Case& c : cases) {
     CLayoutBuilder builder;
     CControlUI* root = builder.Create(c.file);
@@ -386,7 +385,7 @@ TEST_F(BuilderTest, ChildLayoutIncludingItselfStopsAndKeepsWhatWasBuilt) {
     control = static_cast<CContainerUI*>(child_layout->GetItemAt(0))->GetItemAt(0);
   }
   EXPECT_GT(copies, 0);
-  EXPECT_LT(copies, CLayoutBuilder::kMaxNesting);
+  EXPECT_LT(copies, 16);
 }
 
 TEST_F(BuilderTest, PluginCreatorsAndTheCallbackMakeUnknownElements) {

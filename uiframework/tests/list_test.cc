@@ -117,11 +117,12 @@ TEST_F(ListTest, ScaleHeaderSharesTheWidthLeftByTheVerticalBar) {
   CScrollBarUI* bar = list_->GetVerticalScrollBar();
   ASSERT_NE(bar, nullptr);
   ASSERT_TRUE(bar->IsVisible());
-  const int base = 400 - bar->GetWidth();
+  // 400 less the 16-pixel bar: 25 % and 75 % of 384.
+  ASSERT_EQ(bar->GetWidth(), 16);
   const RECT& first = list_->GetHeader()->GetItemAt(0)->GetPos();
   const RECT& second = list_->GetHeader()->GetItemAt(1)->GetPos();
-  EXPECT_EQ(first.right - first.left, base * 25 / 100);
-  EXPECT_EQ(second.right - second.left, static_cast<int>(base * 75 / 100.0f));
+  EXPECT_EQ(first.right - first.left, 96);
+  EXPECT_EQ(second.right - second.left, 288);
 }
 
 TEST_F(ListTest, HiddenHeaderStillGivesTheColumns) {

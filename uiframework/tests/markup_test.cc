@@ -54,7 +54,9 @@ TEST(MarkupTest, ParseResultsAndMessages) {
     EXPECT_EQ(xml.Load(c.xml), c.ok) << c.xml;
     EXPECT_STREQ(xml.GetLastErrorMessage(), c.message) << c.xml;
     EXPECT_EQ(Name(xml.GetRoot()), c.root ? c.root : L"<none>") << c.xml;
-    if (!c.ok) EXPECT_FALSE(xml.IsValid());
+    if (!c.ok) {
+      EXPECT_FALSE(xml.IsValid());
+    }
   }
 }
 
@@ -129,7 +131,7 @@ TEST(MarkupTest, OnlySixtyFourAttributesAreVisible) {
   text += L"/>";
   CXmlMarkup xml(text.c_str());
   CXmlNode node = xml.GetRoot();
-  EXPECT_EQ(node.GetAttributeCount(), CXmlNode::kMaxAttributes);
+  EXPECT_EQ(node.GetAttributeCount(), 64);
   EXPECT_STREQ(node.GetAttributeValue(L"k63"), L"63");
   EXPECT_FALSE(node.HasAttribute(L"k64"));
 }

@@ -8,8 +8,10 @@
 
 #include "uiframework/control/check_box.h"
 #include "uiframework/control/container.h"
+#include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
+#include "uiframework/tests/zip_fixture.h"
 
 namespace uifw {
 namespace {
@@ -170,6 +172,50 @@ TEST_F(OptionTest, SelectedOptionPaintsOnlyItsSelectedBackground) {
     const RECT pos = option->GetPos();
     EXPECT_EQ(canvas.Pixel(pos.left + 5, pos.top + 5), c.expected) << c.selected;
   }
+}
+
+// A selected option cuts its selected state image into cells on its first paint: normal, hot and
+// pushed, the hot cell also serving as pushed when there are two; a given selected image stays.
+TEST_F(OptionTest, SelectedStateImageCellsPaintByState) {
+  TempDir folder;
+  const std::string dir = folder.path() + "/";
+  ASSERT_TRUE(WriteBandBitmap(dir + "cells.bmp", 30, 10, {0xFF0000, 0x00FF00, 0x0000FF}));
+  ASSERT_TRUE(WriteBandBitmap(dir + "yellow.bmp", 10, 10, {0xFFFF00}));
+  CPaintManagerUI::SetResourcePath(std::wstring(dir.begin(), dir.end()).c_str());
+  Open(
+      L"<HorizontalLayout height=\"10\"><Option name=\"three\" width=\"10\" selected=\"true\" "
+      L"selectedstateimage=\"cells.bmp\" selectedstatecount=\"3\"/><Option name=\"two\" "
+      L"width=\"10\" selected=\"true\" group=\"g\" selectedstateimage=\"cells.bmp\" "
+      L"selectedstatecount=\"2\"/><Option name=\"given\" width=\"10\" selected=\"true\" "
+      L"group=\"h\" selectedimage=\"yellow.bmp\" selectedstateimage=\"cells.bmp\" "
+      L"selectedstatecount=\"3\"/></HorizontalLayout>");
+  struct Case {
+    LPCTSTR name;
+    UINT state;
+    DWORD expected;
+  };
+  const Case cases[] = {
+      {L"three", 0, 0xFFFF0000},
+      {L"three", ButtonStateHot, 0xFF00FF00},
+      {L"three", ButtonStatePushed, 0xFF0000FF},
+      // Two cells of 15 pixels: the second, drawn over 10, is green on its left two thirds
+      // and blue beyond.
+      {L"two", ButtonStatePushed, 0xFF00FF00},
+      {L"given", ButtonStateHot, 0xFFFFFF00},
+  };
+  for (const Case& c : cases) {
+    COptionUI* option = Option(c.name);
+    option->SetButtonState(c.state);
+    DibCanvas canvas(200, 100);
+    canvas.Fill(0xFFFFFFFF);
+    option->Paint(canvas.dc(), option->GetPos(), nullptr);
+    const RECT pos = option->GetPos();
+    EXPECT_EQ(canvas.Pixel(pos.left + 2, pos.top + 5), c.expected) << c.name << " " << c.state;
+  }
+  EXPECT_NE(CUIString(Option(L"three")->GetSelectedPushedImage()).Find(L"source='20,0,30,10'"), -1);
+  EXPECT_STREQ(Option(L"two")->GetSelectedHotImage(), Option(L"two")->GetSelectedPushedImage());
+  EXPECT_STREQ(Option(L"given")->GetSelectedHotImage(), L"");
+  CPaintManagerUI::SetResourcePath(L"");
 }
 
 TEST(OptionWithoutWindowTest, SelectionChangesSilently) {

@@ -48,15 +48,12 @@ class ResourceFileTest : public testing::Test {
 
   std::string ZipPath() const { return dir_.path() + "/skin.zip"; }
 
-  std::vector<ZipFixtureEntry> SkinEntries() const {
-    std::vector<ZipFixtureEntry> entries(3);
-    entries[0].name = "Skin/Main.xml";
-    entries[0].data = "<Window><Label/></Window>";
-    entries[0].password = "pw";
-    entries[1].name = "empty.xml";
-    entries[2].name = "big.xml";
-    entries[2].data = "<a/>" + std::string(CXmlMarkup::kMaxFileSize - 3, ' ');
-    return entries;
+  // data/encrypted.zip, made with a standard zip tool, as skin.zip: Skin/Main.xml under the
+  // password "pw", empty.xml, and big.xml one byte over the markup size limit.
+  void CopySkinZip() const {
+    const std::vector<BYTE> bytes = ReadFileBytes(SKINSHOT_TEST_DATA_DIR "/encrypted.zip");
+    ASSERT_FALSE(bytes.empty());
+    WriteFileBytes(ZipPath(), std::string(bytes.begin(), bytes.end()));
   }
 
   TempDir dir_;
@@ -96,10 +93,9 @@ TEST_F(ResourceFileTest, SettingsStartAsDocumented) {
 TEST_F(ResourceFileTest, FilesOfTheResourceFolder) {
   WriteFileBytes(dir_.path() + "/main.xml", "<Window/>");
   WriteFileBytes(dir_.path() + "/empty.xml", "");
-  WriteFileBytes(dir_.path() + "/limit.xml",
-                 "<a/>" + std::string(CXmlMarkup::kMaxFileSize - 4, ' '));
-  WriteFileBytes(dir_.path() + "/over.xml",
-                 "<a/>" + std::string(CXmlMarkup::kMaxFileSize - 3, ' '));
+  // 4 MiB exactly, and one byte more.
+  WriteFileBytes(dir_.path() + "/limit.xml", "<a/>" + std::string(4 * 1024 * 1024 - 4, ' '));
+  WriteFileBytes(dir_.path() + "/over.xml", "<a/>" + std::string(4 * 1024 * 1024 - 3, ' '));
   WriteFileBytes(dir_.path() + "/bad.xml", "<a");
   ExpectLoadMessages({
       {L"main.xml", L""},
@@ -115,7 +111,7 @@ TEST_F(ResourceFileTest, FilesOfTheResourceFolder) {
 }
 
 TEST_F(ResourceFileTest, ItemsOfACachedPasswordZip) {
-  ASSERT_TRUE(WriteZipFixture(ZipPath(), SkinEntries()));
+  ASSERT_NO_FATAL_FAILURE(CopySkinZip());
   CPaintManagerUI::SetResourceZip(L"skin.zip", true, L"pw");
   EXPECT_EQ(CPaintManagerUI::GetResourceZip(), L"skin.zip");
   EXPECT_EQ(CPaintManagerUI::GetResourceZipPassword(), L"pw");
@@ -134,7 +130,7 @@ TEST_F(ResourceFileTest, ItemsOfACachedPasswordZip) {
 }
 
 TEST_F(ResourceFileTest, ZipOpenedForEachReadAndWrongPassword) {
-  ASSERT_TRUE(WriteZipFixture(ZipPath(), SkinEntries()));
+  ASSERT_NO_FATAL_FAILURE(CopySkinZip());
   CPaintManagerUI::SetResourceZip(L"skin.zip", false, L"wrong");
   EXPECT_EQ(CPaintManagerUI::GetResourceZipHandle(), nullptr);
   EXPECT_EQ(LoadMessage(L"skin\\main.xml"), L"Could not unzip file");
@@ -146,7 +142,7 @@ TEST_F(ResourceFileTest, ZipOpenedForEachReadAndWrongPassword) {
 }
 
 TEST_F(ResourceFileTest, MemoryZipKeepsTheFirstBlock) {
-  ASSERT_TRUE(WriteZipFixture(ZipPath(), SkinEntries()));
+  ASSERT_NO_FATAL_FAILURE(CopySkinZip());
   std::vector<BYTE> first = ReadFileBytes(ZipPath());
   std::vector<ZipFixtureEntry> other(1);
   other[0].name = "other.xml";

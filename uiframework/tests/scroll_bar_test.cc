@@ -11,6 +11,7 @@
 
 #include "uiframework/control/container.h"
 #include "uiframework/tests/dib_canvas.h"
+#include "uiframework/tests/markup_window.h"
 
 namespace uifw {
 namespace {
@@ -110,6 +111,33 @@ TEST(ScrollBarTest, RangeAndPositionAreClamped) {
   EXPECT_EQ(bar.GetLineSize(), 8);
   bar.SetAttribute(L"linesize", L"3");
   EXPECT_EQ(bar.GetLineSize(), 3);
+}
+
+// "value" moves the bar like a drag does, so the window hears "scroll" from it; an unchanged
+// position says nothing.
+TEST(ScrollBarTest, ValueAttributeSendsScroll) {
+  MarkupWindow window(
+      L"<Window><VerticalLayout><ScrollBar name=\"bar\" range=\"100\"/></VerticalLayout>"
+      L"</Window>");
+  ASSERT_TRUE(window.Open(100, 100));
+  CScrollBarUI* bar = window.Find<CScrollBarUI>(L"bar");
+  ASSERT_NE(bar, nullptr);
+  struct Case {
+    const wchar_t* value;
+    int position;
+    size_t scrolls;
+  };
+  const Case cases[] = {{L"30", 30, 1}, {L"30", 30, 0}, {L"500", 100, 1}, {L"-4", 0, 1}};
+  for (const Case& c : cases) {
+    window.notifications.clear();
+    bar->SetAttribute(L"value", c.value);
+    EXPECT_EQ(bar->GetScrollPos(), c.position) << c.value;
+    ASSERT_EQ(window.notifications.size(), c.scrolls) << c.value;
+    if (c.scrolls == 1) {
+      EXPECT_EQ(window.notifications[0].type, L"scroll");
+      EXPECT_EQ(window.notifications[0].sender, bar);
+    }
+  }
 }
 
 // A vertical bar 16 x 200 with range 400 and no owner.

@@ -115,7 +115,7 @@ TEST_F(TextWindowTest, AtMostEightLinksAreRecorded) {
   Open(markup.c_str());
   CTextUI* text = Text(L"t");
   Paint(text);
-  EXPECT_EQ(text->GetLinkCount(), CTextUI::kMaxLinks);
+  EXPECT_EQ(text->GetLinkCount(), 8);
 }
 
 TEST_F(TextWindowTest, EmptyTextClearsTheLinks) {
@@ -193,7 +193,7 @@ TEST_F(TextWindowTest, PlainTextPaintsInsideThePaddingWithoutLinks) {
   }
   EXPECT_GT(red, 20);
   // A plain paint keeps the full capacity, so the control asks for the cursor.
-  EXPECT_EQ(text->GetLinkCount(), CTextUI::kMaxLinks);
+  EXPECT_EQ(text->GetLinkCount(), 8);
   WPARAM index = 0;
   ControlEvent up = MouseEvent(UIEVENT_BUTTONUP, POINT{10, 10});
   text->Event(up);

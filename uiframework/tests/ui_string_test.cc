@@ -14,8 +14,8 @@ std::wstring Repeat(wchar_t ch, int n) { return std::wstring(n, ch); }
 
 TEST(UIStringTest, ShortTextsStayInlineLongOnesMoveToTheHeap) {
   CUIString s;
-  std::wstring short_text = Repeat(L'a', CUIString::kMaxInlineLength);
-  std::wstring long_text = Repeat(L'b', CUIString::kMaxInlineLength + 1);
+  std::wstring short_text = Repeat(L'a', 62);
+  std::wstring long_text = Repeat(L'b', 63);
   s = short_text.c_str();
   const TCHAR* inline_data = s.GetData();
   EXPECT_EQ(s.GetLength(), 62);
@@ -143,7 +143,7 @@ TEST(UIStringTest, Format) {
   s.FormatShort(L"%d-%ls", 7, L"x");
   EXPECT_EQ(s, L"7-x");
   s.FormatShort(L"%ls", Repeat(L'k', 300).c_str());
-  EXPECT_EQ(std::wstring(s.GetData()), Repeat(L'k', CUIString::kMaxShortFormatLength));
+  EXPECT_EQ(std::wstring(s.GetData()), Repeat(L'k', 127));
 }
 
 }  // namespace

@@ -11,7 +11,6 @@ namespace uifw {
 struct ZipFixtureEntry {
   std::string name;
   std::string data;
-  const char* password = nullptr;
   bool stored = false;
   // Host system in the high byte (0 MS-DOS, 3 Unix) and the external attributes.
   unsigned long version_made_by = 0;

@@ -117,21 +117,25 @@ TEST_F(ZipReaderTest, ReadsInPartsAndChecksTheEnd) {
   CloseZip(zip);
 }
 
+// data/encrypted.zip, made with a standard zip tool: Skin/Main.xml under the password "pw";
+// secret.txt (deflated) and stored.txt (stored) under "pa\xc3\x9f"; open.txt, empty.xml and
+// big.xml (4 MiB + 1) without one.
+std::vector<BYTE> EncryptedFixture() {
+  return ReadFileBytes(SKINSHOT_TEST_DATA_DIR "/encrypted.zip");
+}
+
 TEST_F(ZipReaderTest, PasswordEntries) {
+  bytes_ = EncryptedFixture();
+  ASSERT_FALSE(bytes_.empty());
   const std::string secret =
       "top secret text, long enough to be deflated: " + std::string(300, 's');
-  std::vector<ZipFixtureEntry> entries = {Entry("secret.txt", secret),
-                                          Entry("stored.txt", "plain stored"),
-                                          Entry("open.txt", "no password")};
-  entries[0].password = entries[1].password = "pa\xc3\x9f";
-  entries[1].stored = true;
   struct Case {
     const char* password;
     ZRESULT secret_result;
   };
   const Case cases[] = {{"pa\xc3\x9f", ZR_OK}, {"wrong", ZR_PASSWORD}, {nullptr, ZR_PASSWORD}};
   for (const Case& c : cases) {
-    HZIP zip = OpenEntries(entries, c.password);
+    HZIP zip = OpenZip(bytes_.data(), static_cast<unsigned>(bytes_.size()), c.password);
     ASSERT_NE(zip, nullptr);
     ZRESULT result;
     std::string data = ReadItem(zip, L"secret.txt", &result);
@@ -149,6 +153,11 @@ TEST_F(ZipReaderTest, PasswordEntries) {
     EXPECT_EQ(result, ZR_OK);
     CloseZip(zip);
   }
+  HZIP zip = OpenZip(bytes_.data(), static_cast<unsigned>(bytes_.size()), "pw");
+  ZRESULT result;
+  EXPECT_EQ(ReadItem(zip, L"skin/main.xml", &result), "<Window><Label/></Window>");
+  EXPECT_EQ(result, ZR_OK);
+  CloseZip(zip);
 }
 
 TEST_F(ZipReaderTest, DamagedDataIsAnError) {
@@ -185,14 +194,8 @@ TEST_F(ZipReaderTest, DamagedDataIsAnError) {
 }
 
 TEST_F(ZipReaderTest, CorruptedArchivesNeverCrash) {
-  std::vector<ZipFixtureEntry> entries = {Entry("a.xml", std::string(3000, 'a') + "<a/>"),
-                                          Entry("b.png", "stored bytes"),
-                                          Entry("c.txt", std::string(500, 'c'))};
-  entries[1].stored = true;
-  entries[2].password = "pw";
-  HZIP zip = OpenEntries(entries, "pw");
-  ASSERT_NE(zip, nullptr);
-  CloseZip(zip);
+  bytes_ = EncryptedFixture();
+  ASSERT_FALSE(bytes_.empty());
   const std::vector<BYTE> original = bytes_;
   std::mt19937 random(777);
   for (int round = 0; round < 2000; ++round) {
@@ -201,9 +204,9 @@ TEST_F(ZipReaderTest, CorruptedArchivesNeverCrash) {
       damaged[random() % damaged.size()] = static_cast<BYTE>(random());
     }
     damaged.resize(damaged.size() - random() % 8);
-    zip = OpenZip(damaged.data(), static_cast<unsigned>(damaged.size()), "pw");
+    HZIP zip = OpenZip(damaged.data(), static_cast<unsigned>(damaged.size()), "pa\xc3\x9f");
     if (zip == nullptr) continue;
-    for (const wchar_t* name : {L"a.xml", L"b.png", L"c.txt"}) {
+    for (const wchar_t* name : {L"secret.txt", L"stored.txt", L"open.txt", L"big.xml"}) {
       int index = -1;
       ZIPENTRY entry;
       if (FindZipItem(zip, name, true, &index, &entry) != ZR_OK) continue;
@@ -260,10 +263,11 @@ TEST_F(ZipReaderTest, ExtendedTimeOverridesTheDosTime) {
   ZIPENTRY entry;
   ASSERT_EQ(FindZipItem(zip, L"t", false, nullptr, &entry), ZR_OK);
   uint64_t mtime = (uint64_t{entry.mtime.dwHighDateTime} << 32) | entry.mtime.dwLowDateTime;
-  EXPECT_EQ(mtime, uint64_t{1700000000} * 10000000 + 116444736000000000ULL);
+  // 2023-11-14 22:13:20 UTC in 100-nanosecond steps since 1601.
+  EXPECT_EQ(mtime, 133444736000000000ULL);
   uint64_t atime = (uint64_t{entry.atime.dwHighDateTime} << 32) | entry.atime.dwLowDateTime;
   EXPECT_NE(atime, mtime);  // from the MS-DOS date, 2025-01-01
-  EXPECT_GT(atime, uint64_t{1735000000} * 10000000 + 116444736000000000ULL);
+  EXPECT_GT(atime, 133794736000000000ULL);
   CloseZip(zip);
 }
 

@@ -300,6 +300,46 @@ TEST_F(GdiplusTextTest, OutlinedStringFromThePathMatchesTheDrawnString) {
   EXPECT_EQ(path.AddString(L"x", 1, &empty, 0, 12, rect, nullptr), InvalidParameter);
 }
 
+TEST_F(GdiplusTextTest, OutlinedStringKeepsGlyphsFarFromTheOrigin) {
+  // A line of 40 glyphs from (20, 300) to past x 1000, filled on a 1200 x 400 bitmap.
+  const wchar_t* text = L"HHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHH";
+  const RectF rect(20, 300, 1160, 60);
+  std::unique_ptr<StringFormat> format = Format(StringFormatFlagsNoWrap);
+  const RectF box = Measure(text, rect, *format);
+  FontFamily family;
+  ASSERT_EQ(font_->GetFamily(&family), Ok);
+  GraphicsPath path;
+  ASSERT_EQ(
+      path.AddString(text, -1, &family, font_->GetStyle(), font_->GetSize(), rect, format.get()),
+      Ok);
+  Bitmap far(1200, 400, PixelFormat32bppPARGB);
+  {
+    Graphics canvas(&far);
+    SolidBrush black(Color(255, 0, 0, 0));
+    ASSERT_EQ(canvas.FillPath(&black, &path), Ok);
+  }
+  BitmapData data;
+  ASSERT_EQ(far.LockBits(nullptr, ImageLockModeRead, PixelFormat32bppPARGB, &data), Ok);
+  int left = 1200, right = -1, top = 400;
+  for (int y = 0; y < 400; ++y) {
+    const uint32_t* row =
+        reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(data.Scan0) + y * data.Stride);
+    for (int x = 0; x < 1200; ++x) {
+      if ((row[x] >> 24) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+    }
+  }
+  far.UnlockBits(&data);
+  EXPECT_LE(left, 25);
+  EXPECT_GE(top, 300);
+  EXPECT_LE(top, 306);
+  // The last of the 40 capitals ends where the measured line ends.
+  EXPECT_GT(box.X + box.Width, 500);
+  EXPECT_GE(right, static_cast<int>(box.X + box.Width) - 4);
+}
+
 TEST_F(GdiplusTextTest, WindowDcMeasuresAndDrawsNowhere) {
   Graphics window(dc_);  // no bitmap selected
   RectF box;

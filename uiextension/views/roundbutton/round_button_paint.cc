@@ -14,6 +14,7 @@
 #include "uiextension/views/roundbutton/round_button.h"
 #include "uiextension/views/skiacontrol/callback_guard.h"
 #include "uiextension/views/skiacontrol/linear_gradient.h"
+#include "uiextension/views/skiacontrol/skia_background_blur.h"
 #include "uiextension/views/skiacontrol/skia_border.h"
 #include "uiextension/views/skiacontrol/skia_canvas_manager.h"
 #include "uiextension/views/skiacontrol/skia_control_attributes.h"
@@ -27,41 +28,9 @@ namespace {
 // The face of the horizontal gradient text.
 constexpr char kGradientTextFace[] = "\xE5\xBE\xAE\xE8\xBD\xAF\xE9\x9B\x85\xE9\xBB\x91";
 
-// A memory DC with one bitmap selected, put back and deleted on every path.
-class ScopedMemoryDC {
- public:
-  ScopedMemoryDC(HDC compatible, HBITMAP bitmap)
-      : dc_(CreateCompatibleDC(compatible)),
-        old_(dc_ != nullptr ? SelectObject(dc_, bitmap) : nullptr) {}
-  ~ScopedMemoryDC() {
-    if (dc_ == nullptr) return;
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
-  }
-  ScopedMemoryDC(const ScopedMemoryDC&) = delete;
-  ScopedMemoryDC& operator=(const ScopedMemoryDC&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
-  HGDIOBJ old_;
-};
-
-SkVector CircularRadius(LONG radius) {
-  return SkVector{static_cast<SkScalar>(radius), static_cast<SkScalar>(radius)};
-}
-
 // The control's shape: its corner radii when "roundrect" is set, else `corner` on every corner.
 SkRRect RoundedShape(const SkRect& rect, bool has_round_rect, const RECT& radii, int corner) {
-  SkRRect shape;
-  if (has_round_rect) {
-    const SkVector corners[4] = {CircularRadius(radii.left), CircularRadius(radii.top),
-                                 CircularRadius(radii.right), CircularRadius(radii.bottom)};
-    shape.setRectRadii(rect, corners);
-  } else {
-    shape.setRectXY(rect, static_cast<SkScalar>(corner), static_cast<SkScalar>(corner));
-  }
-  return shape;
+  return MakeRoundedShape(rect, has_round_rect ? &radii : nullptr, corner);
 }
 
 SkRect Inset(const RECT& rect, const RECT& padding) {
@@ -147,57 +116,8 @@ void CRoundButtonUI::PaintShadow() {
 }
 
 void CRoundButtonUI::PaintBackgroundBlur(SkCanvas* canvas, HDC hDC) {
-  const int item_width = m_rcItem.right - m_rcItem.left;
-  const int item_height = m_rcItem.bottom - m_rcItem.top;
-  if (item_width <= 0 || item_height <= 0) return;
-  RECT dest = m_rcPaint;
-  RECT item = m_rcItem;
-  RECT source = m_rcPaint;
-  OffsetRect(&source, -m_rcItem.left, -m_rcItem.top);
-
-  int saved = 0;
-  if (GetLayout(hDC) == LAYOUT_RTL) {
-    saved = canvas->save();
-    canvas->resetMatrix();
-    RECT window = {0, 0, 0, 0};
-    ::GetWindowRect(m_pManager->GetPaintWindow(), &window);
-    const LONG window_width = window.right - window.left;
-    const auto mirror = [](RECT* rect, LONG width) {
-      const LONG left = width - rect->right;
-      rect->right = left + (rect->right - rect->left);
-      rect->left = left;
-    };
-    mirror(&dest, window_width);
-    mirror(&item, window_width);
-    mirror(&source, item_width);
-    canvas->translate(0, static_cast<SkScalar>(window.bottom - window.top));
-    canvas->scale(1, -1);
-  }
-
-  if (!bk_blur_cache_ || bk_blur_cache_->width() != item_width ||
-      bk_blur_cache_->height() != item_height) {
-    bk_blur_cache_ = std::make_unique<DibBitmap>(item_width, item_height);
-  }
-  if (bk_blur_cache_->GetHBitmap() != nullptr) {
-    ScopedMemoryDC memory(hDC, bk_blur_cache_->GetHBitmap());
-    BitBlt(memory.get(), source.left, source.top, source.right - source.left,
-           source.bottom - source.top, hDC, m_rcPaint.left, m_rcPaint.top, SRCCOPY);
-    const float blur_x = GetBkBlurRadius();
-    const float blur_y = GetBkBlurRadiusY();
-    SkRect draw_dest = InflateSkRect(RectToSkRect(dest), 3 * blur_x, 3 * blur_y);
-    SkRect draw_source = InflateSkRect(RectToSkRect(source), 3 * blur_x, 3 * blur_y);
-    if (draw_dest.intersect(RectToSkRect(item)) &&
-        draw_source.intersect(SkRect::MakeWH(static_cast<SkScalar>(item_width),
-                                             static_cast<SkScalar>(item_height)))) {
-      SkPaint paint;
-      paint.setAntiAlias(true);
-      sk_sp<SkImageFilter> filter(SkBlurImageFilter::Create(blur_x, blur_y));
-      paint.setImageFilter(filter.get());
-      canvas->drawBitmapRectToRect(bk_blur_cache_->bitmap(), &draw_source, draw_dest, &paint,
-                                   SkCanvas::kBleed_DrawBitmapRectFlag);
-    }
-  }
-  if (saved != 0) canvas->restoreToCount(saved);
+  DrawBackgroundBlur(canvas, hDC, m_pManager->GetPaintWindow(), m_rcItem, m_rcPaint,
+                     SkVector::Make(GetBkBlurRadius(), GetBkBlurRadiusY()), &bk_blur_cache_);
 }
 
 void CRoundButtonUI::PaintBkColor(HDC hDC) {

@@ -12,30 +12,11 @@
 #include "uiextension/views/skiacontrol/dib_bitmap.h"
 #include "uiextension/views/skiacontrol/skia_control_attributes.h"
 #include "uiextension/views/skiacontrol/skia_draw_primitives.h"
+#include "uiframework/utils/scoped_memory_dc.h"
 
 namespace uiext {
 
 namespace {
-
-// A memory DC with one bitmap selected for its lifetime.
-class SelectedBitmapDC {
- public:
-  SelectedBitmapDC(HDC compatible, HBITMAP bitmap) : dc_(::CreateCompatibleDC(compatible)) {
-    if (dc_ != nullptr) old_ = ::SelectObject(dc_, bitmap);
-  }
-  SelectedBitmapDC(const SelectedBitmapDC&) = delete;
-  SelectedBitmapDC& operator=(const SelectedBitmapDC&) = delete;
-  ~SelectedBitmapDC() {
-    if (dc_ == nullptr) return;
-    ::SelectObject(dc_, old_);
-    ::DeleteDC(dc_);
-  }
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
-  HGDIOBJ old_ = nullptr;
-};
 
 // The rectangle mirrored within a width, its own width kept.
 SkRect MirrorX(const SkRect& rect, float width) {
@@ -48,8 +29,7 @@ SkRect Outset(const SkRect& rect, float dx, float dy) {
 
 // The snapshot at the position's size: kept, remade after a size change, null when none can be
 // made.
-DibBitmap* SnapshotOfSize(SkiaControlFields& fields, int width, int height) {
-  std::unique_ptr<DibBitmap>& snapshot = fields.m_bkBlurBitmap;
+DibBitmap* SnapshotOfSize(std::unique_ptr<DibBitmap>& snapshot, int width, int height) {
   if (snapshot && (snapshot->width() != width || snapshot->height() != height ||
                    snapshot->GetHBitmap() == nullptr)) {
     snapshot.reset();
@@ -71,22 +51,16 @@ SkVector ScaledBkBlur(const SkiaControlFields& fields, uifw::CPaintManagerUI* pm
   return SkVector::Make(DpiScaleFloat(pm, fields.m_fBkBlurX), DpiScaleFloat(pm, fields.m_fBkBlurY));
 }
 
-void PaintSkiaBkBlur(SkCanvas* canvas, const uifw::CControlUI& control, SkiaControlFields& fields,
-                     HDC hdc, const RECT& paint) {
-  if (fields.m_fBkBlurX == 0.0f && fields.m_fBkBlurY == 0.0f) return;
-  if (canvas == nullptr) return;
-  const RECT& pos = control.GetPos();
-  // The shadow may widen the paint rectangle; the snapshot holds the position alone.
+void DrawBackgroundBlur(SkCanvas* canvas, HDC hdc, HWND window, const RECT& pos, const RECT& paint,
+                        SkVector blur, std::unique_ptr<DibBitmap>* snapshot) {
   RECT copy;
   if (!::IntersectRect(&copy, &paint, &pos)) return;
   const int64_t width = int64_t{pos.right} - pos.left;
   const int64_t height = int64_t{pos.bottom} - pos.top;
-  if (width > INT_MAX || height > INT_MAX) return;
-  DibBitmap* snapshot = SnapshotOfSize(fields, static_cast<int>(width), static_cast<int>(height));
-  if (snapshot == nullptr) return;
+  if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX) return;
+  DibBitmap* bitmap = SnapshotOfSize(*snapshot, static_cast<int>(width), static_cast<int>(height));
+  if (bitmap == nullptr) return;
 
-  uifw::CPaintManagerUI* pm = control.GetManager();
-  fields.OpenPaintClip(canvas, control, copy);
   const SkRect item_rect = RectToSkRect(pos);
   SkRect dst = RectToSkRect(copy);
   SkRect item = item_rect;
@@ -97,10 +71,10 @@ void PaintSkiaBkBlur(SkCanvas* canvas, const uifw::CControlUI& control, SkiaCont
     // Keep the window canvas's vertical flip and replace its mirror by mirrored rectangles.
     canvas->save();
     canvas->resetMatrix();
-    RECT window = {0, 0, 0, 0};
-    if (pm != nullptr) ::GetWindowRect(pm->GetPaintWindow(), &window);
-    const float window_width = static_cast<float>(window.right - window.left);
-    const float window_height = static_cast<float>(window.bottom - window.top);
+    RECT bounds = {0, 0, 0, 0};
+    ::GetWindowRect(window, &bounds);
+    const float window_width = static_cast<float>(bounds.right - bounds.left);
+    const float window_height = static_cast<float>(bounds.bottom - bounds.top);
     dst = MirrorX(dst, window_width);
     item = MirrorX(item, window_width);
     src = MirrorX(src, item_rect.width());
@@ -109,27 +83,38 @@ void PaintSkiaBkBlur(SkCanvas* canvas, const uifw::CControlUI& control, SkiaCont
   }
 
   {
-    SelectedBitmapDC memory(hdc, snapshot->GetHBitmap());
+    uifw::ScopedMemoryDC memory(hdc, bitmap->GetHBitmap());
     ::BitBlt(memory.get(), copy.left - pos.left, copy.top - pos.top, copy.right - copy.left,
              copy.bottom - copy.top, hdc, copy.left, copy.top, SRCCOPY);
   }
 
   // The blurred snapshot spreads beyond its destination; only the paint rectangle is redrawn.
   canvas->clipRect(dst, SkRegion::kIntersect_Op, false);
-  const SkVector blur = ScaledBkBlur(fields, pm);
-  const float bx = blur.fX;
-  const float by = blur.fY;
-  dst = Outset(dst, 3 * bx, 3 * by);
-  src = Outset(src, 3 * bx, 3 * by);
+  dst = Outset(dst, 3 * blur.fX, 3 * blur.fY);
+  src = Outset(src, 3 * blur.fX, 3 * blur.fY);
   if (dst.intersect(item) && src.intersect(SkRect::MakeWH(item_rect.width(), item_rect.height()))) {
     SkPaint blur_paint;
     blur_paint.setAntiAlias(true);
-    sk_sp<SkImageFilter> filter(SkBlurImageFilter::Create(bx, by));
+    sk_sp<SkImageFilter> filter(SkBlurImageFilter::Create(blur.fX, blur.fY));
     blur_paint.setImageFilter(filter.get());
-    canvas->drawBitmapRectToRect(snapshot->bitmap(), &src, dst, &blur_paint,
+    canvas->drawBitmapRectToRect(bitmap->bitmap(), &src, dst, &blur_paint,
                                  SkCanvas::kBleed_DrawBitmapRectFlag);
   }
   if (rtl) canvas->restore();
+}
+
+void PaintSkiaBkBlur(SkCanvas* canvas, const uifw::CControlUI& control, SkiaControlFields& fields,
+                     HDC hdc, const RECT& paint) {
+  if (fields.m_fBkBlurX == 0.0f && fields.m_fBkBlurY == 0.0f) return;
+  if (canvas == nullptr) return;
+  const RECT& pos = control.GetPos();
+  // The shadow may widen the paint rectangle; the snapshot holds the position alone.
+  RECT copy;
+  if (!::IntersectRect(&copy, &paint, &pos)) return;
+  uifw::CPaintManagerUI* pm = control.GetManager();
+  fields.OpenPaintClip(canvas, control, copy);
+  DrawBackgroundBlur(canvas, hdc, pm != nullptr ? pm->GetPaintWindow() : nullptr, pos, copy,
+                     ScaledBkBlur(fields, pm), &fields.m_bkBlurBitmap);
   fields.ClosePaintClip(canvas);
 }
 

@@ -95,22 +95,7 @@ void PaintSkiaBorder(SkCanvas* canvas, const uifw::CControlUI& control,
     return;
   }
   const SkRect inner = InflateSkRect(rect, -width / 2, -width / 2);
-  SkRRect rrect;
-  if (fields.m_roundRect) {
-    const RECT radii = fields.ScaledRoundRect(pm);
-    const SkVector corners[4] = {
-        {static_cast<float>(radii.left), static_cast<float>(radii.left)},
-        {static_cast<float>(radii.top), static_cast<float>(radii.top)},
-        {static_cast<float>(radii.right), static_cast<float>(radii.right)},
-        {static_cast<float>(radii.bottom), static_cast<float>(radii.bottom)},
-    };
-    rrect.setRectRadii(inner, corners);
-  } else if (radius != 0) {
-    rrect.setRectXY(inner, static_cast<float>(radius), static_cast<float>(radius));
-  } else {
-    rrect.setRect(inner);
-  }
-  canvas->drawRRect(rrect, paint);
+  canvas->drawRRect(fields.ScaledShape(inner, pm), paint);
 }
 
 }  // namespace uiext

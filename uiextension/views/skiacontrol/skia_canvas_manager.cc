@@ -14,46 +14,14 @@
 #include "uiextension/views/skiacontrol/observable_util.h"
 #include "uiextension/views/skiacontrol/skia_draw_primitives.h"
 #include "uiframework/render/clip_region.h"
+#include "uiframework/utils/scoped_memory_dc.h"
+#include "uiframework/utils/scoped_select_object.h"
 
 namespace uiext {
 
 bool g_bMultiThreadRender = true;
 
 namespace {
-
-// A memory DC compatible with the screen, deleted with the scope.
-class ScopedMemoryDC {
- public:
-  ScopedMemoryDC() {
-    HDC screen = GetDC(nullptr);
-    dc_ = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-  }
-  ScopedMemoryDC(const ScopedMemoryDC&) = delete;
-  ScopedMemoryDC& operator=(const ScopedMemoryDC&) = delete;
-  ~ScopedMemoryDC() {
-    if (dc_ != nullptr) DeleteDC(dc_);
-  }
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
-};
-
-// Selects an object into a DC for the scope.
-class ScopedSelectObject {
- public:
-  ScopedSelectObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
-  ScopedSelectObject(const ScopedSelectObject&) = delete;
-  ScopedSelectObject& operator=(const ScopedSelectObject&) = delete;
-  ~ScopedSelectObject() {
-    if (previous_ != nullptr) SelectObject(dc_, previous_);
-  }
-
- private:
-  HDC dc_;
-  HGDIOBJ previous_;
-};
 
 // Turns the tiled image drawing off for the scope; an inner scope leaves it off.
 class ScopedSingleThreadRender {
@@ -187,12 +155,12 @@ void SkiaCanvasManager::PaintControlToDib(uifw::CControlUI* control, const RECT&
 
   PushTargetCanvas(static_cast<int>(width), static_cast<int>(height), bits);
   {
-    ScopedMemoryDC dc;
+    uifw::ScopedMemoryDC dc(nullptr);
     SetViewportOrgEx(dc.get(), -item.left, -item.top, nullptr);
     // The clip region ends before its device context is deleted.
     uifw::CClipRegion clip;
     uifw::CClipRegion::GenerateClip(dc.get(), item, clip);
-    ScopedSelectObject select(dc.get(), hBitmap);
+    uifw::ScopedSelectObject select(dc.get(), hBitmap);
 
     SkCanvas* canvas = GetCanvas(control->GetManager());
     canvas->clipRect(SkRect::MakeWH(static_cast<SkScalar>(width), static_cast<SkScalar>(height)));

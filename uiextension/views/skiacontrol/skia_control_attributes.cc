@@ -29,11 +29,15 @@ float ParseFloat(LPCTSTR value) {
   return static_cast<float>(number);
 }
 
-void ParseFloatPair(LPCTSTR value, float* x, float* y) {
+struct FloatPair {
+  float x;
+  float y;
+};
+
+FloatPair ParseFloatPair(LPCTSTR value) {
   double numbers[2];
   uifw::ParseDoubleList(value, numbers, 2);
-  *x = static_cast<float>(numbers[0]);
-  *y = static_cast<float>(numbers[1]);
+  return {static_cast<float>(numbers[0]), static_cast<float>(numbers[1])};
 }
 
 bool ParseExactFlag(LPCTSTR value) { return std::wcscmp(value, L"true") == 0; }
@@ -55,66 +59,67 @@ using C = uifw::CControlUI;
 // Tested in this order; the first key that matches decides.
 const AttributeKey kAttributeKeys[] = {
     {L"roundrect", Match::kExact, Then::kStop,
-     [](F& f, C*, LPCTSTR v) { f.m_roundRect = std::make_unique<RECT>(uifw::ParseRectValue(v)); }},
+     [](F& f, C*, LPCTSTR v) { f.SetRoundRect(uifw::ParseRectValue(v)); }},
     {L"roundcorner", Match::kExact, Then::kStop,
-     [](F& f, C*, LPCTSTR v) { f.m_nRoundCorner = uifw::ParseIntValue(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetRoundCorner(uifw::ParseIntValue(v)); }},
     {L"shadowbkcolor", Match::kExact, Then::kStop,
-     [](F& f, C*, LPCTSTR v) { f.m_dwShadowBkColor = uifw::CDrawEngine::ParseColor(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetShadowBkColor(uifw::CDrawEngine::ParseColor(v)); }},
     {L"shadowblursize", Match::kExact, Then::kStop,
-     [](F& f, C*, LPCTSTR v) { f.m_nShadowBlurSize = uifw::ParseIntValue(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetShadowBlurSize(uifw::ParseIntValue(v)); }},
     {L"shadowoffset", Match::kExact, Then::kPassOn,
-     [](F& f, C*, LPCTSTR v) { f.m_szShadowOffset = uifw::ParseSizeValue(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetShadowOffset(uifw::ParseSizeValue(v)); }},
     {L"bordersize", Match::kExact, Then::kPassOn,
-     [](F& f, C*, LPCTSTR v) { f.m_fBorderSize = ParseFloat(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetSkiaBorderSize(ParseFloat(v)); }},
     {L"clipchild", Match::kExact, Then::kPassOn,
-     [](F& f, C*, LPCTSTR v) { f.m_bClipChild = ParseExactFlag(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetClipChild(ParseExactFlag(v)); }},
     {L"hollowrect", Match::kExact, Then::kStop,
-     [](F& f, C*, LPCTSTR v) { f.m_rcHollow = uifw::ParseRectValue(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetHollowRect(uifw::ParseRectValue(v)); }},
     {L"hollowroundcorner", Match::kExact, Then::kStop,
-     [](F& f, C*, LPCTSTR v) { f.m_nHollowRoundCorner = uifw::ParseIntValue(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetHollowRoundCorner(uifw::ParseIntValue(v)); }},
     {L"opacity", Match::kExact, Then::kStop,
-     [](F& f, C*, LPCTSTR v) { f.m_fOpacity = ParseFloat(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetOpacity(ParseFloat(v)); }},
     {L"bkblur", Match::kAnyCase, Then::kPassOn,
      [](F& f, C* c, LPCTSTR v) {
-       float x = 0;
-       float y = 0;
-       ParseFloatPair(v, &x, &y);
-       f.SetBkBlur(c, x, y);
+       const FloatPair blur = ParseFloatPair(v);
+       f.SetBkBlur(c, blur.x, blur.y);
      }},
     {L"gradientpos", Match::kAnyCase, Then::kPassOn,
-     [](F& f, C*, LPCTSTR v) { f.m_gradientPos = ParseFloatList(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetGradientPos(ParseFloatList(v)); }},
     {L"dashinterval", Match::kAnyCase, Then::kPassOn,
-     [](F& f, C*, LPCTSTR v) { f.m_dashInterval = ParseFloatList(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetDashInterval(ParseFloatList(v)); }},
     {L"dashphase", Match::kAnyCase, Then::kPassOn,
-     [](F& f, C*, LPCTSTR v) { f.m_fDashPhase = ParseFloat(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetDashPhase(ParseFloat(v)); }},
     {L"imgblur", Match::kAnyCase, Then::kPassOn,
-     [](F& f, C*, LPCTSTR v) { ParseFloatPair(v, &f.m_fImgBlurX, &f.m_fImgBlurY); }},
+     [](F& f, C*, LPCTSTR v) {
+       const FloatPair blur = ParseFloatPair(v);
+       f.SetImgBlur(blur.x, blur.y);
+     }},
     {L"layer", Match::kAnyCase, Then::kPassOn,
      [](F& f, C* c, LPCTSTR v) { f.SetLayer(c, ParseExactFlag(v)); }},
     {L"repaintlayer", Match::kAnyCase, Then::kPassOn,
-     [](F& f, C*, LPCTSTR v) { f.m_bRepaintLayer = ParseExactFlag(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetRepaintLayer(ParseExactFlag(v)); }},
     {L"gradientborderpos", Match::kAnyCase, Then::kPassOn,
-     [](F& f, C*, LPCTSTR v) { f.m_gradientBorderPos = ParseFloatList(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetGradientBorderPos(ParseFloatList(v)); }},
     {L"gradientbordercolor", Match::kAnyCase, Then::kPassOn,
-     [](F& f, C*, LPCTSTR v) { f.m_gradientBorderColors = ParseSkColorList(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetGradientBorderColors(ParseSkColorList(v)); }},
     {L"gradienthotbordercolor", Match::kAnyCase, Then::kPassOn,
-     [](F& f, C*, LPCTSTR v) { f.m_gradientHotBorderColors = ParseSkColorList(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetGradientHotBorderColors(ParseSkColorList(v)); }},
     {L"gradientdisabledbordercolor", Match::kAnyCase, Then::kPassOn,
-     [](F& f, C*, LPCTSTR v) { f.m_gradientDisabledBorderColors = ParseSkColorList(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetGradientDisabledBorderColors(ParseSkColorList(v)); }},
     {L"gradientselectedbordercolor", Match::kAnyCase, Then::kPassOn,
-     [](F& f, C*, LPCTSTR v) { f.m_gradientSelectedBorderColors = ParseSkColorList(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetGradientSelectedBorderColors(ParseSkColorList(v)); }},
     {L"usegditext", Match::kAnyCase, Then::kPassOn,
-     [](F& f, C*, LPCTSTR v) { f.m_bUseGdiText = uifw::ParseBoolValue(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetUseGdiText(uifw::ParseBoolValue(v)); }},
     {L"dont_reverse_image_when_rtl", Match::kAnyCase, Then::kPassOn,
-     [](F& f, C*, LPCTSTR v) { f.m_bDontReverseImageWhenRtl = uifw::ParseBoolValue(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetDontReverseImageWhenRtl(uifw::ParseBoolValue(v)); }},
     {L"textbordercolor", Match::kAnyCase, Then::kPassOn,
-     [](F& f, C*, LPCTSTR v) { f.m_dwTextBorderColor = uifw::CDrawEngine::ParseColor(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetTextBorderColor(uifw::CDrawEngine::ParseColor(v)); }},
     {L"textbordersize", Match::kAnyCase, Then::kPassOn,
-     [](F& f, C*, LPCTSTR v) { f.m_fTextBorderSize = ParseFloat(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetTextBorderSize(ParseFloat(v)); }},
     {L"gdiplustext", Match::kAnyCase, Then::kPassOn,
-     [](F& f, C*, LPCTSTR v) { f.m_bGdiPlusText = ParseExactFlag(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetGdiplusText(ParseExactFlag(v)); }},
     {L"foregradientcolors", Match::kAnyCase, Then::kPassOn,
-     [](F& f, C*, LPCTSTR v) { f.m_foreGradientColors = ParseColorList(v); }},
+     [](F& f, C*, LPCTSTR v) { f.SetForeGradientColors(ParseColorList(v)); }},
 };
 
 bool Matches(const AttributeKey& key, LPCTSTR name) {

@@ -20,19 +20,6 @@ constexpr float kDot[] = {1, 4};
 constexpr float kDashDot[] = {4, 1, 1, 1};
 constexpr float kDashDotDot[] = {4, 1, 1, 1, 1, 1};
 
-// Every corner circular: x radius = y radius.
-SkRRect MakeCornerRRect(const SkRect& rect, const RECT& radii) {
-  const SkVector corners[4] = {
-      {static_cast<float>(radii.left), static_cast<float>(radii.left)},
-      {static_cast<float>(radii.top), static_cast<float>(radii.top)},
-      {static_cast<float>(radii.right), static_cast<float>(radii.right)},
-      {static_cast<float>(radii.bottom), static_cast<float>(radii.bottom)},
-  };
-  SkRRect rrect;
-  rrect.setRectRadii(rect, corners);
-  return rrect;
-}
-
 }  // namespace
 
 SkiaControlFields::SkiaControlFields(std::unique_ptr<ExtensionStyle> style)
@@ -66,19 +53,20 @@ float SkiaControlFields::ScaledBorderSize(uifw::CPaintManagerUI* pm) const {
   return pm != nullptr ? DpiScaleFloat(pm, m_fBorderSize) : m_fBorderSize;
 }
 
+SkRRect SkiaControlFields::ScaledShape(const SkRect& rect, uifw::CPaintManagerUI* pm) const {
+  if (!m_roundRect) return MakeRoundedShape(rect, nullptr, ScaledRoundCorner(pm));
+  const RECT radii = ScaledRoundRect(pm);
+  return MakeRoundedShape(rect, &radii, 0);
+}
+
 void SkiaControlFields::OpenPaintClip(SkCanvas* canvas, const uifw::CControlUI& control,
                                       const RECT& paint) {
   uifw::CPaintManagerUI* pm = control.GetManager();
   const RECT& pos = control.GetPos();
   m_nClipSaveCount = canvas->save();
   const SkRect bounds = RectToSkRect(pos);
-  if (m_roundRect) {
-    canvas->clipRRect(MakeCornerRRect(bounds, ScaledRoundRect(pm)), SkRegion::kIntersect_Op, true);
-  } else if (m_nRoundCorner != 0) {
-    const float radius = static_cast<float>(ScaledRoundCorner(pm));
-    SkRRect rrect;
-    rrect.setRectXY(bounds, radius, radius);
-    canvas->clipRRect(rrect, SkRegion::kIntersect_Op, true);
+  if (m_roundRect || m_nRoundCorner != 0) {
+    canvas->clipRRect(ScaledShape(bounds, pm), SkRegion::kIntersect_Op, true);
   }
   if (!::EqualRect(&paint, &pos)) {
     canvas->clipRect(RectToSkRect(paint), SkRegion::kIntersect_Op, false);
@@ -90,10 +78,8 @@ void SkiaControlFields::OpenPaintClip(SkCanvas* canvas, const uifw::CControlUI& 
                                         static_cast<float>(int64_t{hollow.top} + pos.top),
                                         static_cast<float>(int64_t{hollow.right} + pos.left),
                                         static_cast<float>(int64_t{hollow.bottom} + pos.top));
-    const float radius = static_cast<float>(ScaledHollowRoundCorner(pm));
-    SkRRect rrect;
-    rrect.setRectXY(cut, radius, radius);
-    canvas->clipRRect(rrect, SkRegion::kDifference_Op, true);
+    canvas->clipRRect(MakeRoundedShape(cut, nullptr, ScaledHollowRoundCorner(pm)),
+                      SkRegion::kDifference_Op, true);
   }
 }
 

@@ -6,10 +6,12 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "SkCanvas.h"
 #include "SkColor.h"
+#include "SkRRect.h"
 #include "uiextension/views/skiacontrol/dib_bitmap.h"
 #include "uiextension/views/skiacontrol/extension_style.h"
 #include "uiframework/control/control.h"
@@ -38,6 +40,8 @@ struct SkiaControlFields {
   RECT ScaledHollowRect(uifw::CPaintManagerUI* pm) const;
   int ScaledHollowRoundCorner(uifw::CPaintManagerUI* pm) const;
   float ScaledBorderSize(uifw::CPaintManagerUI* pm) const;
+  // rect in the control's scaled shape: the "roundrect" radii, else the round corner.
+  SkRRect ScaledShape(const SkRect& rect, uifw::CPaintManagerUI* pm) const;
 
   // Opens the paint clip of the control on canvas (its rounded shape, the paint rectangle when
   // that is smaller than the position, less the hollow cut-out) inside a canvas save.
@@ -45,9 +49,52 @@ struct SkiaControlFields {
   // Restores the canvas to before the clip; nothing when no clip is open.
   void ClosePaintClip(SkCanvas* canvas);
 
-  // The two keys with effects outside the control: registrations with the canvas manager.
+  // One setter per markup key; the attribute table reads the value and calls it. Only the two
+  // with effects outside the control take it: registrations with the canvas manager.
   void SetLayer(uifw::CControlUI* control, bool layer);
   void SetBkBlur(uifw::CControlUI* control, float x, float y);
+  void SetRoundRect(const RECT& radii) { m_roundRect = std::make_unique<RECT>(radii); }
+  void SetRoundCorner(int radius) { m_nRoundCorner = radius; }
+  void SetShadowBkColor(DWORD color) { m_dwShadowBkColor = color; }
+  void SetShadowBlurSize(int size) { m_nShadowBlurSize = size; }
+  void SetShadowOffset(SIZE offset) { m_szShadowOffset = offset; }
+  // Named apart from the framework's own (integer) border size, which the control also has.
+  void SetSkiaBorderSize(float size) { m_fBorderSize = size; }
+  void SetClipChild(bool clip) { m_bClipChild = clip; }
+  void SetHollowRect(const RECT& rect) { m_rcHollow = rect; }
+  void SetHollowRoundCorner(int radius) { m_nHollowRoundCorner = radius; }
+  void SetOpacity(float opacity) { m_fOpacity = opacity; }
+  void SetGradientPos(std::vector<float> positions) { m_gradientPos = std::move(positions); }
+  void SetDashInterval(std::vector<float> intervals) { m_dashInterval = std::move(intervals); }
+  void SetDashPhase(float phase) { m_fDashPhase = phase; }
+  void SetImgBlur(float x, float y) {
+    m_fImgBlurX = x;
+    m_fImgBlurY = y;
+  }
+  void SetRepaintLayer(bool repaint) { m_bRepaintLayer = repaint; }
+  void SetGradientBorderPos(std::vector<float> positions) {
+    m_gradientBorderPos = std::move(positions);
+  }
+  void SetGradientBorderColors(std::vector<SkColor> colors) {
+    m_gradientBorderColors = std::move(colors);
+  }
+  void SetGradientHotBorderColors(std::vector<SkColor> colors) {
+    m_gradientHotBorderColors = std::move(colors);
+  }
+  void SetGradientDisabledBorderColors(std::vector<SkColor> colors) {
+    m_gradientDisabledBorderColors = std::move(colors);
+  }
+  void SetGradientSelectedBorderColors(std::vector<SkColor> colors) {
+    m_gradientSelectedBorderColors = std::move(colors);
+  }
+  void SetUseGdiText(bool use) { m_bUseGdiText = use; }
+  void SetDontReverseImageWhenRtl(bool mirror) { m_bDontReverseImageWhenRtl = mirror; }
+  void SetTextBorderColor(DWORD color) { m_dwTextBorderColor = color; }
+  void SetTextBorderSize(float size) { m_fTextBorderSize = size; }
+  void SetGdiplusText(bool gdiplus) { m_bGdiPlusText = gdiplus; }
+  void SetForeGradientColors(std::vector<SkColor> colors) {
+    m_foreGradientColors = std::move(colors);
+  }
 
   // Reads one markup attribute. False when the key is the template's and ends here; true when
   // the name goes on to the style and the base control.

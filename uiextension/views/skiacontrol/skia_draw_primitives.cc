@@ -45,8 +45,10 @@ int64_t ReadAngle(const std::wstring& text) {
 
 void AngleEndPoints(const SkRect& rect, int64_t angle, SkPoint points[2]) {
   const int64_t a = ((angle % 360) + 360) % 360;
-  // The angle within its quadrant, taken from the normalised angle so that -30deg is 330deg.
-  const float theta = DegreesToRadians(static_cast<float>(a % 90));
+  // The quadrant comes from the normalised angle but the turn within it from n itself, so -30deg
+  // draws as 300deg.
+  const int64_t within = angle % 90;
+  const float theta = DegreesToRadians(static_cast<float>(within < 0 ? -within : within));
   const float s = static_cast<float>(sin(static_cast<double>(theta)));
   const float c = static_cast<float>(cos(static_cast<double>(theta)));
   const SkScalar width = rect.width();
@@ -68,11 +70,89 @@ void AngleEndPoints(const SkRect& rect, int64_t angle, SkPoint points[2]) {
   }
 }
 
+// One placed bitmap on the window canvas.
+struct BitmapDraw {
+  const SkBitmap* bitmap;
+  SkRect src;
+  RECT dest;
+  U8CPU alpha;
+  bool mirror_with_layout;
+  SkImageFilter* filter;
+  // Nine-grid insets of the bitmap; all 0 for a plain stretch.
+  RECT corner;
+};
+
+// Draws the bitmap's source into its destination: large plain stretches through the render
+// pool, nine-grids and filtered draws on this thread.
+void DrawBitmapOnCanvas(SkCanvas* canvas, uifw::CPaintManagerUI* pm, HDC hdc,
+                        const BitmapDraw& draw) {
+  SkPaint image_paint;
+  image_paint.setAntiAlias(true);
+  image_paint.setAlpha(draw.alpha);
+  image_paint.setFilterQuality(kLow_SkFilterQuality);
+
+  SkRect dst = RectToSkRect(draw.dest);
+  const bool keep_orientation = GetLayout(hdc) == LAYOUT_RTL && !draw.mirror_with_layout;
+  if (keep_orientation) {
+    // Undo the window's mirror for the image itself; only its place stays mirrored.
+    canvas->save();
+    canvas->resetMatrix();
+    RECT window = {0, 0, 0, 0};
+    GetWindowRect(pm->GetPaintWindow(), &window);
+    const SkScalar width = dst.width();
+    dst.fLeft = static_cast<SkScalar>(window.right - window.left) - dst.fRight;
+    dst.fRight = dst.fLeft + width;
+    canvas->translate(0, static_cast<SkScalar>(window.bottom - window.top));
+    canvas->scale(1, -1);
+  }
+  if (draw.filter != nullptr) image_paint.setImageFilter(draw.filter);
+
+  const SkBitmap& bitmap = *draw.bitmap;
+  const RECT& corner = draw.corner;
+  const bool has_corner = !IsAllZero(corner);
+  // A centre that is empty or reaches outside the image leaves a plain stretch.
+  const SkIRect center =
+      SkIRect::MakeLTRB(corner.left, corner.top, SaturatedSum(bitmap.width(), -corner.right),
+                        SaturatedSum(bitmap.height(), -corner.bottom));
+  const bool nine_grid =
+      has_corner && SkIRect::MakeWH(bitmap.width(), bitmap.height()).contains(center);
+  if (g_bMultiThreadRender && draw.filter == nullptr && !has_corner &&
+      (canvas->getTotalMatrix().getType() & SkMatrix::kAffine_Mask) == 0) {
+    if (dst.width() > kMultiThreadMinExtent || dst.height() > kMultiThreadMinExtent) {
+      MultiThreadRender::GetInstance()->MultiPaintImage(canvas, bitmap, draw.src, dst, image_paint,
+                                                        pm);
+    } else {
+      canvas->drawBitmapRectToRect(bitmap, &draw.src, dst, &image_paint,
+                                   SkCanvas::kBleed_DrawBitmapRectFlag);
+    }
+  } else if (nine_grid) {
+    canvas->drawBitmapNine(bitmap, center, dst, &image_paint);
+  } else {
+    canvas->drawBitmapRectToRect(bitmap, &draw.src, dst, &image_paint,
+                                 SkCanvas::kBleed_DrawBitmapRectFlag);
+  }
+  if (keep_orientation) canvas->restore();
+}
 }  // namespace
 
 SkRect RectToSkRect(const RECT& rect) {
   return SkRect::MakeLTRB(static_cast<SkScalar>(rect.left), static_cast<SkScalar>(rect.top),
                           static_cast<SkScalar>(rect.right), static_cast<SkScalar>(rect.bottom));
+}
+
+SkRRect MakeRoundedShape(const SkRect& rect, const RECT* radii, int radius) {
+  SkRRect shape;
+  if (radii != nullptr) {
+    const auto circular = [](LONG r) {
+      return SkVector{static_cast<SkScalar>(r), static_cast<SkScalar>(r)};
+    };
+    const SkVector corners[4] = {circular(radii->left), circular(radii->top),
+                                 circular(radii->right), circular(radii->bottom)};
+    shape.setRectRadii(rect, corners);
+  } else {
+    shape.setRectXY(rect, static_cast<SkScalar>(radius), static_cast<SkScalar>(radius));
+  }
+  return shape;
 }
 
 bool GradientEndPoints(const SkRect& rect, const uifw::CUIString& direction,
@@ -229,52 +309,29 @@ bool SkiaDrawImage(uifw::CPaintManagerUI* pm, HDC hdc, const RECT& item, const R
 
   SkCanvas* canvas = SkiaCanvasManager::GetInstance()->GetCanvas(pm);
   if (canvas == nullptr) return false;
+  const U8CPU alpha = static_cast<U8CPU>(
+      lroundf(static_cast<float>(drawing->uFade) * ClampOpacity(options.opacity)));
+  DrawBitmapOnCanvas(
+      canvas, pm, hdc,
+      {&bitmap, src, dest, alpha, options.mirrorWithLayout, filter.get(), drawing->rcCorner});
+  return true;
+}
 
-  SkPaint image_paint;
-  image_paint.setAntiAlias(true);
-  image_paint.setAlpha(static_cast<U8CPU>(
-      lroundf(static_cast<float>(drawing->uFade) * ClampOpacity(options.opacity))));
-  image_paint.setFilterQuality(kLow_SkFilterQuality);
-
-  SkRect dst = RectToSkRect(dest);
-  const bool keep_orientation = GetLayout(hdc) == LAYOUT_RTL && !options.mirrorWithLayout;
-  if (keep_orientation) {
-    // Undo the window's mirror for the image itself; only its place stays mirrored.
-    canvas->save();
-    canvas->resetMatrix();
-    RECT window = {0, 0, 0, 0};
-    GetWindowRect(pm->GetPaintWindow(), &window);
-    const SkScalar width = dst.width();
-    dst.fLeft = static_cast<SkScalar>(window.right - window.left) - dst.fRight;
-    dst.fRight = dst.fLeft + width;
-    canvas->translate(0, static_cast<SkScalar>(window.bottom - window.top));
-    canvas->scale(1, -1);
+bool DrawSkBitmap(uifw::CPaintManagerUI* pm, HDC hdc, const RECT& item, const RECT& paint,
+                  const SkBitmap& bitmap, int clipToItem, float opacity, bool mirrorWithLayout) {
+  RECT overlap;
+  if (clipToItem > 0 && !IntersectRect(&overlap, &item, &paint)) return false;
+  if (pm == nullptr || bitmap.width() <= 0 || bitmap.height() <= 0 ||
+      bitmap.getPixels() == nullptr) {
+    return false;
   }
-  if (filter) image_paint.setImageFilter(filter.get());
-
-  const RECT& corner = drawing->rcCorner;
-  const bool has_corner = !IsAllZero(corner);
-  // A centre that is empty or reaches outside the image leaves a plain stretch.
-  const SkIRect center =
-      SkIRect::MakeLTRB(corner.left, corner.top, SaturatedSum(entry->nX, -corner.right),
-                        SaturatedSum(entry->nY, -corner.bottom));
-  const bool nine_grid = has_corner && SkIRect::MakeWH(entry->nX, entry->nY).contains(center);
-  if (g_bMultiThreadRender && !filter && !has_corner &&
-      (canvas->getTotalMatrix().getType() & SkMatrix::kAffine_Mask) == 0) {
-    if (dst.width() > kMultiThreadMinExtent || dst.height() > kMultiThreadMinExtent) {
-      MultiThreadRender::GetInstance()->MultiPaintImage(canvas, bitmap, src, dst, image_paint, pm);
-    } else {
-      canvas->drawBitmapRectToRect(bitmap, &src, dst, &image_paint,
-                                   SkCanvas::kBleed_DrawBitmapRectFlag);
-    }
-  } else if (nine_grid) {
-    canvas->drawBitmapNine(bitmap, center, dst, &image_paint);
-  } else {
-    canvas->drawBitmapRectToRect(bitmap, &src, dst, &image_paint,
-                                 SkCanvas::kBleed_DrawBitmapRectFlag);
-  }
-
-  if (keep_orientation) canvas->restore();
+  SkCanvas* canvas = SkiaCanvasManager::GetInstance()->GetCanvas(pm);
+  if (canvas == nullptr) return false;
+  const SkRect src =
+      SkRect::MakeWH(static_cast<SkScalar>(bitmap.width()), static_cast<SkScalar>(bitmap.height()));
+  const U8CPU alpha = static_cast<U8CPU>(lroundf(255.0f * ClampOpacity(opacity)));
+  DrawBitmapOnCanvas(canvas, pm, hdc,
+                     {&bitmap, src, item, alpha, mirrorWithLayout, nullptr, RECT{0, 0, 0, 0}});
   return true;
 }
 

@@ -6,10 +6,12 @@
 
 #include <vector>
 
+#include "SkBitmap.h"
 #include "SkCanvas.h"
 #include "SkColor.h"
 #include "SkImageFilter.h"
 #include "SkPoint.h"
+#include "SkRRect.h"
 #include "SkRect.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/utils/ui_string.h"
@@ -33,6 +35,11 @@ struct ImageDrawOptions {
 
 // The four edges as floats.
 SkRect RectToSkRect(const RECT& rect);
+
+// rect with circular corners: the radii of the upper-left, upper-right, lower-right and
+// lower-left corners (a RECT's left, top, right, bottom) when given, else radius on every corner;
+// square where a radius is 0.
+SkRRect MakeRoundedShape(const SkRect& rect, const RECT* radii, int radius);
 
 // Which texts the direction names beside an angle ("<n>deg") and "hor".
 enum class GradientDiagonals {
@@ -64,5 +71,12 @@ bool AlignImageRect(const RECT& item, SIZE size, const uifw::CUIString& align, c
 // the image with GDI).
 bool SkiaDrawImage(uifw::CPaintManagerUI* pm, HDC hdc, const RECT& item, const RECT& paint,
                    LPCTSTR image, const ImageDrawOptions& options);
+
+// Draws the whole bitmap into the item rectangle on pm's canvas, alpha 255 x opacity, the way
+// SkiaDrawImage draws an image; the last three arguments mean what the first three fields of
+// ImageDrawOptions mean. False when the clip test fails, the bitmap has no pixels or the window
+// has no canvas.
+bool DrawSkBitmap(uifw::CPaintManagerUI* pm, HDC hdc, const RECT& item, const RECT& paint,
+                  const SkBitmap& bitmap, int clipToItem, float opacity, bool mirrorWithLayout);
 
 }  // namespace uiext

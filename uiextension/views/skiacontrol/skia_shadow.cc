@@ -4,7 +4,6 @@
 #include <stdint.h>
 
 #include <algorithm>
-#include <limits>
 
 #include "SkBlurMaskFilter.h"
 #include "SkPaint.h"
@@ -13,41 +12,19 @@
 #include "SkRefCnt.h"
 #include "uiextension/views/skiacontrol/skia_draw_primitives.h"
 #include "uiextension/views/skiacontrol/skia_paint_util.h"
+#include "uiframework/control/saturate.h"
 #include "uiframework/core/dpi_scaler.h"
 
 namespace uiext {
 
 namespace {
 
-LONG ClampToLong(int64_t value) {
-  return static_cast<LONG>(std::clamp<int64_t>(value, std::numeric_limits<LONG>::min(),
-                                               std::numeric_limits<LONG>::max()));
-}
-
 // The control's shape over its position: four circular corners, one radius, or none.
 SkPath MakeShapePath(const uifw::CControlUI& control, const SkiaControlFields& fields) {
   uifw::CPaintManagerUI* pm = control.GetManager();
   const SkRect bounds = RectToSkRect(control.GetPos());
   SkPath path;
-  if (fields.m_roundRect) {
-    const RECT radii = fields.ScaledRoundRect(pm);
-    const SkVector corners[4] = {
-        {static_cast<float>(radii.left), static_cast<float>(radii.left)},
-        {static_cast<float>(radii.top), static_cast<float>(radii.top)},
-        {static_cast<float>(radii.right), static_cast<float>(radii.right)},
-        {static_cast<float>(radii.bottom), static_cast<float>(radii.bottom)},
-    };
-    SkRRect rrect;
-    rrect.setRectRadii(bounds, corners);
-    path.addRRect(rrect);
-  } else if (fields.m_nRoundCorner != 0) {
-    const float radius = static_cast<float>(fields.ScaledRoundCorner(pm));
-    SkRRect rrect;
-    rrect.setRectXY(bounds, radius, radius);
-    path.addRRect(rrect);
-  } else {
-    path.addRect(bounds);
-  }
+  path.addRRect(fields.ScaledShape(bounds, pm));
   return path;
 }
 
@@ -63,10 +40,10 @@ RECT ShadowPaintPos(const RECT& base, const SkiaControlFields& fields, uifw::CPa
   const int64_t blur = ScaledShadowBlurSize(fields, pm);
   const int64_t dx = fields.m_szShadowOffset.cx;
   const int64_t dy = fields.m_szShadowOffset.cy;
-  return RECT{ClampToLong(base.left - blur + std::min<int64_t>(dx, 0)),
-              ClampToLong(base.top - blur + std::min<int64_t>(dy, 0)),
-              ClampToLong(base.right + blur + std::max<int64_t>(dx, 0)),
-              ClampToLong(base.bottom + blur + std::max<int64_t>(dy, 0))};
+  return RECT{uifw::SaturatedInt(base.left - blur + std::min<int64_t>(dx, 0)),
+              uifw::SaturatedInt(base.top - blur + std::min<int64_t>(dy, 0)),
+              uifw::SaturatedInt(base.right + blur + std::max<int64_t>(dx, 0)),
+              uifw::SaturatedInt(base.bottom + blur + std::max<int64_t>(dy, 0))};
 }
 
 void PaintSkiaShadow(SkCanvas* canvas, const uifw::CControlUI& control,

@@ -5,23 +5,11 @@
 
 #include "uiextension/views/skiacontrol/skia_control_attributes.h"
 #include "uiextension/views/skiacontrol/skia_paint_util.h"
+#include "uiframework/utils/scoped_select_object.h"
 
 namespace uiext {
 
 namespace {
-
-// Keeps a font selected into a device context for one scope.
-class ScopedSelectFont {
- public:
-  ScopedSelectFont(HDC hdc, HFONT font) : hdc_(hdc), old_(SelectObject(hdc, font)) {}
-  ScopedSelectFont(const ScopedSelectFont&) = delete;
-  ScopedSelectFont& operator=(const ScopedSelectFont&) = delete;
-  ~ScopedSelectFont() { SelectObject(hdc_, old_); }
-
- private:
-  HDC hdc_;
-  HGDIOBJ old_;
-};
 
 // The label's colour fields, written directly: its setters would invalidate the control in the
 // middle of its own paint.
@@ -77,7 +65,7 @@ void DrawTextWithGdiplus(HDC hdc, uifw::CPaintManagerUI* pm, int left, int top, 
                          UINT style, float borderSize, DWORD borderColor) {
   if (pm == nullptr || text.IsEmpty()) return;
   HFONT hfont = pm->GetFont(fontId);
-  ScopedSelectFont select(hdc, hfont);
+  uifw::ScopedSelectObject select(hdc, hfont);
   Gdiplus::Graphics graphics(hdc);
   Gdiplus::Font font(hdc, hfont);
   const int hint = pm->GetGdiplusTextRenderingHint();

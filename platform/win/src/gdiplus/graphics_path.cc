@@ -73,8 +73,10 @@ Status GraphicsPath::AddString(const WCHAR* string, INT length, const FontFamily
   // Outlines follow the font's own advances, unhinted, in world units.
   StringLayout layout(*family->native_, emSize, style, TextRenderingHintAntiAlias, text, layoutRect,
                       format, nullptr);
-  // Cairo builds no glyph paths on a context over an empty surface.
-  win_gdi::CairoSurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+  // Cairo drops glyphs that lie beyond a bounded surface, even from paths; a recording surface
+  // without extents keeps every glyph wherever the layout puts it.
+  win_gdi::CairoSurfacePtr scratch(
+      cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
   win_gdi::CairoPtr cr(cairo_create(scratch.get()));
   layout.AppendOutlines(cr.get());
   CairoPathPtr outlines(cairo_copy_path(cr.get()));

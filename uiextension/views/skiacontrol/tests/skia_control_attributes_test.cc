@@ -116,6 +116,41 @@ TEST(SkiaControlAttributeTest, BorderSizeAlsoSetsTheFrameworkBorder) {
   EXPECT_EQ(control.GetBorderSize(), 2);
 }
 
+// Code that sets the values through the named setters paints what the markup keys paint.
+TEST(SkiaControlAttributeTest, NamedSettersPaintAsTheirKeys) {
+  const wchar_t* const base = L"bkcolor=\"#FFFF0000\" bordercolor=\"#FF0000FF\" ";
+  SkiaTree by_markup;
+  ASSERT_NE(by_markup.Build((std::wstring(L"<ControlEx ") + base +
+                             L"roundcorner=\"20\" opacity=\"0.5\" bordersize=\"4\" "
+                             L"gradientbordercolor=\"#FF00FF00,#FF00FF00\" "
+                             L"hollowrect=\"30,10,50,30\"/>")
+                                .c_str(),
+                            80, 40),
+            nullptr);
+  SkiaTree by_setters;
+  auto* control = dynamic_cast<CControlExUI*>(
+      by_setters.Build((std::wstring(L"<ControlEx ") + base + L"/>").c_str(), 80, 40));
+  ASSERT_NE(control, nullptr);
+  control->SetRoundCorner(20);
+  control->SetOpacity(0.5f);
+  control->SetSkiaBorderSize(4.0f);
+  control->SetGradientBorderColors({0xFF00FF00, 0xFF00FF00});
+  control->SetHollowRect(RECT{30, 10, 50, 30});
+
+  const RenderedPixels expected = by_markup.Render();
+  const RenderedPixels pixels = by_setters.Render();
+  // Round corners leave the corner clear, the half-transparent green border runs along the edge
+  // over the fill, the hollow shows nothing, and the inside is red at half alpha.
+  EXPECT_EQ(pixels.At(1, 1), 0u);
+  EXPECT_EQ(pixels.At(40, 20), 0u);
+  EXPECT_EQ(AlphaOf(pixels.At(40, 1)), 191);
+  EXPECT_GT(GreenOf(pixels.At(40, 1)), 100);
+  EXPECT_EQ(pixels.At(15, 20), 0x80800000u);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 80; ++x) ASSERT_EQ(pixels.At(x, y), expected.At(x, y)) << x << "," << y;
+  }
+}
+
 TEST(SkiaControlAttributeTest, LaterValuesReplaceEarlierOnes) {
   CControlExUI control;
   control.SetAttribute(L"gradientbordercolor", L"#FF000001,#FF000002");

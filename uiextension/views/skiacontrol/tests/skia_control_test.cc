@@ -8,6 +8,8 @@
 
 #include "SkBitmap.h"
 #include "SkCanvas.h"
+#include "uiextension/views/skiacontrol/dib_bitmap.h"
+#include "uiextension/views/skiacontrol/skia_canvas_manager.h"
 #include "uiextension/views/skiacontrol/skia_control_instances.h"
 #include "uiextension/views/skiacontrol/tests/skia_control_test_util.h"
 
@@ -62,18 +64,47 @@ TEST(SkiaControlPaintTest, GradientBackgroundFollowsTheDirection) {
   }
 }
 
-TEST(SkiaControlPaintTest, NegativeAngleIsTheSameTurnCounted) {
+TEST(SkiaControlPaintTest, NegativeAngleTakesItsTurnFromTheNumberItself) {
   auto render = [](const wchar_t* gradient) {
     return RenderMarkup(std::wstring(L"<ControlEx bkcolor=\"#FFFF0000\" bkcolor2=\"#FF0000FF\" "
                                      L"gradient=\"") +
                             gradient + L"\" />",
                         60, 40);
   };
+  // -30deg lies in the 270..359 quadrant with a 30 degree turn: the direction of 300deg.
   const RenderedPixels minus30 = render(L"-30deg");
+  const RenderedPixels deg300 = render(L"300deg");
   const RenderedPixels deg330 = render(L"330deg");
+  bool differs_from_330 = false;
   for (POINT p : {POINT{1, 1}, POINT{58, 38}, POINT{30, 20}, POINT{58, 1}, POINT{1, 38}}) {
-    EXPECT_EQ(minus30.At(p.x, p.y), deg330.At(p.x, p.y)) << p.x << "," << p.y;
+    EXPECT_EQ(minus30.At(p.x, p.y), deg300.At(p.x, p.y)) << p.x << "," << p.y;
+    differs_from_330 |= minus30.At(p.x, p.y) != deg330.At(p.x, p.y);
   }
+  EXPECT_TRUE(differs_from_330);
+}
+
+// A repaint of part of the control draws that part of the one gradient over the whole control,
+// not a gradient squeezed into the paint rectangle.
+TEST(SkiaControlPaintTest, GradientUnderAPartialRepaintSpansTheWholeControl) {
+  SkiaTree tree;
+  uifw::CControlUI* control = tree.Build(
+      L"<ControlEx bkcolor=\"#FFFF0000\" bkcolor2=\"#FF0000FF\" gradient=\"hor\" />", 100, 20);
+  ASSERT_NE(control, nullptr);
+  DibBitmap whole(100, 20);
+  DibBitmap part(100, 20);
+  SkiaCanvasManager* manager = SkiaCanvasManager::GetInstance();
+  manager->PaintControlToDib(control, RECT{0, 0, 100, 20}, whole.GetHBitmap(), whole.GetBits(),
+                             nullptr, false);
+  manager->PaintControlToDib(control, RECT{60, 0, 100, 20}, part.GetHBitmap(), part.GetBits(),
+                             nullptr, false);
+  const auto at = [](const DibBitmap& dib, int x) {
+    return static_cast<const DWORD*>(dib.GetBits())[10 * 100 + x];
+  };
+  EXPECT_EQ(at(part, 30), 0u);
+  for (int x = 60; x < 100; ++x) EXPECT_EQ(at(part, x), at(whole, x)) << x;
+  // 60 % of the way from red to blue, not red again at the paint rectangle's left edge.
+  EXPECT_GT(BlueOf(at(part, 61)), RedOf(at(part, 61)));
+  EXPECT_TRUE(IsBlue(at(part, 99)));
 }
 
 TEST(SkiaControlPaintTest, AngleWithoutNumberDrawsNoGradient) {
@@ -378,6 +409,37 @@ TEST_F(OptionStateTest, DisabledOptionUsesTheDisabledBorderGradient) {
   option->SetEnabled(false);
   option->SetButtonState(uifw::ButtonStateDisabled | uifw::ButtonStateHot);
   EXPECT_TRUE(IsGreen(tree_.Render().At(0, 10)));
+}
+
+// Pushed takes the hot list, ahead of selected; a state whose list is empty falls back to the
+// normal list.
+TEST(SkiaControlBorderTest, PushedStateTakesTheHotBorderListOrFallsBack) {
+  const std::wstring base =
+      L"bordersize=\"2\" gradientborderpos=\"0,1\" "
+      L"gradientbordercolor=\"#FFFF0000,#FFFF0000\" "
+      L"gradientselectedbordercolor=\"#FF00FF00,#FF00FF00\"";
+  struct Case {
+    bool hot_list;
+    UINT state;
+    bool (*expected)(DWORD);
+  };
+  const Case cases[] = {
+      {true, uifw::ButtonStatePushed, IsBlue},
+      {true, uifw::ButtonStatePushed | uifw::ButtonStateSelected, IsBlue},
+      {true, uifw::ButtonStateSelected, IsGreen},
+      {false, uifw::ButtonStatePushed, IsRed},
+      {false, uifw::ButtonStatePushed | uifw::ButtonStateSelected, IsRed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "hot list " << c.hot_list << " state " << c.state);
+    SkiaTree tree;
+    const std::wstring hot = c.hot_list ? L" gradienthotbordercolor=\"#FF0000FF,#FF0000FF\"" : L"";
+    ASSERT_NE(tree.Build((L"<OptionEx name=\"o\" " + base + hot + L" />").c_str(), 20, 20),
+              nullptr);
+    static_cast<uifw::COptionUI*>(tree.Find(L"o"))->SetButtonState(c.state);
+    const DWORD edge = tree.Render().At(0, 10);
+    EXPECT_TRUE(c.expected(edge)) << std::hex << edge;
+  }
 }
 
 TEST(SkiaControlScaleTest, LengthsScaleWithTheWindowDpi) {

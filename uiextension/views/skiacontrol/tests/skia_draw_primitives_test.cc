@@ -111,6 +111,29 @@ TEST_F(GradientTest, BordersTakeTheDiagonalsAsTopToBottom) {
   EXPECT_EQ(points[1], SkPoint::Make(110, 20));
 }
 
+TEST_F(GradientTest, NegativeAngleTakesItsTurnFromTheNumberItself) {
+  // On 100 x 50: -30deg is 300deg, from the bottom-right corner up and to the left, the line
+  // 50 sin 30 + 100 cos 30 = 111.60 long (330deg would end at (19.85, -44.33)).
+  struct Case {
+    const wchar_t* direction;
+    SkPoint end;
+  };
+  const Case cases[] = {{L"-30deg", {3.35f, -5.80f}},
+                        {L"300deg", {3.35f, -5.80f}},
+                        {L"-390deg", {3.35f, -5.80f}},
+                        {L"-90deg", {0.0f, 50.0f}}};
+  for (const Case& c : cases) {
+    for (GradientDiagonals diagonals : {GradientDiagonals::kNone, GradientDiagonals::kBackground}) {
+      SCOPED_TRACE(testing::Message() << c.direction);
+      SkPoint points[2];
+      ASSERT_TRUE(GradientEndPoints(SkRect::MakeWH(100, 50), c.direction, diagonals, points));
+      EXPECT_EQ(points[0], SkPoint::Make(100, 50));
+      EXPECT_NEAR(points[1].fX, c.end.fX, 0.01f);
+      EXPECT_NEAR(points[1].fY, c.end.fY, 0.01f);
+    }
+  }
+}
+
 TEST_F(GradientTest, OneColourFillsFlatWithTruncatedOpacity) {
   ASSERT_TRUE(FillLinearGradientRect(canvas_.get(), {kGreen}, SkRect::MakeLTRB(10, 10, 60, 60),
                                      L"90deg", 0.5f, {0.3f}));
@@ -351,6 +374,47 @@ TEST_F(SkiaDrawImageTest, FirstDrawLimitsTheGlyphCaches) {
   const int previous = SkGraphics::SetFontCacheCountLimit(77);
   EXPECT_EQ(previous, 500);
   SkGraphics::SetFontCacheCountLimit(previous);
+}
+
+// A Skia bitmap drawn whole over the item: the same placement, alpha and failures as an image.
+TEST_F(SkiaDrawImageTest, SkBitmapIsDrawnWholeOverTheItem) {
+  // 20 x 20, premultiplied BGRA: red on the left half, blue on the right.
+  std::vector<uint32_t> pixels(20 * 20);
+  for (int i = 0; i < 20 * 20; ++i) pixels[i] = i % 20 < 10 ? 0xFFFF0000u : 0xFF0000FFu;
+  SkBitmap bitmap;
+  bitmap.installPixels(SkImageInfo::Make(20, 20, kBGRA_8888_SkColorType, kPremul_SkAlphaType),
+                       pixels.data(), 20 * 4);
+  SkCanvas* canvas = SkiaCanvasManager::GetInstance()->GetCanvas(&pm_);
+  const RECT item = {10, 10, 50, 50};
+
+  ASSERT_TRUE(DrawSkBitmap(&pm_, memory_dc_, item, item, bitmap, 0, 1.0f, false));
+  EXPECT_EQ(At(15, 30), 0xFFFF0000u);
+  EXPECT_EQ(At(45, 30), 0xFF0000FFu);
+  EXPECT_EQ(At(5, 30), 0u);
+  EXPECT_EQ(At(55, 30), 0u);
+
+  // 255 x 0.5 rounds to 128.
+  canvas->drawColor(0, SkXfermode::kClear_Mode);
+  ASSERT_TRUE(DrawSkBitmap(&pm_, memory_dc_, item, item, bitmap, 0, 0.5f, false));
+  EXPECT_EQ(At(15, 30), 0x80800000u);
+
+  // Large destinations go through the render pool and still come out whole.
+  canvas->drawColor(0, SkXfermode::kClear_Mode);
+  ASSERT_TRUE(
+      DrawSkBitmap(&pm_, memory_dc_, {0, 0, 180, 160}, {0, 0, 180, 160}, bitmap, 0, 1.0f, false));
+  EXPECT_EQ(At(5, 150), 0xFFFF0000u);
+  EXPECT_EQ(At(175, 5), 0xFF0000FFu);
+  EXPECT_EQ(At(185, 80), 0u);
+
+  // The clip test, an empty bitmap and a window without canvas draw nothing.
+  canvas->drawColor(0, SkXfermode::kClear_Mode);
+  EXPECT_FALSE(DrawSkBitmap(&pm_, memory_dc_, item, {60, 60, 70, 70}, bitmap, 1, 1.0f, false));
+  EXPECT_TRUE(DrawSkBitmap(&pm_, memory_dc_, item, {60, 60, 70, 70}, bitmap, 0, 1.0f, false));
+  EXPECT_EQ(At(15, 30), 0xFFFF0000u);
+  EXPECT_FALSE(DrawSkBitmap(&pm_, memory_dc_, item, item, SkBitmap(), 0, 1.0f, false));
+  SkiaCanvasManager::GetInstance()->PopTargetCanvas();
+  EXPECT_FALSE(DrawSkBitmap(&pm_, memory_dc_, item, item, bitmap, 0, 1.0f, false));
+  SkiaCanvasManager::GetInstance()->PushTargetCanvas(kSize, kSize, target_.GetBits());
 }
 
 }  // namespace

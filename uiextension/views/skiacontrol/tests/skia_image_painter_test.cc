@@ -23,8 +23,6 @@ constexpr DWORD kBlue = 0xFF0000FF;
 constexpr DWORD kYellow = 0xFFFFFF00;
 constexpr DWORD kGray = 0xFF808080;
 
-DWORD Solid(DWORD argb, int, int) { return argb; }
-
 struct Probe {
   int x;
   int y;

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "uiextension/views/skiacontrol/skia_canvas_manager.h"
+#include "uiextension/views/skiacontrol/skia_control_instances.h"
+#include "uiextension/views/skiacontrol/tests/skia_window_fixture.h"
+#include "uiframework/control/container.h"
 
 namespace uiext {
 namespace {
@@ -129,6 +132,51 @@ TEST_F(InvalidateHookTest, ControlsWithoutAWindowAreStillMarked) {
   InvalidateWithLayers(&lone);
   EXPECT_EQ(lone.marks, 1);
   SkiaCanvasManager::GetInstance()->RemoveLayerControl(&lone);
+}
+
+// The window is asked to repaint the control's paint position (a drop shadow included) cut down
+// by every ancestor's, and nothing once an ancestor misses it.
+TEST(InvalidateHookWindowTest, InvalidatesThePaintPositionClippedByTheAncestors) {
+  SkiaCanvasManager::GetInstance();
+  auto* root = new uifw::CContainerUI();
+  auto* middle = new uifw::CContainerUI();
+  auto* child = new CControlExUI();
+  root->Add(middle);
+  middle->Add(child);
+  SkiaTestWindow window;
+  ASSERT_TRUE(window.Open(200, 200, root));
+  struct Case {
+    const char* name;
+    RECT middle;
+    RECT child;
+    const wchar_t* blur;
+    bool invalid;
+    RECT expected;
+  };
+  const Case cases[] = {
+      {"inside", {0, 0, 100, 100}, {10, 20, 30, 40}, L"0", true, {10, 20, 30, 40}},
+      {"shadow", {0, 0, 100, 100}, {10, 20, 30, 40}, L"4", true, {6, 16, 34, 44}},
+      {"cut by the parent", {0, 0, 50, 50}, {40, 30, 70, 60}, L"0", true, {40, 30, 50, 50}},
+      {"outside the parent", {0, 0, 50, 50}, {60, 60, 70, 70}, L"0", false, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    root->SetPos(RECT{0, 0, 200, 200}, false);
+    middle->SetPos(c.middle, false);
+    child->SetAttribute(L"shadowblursize", c.blur);
+    child->SetPos(c.child, false);
+    ValidateRect(window.GetHWND(), nullptr);
+    InvalidateWithLayers(child);
+    RECT update = {0, 0, 0, 0};
+    EXPECT_EQ(GetUpdateRect(window.GetHWND(), &update, FALSE) != FALSE, c.invalid);
+    if (c.invalid) {
+      EXPECT_EQ(update.left, c.expected.left);
+      EXPECT_EQ(update.top, c.expected.top);
+      EXPECT_EQ(update.right, c.expected.right);
+      EXPECT_EQ(update.bottom, c.expected.bottom);
+    }
+  }
+  window.Close();
 }
 
 }  // namespace

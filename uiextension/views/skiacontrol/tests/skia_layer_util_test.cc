@@ -89,15 +89,17 @@ TEST(SkiaLayerUtilTest, DpiScaleConvertsBackToMarkupUnits) {
     int dpi;
     int value;
     int expected;
+    int expected_double;  // for twice the value
   };
-  const Case cases[] = {{144, 300, 200}, {96, 300, 300}, {192, 7, 4}, {120, -50, -40}};
+  const Case cases[] = {
+      {144, 300, 200, 400}, {96, 300, 300, 600}, {192, 7, 4, 7}, {120, -50, -40, -80}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dpi);
     uifw::CPaintManagerUI pm;
     pm.GetDpiScaler()->SetDPI(c.dpi);
     EXPECT_EQ(DpiScale(&pm, c.value), c.expected);
     POINT point = {c.value, c.value * 2};
-    EXPECT_EQ(DpiScalePoint(&pm, &point), DpiScale(&pm, c.value * 2));
+    EXPECT_EQ(DpiScalePoint(&pm, &point), c.expected_double);
     EXPECT_EQ(point.x, c.expected);
   }
 }

@@ -138,7 +138,9 @@ TEST_F(ShadowTest, ColourFromStyleStateAndOpacity) {
     Build(c.attributes, L"HorizontalLayoutEx");
     Paint(c.state);
     EXPECT_NEAR(AlphaAt(99, 125), c.alpha, 2);
-    if (c.red >= 0) EXPECT_NEAR(Red(target_.At(99, 125)), c.red, 2);
+    if (c.red >= 0) {
+      EXPECT_NEAR(Red(target_.At(99, 125)), c.red, 2);
+    }
   }
 }
 

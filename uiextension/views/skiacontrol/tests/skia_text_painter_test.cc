@@ -3,6 +3,7 @@
 #include "uiextension/views/skiacontrol/skia_text_painter.h"
 
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <string.h>
 
 #include <algorithm>
@@ -167,7 +168,9 @@ TEST_F(SkiaTextPainterTest, GdiplusStyleAlignsWrapsAndMeasuresNothing) {
     if (c.max_bands == 0) continue;
     const InkBox ink = Ink().Box();
     EXPECT_GE(ink.left, rect.left) << c.style;
-    if (c.min_bands > 1) EXPECT_LE(ink.right, rect.right) << c.style;
+    if (c.min_bands > 1) {
+      EXPECT_LE(ink.right, rect.right) << c.style;
+    }
     if (c.centred) {
       EXPECT_NEAR(ink.center_y(), (rect.top + rect.bottom) / 2.0f, 4) << c.style;
     } else {
@@ -282,6 +285,29 @@ TEST_F(SkiaTextPainterTest, OtherInstancesPaintThroughTheirBaseWithGdiplusText) 
 namespace uiext {
 namespace {
 
+// The text's fill (blue) and outline (red) pixels, and where anything at all was drawn.
+struct TextInk {
+  int blue = 0;
+  int red = 0;
+  int left = INT_MAX;
+  int top = INT_MAX;
+};
+
+TextInk CountTextInk(const RenderedPixels& pixels) {
+  TextInk ink;
+  for (int y = 0; y < pixels.height(); ++y) {
+    for (int x = 0; x < pixels.width(); ++x) {
+      const DWORD p = pixels.At(x, y);
+      if (p == 0) continue;
+      ink.left = std::min(ink.left, x);
+      ink.top = std::min(ink.top, y);
+      if (p == kBlue) ++ink.blue;
+      if (AlphaOf(p) > 200 && RedOf(p) > 200 && BlueOf(p) < 60) ++ink.red;
+    }
+  }
+  return ink;
+}
+
 // Through the render step, where the control's text slot chooses the painter.
 TEST(SkiaTextSlotRenderTest, LabelTextIsDrawnByTheChosenPainter) {
   struct Case {
@@ -303,19 +329,27 @@ TEST(SkiaTextSlotRenderTest, LabelTextIsDrawnByTheChosenPainter) {
                        .c_str(),
                    120, 60),
         nullptr);
-    const RenderedPixels pixels = tree.Render();
-    int blue = 0;
-    int red = 0;
-    for (int y = 0; y < pixels.height(); ++y) {
-      for (int x = 0; x < pixels.width(); ++x) {
-        const DWORD p = pixels.At(x, y);
-        if (p == kBlue) ++blue;
-        if (AlphaOf(p) > 200 && RedOf(p) > 200 && BlueOf(p) < 60) ++red;
-      }
-    }
-    EXPECT_GT(blue, 20) << c.flags;
-    EXPECT_EQ(red > 0, c.outline) << c.flags;
+    const TextInk ink = CountTextInk(tree.Render());
+    EXPECT_GT(ink.blue, 20) << c.flags;
+    EXPECT_EQ(ink.red > 0, c.outline) << c.flags;
   }
+}
+
+// The outline path holds every glyph, however far from the window's origin the label lies.
+TEST(SkiaTextSlotRenderTest, OutlinedTextFarFromTheOriginKeepsEveryGlyph) {
+  SkiaTree tree;
+  ASSERT_NE(tree.Build(L"<Font id=\"1\" name=\"Tahoma\" size=\"40\" bold=\"true\"/>"
+                       L"<HorizontalLayout><Control width=\"300\"/><VerticalLayout>"
+                       L"<Control height=\"250\"/><LabelEx text=\"HI\" font=\"1\" "
+                       L"textcolor=\"#FF0000FF\" gdiplustext=\"true\" "
+                       L"textbordercolor=\"#FFFF0000\"/></VerticalLayout></HorizontalLayout>",
+                       500, 350),
+            nullptr);
+  const TextInk ink = CountTextInk(tree.Render());
+  EXPECT_GE(ink.left, 298);
+  EXPECT_GE(ink.top, 248);
+  EXPECT_GT(ink.blue, 100);
+  EXPECT_GT(ink.red, 50);
 }
 
 }  // namespace
