@@ -1,47 +1,43 @@
-// Times the renderer's steps on three fixed documents and checks them against their budgets:
-// building, layout and painting together within a quarter of the PNG encoding, and a process
-// that renders a 1200 x 800 window within 100 MiB.
-#include <fcntl.h>
-#include <spawn.h>
-#include <stb_image_write.h>
-#include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// Times the renderer on fixed documents: each step in this process, and whole runs of the
+// program against a bare program that only starts and encodes a picture of the same size with
+// stb's PNG writer. Prints the ratios beside their targets and exits with 1 when one is missed.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/main_window.h"
-#include "bench/hostile_documents.h"
 #include "app/png_output.h"
 #include "app/run_renderer.h"
 #include "base/command_line.h"
-#include "base/strings/stringprintf.h"
 #include "base/strings/sys_string_conversions.h"
+#include "bench/bench_document.h"
+#include "bench/hostile_documents.h"
+#include "bench/process_run.h"
+#include "bench/scoped_temp_dir.h"
+#include "bench/step_documents.h"
+#include "bench/target_documents.h"
 #include "uiextension/views/skiacontrol/skia_canvas_manager.h"
 #include "uiframework/core/markup.h"
 #include "uiframework/core/paint_manager.h"
-
-extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 7;
-constexpr double kMaxPeakMiB = 100.0;
+// Peak memory of a whole run that renders a 1200 x 800 window.
+constexpr double kMaxPeakMiB = 60.0;
+constexpr int kMemoryWidth = 1200;
+constexpr int kMemoryHeight = 800;
 
-struct Document {
-  const char* name;
-  std::string markup;
-  // The process-memory budget applies to 1200 x 800 windows.
-  bool full_window;
+const bench::DocumentSet kDocumentSets[] = {
+    &bench::TargetDocuments,
+    &bench::StepDocuments,
 };
 
 double Milliseconds(Clock::duration duration) {
@@ -53,95 +49,21 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary);
+  file << bytes;
+  return static_cast<bool>(file);
 }
 
-// A PNG of a diagonal colour ramp, with alpha falling off towards the corners when `fade`.
-void WriteRampPng(const std::string& path, int side, bool fade) {
-  std::vector<uint8_t> pixels;
-  pixels.reserve(static_cast<size_t>(side) * side * 4);
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
-      const int alpha =
-          fade ? 255 - (std::abs(x - side / 2) + std::abs(y - side / 2)) * 255 / side : 255;
-      pixels.insert(pixels.end(),
-                    {static_cast<uint8_t>(x * 255 / side), static_cast<uint8_t>(y * 255 / side),
-                     static_cast<uint8_t>((x + y) * 127 / side), static_cast<uint8_t>(alpha)});
-    }
-  }
-  stbi_write_png(path.c_str(), side, side, 4, pixels.data(), side * 4);
-}
-
-std::string SmallDialog() {
-  return "<Window size=\"400,240\"><VerticalLayoutEx bkcolor=\"#FFF4F6FA\" roundcorner=\"8\" "
-         "inset=\"16,12,16,12\" childpadding=\"8\">"
-         "<LabelEx text=\"Settings saved\" height=\"28\" textcolor=\"#FF202020\"/>"
-         "<TextEx text=\"Your changes take effect the next time the program starts.\" "
-         "height=\"60\" textcolor=\"#FF505050\"/>"
-         "<HorizontalLayoutEx height=\"36\" childpadding=\"12\"><Control/>"
-         "<RoundButton width=\"96\" text=\"Cancel\" roundcorner=\"6\" bordersize=\"1\" "
-         "bordercolor=\"#FFB0B0B0\" bkcolor=\"#FFFFFFFF\"/>"
-         "<RoundButton width=\"96\" text=\"OK\" roundcorner=\"6\" bkcolor=\"#FF2D7FF9\" "
-         "textcolor=\"#FFFFFFFF\"/></HorizontalLayoutEx></VerticalLayoutEx></Window>";
-}
-
-// The "Contain" template with 30 rows of 10 controls.
-std::string ManyControls() {
-  std::string markup = "<Contain>";
-  for (int row = 0; row < 30; ++row) {
-    markup += cr_base::StringPrintf(
-        "<HorizontalLayoutEx height=\"26\" bkcolor=\"#FF%02X%02XF0\" childpadding=\"2\">",
-        200 + row, 220 - row);
-    for (int column = 0; column < 10; ++column) {
-      if (column % 3 == 0) {
-        markup +=
-            cr_base::StringPrintf("<LabelEx width=\"110\" text=\"Item %d.%d\"/>", row, column);
-      } else if (column % 3 == 1) {
-        markup +=
-            "<RoundButton width=\"110\" text=\"Open\" roundcorner=\"4\" "
-            "bkcolor=\"#FFDDE6F5\" hotbkcolor=\"#FFC5D5F0\"/>";
-      } else {
-        markup += "<OptionEx width=\"110\" text=\"Pick\" group=\"g\" bkcolor=\"#FFEFEFEF\"/>";
-      }
-    }
-    markup += "</HorizontalLayoutEx>";
-  }
-  return markup + "</Contain>";
-}
-
-// A skin with images, gradients, rounded corners, shadows and blur.
-std::string Skin() {
-  std::string markup =
-      "<Window size=\"1200,800\"><VerticalLayoutEx bkimage=\"ramp.png\" inset=\"40,40,40,40\" "
-      "childpadding=\"24\">";
-  for (int row = 0; row < 3; ++row) {
-    markup += "<HorizontalLayoutEx height=\"200\" childpadding=\"24\">";
-    for (int card = 0; card < 4; ++card) {
-      markup += cr_base::StringPrintf(
-          "<RoundButton width=\"254\" roundcorner=\"16\" shadowblursize=\"12\" "
-          "shadowoffset=\"0,4\" shadowbkcolor=\"#60000000\" bkblur=\"%d,%d\" "
-          "bkgradientcolors=\"#C0FFFFFF,#80E0E8FF\" gradient=\"%ddeg\" bordersize=\"1\" "
-          "bordercolor=\"#FFFFFFFF\" normalimage=\"file='icon.png' dest='20,20,84,84'\" "
-          "imgblur=\"%d,%d\" text=\"Card\"/>",
-          4 + card, 4 + card, 45 * card, card % 2, card % 2);
-    }
-    markup += "</HorizontalLayoutEx>";
-  }
-  return markup + "</VerticalLayoutEx></Window>";
-}
-
-struct Figures {
+struct Steps {
   double build = 0;
   double paint = 0;
   double encode = 0;
-  double process = 0;
-  double peak_mib = 0;
 };
 
-// One in-process rendering, step by step.
-bool TimeSteps(const Document& document, double* build, double* paint, double* encode) {
-  const std::wstring input = cr_base::SysUTF8ToWide(document.markup);
+// One rendering in this process, step by step.
+bool TimeSteps(const std::string& markup, Steps* steps) {
+  const std::wstring input = cr_base::SysUTF8ToWide(markup);
   uifw::CXmlMarkup check;
   if (!check.Load(input.c_str())) return false;
   uifw::CXmlNode root_node = check.GetRoot();
@@ -160,88 +82,153 @@ bool TimeSteps(const Document& document, double* build, double* paint, double* e
   const bool encoded = app::EncodeBitmapAsPng(bitmap, &png);
   const Clock::time_point done = Clock::now();
   DeleteObject(bitmap);
-  *build = Milliseconds(built - start);
-  *paint = Milliseconds(painted - built);
-  *encode = Milliseconds(done - painted);
+  steps->build = Milliseconds(built - start);
+  steps->paint = Milliseconds(painted - built);
+  steps->encode = Milliseconds(done - painted);
   return encoded;
 }
 
-// One run of the renderer program; its wall time and peak resident memory.
-bool TimeProcess(const std::string& input_file, const std::string& skin, double* ms,
-                 double* peak_mib) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, input_file.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::string program = SKINSHOT_EXE;
-  std::string skin_switch = "--skin_path=" + skin;
-  char* argv[] = {program.data(), skin_switch.data(), nullptr};
-  const Clock::time_point start = Clock::now();
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return false;
-  int status = 0;
-  rusage usage = {};
-  if (wait4(pid, &status, 0, &usage) != pid) return false;
-  *ms = Milliseconds(Clock::now() - start);
-  *peak_mib = usage.ru_maxrss / 1024.0;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+// Medians of alternating runs of two programs, so that both see the same load.
+struct Comparison {
+  bench::ProcessRun first;
+  bench::ProcessRun second;
+};
+
+bool Compare(const std::vector<std::string>& first, const std::string& first_input,
+             const std::vector<std::string>& second, Comparison* comparison) {
+  std::vector<double> wall[2], cpu[2];
+  double peak = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    const bench::ProcessRun runs[2] = {bench::RunProcess(first, first_input),
+                                       bench::RunProcess(second, "")};
+    for (int i = 0; i < 2; ++i) {
+      if (!runs[i].ok) return false;
+      wall[i].push_back(runs[i].wall_ms);
+      cpu[i].push_back(runs[i].cpu_ms);
+    }
+    peak = std::max(peak, runs[0].peak_mib);
+  }
+  comparison->first = {true, Median(wall[0]), Median(cpu[0]), peak};
+  comparison->second = {true, Median(wall[1]), Median(cpu[1]), 0};
+  return true;
+}
+
+std::vector<std::string> RendererCommand(const std::string& skin) {
+  return {SKINSHOT_EXE, "--skin_path=" + skin};
+}
+
+std::vector<std::string> ReferenceCommand(int width, int height) {
+  return {REFERENCE_PNG_EXE, std::to_string(width), std::to_string(height)};
+}
+
+// The step medians of rendering the document in this process.
+bool TimeDocumentSteps(const std::string& markup, Steps* medians) {
+  std::vector<double> build, paint, encode;
+  for (int run = 0; run < kRuns; ++run) {
+    Steps steps;
+    if (!TimeSteps(markup, &steps)) return false;
+    build.push_back(steps.build);
+    paint.push_back(steps.paint);
+    encode.push_back(steps.encode);
+  }
+  *medians = {Median(build), Median(paint), Median(encode)};
+  return true;
+}
+
+// Whole runs of the renderer on the document against the reference encoder at its size.
+bool TimeWholeRuns(const bench::BenchDocument& document, const std::string& skin,
+                   Comparison* whole) {
+  const std::string input_file = skin + "/input.xml";
+  return WriteFile(input_file, document.markup) &&
+         Compare(RendererCommand(skin), input_file,
+                 ReferenceCommand(document.width, document.height), whole);
+}
+
+// Prints the document's row; false when it misses a target.
+bool PrintDocument(const bench::BenchDocument& document, const Steps& steps,
+                   const Comparison& whole) {
+  const double ratio = whole.first.wall_ms / whole.second.wall_ms;
+  const double cpu_ratio = whole.first.cpu_ms / whole.second.cpu_ms;
+  std::printf("%-40s %8.2fms %8.2fms %8.2fms %8.2fms %8.2fms %6.2fx %6.2fx %8.1f",
+              document.name.c_str(), steps.build, steps.paint, steps.encode, whole.first.wall_ms,
+              whole.second.wall_ms, ratio, cpu_ratio, whole.first.peak_mib);
+  bool met = true;
+  if (document.max_reference_ratio > 0) {
+    const bool fast = ratio <= document.max_reference_ratio;
+    met = met && fast;
+    std::printf("  time <= %.1fx %s", document.max_reference_ratio, fast ? "ok" : "MISSED");
+  }
+  if (document.width == kMemoryWidth && document.height == kMemoryHeight) {
+    const bool small = whole.first.peak_mib < kMaxPeakMiB;
+    met = met && small;
+    std::printf("  peak < %.0f MiB %s", kMaxPeakMiB, small ? "ok" : "MISSED");
+  }
+  std::printf("\n");
+  return met;
+}
+
+// A 1 x 1 render against the empty program linked the same way: the start-up the renderer
+// adds to loading its libraries.
+bool TimeStartUp(const std::string& skin, Comparison* start_up) {
+  const std::string input_file = skin + "/one_pixel.xml";
+  return WriteFile(input_file,
+                   "<Window size=\"1,1\"><VerticalLayout bkcolor=\"#FF000000\"/></Window>") &&
+         Compare(RendererCommand(skin), input_file, {EMPTY_PROGRAM_EXE}, start_up);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   cr_base::CommandLine::Init(argc, argv);
-  char folder_pattern[] = "/tmp/skinshot_bench_XXXXXX";
-  if (mkdtemp(folder_pattern) == nullptr) return 2;
-  const std::string skin = folder_pattern;
-  WriteRampPng(skin + "/ramp.png", 512, false);
-  WriteRampPng(skin + "/icon.png", 64, true);
+  const bench::ScopedTempDir folder;
+  if (folder.path().empty()) return 2;
+  const std::string& skin = folder.path();
 
   uifw::CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
   uifw::CPaintManagerUI::SetResourceType(1);
   uifw::CPaintManagerUI::SetResourcePath(cr_base::SysUTF8ToWide(skin).c_str());
   app::RegisterControlClasses();
 
-  const Document documents[] = {
-      {"small dialog", SmallDialog(), false},
-      {"Contain, 300 controls", ManyControls(), true},
-      {"skin: images, gradients, shadows, blur", Skin(), true},
-  };
-  std::printf("%-40s %10s %10s %10s %10s %10s  %s\n", "document", "build+lay", "paint", "png",
-              "process", "peak MiB", "budgets");
-  bool within_budgets = true;
-  for (const Document& document : documents) {
-    const std::string input_file = skin + "/input.xml";
-    WriteFile(input_file, document.markup);
-    std::vector<double> build, paint, encode, process, peak;
-    for (int run = 0; run < kRuns; ++run) {
-      double b = 0, p = 0, e = 0, ms = 0, mib = 0;
-      if (!TimeSteps(document, &b, &p, &e) || !TimeProcess(input_file, skin, &ms, &mib)) {
-        std::printf("%s: the rendering failed\n", document.name);
-        return 2;
-      }
-      build.push_back(b);
-      paint.push_back(p);
-      encode.push_back(e);
-      process.push_back(ms);
-      peak.push_back(mib);
-    }
-    Figures f{Median(build), Median(paint), Median(encode), Median(process),
-              *std::max_element(peak.begin(), peak.end())};
-    const bool speed_ok = f.build + f.paint <= f.encode / 4;
-    const bool memory_ok = !document.full_window || f.peak_mib < kMaxPeakMiB;
-    within_budgets = within_budgets && speed_ok && memory_ok;
-    std::printf("%-40s %8.2fms %8.2fms %8.2fms %8.2fms %10.1f  build+paint %.2f <= png/4 %.2f %s",
-                document.name, f.build, f.paint, f.encode, f.process, f.peak_mib, f.build + f.paint,
-                f.encode / 4, speed_ok ? "ok" : "EXCEEDED");
-    if (document.full_window) {
-      std::printf("; peak < %.0f MiB %s", kMaxPeakMiB, memory_ok ? "ok" : "EXCEEDED");
-    }
-    std::printf("\n");
+  std::vector<bench::BenchDocument> documents;
+  for (const bench::DocumentSet set : kDocumentSets) {
+    for (bench::BenchDocument& document : set(skin)) documents.push_back(std::move(document));
   }
-  within_budgets = bench::RunHostileDocuments(skin) && within_budgets;
-  return within_budgets ? 0 : 1;
+  // Whole runs come first: a spawned program's peak memory includes what this process holds
+  // when it spawns it, which stays small until documents are rendered here.
+  std::vector<Comparison> wholes(documents.size());
+  for (size_t i = 0; i < documents.size(); ++i) {
+    if (!TimeWholeRuns(documents[i], skin, &wholes[i])) {
+      std::printf("%s: the renderer or the reference failed\n", documents[i].name.c_str());
+      return 2;
+    }
+  }
+  Comparison start_up;
+  if (!TimeStartUp(skin, &start_up)) {
+    std::printf("start-up: the renderer or the empty program failed\n");
+    return 2;
+  }
+  // Hostile documents run in bounded processes of their own, also before this process grows.
+  const bool hostile_within_budgets = bench::RunHostileDocuments(skin);
+
+  std::printf("%-40s %10s %10s %10s %10s %10s %7s %7s %8s  %s\n", "document", "build+lay", "paint",
+              "png", "process", "reference", "ratio", "cpu", "peak MiB", "targets");
+  bool targets_met = true;
+  for (size_t i = 0; i < documents.size(); ++i) {
+    Steps steps;
+    if (!TimeDocumentSteps(documents[i].markup, &steps)) {
+      std::printf("%s: the rendering failed\n", documents[i].name.c_str());
+      return 2;
+    }
+    targets_met = PrintDocument(documents[i], steps, wholes[i]) && targets_met;
+  }
+  std::printf(
+      "start-up: 1x1 render %.2fms (cpu %.2fms, peak %.1f MiB); the empty program linked the "
+      "same way %.2fms (cpu %.2fms)\n",
+      start_up.first.wall_ms, start_up.first.cpu_ms, start_up.first.peak_mib,
+      start_up.second.wall_ms, start_up.second.cpu_ms);
+  std::printf(
+      "process and reference: medians of %d whole runs, alternating; ratio of wall times "
+      "(cpu: of user+system times)\n",
+      kRuns);
+  return targets_met && hostile_within_budgets ? 0 : 1;
 }

@@ -3,9 +3,18 @@
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
+
+#include "app/main_window.h"
+#include "app/run_renderer.h"
+#include "app/tests/skinshot_test_util.h"
+#include "base/strings/sys_string_conversions.h"
+#include "uiextension/views/skiacontrol/skia_canvas_manager.h"
+#include "uiframework/core/paint_manager.h"
 
 namespace app {
 namespace {
@@ -94,6 +103,79 @@ TEST(PngOutputTest, SomethingThatIsNoDibEncodesNothing) {
   HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
   EXPECT_FALSE(EncodeBitmapAsPng(reinterpret_cast<HBITMAP>(brush), &png));
   DeleteObject(brush);
+}
+
+std::vector<uint8_t> DecodePng(const std::string& png, int* width, int* height) {
+  int channels = 0;
+  stbi_uc* decoded =
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
+                            static_cast<int>(png.size()), width, height, &channels, 4);
+  if (decoded == nullptr) return {};
+  std::vector<uint8_t> rgba(decoded, decoded + static_cast<size_t>(*width) * *height * 4);
+  stbi_image_free(decoded);
+  return rgba;
+}
+
+// Documents with flat areas, text, gradients, rounded and shadowed (partly transparent) edges,
+// and every registered element.
+std::vector<std::string> TestDocuments() {
+  return {
+      ReadFile(DataPath("every_element.xml")),
+      "<Window size=\"200,100\"><VerticalLayout bkcolor=\"#FF102030\"/></Window>",
+      "<Window size=\"320,200\"><VerticalLayout bkcolor=\"#80FFFFFF\" roundcorner=\"24\" "
+      "inset=\"12,12,12,12\" childpadding=\"6\"><Label text=\"Quick brown fox 0123\" "
+      "height=\"24\" textcolor=\"#FF202020\"/><Text text=\"\u5fae\u8f6f\u96c5\u9ed1 mixed "
+      "text that wraps over more than one line\" multiline=\"true\" height=\"48\" "
+      "font=\"1\"/><RoundButton height=\"60\" roundcorner=\"12\" shadowblursize=\"8\" "
+      "shadowoffset=\"0,3\" shadowbkcolor=\"#60000000\" "
+      "bkgradientcolors=\"#C0FF8000,#400080FF\" gradient=\"30deg\" text=\"Go\"/>"
+      "</VerticalLayout></Window>",
+  };
+}
+
+// The rendered document as a 32-bit DIB section.
+HBITMAP RenderDocument(const std::string& markup) {
+  RegisterControlClasses();
+  uifw::CControlUI* root = nullptr;
+  std::unique_ptr<MainWindow> window =
+      CreateWindowForMarkup(cr_base::SysUTF8ToWide(markup), false, &root);
+  if (!window) return nullptr;
+  PlaceRoot(window->GetHWND(), root);
+  return uiext::SkiaCanvasManager::GetInstance()->RenderToBitmap(root);
+}
+
+void AppendToString(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
+}
+
+TEST(PngOutputTest, DeflateThroughLibdeflateKeepsThePixelsOfTheBuiltInWriter) {
+  for (const std::string& document : TestDocuments()) {
+    SCOPED_TRACE(document.substr(0, 80));
+    HBITMAP bitmap = RenderDocument(document);
+    ASSERT_NE(bitmap, nullptr);
+    std::string png;
+    ASSERT_TRUE(EncodeBitmapAsPng(bitmap, &png));
+    // The bitmap now holds the straight RGBA rows the writer was given; the library's own
+    // writer, with its built-in deflate, encodes the same rows.
+    BITMAP record = {};
+    ASSERT_NE(GetObjectW(bitmap, sizeof(record), &record), 0);
+    std::string reference;
+    ASSERT_NE(
+        stbi_write_png_to_func(&AppendToString, &reference, record.bmWidth,
+                               std::abs(record.bmHeight), 4, record.bmBits, record.bmWidthBytes),
+        0);
+    DeleteObject(bitmap);
+
+    int width = 0, height = 0, reference_width = 0, reference_height = 0;
+    const std::vector<uint8_t> pixels = DecodePng(png, &width, &height);
+    const std::vector<uint8_t> reference_pixels =
+        DecodePng(reference, &reference_width, &reference_height);
+    ASSERT_FALSE(reference_pixels.empty());
+    EXPECT_EQ(width, reference_width);
+    EXPECT_EQ(height, reference_height);
+    EXPECT_TRUE(pixels == reference_pixels);
+    EXPECT_LE(png.size(), reference.size());
+  }
 }
 
 TEST(PngOutputTest, ChunksAppendInOrder) {

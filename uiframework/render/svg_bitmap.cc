@@ -1,6 +1,5 @@
 // LoadSvgBitmap: an SVG document rasterised into the framework's premultiplied DIB.
 #include <cairo.h>
-#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "uiframework/render/decoded_image.h"
 #include "uiframework/render/draw_engine.h"
 #include "uiframework/render/image_bytes.h"
+#include "uiframework/render/rsvg_library.h"
 
 namespace uifw {
 
@@ -28,18 +28,18 @@ struct CairoDestroy {
 };
 
 // The document's own size: its intrinsic size in pixels, else its viewBox; 0 x 0 when neither.
-void DocumentSize(RsvgHandle* handle, double* width, double* height) {
+void DocumentSize(const RsvgLibrary& rsvg, RsvgHandle* handle, double* width, double* height) {
   *width = 0;
   *height = 0;
-  if (rsvg_handle_get_intrinsic_size_in_pixels(handle, width, height)) return;
+  if (rsvg.get_intrinsic_size_in_pixels(handle, width, height)) return;
   gboolean has_width = FALSE;
   gboolean has_height = FALSE;
   gboolean has_viewbox = FALSE;
   RsvgLength length_width;
   RsvgLength length_height;
   RsvgRectangle viewbox;
-  rsvg_handle_get_intrinsic_dimensions(handle, &has_width, &length_width, &has_height,
-                                       &length_height, &has_viewbox, &viewbox);
+  rsvg.get_intrinsic_dimensions(handle, &has_width, &length_width, &has_height, &length_height,
+                                &has_viewbox, &viewbox);
   if (has_viewbox) {
     *width = viewbox.width;
     *height = viewbox.height;
@@ -61,16 +61,18 @@ std::unique_ptr<ImageEntry> LoadSvgBitmap(LPCTSTR name, int width, int height, i
   if (name == nullptr || name[0] == L'\0') return nullptr;
   std::vector<BYTE> bytes = ReadResourceOrPath(name);
   if (bytes.empty()) return nullptr;
+  const RsvgLibrary* rsvg = RsvgLibrary::Get();
+  if (rsvg == nullptr) return nullptr;
 
   GError* raw_error = nullptr;
   std::unique_ptr<RsvgHandle, GObjectUnref> handle(
-      rsvg_handle_new_from_data(bytes.data(), bytes.size(), &raw_error));
+      rsvg->new_from_data(bytes.data(), bytes.size(), &raw_error));
   std::unique_ptr<GError, GErrorFree> error(raw_error);
   if (!handle) return nullptr;
 
   double document_width = 0;
   double document_height = 0;
-  DocumentSize(handle.get(), &document_width, &document_height);
+  DocumentSize(*rsvg, handle.get(), &document_width, &document_height);
   if (!(document_width > 0) || !(document_height > 0)) return nullptr;
   if (width == 0) width = ScaledSide(document_width, scale);
   if (height == 0) height = ScaledSide(document_height, scale);
@@ -85,7 +87,7 @@ std::unique_ptr<ImageEntry> LoadSvgBitmap(LPCTSTR name, int width, int height, i
     cairo_scale(cr.get(), width / document_width, height / document_height);
     RsvgRectangle viewport = {0, 0, document_width, document_height};
     GError* render_error = nullptr;
-    bool rendered = rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &render_error);
+    bool rendered = rsvg->render_document(handle.get(), cr.get(), &viewport, &render_error);
     std::unique_ptr<GError, GErrorFree> render_error_owner(render_error);
     if (!rendered) return nullptr;
   }

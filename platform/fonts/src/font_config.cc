@@ -98,8 +98,10 @@ struct PatternDeleter {
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
+// The configuration is also made the current one, so that libraries that ask for the default
+// (Pango loads it on a thread of its own) get this one instead of reading every file under
+// /etc/fonts for a configuration nobody uses.
 FcConfig* BuildConfig() {
-  FcInit();
   FcConfig* config = FcConfigCreate();
   if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(ConfigXml().c_str()),
                                       FcTrue) ||
@@ -108,6 +110,7 @@ FcConfig* BuildConfig() {
     FcConfigDestroy(config);
     config = FcConfigCreate();
   }
+  FcConfigSetCurrent(config);
   return config;
 }
 

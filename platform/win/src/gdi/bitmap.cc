@@ -1,7 +1,7 @@
 // 32-bit bitmaps over one pixel buffer.
 #include "gdi/bitmap.h"
 
-#include <cstdlib>
+#include "memory/large_memory.h"
 
 namespace win_gdi {
 
@@ -9,7 +9,8 @@ std::shared_ptr<Bitmap> Bitmap::Create(int64_t width, int64_t height, bool top_d
                                        bool dib_section) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
   if (width * height * 4 > kMaxBytes) return nullptr;
-  auto* bits = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(width * height), 4));
+  auto* bits = static_cast<uint8_t*>(
+      platform_memory::AllocateLarge(static_cast<size_t>(width * height) * 4));
   if (!bits) return nullptr;
   return std::shared_ptr<Bitmap>(
       new Bitmap(static_cast<int>(width), static_cast<int>(height), top_down, dib_section, bits));
@@ -25,7 +26,7 @@ Bitmap::Bitmap(int width, int height, bool top_down, bool dib_section, uint8_t* 
 
 Bitmap::~Bitmap() {
   surface_.reset();
-  std::free(bits_);
+  platform_memory::FreeLarge(bits_);
 }
 
 }  // namespace win_gdi

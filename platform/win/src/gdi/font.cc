@@ -1,10 +1,6 @@
-// Logical fonts: face lookup through the process's font configuration, metrics from FreeType read
-// once per face, or from the Windows face a substitute stands in for.
+// Logical fonts: face lookup through the process's font configuration, metrics from the face's
+// tables read once per face, or from the Windows face a substitute stands in for.
 #include "gdi/font.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +10,7 @@
 #include <tuple>
 
 #include "fonts/font_config.h"
+#include "fonts/font_file_metrics.h"
 #include "fonts/windows_face_metrics.h"
 #include "gdi/text_line.h"
 
@@ -22,32 +19,6 @@ namespace {
 
 // The em height when the LOGFONT asks for the default size (height 0).
 constexpr double kDefaultEmPixels = 12;
-
-struct FaceDeleter {
-  void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
-using FacePtr = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
-
-// The FreeType library for metric reads, held under its lock (FT_Library is not thread-safe).
-class LockedLibrary {
- public:
-  LockedLibrary() : lock_(Mutex()) {}
-  FT_Library get() const { return Library(); }
-
- private:
-  static std::mutex& Mutex() {
-    static std::mutex mutex;
-    return mutex;
-  }
-  static FT_Library Library() {
-    static FT_Library const library = [] {
-      FT_Library created = nullptr;
-      return FT_Init_FreeType(&created) == 0 ? created : nullptr;
-    }();
-    return library;
-  }
-  std::lock_guard<std::mutex> lock_;
-};
 
 const char* LanguageOfCharset(BYTE charset) {
   switch (charset) {
@@ -138,7 +109,35 @@ struct Font::FaceMetrics {
 namespace {
 
 // What the face file's own tables say; the defaults when the file cannot be read.
-void ReadFaceFile(const platform_fonts::FaceMatch& match, Font::FaceMetrics* out);
+void ReadFaceFile(const platform_fonts::FaceMatch& match, Font::FaceMetrics* out) {
+  if (match.file.empty()) return;
+  const std::optional<platform_fonts::FontFileMetrics> face =
+      platform_fonts::ReadFontFileMetrics(match.file, match.index);
+  if (!face) return;
+  Font::FaceMetrics& m = *out;
+  m.units_per_em = m.vertical_units_per_em = std::max<uint16_t>(1, face->units_per_em);
+  m.fixed_pitch = face->fixed_pitch;
+  m.hhea_ascent = face->ascender;
+  m.hhea_descent = -face->descender;
+  m.line_gap = face->line_gap;
+  m.max_width = face->max_advance;
+  m.win_ascent = m.hhea_ascent;
+  m.win_descent = m.hhea_descent;
+  m.average_width = m.max_width / 2;
+  if (const auto& os2 = face->os2) {
+    if (os2->win_ascent + os2->win_descent > 0) {
+      m.win_ascent = os2->win_ascent;
+      m.win_descent = os2->win_descent;
+    }
+    if (os2->average_width > 0) m.average_width = os2->average_width;
+    m.first_char = os2->first_char;
+    m.last_char = os2->last_char;
+    if (os2->version >= 2) {
+      m.default_char = os2->default_char;
+      m.break_char = os2->break_char;
+    }
+  }
+}
 
 }  // namespace
 
@@ -190,52 +189,6 @@ Font::Font(const LOGFONTW& logfont) : logfont_(logfont), serial_(NextSerial()) {
   pango_font_description_set_absolute_size(description_.get(), em_pixels_ * PANGO_SCALE);
   language_ = pango_language_from_string(LanguageOfCharset(logfont_.lfCharSet));
 }
-
-namespace {
-
-void ReadFaceFile(const platform_fonts::FaceMatch& match, Font::FaceMetrics* out) {
-  const LockedLibrary library_lock;
-  FT_Library library = library_lock.get();
-  FT_Face raw_face = nullptr;
-  if (!library || match.file.empty() ||
-      FT_New_Face(library, match.file.c_str(), match.index, &raw_face) != 0) {
-    return;
-  }
-  FacePtr face(raw_face);
-  Font::FaceMetrics& m = *out;
-  m.units_per_em = m.vertical_units_per_em = std::max<FT_UShort>(1, face->units_per_EM);
-  m.fixed_pitch = FT_IS_FIXED_WIDTH(face.get());
-  const auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_OS2));
-  const auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_HHEA));
-  if (hhea) {
-    m.hhea_ascent = hhea->Ascender;
-    m.hhea_descent = -hhea->Descender;
-    m.line_gap = hhea->Line_Gap;
-    m.max_width = hhea->advance_Width_Max;
-  } else {
-    m.hhea_ascent = face->ascender;
-    m.hhea_descent = -face->descender;
-    m.max_width = face->max_advance_width;
-  }
-  m.win_ascent = m.hhea_ascent;
-  m.win_descent = m.hhea_descent;
-  m.average_width = m.max_width / 2;
-  if (os2 && os2->version != 0xFFFF) {
-    if (os2->usWinAscent + os2->usWinDescent > 0) {
-      m.win_ascent = os2->usWinAscent;
-      m.win_descent = os2->usWinDescent;
-    }
-    if (os2->xAvgCharWidth > 0) m.average_width = os2->xAvgCharWidth;
-    m.first_char = os2->usFirstCharIndex;
-    m.last_char = os2->usLastCharIndex;
-    if (os2->version >= 2) {
-      m.default_char = os2->usDefaultChar;
-      m.break_char = os2->usBreakChar;
-    }
-  }
-}
-
-}  // namespace
 
 void Font::ComputeMetrics(const FaceMetrics& face) {
   TEXTMETRICW& tm = metrics_;
