@@ -211,9 +211,9 @@ TEST_F(RichEditWindowTest, MultiLineTextWrapsAndSingleLineDoesNot) {
   std::swprintf(controls, 256, markup, L"");
   Open(controls);
   Paint();
-  int rows = 0;
-  DarkestInk(edit_->GetPos(), &rows);
-  EXPECT_GT(rows, 2 * LineHeight() - 4);  // three lines
+  // Three lines: the ink spans from the first line's ascenders to the third line's baseline.
+  RECT ink = InkBox(edit_->GetPos());
+  EXPECT_GT(ink.bottom - ink.top, 2 * LineHeight());
 
   // Without word wrap (a horizontal scroll) and in a single-line box the text keeps one line.
   for (const wchar_t* extra : {L"autohscroll=\"true\"", L"multiline=\"false\""}) {
@@ -221,9 +221,9 @@ TEST_F(RichEditWindowTest, MultiLineTextWrapsAndSingleLineDoesNot) {
     std::swprintf(controls, 256, markup, extra);
     Open(controls);
     Paint();
-    DarkestInk(edit_->GetPos(), &rows);
-    EXPECT_GT(rows, 0);
-    EXPECT_LE(rows, LineHeight());
+    ink = InkBox(edit_->GetPos());
+    EXPECT_GT(ink.bottom, ink.top);
+    EXPECT_LE(ink.bottom - ink.top, LineHeight());
   }
 }
 
