@@ -15,7 +15,10 @@ namespace {
 // Far above a normal rendering, far below what the inputs cost without their bounds.
 RunOptions Bounded() {
   RunOptions options;
+#if !defined(__SANITIZE_ADDRESS__)
+  // An address-sanitized build reserves terabytes of shadow space: there only CPU time is bounded.
   options.max_address_space = uint64_t{3} << 30;
+#endif
   options.max_cpu_seconds = 120;
   return options;
 }
