@@ -11,7 +11,7 @@ class CUIString {
  public:
   // Texts of up to kMaxInlineLength characters live in the inline buffer. It is kept small:
   // a control holds some twenty strings, most of them empty or short names.
-  static constexpr int kInlineSize = 16;
+  static constexpr int kInlineSize = 8;
   static constexpr int kMaxInlineLength = kInlineSize - 1;
   // FormatShort results are cut to this many characters.
   static constexpr int kMaxShortFormatLength = 127;
