@@ -245,6 +245,27 @@ TEST(SkinshotCliTest, SkinPathImagesInBackslashSubfoldersAreFound) {
   }
 }
 
+TEST(SkinshotCliTest, ImageElementsPaintTheirFilesAndMissingOnesNothing) {
+  const std::string skin = MakeTempDir();
+  WriteFile(skin + "/green.png", SolidPng(4, 4, 0, 255, 0, 255));
+  WriteFile(skin + "/blue.png", SolidPng(4, 4, 0, 0, 255, 255));
+  const std::string input =
+      "<Window size=\"90,20\"><Image name=\"green.png\"/>"
+      "<Image name=\"blue.png\"/><Image name=\"missing.png\"/>"
+      "<HorizontalLayout bkcolor=\"#FFFFFFFF\">"
+      "<VerticalLayout width=\"30\" bkimage=\"green.png\"/>"
+      "<VerticalLayout width=\"30\" bkimage=\"blue.png\"/>"
+      "<VerticalLayout width=\"30\" bkimage=\"missing.png\"/>"
+      "</HorizontalLayout></Window>";
+  RunOptions options;
+  options.args = {"--skin_path=" + skin};
+  const Image image = Render(input, options);
+  ASSERT_EQ(image.width, 90);
+  ExpectColor(image, 15, 10, 0, 255, 0, 255);
+  ExpectColor(image, 45, 10, 0, 0, 255, 255);
+  ExpectColor(image, 75, 10, 255, 255, 255, 255);
+}
+
 // The share of the label's width that its text covers: the right-most column with ink.
 int LastInkColumn(const Image& image) {
   int last = -1;

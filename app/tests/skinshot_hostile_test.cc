@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 
 #include "app/tests/skinshot_test_util.h"
@@ -70,6 +71,37 @@ TEST(SkinshotHostileTest, BitmapsAboveTheBoundsAreRefused) {
       EXPECT_GT(DecodeBase64Png(run.out).width, 0) << c.size;
     }
     EXPECT_EQ(run.err, "") << c.size;
+  }
+}
+
+// Text paddings at the ends of the int range reach every text-bearing control's layout and paint
+// sums; each renders (a sanitizer build halts on any overflow they would cause).
+TEST(SkinshotHostileTest, ExtremeTextPaddingsRender) {
+  const char* const paddings[] = {"2147483647,2147483647,2147483647,2147483647",
+                                  "-2147483648,-2147483648,-2147483648,-2147483648"};
+  const char* const controls[] = {
+      "<Label text=\"x\" autocalcwidth=\"true\" textpadding=\"%s\"/>",
+      "<Text text=\"x\" textpadding=\"%s\"/>",
+      "<Edit text=\"x\" textpadding=\"%s\"/>",
+      "<Combo textpadding=\"%s\"><ListLabelElement text=\"x\" selected=\"true\"/></Combo>",
+      "<List><ListHeader><ListHeaderItem text=\"x\" textpadding=\"%s\"/></ListHeader>"
+      "<ListTextElement text=\"x\"/></List>",
+      "<Button text=\"x\" textpadding=\"%s\"/>",
+  };
+  for (const char* control : controls) {
+    for (const char* padding : paddings) {
+      char element[512];
+      std::snprintf(element, sizeof element, control, padding);
+      const std::string input =
+          std::string("<Window size=\"60,40\"><VerticalLayout bkcolor=\"#FF00FF00\">") + element +
+          "<Control height=\"10\"/></VerticalLayout></Window>";
+      const Image image = RenderBounded(input, Bounded());
+      ASSERT_EQ(image.width, 60) << element;
+      // The spacer at the bottom keeps the layout's own colour.
+      const Image::Pixel p = image.At(30, 35);
+      EXPECT_EQ(p.g, 255) << element;
+      EXPECT_EQ(p.a, 255) << element;
+    }
   }
 }
 

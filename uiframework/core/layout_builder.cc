@@ -71,8 +71,10 @@ void AddImage(CXmlNode& node, CPaintManagerUI* manager) {
   LPCTSTR name = attributes.Text(L"name");
   if (*name == L'\0') return;
   LPCTSTR type = attributes.Text(L"restype");
-  manager->AddImage(name, *type != L'\0' ? type : nullptr, ParseHexColor(attributes.Text(L"mask")),
-                    false, attributes.Bool(L"shared"));
+  // Read on first use: markup may name many images that nothing draws.
+  manager->AddImageOnFirstUse(name, *type != L'\0' ? type : nullptr,
+                              ParseHexColor(attributes.Text(L"mask")), false,
+                              attributes.Bool(L"shared"));
 }
 
 void AddFont(CXmlNode& node, CPaintManagerUI* manager) {

@@ -35,6 +35,14 @@ struct FontEntry {
   TEXTMETRICW tm = {};  // a zero tmHeight means not measured yet
 };
 
+// An image named by markup and not read yet: what its first lookup loads it with.
+struct PendingImage {
+  CUIString sResType;
+  DWORD dwMask = 0;
+  bool bUseHSL = false;
+  HINSTANCE hInstance = nullptr;
+};
+
 // One loaded image: a 32-bit premultiplied top-down DIB section.
 struct ImageEntry {
   HBITMAP hBitmap = nullptr;
@@ -57,12 +65,13 @@ struct ResourceSet {
   DWORD dwDefaultLinkFontColor = 0;
   DWORD dwDefaultLinkHoverFontColor = 0;
   DWORD dwDefaultSelectedBkColor = 0;
-  FontEntry DefaultFontInfo;     // an empty face means the shared default serves
-  CUIStringPtrMap CustomFonts;   // decimal font id -> FontEntry
-  CUIStringPtrMap ImageHash;     // image name or SVG key -> ImageEntry
-  CUIStringPtrMap AttrHash;      // control class name -> attribute text (CUIString)
-  CUIStringPtrMap StyleHash;     // style name -> style text (CUIString)
-  CUIStringPtrMap DrawSpecHash;  // image text + modifier text -> ImageDrawSpec
+  FontEntry DefaultFontInfo;      // an empty face means the shared default serves
+  CUIStringPtrMap CustomFonts;    // decimal font id -> FontEntry
+  CUIStringPtrMap ImageHash;      // image name or SVG key -> ImageEntry
+  CUIStringPtrMap PendingImages;  // image name -> PendingImage, loaded on first lookup
+  CUIStringPtrMap AttrHash;       // control class name -> attribute text (CUIString)
+  CUIStringPtrMap StyleHash;      // style name -> style text (CUIString)
+  CUIStringPtrMap DrawSpecHash;   // image text + modifier text -> ImageDrawSpec
 };
 
 // Event types of ControlEvent.
@@ -232,6 +241,9 @@ class CPaintManagerUI : public CIDropTarget {
   const ImageEntry* AddImage(LPCTSTR name, LPCTSTR type = nullptr, DWORD mask = 0,
                              bool use_hsl = false, bool shared = false,
                              HINSTANCE instance = nullptr);
+  // Records an image to be loaded, as AddImage would, when its name is first looked up.
+  void AddImageOnFirstUse(LPCTSTR name, LPCTSTR type = nullptr, DWORD mask = 0,
+                          bool use_hsl = false, bool shared = false, HINSTANCE instance = nullptr);
   const ImageEntry* GetImage(LPCTSTR name);
   const ImageEntry* GetOrAddImage(LPCTSTR name, LPCTSTR type = nullptr, DWORD mask = 0,
                                   bool use_hsl = false, HINSTANCE instance = nullptr);
@@ -389,7 +401,9 @@ class CPaintManagerUI : public CIDropTarget {
 
   // The table an add writes to.
   CUIStringPtrMap& FontTableFor(bool shared);
-  CUIStringPtrMap& ImageTableFor(bool shared);
+  ResourceSet& ResourcesFor(bool shared);
+  // Loads the image recorded under `name` in `set`, if one waits there.
+  void LoadPendingImage(ResourceSet& set, LPCTSTR name);
   // Fills the metrics of an entry not measured yet, through the paint DC.
   void MeasureFont(FontEntry* entry);
   // The entry with a font at the current scale (made again after a DPI change), measured.
@@ -399,6 +413,7 @@ class CPaintManagerUI : public CIDropTarget {
                                std::unique_ptr<ImageEntry> entry);
   static void FreeFontTable(CUIStringPtrMap& table);
   static void FreeImageTable(CUIStringPtrMap& table);
+  static void FreePendingImages(CUIStringPtrMap& table);
   static void FreeTextTable(CUIStringPtrMap& table);
   static void SetSharedColor(DWORD ResourceSet::*field, DWORD color, ResourceSet& own, bool shared);
 

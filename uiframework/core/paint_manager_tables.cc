@@ -22,8 +22,17 @@ bool ParseResourceId(LPCTSTR name, UINT* id) {
 
 }  // namespace
 
-CUIStringPtrMap& CPaintManagerUI::ImageTableFor(bool shared) {
-  return shared || m_bForceUseSharedRes ? SharedResources().ImageHash : m_ResInfo.ImageHash;
+ResourceSet& CPaintManagerUI::ResourcesFor(bool shared) {
+  return shared || m_bForceUseSharedRes ? SharedResources() : m_ResInfo;
+}
+
+void CPaintManagerUI::LoadPendingImage(ResourceSet& set, LPCTSTR name) {
+  std::unique_ptr<PendingImage> pending(static_cast<PendingImage*>(set.PendingImages.Find(name)));
+  if (!pending) return;
+  set.PendingImages.Remove(name);
+  const bool shared = &set == &SharedResources();
+  LPCTSTR type = pending->sResType.IsEmpty() ? nullptr : pending->sResType.GetData();
+  AddImage(name, type, pending->dwMask, pending->bUseHSL, shared, pending->hInstance);
 }
 
 const ImageEntry* CPaintManagerUI::StoreImage(CUIStringPtrMap& table, LPCTSTR key,
@@ -42,6 +51,9 @@ const ImageEntry* CPaintManagerUI::StoreImage(CUIStringPtrMap& table, LPCTSTR ke
 const ImageEntry* CPaintManagerUI::AddImage(LPCTSTR name, LPCTSTR type, DWORD mask, bool use_hsl,
                                             bool shared, HINSTANCE instance) {
   if (name == nullptr || name[0] == L'\0') return nullptr;
+  ResourceSet& set = ResourcesFor(shared);
+  // A load recorded earlier happens first, so that the later one wins as it would have.
+  LoadPendingImage(set, name);
   std::unique_ptr<ImageEntry> entry;
   if (type != nullptr && type[0] != L'\0') {
     UINT id = 0;
@@ -60,14 +72,29 @@ const ImageEntry* CPaintManagerUI::AddImage(LPCTSTR name, LPCTSTR type, DWORD ma
     std::copy(entry->pBits.get(), entry->pBits.get() + size, entry->pSrcBits.get());
   }
   if (m_bUseHSL) CDrawEngine::AdjustImage(true, entry.get(), m_H, m_S, m_L);
-  return StoreImage(ImageTableFor(shared), name, std::move(entry));
+  return StoreImage(set.ImageHash, name, std::move(entry));
+}
+
+void CPaintManagerUI::AddImageOnFirstUse(LPCTSTR name, LPCTSTR type, DWORD mask, bool use_hsl,
+                                         bool shared, HINSTANCE instance) {
+  if (name == nullptr || name[0] == L'\0') return;
+  ResourceSet& set = ResourcesFor(shared);
+  LoadPendingImage(set, name);
+  auto pending = std::make_unique<PendingImage>();
+  if (type != nullptr) pending->sResType = type;
+  pending->dwMask = mask;
+  pending->bUseHSL = use_hsl;
+  pending->hInstance = instance;
+  if (set.PendingImages.Insert(name, pending.get())) pending.release();
 }
 
 const ImageEntry* CPaintManagerUI::GetImage(LPCTSTR name) {
   if (name == nullptr) return nullptr;
+  LoadPendingImage(m_ResInfo, name);
   auto* entry = static_cast<ImageEntry*>(m_ResInfo.ImageHash.Find(name));
-  if (entry == nullptr) entry = static_cast<ImageEntry*>(SharedResources().ImageHash.Find(name));
-  return entry;
+  if (entry != nullptr) return entry;
+  LoadPendingImage(SharedResources(), name);
+  return static_cast<ImageEntry*>(SharedResources().ImageHash.Find(name));
 }
 
 const ImageEntry* CPaintManagerUI::GetOrAddImage(LPCTSTR name, LPCTSTR type, DWORD mask,
@@ -89,7 +116,7 @@ const ImageEntry* CPaintManagerUI::CacheSvgImage(LPCTSTR name, int width, int he
   entry->bUseHSL = false;
   entry->dwMask = mask;
   CUIString key = SvgImageKey(name, width, height, scale);
-  return StoreImage(ImageTableFor(shared), key.GetData(), std::move(entry));
+  return StoreImage(ResourcesFor(shared).ImageHash, key.GetData(), std::move(entry));
 }
 
 const ImageEntry* CPaintManagerUI::FindOrCacheSvgImage(LPCTSTR name, int width, int height,
@@ -97,7 +124,7 @@ const ImageEntry* CPaintManagerUI::FindOrCacheSvgImage(LPCTSTR name, int width, 
   CUIString key = SvgImageKey(name, width, height, scale);
   if (const ImageEntry* entry = GetImage(key.GetData())) return entry;
   CacheSvgImage(name, width, height, scale, mask, false, instance);
-  return static_cast<ImageEntry*>(ImageTableFor(false).Find(key.GetData()));
+  return static_cast<ImageEntry*>(ResourcesFor(false).ImageHash.Find(key.GetData()));
 }
 
 void CPaintManagerUI::FreeImageTable(CUIStringPtrMap& table) {
@@ -106,8 +133,15 @@ void CPaintManagerUI::FreeImageTable(CUIStringPtrMap& table) {
   table.RemoveAll();
 }
 
+void CPaintManagerUI::FreePendingImages(CUIStringPtrMap& table) {
+  table.ForEach([](LPCTSTR, LPVOID data) { delete static_cast<PendingImage*>(data); });
+  table.RemoveAll();
+}
+
 void CPaintManagerUI::RemoveAllImages(bool shared) {
-  FreeImageTable(shared ? SharedResources().ImageHash : m_ResInfo.ImageHash);
+  ResourceSet& set = shared ? SharedResources() : m_ResInfo;
+  FreeImageTable(set.ImageHash);
+  FreePendingImages(set.PendingImages);
 }
 
 void CPaintManagerUI::FreeTextTable(CUIStringPtrMap& table) {

@@ -262,6 +262,19 @@ TEST_F(BuilderTest, FontsNeedAnId) {
   EXPECT_TRUE(manager.GetFontInfo(3)->bBold);
 }
 
+TEST_F(BuilderTest, ImageElementsAreReadWhenFirstLookedUp) {
+  MarkupWindow window(
+      L"<Window><Image name=\"translucent.png\" mask=\"#FF123456\"/>"
+      L"<Image name=\"missing.png\"/><VerticalLayout/></Window>");
+  ASSERT_TRUE(window.Open());
+  CPaintManagerUI& manager = window.GetPaintManager();
+  const ImageEntry* image = manager.GetImage(L"translucent.png");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->dwMask, 0xFF123456u);
+  EXPECT_EQ(manager.GetOrAddImage(L"translucent.png"), image);
+  EXPECT_EQ(manager.GetImage(L"missing.png"), nullptr);
+}
+
 TEST_F(BuilderTest, WindowAttributesSetUpTheWindow) {
   MarkupWindow window(
       L"<Window SIZE=\"1200,800\" caption=\"0,0,0,30\" sizebox=\"4,4,4,4\" mininfo=\"100,80\" "

@@ -137,6 +137,43 @@ TEST_F(PaintManagerResourcesTest, ImagesAreLoadedOnceAndLookedUpWindowFirst) {
   EXPECT_EQ(manager_.AddImage(L"abc", L"PNG"), nullptr);
 }
 
+TEST_F(PaintManagerResourcesTest, ImagesAddedForFirstUseLoadInTheOrderTheyWereAdded) {
+  CPaintManagerUI::SetResourcePath(FixturePath(L"").c_str());
+  const wchar_t* path = L"translucent.png";
+  manager_.AddImageOnFirstUse(path, nullptr, 0xFF010203);
+  const ImageEntry* first = manager_.GetImage(path);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->dwMask, 0xFF010203u);
+  EXPECT_EQ(manager_.GetOrAddImage(path), first);
+
+  // A later add replaces an earlier one, whichever of the two waits.
+  manager_.AddImageOnFirstUse(path, nullptr, 0xFF040506);
+  EXPECT_EQ(manager_.AddImage(path)->dwMask, 0u);
+  EXPECT_EQ(manager_.GetImage(path)->dwMask, 0u);
+  manager_.AddImageOnFirstUse(path, nullptr, 0xFF040506);
+  EXPECT_EQ(manager_.GetImage(path)->dwMask, 0xFF040506u);
+
+  // One that cannot be read leaves what was there.
+  const ImageEntry* kept = manager_.GetImage(path);
+  manager_.AddImageOnFirstUse(path, L"PNG");
+  EXPECT_EQ(manager_.GetImage(path), kept);
+  manager_.AddImageOnFirstUse(L"missing.png");
+  EXPECT_EQ(manager_.GetOrAddImage(L"missing.png"), nullptr);
+  manager_.AddImageOnFirstUse(nullptr);
+  manager_.AddImageOnFirstUse(L"");
+
+  CPaintManagerUI other;
+  other.AddImageOnFirstUse(L"magenta.jpg", nullptr, 0, false, true);
+  const ImageEntry* shared = manager_.GetImage(L"magenta.jpg");
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(other.GetImage(L"magenta.jpg"), shared);
+
+  manager_.AddImageOnFirstUse(L"magenta.jpg");
+  manager_.RemoveAllImages();
+  EXPECT_EQ(manager_.GetImage(L"magenta.jpg"), shared);
+  EXPECT_EQ(manager_.GetImage(path), nullptr);
+}
+
 TEST_F(PaintManagerResourcesTest, StylesKeepTheFirstTextAndAttributesTheLast) {
   manager_.AddStyle(L"s", L"first");
   manager_.AddStyle(L"s", L"second");
