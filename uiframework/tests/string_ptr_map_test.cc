@@ -66,6 +66,26 @@ TEST(StringPtrMapTest, FindMovesAHitToTheFrontOfItsChain) {
   EXPECT_EQ(map[5], nullptr);
 }
 
+TEST(StringPtrMapTest, AFreshOrClearedTableFindsAndEnumeratesNothing) {
+  CUIStringPtrMap map;
+  int visits = 0;
+  auto count = [&visits](LPCTSTR, LPVOID) { ++visits; };
+  map.ForEach(count);
+  EXPECT_EQ(map.Find(L"k"), nullptr);
+  EXPECT_FALSE(map.Remove(L"k"));
+  EXPECT_EQ(map.GetAt(0), nullptr);
+  map.RemoveAll();
+  map.ForEach(count);
+  EXPECT_TRUE(map.Insert(L"k", P(1)));
+  map.ForEach(count);
+  EXPECT_EQ(visits, 1);
+  map.RemoveAll();
+  map.ForEach(count);
+  EXPECT_EQ(visits, 1);
+  EXPECT_EQ(map.Set(L"k", P(2)), nullptr);
+  EXPECT_EQ(map.Find(L"k"), P(2));
+}
+
 TEST(StringPtrMapTest, WithoutBucketsNothingIsStored) {
   CUIStringPtrMap map;
   map.Resize(0);

@@ -14,11 +14,11 @@ std::wstring Repeat(wchar_t ch, int n) { return std::wstring(n, ch); }
 
 TEST(UIStringTest, ShortTextsStayInlineLongOnesMoveToTheHeap) {
   CUIString s;
-  std::wstring short_text = Repeat(L'a', 62);
-  std::wstring long_text = Repeat(L'b', 63);
+  std::wstring short_text = Repeat(L'a', CUIString::kMaxInlineLength);
+  std::wstring long_text = Repeat(L'b', CUIString::kMaxInlineLength + 1);
   s = short_text.c_str();
   const TCHAR* inline_data = s.GetData();
-  EXPECT_EQ(s.GetLength(), 62);
+  EXPECT_EQ(s.GetLength(), CUIString::kMaxInlineLength);
   s = long_text.c_str();
   EXPECT_NE(s.GetData(), inline_data);
   EXPECT_EQ(s.GetData(), long_text);
@@ -28,15 +28,16 @@ TEST(UIStringTest, ShortTextsStayInlineLongOnesMoveToTheHeap) {
 }
 
 TEST(UIStringTest, AppendingCrossesTheThresholdAndKeepsTheText) {
-  CUIString s(Repeat(L'a', 60).c_str());
+  const int head = CUIString::kMaxInlineLength - 2;
+  CUIString s(Repeat(L'a', head).c_str());
   s += L"bc";
-  EXPECT_EQ(s.GetLength(), 62);
+  EXPECT_EQ(s.GetLength(), CUIString::kMaxInlineLength);
   s += L'd';
   s.Append(nullptr);
-  EXPECT_EQ(std::wstring(s.GetData()), Repeat(L'a', 60) + L"bcd");
+  EXPECT_EQ(std::wstring(s.GetData()), Repeat(L'a', head) + L"bcd");
   s += s;  // appends itself from its own storage
-  EXPECT_EQ(s.GetLength(), 126);
-  EXPECT_EQ(std::wstring(s.GetData()), Repeat(L'a', 60) + L"bcd" + Repeat(L'a', 60) + L"bcd");
+  EXPECT_EQ(s.GetLength(), 2 * (head + 3));
+  EXPECT_EQ(std::wstring(s.GetData()), Repeat(L'a', head) + L"bcd" + Repeat(L'a', head) + L"bcd");
 }
 
 TEST(UIStringTest, AssigningFromItsOwnStorage) {

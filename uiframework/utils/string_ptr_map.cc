@@ -12,9 +12,8 @@ constexpr int kMinBuckets = 16;
 
 }  // namespace
 
-CUIStringPtrMap::CUIStringPtrMap(int buckets) : m_aT(nullptr), m_nBuckets(0), m_nCount(0) {
-  Resize(buckets < kMinBuckets ? kMinBuckets : buckets);
-}
+CUIStringPtrMap::CUIStringPtrMap(int buckets)
+    : m_aT(nullptr), m_nBuckets(buckets < kMinBuckets ? kMinBuckets : buckets), m_nCount(0) {}
 
 CUIStringPtrMap::~CUIStringPtrMap() {
   FreeItems();
@@ -29,7 +28,7 @@ UINT CUIStringPtrMap::HashKey(LPCTSTR key) {
 }
 
 void CUIStringPtrMap::FreeItems() {
-  for (int i = m_nBuckets - 1; i >= 0; --i) {
+  for (int i = m_aT == nullptr ? -1 : m_nBuckets - 1; i >= 0; --i) {
     TITEM* item = m_aT[i];
     while (item != nullptr) {
       TITEM* next = item->pNext;
@@ -46,10 +45,12 @@ void CUIStringPtrMap::Resize(int buckets) {
   FreeItems();
   delete[] m_aT;
   m_aT = nullptr;
-  m_nBuckets = 0;
-  if (buckets <= 0) return;
-  m_aT = new (std::nothrow) TITEM*[buckets]();
-  if (m_aT != nullptr) m_nBuckets = buckets;
+  m_nBuckets = buckets > 0 ? buckets : 0;
+}
+
+bool CUIStringPtrMap::MakeBuckets() {
+  if (m_aT == nullptr) m_aT = new (std::nothrow) TITEM*[m_nBuckets]();
+  return m_aT != nullptr;
 }
 
 void CUIStringPtrMap::RemoveAll() { Resize(m_nBuckets); }
@@ -79,6 +80,7 @@ LPVOID CUIStringPtrMap::Find(LPCTSTR key, bool optimize) const {
 bool CUIStringPtrMap::Insert(LPCTSTR key, LPVOID data) {
   if (m_nBuckets == 0 || key == nullptr) return false;
   if (FindItem(key, true) != nullptr) return false;
+  if (!MakeBuckets()) return false;
   UINT slot = HashKey(key) % static_cast<UINT>(m_nBuckets);
   if (!m_pIndex) m_pIndex = std::make_unique<KeyIndex>();
   TITEM* item = new (std::nothrow) TITEM{CUIString(key), data, nullptr, m_aT[slot]};
@@ -91,7 +93,7 @@ bool CUIStringPtrMap::Insert(LPCTSTR key, LPVOID data) {
 }
 
 LPVOID CUIStringPtrMap::Set(LPCTSTR key, LPVOID data) {
-  if (m_nBuckets == 0) return data;
+  if (m_nBuckets == 0 || !MakeBuckets()) return data;
   TITEM* item = FindItem(key, true);
   if (item != nullptr) {
     LPVOID previous = item->Data;

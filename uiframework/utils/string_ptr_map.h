@@ -39,7 +39,7 @@ class CUIStringPtrMap {
   // must not change the table.
   template <typename Match>
   LPVOID FindIf(Match&& match) const {
-    for (int i = m_nBuckets - 1; i >= 0; --i) {
+    for (int i = m_aT == nullptr ? -1 : m_nBuckets - 1; i >= 0; --i) {
       for (const TITEM* item = m_aT[i]; item != nullptr; item = item->pNext) {
         if (match(item->Key.GetData(), item->Data)) return item->Data;
       }
@@ -74,6 +74,8 @@ class CUIStringPtrMap {
 
   TITEM* FindItem(LPCTSTR key, bool optimize) const;
   void FreeItems();
+  // Makes the buckets on the first insertion: most tables, such as every control's, stay empty.
+  bool MakeBuckets();
 
   TITEM** m_aT;
   int m_nBuckets;

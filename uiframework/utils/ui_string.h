@@ -9,9 +9,10 @@ namespace uifw {
 
 class CUIString {
  public:
-  // Texts of up to kMaxInlineLength characters live in the inline buffer.
-  static constexpr int kInlineSize = 64;
-  static constexpr int kMaxInlineLength = 62;
+  // Texts of up to kMaxInlineLength characters live in the inline buffer. It is kept small:
+  // a control holds some twenty strings, most of them empty or short names.
+  static constexpr int kInlineSize = 8;
+  static constexpr int kMaxInlineLength = kInlineSize - 1;
   // FormatShort results are cut to this many characters.
   static constexpr int kMaxShortFormatLength = 127;
 
