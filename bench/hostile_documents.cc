@@ -59,6 +59,11 @@ std::string Window(const std::string& resources, const std::string& body) {
          "</VerticalLayout></Window>";
 }
 
+// A megabyte of short words, so that text layout has lines to break.
+std::string MegabyteOfWords() {
+  return Repeat((1 << 20) / 8, [](int i) { return i % 2 ? std::string("lorem 7 ") : "ipsum 9 "; });
+}
+
 std::vector<HostileDocument> Documents() {
   const int n = 100000;
   return {
@@ -97,6 +102,10 @@ std::vector<HostileDocument> Documents() {
                      }),
               "<Label text=\"x\" font=\"5\"/>"),
        2000, true, "SKINSHOT_DPI=144"},
+      {"1 MB <Label> text", Window("", "<Label text=\"" + MegabyteOfWords() + "\"/>"), 2000,
+       true},
+      {"1 MB word-wrapped <Text>",
+       Window("", "<Text text=\"" + MegabyteOfWords() + "\"/>"), 5000, true},
       {"Include count 1000000, inline source",
        Window("",
               "<Include source=\"&lt;Window&gt;&lt;Label/&gt;&lt;/Window&gt;\" "
