@@ -229,7 +229,8 @@ std::optional<FontFileMetrics> ReadFreeTypeMetrics(const std::string& path, int 
   }
   const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_OS2));
   if (os2 && os2->version != 0xFFFF) {
-    FontFileMetrics::Os2& out = metrics.os2.emplace();
+    metrics.os2 = FontFileMetrics::Os2{};
+    FontFileMetrics::Os2& out = *metrics.os2;
     out.version = os2->version;
     out.win_ascent = os2->usWinAscent;
     out.win_descent = os2->usWinDescent;
