@@ -436,10 +436,7 @@ LPCTSTR CControlUI::GetCustomAttribute(LPCTSTR pstrName) const {
 }
 
 void CControlUI::RemoveAllCustomAttribute() {
-  for (int i = 0; i < m_mCustomAttrHash.GetSize(); ++i) {
-    LPCTSTR key = m_mCustomAttrHash.GetAt(i);
-    if (key != nullptr) delete static_cast<CUIString*>(m_mCustomAttrHash.Find(key, false));
-  }
+  m_mCustomAttrHash.ForEach([](LPCTSTR, LPVOID data) { delete static_cast<CUIString*>(data); });
   m_mCustomAttrHash.Resize(CUIStringPtrMap::kDefaultBuckets);
 }
 

@@ -477,7 +477,8 @@ void CRichEditUI::PaintText(HDC hDC) {
 }
 
 void CRichEditUI::PaintTipText(HDC hDC, const RECT& rcPaint) {
-  if (IsFocused() || !GetText().IsEmpty()) return;
+  // Asks for the length only: copying the text out on every paint would cost its length.
+  if (IsFocused() || (m_pTwh ? GetTextLength() > 0 : !m_sText.IsEmpty())) return;
   RECT clip_rect;
   if (!::IntersectRect(&clip_rect, &rcPaint, &m_rcItem)) return;
   const CUIString tip = GetTipValue();

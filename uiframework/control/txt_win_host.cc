@@ -2,7 +2,6 @@
 #include "uiframework/control/txt_win_host.h"
 
 #include <climits>
-#include <cstring>
 #include <cwchar>
 #include <new>
 
@@ -10,6 +9,7 @@
 #include "uiframework/control/saturate.h"
 #include "uiframework/control/scroll_bar.h"
 #include "uiframework/core/paint_manager.h"
+#include "uiframework/render/color_ref.h"
 #include "uiframework/render/draw_engine.h"
 
 namespace uifw {
@@ -40,10 +40,6 @@ constexpr DWORD kCharFormatMask = CFM_SIZE | CFM_OFFSET | CFM_FACE | CFM_CHARSET
                                   CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
 constexpr DWORD kParaFormatMaskAll = 0x8001003F;
 constexpr LONG kDefaultTabStop = 720;  // twips
-
-bool SameIid(REFIID a, const IID& b) { return std::memcmp(&a, &b, sizeof(IID)) == 0; }
-
-COLORREF GdiColor(DWORD argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
 
 // The text-services constructor of the first module that has one.
 PCreateTextServices FindCreateTextServices() {
@@ -89,7 +85,7 @@ bool CTxtWinHost::Init(LONG style, LPCTSTR text) {
   SetCharFormatFont(font);
   DWORD color = m_re->GetTextColor();
   if (manager != nullptr && manager->IsLayered()) CDrawEngine::AvoidPureBlack(color);
-  m_cf.crTextColor = GdiColor(color);
+  m_cf.crTextColor = ToColorRef(color);
 
   m_pf.cbSize = sizeof(PARAFORMAT2);
   m_pf.dwMask = kParaFormatMaskAll;
@@ -154,7 +150,7 @@ void CTxtWinHost::PropertyChanged(DWORD mask, DWORD bits) {
 
 HRESULT CTxtWinHost::QueryInterface(REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;
-  if (SameIid(riid, IID_IUnknown) || SameIid(riid, IID_ITextHost)) {
+  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ITextHost)) {
     *object = static_cast<ITextHost*>(this);
     AddRef();
     return S_OK;
@@ -417,7 +413,7 @@ void CTxtWinHost::SetClientRect(const RECT& rc) {
 }
 
 void CTxtWinHost::SetColor(DWORD color) {
-  m_cf.crTextColor = GdiColor(color);
+  m_cf.crTextColor = ToColorRef(color);
   PropertyChanged(TXTBIT_CHARFORMATCHANGE, TXTBIT_CHARFORMATCHANGE);
 }
 

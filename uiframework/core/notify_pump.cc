@@ -1,6 +1,8 @@
 // CNotifyPump: finding a notification's handler in the class maps and calling it.
 #include "uiframework/core/notify_pump.h"
 
+#include <vector>
+
 #include "uiframework/control/control.h"
 
 namespace uifw {
@@ -60,11 +62,15 @@ __attribute__((no_sanitize("vptr"))) bool CNotifyPump::LoopDispatch(NotifyMessag
 
 void CNotifyPump::NotifyPump(NotifyMessage& msg) {
   if (!msg.sVirtualWnd.IsEmpty()) {
-    for (int i = 0; i < m_VirtualWndMap.GetSize(); ++i) {
-      LPCTSTR key = m_VirtualWndMap.GetAt(i);
-      if (key == nullptr || msg.sVirtualWnd.CompareNoCase(key) != 0) continue;
-      auto* pump = static_cast<CNotifyPump*>(m_VirtualWndMap.Find(key, false));
-      if (pump != nullptr && pump->LoopDispatch(msg)) return;
+    // Collected in one pass first: a handler may add or remove virtual windows.
+    std::vector<CNotifyPump*> pumps;
+    m_VirtualWndMap.ForEach([&](LPCTSTR key, LPVOID data) {
+      if (data != nullptr && msg.sVirtualWnd.CompareNoCase(key) == 0) {
+        pumps.push_back(static_cast<CNotifyPump*>(data));
+      }
+    });
+    for (CNotifyPump* pump : pumps) {
+      if (pump->LoopDispatch(msg)) return;
     }
   }
   LoopDispatch(msg);

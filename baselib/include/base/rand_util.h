@@ -19,7 +19,7 @@ int RandInt(int min, int max);
 double RandDouble();
 // The low 53 bits scaled into [0, 1).
 double BitsToUnitInterval(uint64_t bits);
-// Filled 8 bytes at a time from RandUint64, in little-endian order.
+// Filled straight from the kernel's random source.
 void RandBytes(void* output, size_t output_length);
 std::string RandBytesAsString(size_t length);
 

@@ -73,14 +73,8 @@ double BitsToUnitInterval(uint64_t bits) {
 }
 
 void RandBytes(void* output, size_t output_length) {
-  unsigned char* out = static_cast<unsigned char*>(output);
-  while (output_length > 0) {
-    const uint64_t value = RandUint64();
-    const size_t piece = output_length < sizeof(value) ? output_length : sizeof(value);
-    for (size_t i = 0; i < piece; ++i) out[i] = static_cast<unsigned char>(value >> (8 * i));
-    out += piece;
-    output_length -= piece;
-  }
+  // Straight from the kernel: one call for the whole buffer, not two per eight bytes.
+  FillFromKernel(output, output_length);
 }
 
 std::string RandBytesAsString(size_t length) {

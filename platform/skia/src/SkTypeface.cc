@@ -68,13 +68,14 @@ struct LoadedFace {
   SkTypeface::FaceMetrics metrics;
 };
 
-// Null when the file cannot be read.
+// Null when the file cannot be read; a file that failed is not tried again.
 const LoadedFace* LoadedFaceOf(const platform_fonts::FaceMatch& match, bool bold, bool italic) {
   static std::mutex mutex;
   static std::map<std::tuple<std::string, int, bool, bool>, std::optional<LoadedFace>> faces;
   std::lock_guard<std::mutex> lock(mutex);
-  std::optional<LoadedFace>& loaded = faces[{match.file, match.index, bold, italic}];
-  if (loaded) return &*loaded;
+  const auto [entry, first_try] = faces.try_emplace({match.file, match.index, bold, italic});
+  std::optional<LoadedFace>& loaded = entry->second;
+  if (!first_try) return loaded ? &*loaded : nullptr;
   FT_Face face = LoadFace(match);
   if (!face) return nullptr;
 

@@ -59,11 +59,9 @@ void RegisterOrDeleteDuplicateRanges(Histogram* histogram) {
   candidates->push_front(ranges);
 }
 
-// The nine sharing histograms, each made on its first use.
-Histogram* SharingHistogram(Histogram** slot, const std::string& name, int maximum) {
-  if (!*slot)
-    *slot = Histogram::FactoryGet(name, 1, maximum, 50, Histogram::kUmaTargetedHistogramFlag);
-  return *slot;
+// A sharing histogram by its full name; the factory finds it again on later uploads.
+Histogram* SharingHistogram(const std::string& name, int maximum) {
+  return Histogram::FactoryGet(name, 1, maximum, 50, Histogram::kUmaTargetedHistogramFlag);
 }
 
 }  // namespace
@@ -161,23 +159,17 @@ void StatisticsRecorder::WriteHTMLGraph(const std::string& query, std::string* o
 }
 
 void StatisticsRecorder::CollectHistogramStats(const std::string& suffix) {
-  struct Round {
-    const char* name;
-    Histogram* count = nullptr;
-    Histogram* ranges_saved = nullptr;
-    Histogram* elements_saved = nullptr;
-  };
-  static Round rounds[] = {{"FirstUpload."}, {"SecondUpload."}, {"RestOfUploads."}};
+  static const char* const rounds[] = {"FirstUpload.", "SecondUpload.", "RestOfUploads."};
   int count = 0;
   int ranges_saved = 0;
   int elements_saved = 0;
-  Round* round = nullptr;
+  const char* round = nullptr;
   {
     // The counters change under the lock; the histograms are made outside it, since the
     // factories take it themselves.
     AutoLock auto_lock(*EnsureLock());
     ++g_uploads;
-    round = &rounds[g_uploads < 3 ? g_uploads - 1 : 2];
+    round = rounds[g_uploads < 3 ? g_uploads - 1 : 2];
     count = g_number_of_histograms;
     ranges_saved = g_number_of_vectors_saved;
     elements_saved = g_saved_ranges_size;
@@ -188,12 +180,9 @@ void StatisticsRecorder::CollectHistogramStats(const std::string& suffix) {
     }
   }
   const std::string prefix = "Histogram.SharedRange.";
-  SharingHistogram(&round->count, prefix + "Count." + round->name + suffix, 10000)->Add(count);
-  SharingHistogram(&round->ranges_saved, prefix + "RangesSaved." + round->name + suffix, 10000)
-      ->Add(ranges_saved);
-  SharingHistogram(&round->elements_saved, prefix + "ElementsSaved." + round->name + suffix,
-                   1000000)
-      ->Add(elements_saved);
+  SharingHistogram(prefix + "Count." + round + suffix, 10000)->Add(count);
+  SharingHistogram(prefix + "RangesSaved." + round + suffix, 10000)->Add(ranges_saved);
+  SharingHistogram(prefix + "ElementsSaved." + round + suffix, 1000000)->Add(elements_saved);
 }
 
 }  // namespace cr_base

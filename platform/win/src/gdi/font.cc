@@ -142,10 +142,9 @@ void ReadFaceFile(const platform_fonts::FaceMatch& match, Font::FaceMetrics* out
 }  // namespace
 
 const Font::FaceMetrics& Font::MetricsOfFace(const std::string& face_utf8, bool bold, bool italic) {
-  // Each face file is read once, whatever names lead to it; each name is looked up once. Both
-  // are keyed by the font configuration's generation, since added fonts may change the answer.
+  // Each name is looked up once, keyed by the font configuration's generation, since added fonts
+  // may change the answer; the face file's tables are read once for the process below.
   static std::mutex mutex;
-  static std::map<std::tuple<unsigned, std::string, int>, FaceMetrics> files;
   static std::map<std::tuple<unsigned, std::string, bool, bool>, FaceMetrics> faces;
   std::lock_guard<std::mutex> lock(mutex);
   const unsigned generation = FontGeneration().load();
@@ -153,13 +152,8 @@ const Font::FaceMetrics& Font::MetricsOfFace(const std::string& face_utf8, bool 
   if (auto found = faces.find(key); found != faces.end()) return found->second;
   const platform_fonts::FaceMatch match =
       platform_fonts::MatchFace(face_utf8, bold ? FW_BOLD : FW_NORMAL, italic);
-  const auto file_key = std::make_tuple(generation, match.file, match.index);
-  auto file = files.find(file_key);
-  if (file == files.end()) {
-    file = files.emplace(file_key, FaceMetrics{}).first;
-    ReadFaceFile(match, &file->second);
-  }
-  FaceMetrics& face = faces.emplace(key, file->second).first->second;
+  FaceMetrics& face = faces.emplace(key, FaceMetrics{}).first->second;
+  ReadFaceFile(match, &face);
   const platform_fonts::WindowsFaceMetrics* windows =
       platform_fonts::FindWindowsFaceMetrics(face_utf8);
   // Where the Windows face itself is installed, its own tables already hold these values.

@@ -23,8 +23,6 @@ constexpr DWORD kPropertyMask = TXTBIT_RICHTEXT | TXTBIT_MULTILINE | TXTBIT_READ
 // The code page of wide text.
 constexpr UINT kCodePageWide = 1200;
 
-bool SameIid(REFIID a, const IID& b) { return std::memcmp(&a, &b, sizeof(IID)) == 0; }
-
 void SetResult(LRESULT* result, LRESULT value) {
   if (result != nullptr) *result = value;
 }
@@ -54,7 +52,7 @@ TextServices::TextServices(ITextHost* host) : host_(host) {
 
 HRESULT TextServices::QueryInterface(REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;
-  if (SameIid(riid, IID_IUnknown) || SameIid(riid, IID_ITextServices)) {
+  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ITextServices)) {
     *object = static_cast<ITextServices*>(this);
     AddRef();
     return S_OK;
