@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "uiextension/views/skiacontrol/skia_control_attributes.h"
+#include "uiextension/views/skiacontrol/skia_shadow.h"
 #include "uiextension/views/skiacontrol/skia_text.h"
 #include "uiframework/control/attribute_value.h"
 #include "uiframework/control/saturate.h"
@@ -183,13 +184,7 @@ float CRoundButtonUI::GetBkBlurRadiusY() const {
 RECT CRoundButtonUI::GetPaintPos() const {
   RECT rect = CButtonUI::GetPaintPos();
   if (shadow_blur_size_ <= 0) return rect;
-  // Blur and offset come from markup: the sums saturate.
-  const long long blur = GetShadowBlurSize();
-  const long long dx = shadow_offset_.cx;
-  const long long dy = shadow_offset_.cy;
-  return uifw::SaturatedRect(
-      rect.left - blur + std::min(dx, 0LL), rect.top - blur + std::min(dy, 0LL),
-      rect.right + blur + std::max(dx, 0LL), rect.bottom + blur + std::max(dy, 0LL));
+  return ShadowBounds(rect, GetShadowBlurSize(), shadow_offset_);
 }
 
 SIZE CRoundButtonUI::EstimateSize(SIZE szAvailable) {

@@ -35,15 +35,17 @@ int ScaledShadowBlurSize(const SkiaControlFields& fields, uifw::CPaintManagerUI*
   return pm->GetDpiScaler()->Scale(fields.m_nShadowBlurSize);
 }
 
+RECT ShadowBounds(const RECT& base, int64_t blur, SIZE offset) {
+  const int64_t dx = offset.cx;
+  const int64_t dy = offset.cy;
+  return uifw::SaturatedRect(
+      base.left - blur + std::min<int64_t>(dx, 0), base.top - blur + std::min<int64_t>(dy, 0),
+      base.right + blur + std::max<int64_t>(dx, 0), base.bottom + blur + std::max<int64_t>(dy, 0));
+}
+
 RECT ShadowPaintPos(const RECT& base, const SkiaControlFields& fields, uifw::CPaintManagerUI* pm) {
   if (fields.m_nShadowBlurSize <= 0) return base;
-  const int64_t blur = ScaledShadowBlurSize(fields, pm);
-  const int64_t dx = fields.m_szShadowOffset.cx;
-  const int64_t dy = fields.m_szShadowOffset.cy;
-  return RECT{uifw::SaturatedInt(base.left - blur + std::min<int64_t>(dx, 0)),
-              uifw::SaturatedInt(base.top - blur + std::min<int64_t>(dy, 0)),
-              uifw::SaturatedInt(base.right + blur + std::max<int64_t>(dx, 0)),
-              uifw::SaturatedInt(base.bottom + blur + std::max<int64_t>(dy, 0))};
+  return ShadowBounds(base, ScaledShadowBlurSize(fields, pm), fields.m_szShadowOffset);
 }
 
 void PaintSkiaShadow(SkCanvas* canvas, const uifw::CControlUI& control,

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "SkCanvas.h"
 #include "uiextension/views/skiacontrol/skia_control_fields.h"
 #include "uiframework/control/control.h"
@@ -14,6 +16,8 @@ int ScaledShadowBlurSize(const SkiaControlFields& fields, uifw::CPaintManagerUI*
 
 // base grown by the scaled blur size on every side and by the offset (unscaled) on the side it
 // points to; base itself without a shadow. Computed in 64 bits and kept to the LONG range.
+// `base` widened by `blur` on every side and stretched toward the offset; sums saturate.
+RECT ShadowBounds(const RECT& base, int64_t blur, SIZE offset);
 RECT ShadowPaintPos(const RECT& base, const SkiaControlFields& fields, uifw::CPaintManagerUI* pm);
 
 // Draws the control's drop shadow, limited to paint: an outer blur around its shape, or, with an
