@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "base/debug/leak_annotations.h"
 #include "base/lazy_instance.h"
 #include "base/logging.h"
 #include "base/strings/stringprintf.h"
@@ -134,7 +135,10 @@ void ThreadData::InitializeThreadContext(const std::string& suggested_name) {
   if (!Initialize()) return;
   ThreadLocalStorage::Slot* slot = g_tls.load();
   if (slot->Get()) return;
-  slot->Set(new ThreadData(suggested_name));
+  auto* data = new ThreadData(suggested_name);
+  // Thread records and births outlive their threads: snapshots read them until exit.
+  AnnotateLeakingObject(data);
+  slot->Set(data);
 }
 
 ThreadData* ThreadData::Get() {
@@ -154,7 +158,10 @@ ThreadData* ThreadData::Get() {
       worker_number = ++g_worker_thread_data_creation_count;
     }
   }
-  if (!worker) worker = new ThreadData(worker_number);
+  if (!worker) {
+    worker = new ThreadData(worker_number);
+    AnnotateLeakingObject(worker);
+  }
   slot->Set(worker);
   return worker;
 }
@@ -191,6 +198,7 @@ Births* ThreadData::TallyABirth(const Location& location) {
     return found->second;
   }
   auto* births = new Births(location, *this);
+  AnnotateLeakingObject(births);
   birth_map_[location] = births;
   return births;
 }

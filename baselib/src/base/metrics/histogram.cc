@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 
+#include "base/debug/leak_annotations.h"
 #include "base/metrics/cached_ranges.h"
 #include "base/metrics/custom_histogram.h"
 #include "base/metrics/linear_histogram.h"
@@ -126,7 +127,10 @@ void Histogram::ClampArguments(Sample* minimum, Sample* maximum) {
 
 Histogram* Histogram::Register(Histogram* histogram, int32_t flags) {
   histogram->SetFlags(flags);
-  return StatisticsRecorder::RegisterOrDeleteDuplicate(histogram);
+  Histogram* kept = StatisticsRecorder::RegisterOrDeleteDuplicate(histogram);
+  // Histograms live for the whole process, also when no recorder holds them.
+  AnnotateLeakingObject(kept);
+  return kept;
 }
 
 Histogram* Histogram::FactoryGet(const std::string& name, Sample minimum, Sample maximum,
