@@ -18,6 +18,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "base/command_line.h"
+
 namespace {
 
 struct KeyDeleter {
@@ -319,3 +321,12 @@ ScopedClientSettings::ScopedClientSettings(const std::function<void(ClientSettin
 ScopedClientSettings::~ScopedClientSettings() { SetClientSettings(saved_); }
 
 void TrustTestCa(ClientSettings* settings) { settings->root_certs_pem = FakeService::CaPem(); }
+
+ScopedCommandLine::ScopedCommandLine(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv = {"skinshot"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  cr_base::CommandLine::Reset();
+  cr_base::CommandLine::Init(static_cast<int>(argv.size()), argv.data());
+}
+
+ScopedCommandLine::~ScopedCommandLine() { cr_base::CommandLine::Reset(); }

@@ -86,3 +86,13 @@ class ScopedClientSettings {
 
 // The settings change that trusts the test CA.
 void TrustTestCa(ClientSettings* settings);
+
+// Gives the process a command line of these arguments ("--name" or "--name=value") for a
+// test's life, and none after.
+class ScopedCommandLine {
+ public:
+  explicit ScopedCommandLine(const std::vector<std::string>& arguments);
+  ~ScopedCommandLine();
+  ScopedCommandLine(const ScopedCommandLine&) = delete;
+  ScopedCommandLine& operator=(const ScopedCommandLine&) = delete;
+};
