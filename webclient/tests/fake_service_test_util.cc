@@ -82,25 +82,33 @@ Cert MakeCert(EVP_PKEY* key, const char* common_name, X509* issuer, EVP_PKEY* is
 struct TestPki {
   std::string ca_pem;
   SSL_CTX* server_context = nullptr;
+  SSL_CTX* untrusted_context = nullptr;  // chains to a CA that is never handed out
 };
+
+SSL_CTX* MakeServerContext(const char* ca_name, std::string* ca_pem) {
+  Key ca_key(EVP_EC_gen("P-256"));
+  Key leaf_key(EVP_EC_gen("P-256"));
+  Require(ca_key && leaf_key, "key");
+  Cert ca = MakeCert(ca_key.get(), ca_name, nullptr, ca_key.get(), 1);
+  Cert leaf = MakeCert(leaf_key.get(), "localhost", ca.get(), ca_key.get(), 2);
+  std::unique_ptr<BIO, BioDeleter> bio(BIO_new(BIO_s_mem()));
+  PEM_write_bio_X509(bio.get(), ca.get());
+  char* data = nullptr;
+  long length = BIO_get_mem_data(bio.get(), &data);
+  ca_pem->assign(data, length);
+  SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+  Require(context != nullptr, "context");
+  Require(SSL_CTX_use_certificate(context, leaf.get()) == 1, "certificate");
+  Require(SSL_CTX_use_PrivateKey(context, leaf_key.get()) == 1, "private key");
+  return context;
+}
 
 const TestPki& Pki() {
   static const TestPki* pki = [] {
     auto* made = new TestPki;
-    Key ca_key(EVP_EC_gen("P-256"));
-    Key leaf_key(EVP_EC_gen("P-256"));
-    Require(ca_key && leaf_key, "key");
-    Cert ca = MakeCert(ca_key.get(), "skinshot test CA", nullptr, ca_key.get(), 1);
-    Cert leaf = MakeCert(leaf_key.get(), "localhost", ca.get(), ca_key.get(), 2);
-    std::unique_ptr<BIO, BioDeleter> bio(BIO_new(BIO_s_mem()));
-    PEM_write_bio_X509(bio.get(), ca.get());
-    char* data = nullptr;
-    long length = BIO_get_mem_data(bio.get(), &data);
-    made->ca_pem.assign(data, length);
-    made->server_context = SSL_CTX_new(TLS_server_method());
-    Require(made->server_context != nullptr, "context");
-    Require(SSL_CTX_use_certificate(made->server_context, leaf.get()) == 1, "certificate");
-    Require(SSL_CTX_use_PrivateKey(made->server_context, leaf_key.get()) == 1, "private key");
+    made->server_context = MakeServerContext("skinshot test CA", &made->ca_pem);
+    std::string unused;
+    made->untrusted_context = MakeServerContext("skinshot untrusted CA", &unused);
     return made;
   }();
   return *pki;
@@ -200,7 +208,7 @@ std::vector<std::string> RecordedRequest::HeaderNames() const {
 FakeService::FakeService(Mode mode) : mode_(mode) {
   // OpenSSL writes alerts to clients that already left.
   signal(SIGPIPE, SIG_IGN);
-  if (mode_ == Mode::kHttps) Pki();
+  if (mode_ != Mode::kPlainHttp) Pki();
   listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   Require(listen_fd_ >= 0, "socket");
   sockaddr_in address{};
@@ -227,7 +235,7 @@ std::string FakeService::HostPort(const std::string& host) const {
 }
 
 std::string FakeService::Origin(const std::string& host) const {
-  return (mode_ == Mode::kHttps ? "https://" : "http://") + HostPort(host);
+  return (mode_ == Mode::kPlainHttp ? "http://" : "https://") + HostPort(host);
 }
 
 void FakeService::SetHandler(Handler handler) {
@@ -272,8 +280,8 @@ void FakeService::Serve() {
 
 void FakeService::ServeConnection(int fd) {
   std::unique_ptr<SSL, SslDeleter> ssl;
-  if (mode_ == Mode::kHttps) {
-    ssl.reset(SSL_new(Pki().server_context));
+  if (mode_ != Mode::kPlainHttp) {
+    ssl.reset(SSL_new(mode_ == Mode::kHttps ? Pki().server_context : Pki().untrusted_context));
     SSL_set_fd(ssl.get(), fd);
     // A client that refuses the certificate ends here.
     if (SSL_accept(ssl.get()) != 1) {

@@ -35,7 +35,8 @@ struct ScriptedAnswer {
 
 class FakeService {
  public:
-  enum class Mode { kHttps, kPlainHttp };
+  // kHttpsUntrusted: a certificate from another CA, which the client never trusts.
+  enum class Mode { kHttps, kPlainHttp, kHttpsUntrusted };
   using Handler = std::function<ScriptedAnswer(const RecordedRequest&)>;
 
   explicit FakeService(Mode mode = Mode::kHttps);
