@@ -45,8 +45,7 @@ ApiUrls ReadDiscoveryData(const rapidjson::Value& data, const std::string& answe
     const std::string forced = ProcessSwitchValue("force-api-domain");
     if (!forced.empty()) {
       record.server_urls = {forced};
-      WEBCLIENT_LOG_INFO("Has force-api-domain command line, will use domain: %s",
-                         forced.c_str());
+      WEBCLIENT_LOG_INFO("Has force-api-domain command line, will use domain: %s", forced.c_str());
     } else {
       record.server_urls = StringElements(data["servers"]);
       if (answered_url.find("fast") == std::string::npos) {
@@ -105,8 +104,9 @@ ApiUrls HttpInterface::getInterfaceDomain(int32_t* code) {
     return ApiUrls();
   }
   rapidjson::Document document;
-  if (!ParseJsonAnswer(response, &document) || !document.IsObject() || !document.HasMember("status") ||
-      !document["status"].IsInt() || document["status"].GetInt() != 0) {
+  if (!ParseJsonAnswer(response, &document) || !document.IsObject() ||
+      !document.HasMember("status") || !document["status"].IsInt() ||
+      document["status"].GetInt() != 0) {
     StoreApiUrls(ApiUrls());
     return ApiUrls();
   }

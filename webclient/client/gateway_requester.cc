@@ -32,8 +32,7 @@ std::string MakeTraceId(const std::string& guid, const std::string& device_id) {
            now.hour, now.minute, now.second);
   char random[16];
   snprintf(random, sizeof(random), "%04d", cr_base::RandInt(0, 9999));
-  return std::string(stamp) + "-" + device_id + "-" + guid.substr(1, 8) + "-" + random +
-         "-0000-00";
+  return std::string(stamp) + "-" + device_id + "-" + guid.substr(1, 8) + "-" + random + "-0000-00";
 }
 
 GatewayRequester::GatewayRequester(std::string content_type, HttpInterface* client)
@@ -79,7 +78,8 @@ int32_t GatewayRequester::Send(Kind kind, const std::vector<std::string>& base_u
     all.insert(headers.begin(), headers.end());
     if (kind != Kind::kPostJson && !content_type_.empty()) all["Content-Type"] = content_type_;
     const std::string header_text = JoinHeaderLines(all, "\r\n");
-    const std::string query = kind == Kind::kPostJson ? std::string() : BuildQueryString(params, true);
+    const std::string query =
+        kind == Kind::kPostJson ? std::string() : BuildQueryString(params, true);
     const auto started = std::chrono::steady_clock::now();
     if (kind == Kind::kGet) {
       code = HttpGet(base_url + path + "?" + query, header_text, response,

@@ -25,8 +25,7 @@ class GatewayRequester {
                       const ParamMap& params, std::string* response, const HeaderMap& headers);
   // Not reported; the transport sends its own JSON content type.
   int32_t GatewayPostJson(const std::vector<std::string>& base_urls, const std::string& path,
-                          const std::string& body, std::string* response,
-                          const HeaderMap& headers);
+                          const std::string& body, std::string* response, const HeaderMap& headers);
 
  private:
   enum class Kind { kGet, kPost, kPostJson };

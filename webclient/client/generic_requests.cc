@@ -60,10 +60,10 @@ void HttpInterface::requestUrl(const std::string& url, std::string* answer) {
   auto* record = new HttpRequestInfo;
   record->http_code = code;
   record->error_code = code;
-  record->response_time = static_cast<int32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                            started)
-          .count());
+  record->response_time =
+      static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - started)
+                               .count());
   record->server_url = url;
   reportData(record);
   if (code != 200) answer->clear();
@@ -82,9 +82,8 @@ int32_t HttpInterface::requestApi(const std::string& path, const ParamMap& param
   if (through_gateway) {
     GatewayRequester requester(kFormContentType, this);
     const std::vector<std::string> base_urls = gateway_list ? ApiBaseUrls() : OpenApiBaseUrls();
-    return method == kGet
-               ? requester.GatewayGet(base_urls, path, params, answer, own_headers)
-               : requester.GatewayPost(base_urls, path, params, answer, own_headers);
+    return method == kGet ? requester.GatewayGet(base_urls, path, params, answer, own_headers)
+                          : requester.GatewayPost(base_urls, path, params, answer, own_headers);
   }
   int32_t result = 0;
   // DispatchRequestByMethod: the request lambda of each attempt.
@@ -114,15 +113,14 @@ int32_t HttpInterface::sendRequest(const std::vector<std::string>& base_urls,
   }
   if (through_gateway) {
     GatewayRequester requester(kFormContentType, this);
-    return method == kGet
-               ? requester.GatewayGet(base_urls, path, params, answer, own_headers)
-               : requester.GatewayPost(base_urls, path, params, answer, own_headers);
+    return method == kGet ? requester.GatewayGet(base_urls, path, params, answer, own_headers)
+                          : requester.GatewayPost(base_urls, path, params, answer, own_headers);
   }
   int32_t code = 0;
   for (const std::string& base_url : base_urls) {
     HttpRequestInfo record;
-    code = SendPlainRequest(this, method, base_url + path, &record, answer, params, own_headers,
-                            code);
+    code =
+        SendPlainRequest(this, method, base_url + path, &record, answer, params, own_headers, code);
     if (code == 200) break;
     if (code == 401) {
       RunUnauthorizedCallback();

@@ -65,8 +65,8 @@ bool HttpInterface::RunNamedRequest(const std::string& name, const std::string& 
 void HttpInterface::forceOffline() {
   EnsureDiscovered();
   if (GetLoginCredential().empty()) return;
-  const std::string body = "client_type=" + std::to_string(client_type_) +
-                           "&version=" + PercentEncode(client_version_);
+  const std::string body =
+      "client_type=" + std::to_string(client_type_) + "&version=" + PercentEncode(client_version_);
   RunNamedRequest("forceOffline", GetApiUrls().force_offline,
                   MakeFormPostLambda(this, GetCredentialHeader(), body));
 }

@@ -3,8 +3,7 @@
 
 void SortNoticesByPriority(std::vector<ClientNoticeInfo>* notices, int first, int last) {
   std::vector<ClientNoticeInfo>& list = *notices;
-  if (list.empty() || first >= last || first < 0 ||
-      static_cast<size_t>(last) >= list.size()) {
+  if (list.empty() || first >= last || first < 0 || static_cast<size_t>(last) >= list.size()) {
     return;
   }
   const ClientNoticeInfo pivot = list[first];

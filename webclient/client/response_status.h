@@ -1,11 +1,10 @@
 // Reading the few values the request layers need from an answer's JSON.
 #pragma once
 
+#include <rapidjson/document.h>
 #include <stdint.h>
 
 #include <string>
-
-#include <rapidjson/document.h>
 
 // Parses without recursion, so that deeply nested answers cannot exhaust the stack; false when
 // the text is not JSON.

@@ -19,15 +19,14 @@ void PointHostsAt(const FakeService& service, ClientSettings* s) {
   TrustTestCa(s);
   const std::string numeric = service.HostPort("127.0.0.1");
   const std::string named = service.HostPort("localhost");
-  for (std::string* host :
-       {&s->discovery_host_1, &s->discovery_host_2, &s->discovery_address,
-        &s->test_discovery_address, &s->default_upload_host, &s->api_host, &s->web_site,
-        &s->pc_web_front, &s->pc_app_front, &s->test_api_host, &s->test_web_site,
-        &s->test_pc_web_front, &s->test_pc_app_front}) {
+  for (std::string* host : {&s->discovery_host_1, &s->discovery_host_2, &s->discovery_address,
+                            &s->test_discovery_address, &s->default_upload_host, &s->api_host,
+                            &s->web_site, &s->pc_web_front, &s->pc_app_front, &s->test_api_host,
+                            &s->test_web_site, &s->test_pc_web_front, &s->test_pc_app_front}) {
     *host = numeric;
   }
-  for (std::string* host : {&s->api_fast_host, &s->open_api_host, &s->test_api_host_2,
-                            &s->test_env_host}) {
+  for (std::string* host :
+       {&s->api_fast_host, &s->open_api_host, &s->test_api_host_2, &s->test_env_host}) {
     *host = named;
   }
 }
