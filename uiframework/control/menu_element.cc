@@ -262,7 +262,8 @@ SIZE CMenuElementUI::EstimateSize(SIZE szAvailable) {
   }
   SIZE size = {width, SaturatedInt(height)};
   const int fixed_width = GetFixedWidth();
-  if (size.cy == 0 && m_pOwner != nullptr && m_pManager != nullptr) {
+  if (size.cy == 0 && m_pOwner != nullptr && m_pManager != nullptr &&
+      m_pManager->GetPaintDC() != nullptr) {
     const ListInfo* info = m_pOwner->GetListInfo();
     const RECT padding = ScaledRect(info->rcTextPadding);
     RECT rc = SaturatedRect(

@@ -162,19 +162,18 @@ LRESULT CMenuWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMenuWnd::OnCreate() {
-  if (m_pOwner != nullptr) {
-    CreateSubMenuTree();
-  } else {
-    CreateTopLevelTree();
+  // The shadow stays off while the tree is attached and placed.
+  const bool show_shadow = m_pOwner != nullptr ? CreateSubMenuTree() : CreateTopLevelTree();
+  CControlUI* root = m_pm.GetRoot();
+  if (auto* menu = root != nullptr ? static_cast<CMenuUI*>(root->GetInterface(L"Menu")) : nullptr) {
+    menu->SetMenuWnd(this);
   }
-  if (auto* root = static_cast<CMenuUI*>(
-          m_pm.GetRoot() != nullptr ? m_pm.GetRoot()->GetInterface(L"Menu") : nullptr)) {
-    root->SetMenuWnd(this);
-  }
+  m_pm.GetShadow()->ShowShadow(show_shadow);
+  m_pm.GetShadow()->Create(&m_pm);
   return 0;
 }
 
-void CMenuWnd::CreateSubMenuTree() {
+bool CMenuWnd::CreateSubMenuTree() {
   CPaintManagerUI* owner_manager = m_pOwner->GetManager();
   const LONG style = ::GetWindowLongW(m_hWnd, GWL_STYLE);
   ::SetWindowLongW(m_hWnd, GWL_STYLE,
@@ -207,11 +206,10 @@ void CMenuWnd::CreateSubMenuTree() {
   m_pm.AttachDialog(m_pLayout);
   m_pm.AddNotifier(this);
   PlaceSubMenu();
-  shadow->ShowShadow(show_shadow);
-  shadow->Create(&m_pm);
+  return show_shadow;
 }
 
-void CMenuWnd::CreateTopLevelTree() {
+bool CMenuWnd::CreateTopLevelTree() {
   m_pm.Init(m_hWnd);
   if (CPaintManagerUI* main = GetMenuObserver().GetMainManager()) {
     m_pm.GetDpiScaler()->SetDPI(main->GetDpiScaler()->GetDPI());
@@ -224,8 +222,7 @@ void CMenuWnd::CreateTopLevelTree() {
   if (root != nullptr) m_pm.AttachDialog(root);
   m_pm.AddNotifier(this);
   PlaceMenu();
-  shadow->ShowShadow(show_shadow);
-  shadow->Create(&m_pm);
+  return show_shadow;
 }
 
 LRESULT CMenuWnd::OnKillFocus(WPARAM wParam) {

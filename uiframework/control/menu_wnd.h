@@ -78,8 +78,10 @@ class CMenuWnd : public CWindowWnd,
 
  private:
   LRESULT OnCreate();
-  void CreateSubMenuTree();
-  void CreateTopLevelTree();
+  // Each builds or borrows the tree, attaches and places it, and answers whether the shadow
+  // was to be shown.
+  bool CreateSubMenuTree();
+  bool CreateTopLevelTree();
   // Focus that passes to another window of the chain keeps it open; anywhere else closes it.
   LRESULT OnKillFocus(WPARAM wParam);
   void PlaceMenu();
