@@ -28,7 +28,7 @@ void CFadeButtonUI::StartFade(int start, int stop, BOOL& pending) {
   m_bFadeAlpha = 0;
   pending = TRUE;
   StopAnimation(stop);
-  StartAnimation(kFadeElapse, kFadeFrames, start, FALSE);
+  StartAnimation(kFadeElapse, kFadeFrames, start, false);
   Invalidate();
 }
 

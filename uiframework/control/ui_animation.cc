@@ -11,7 +11,7 @@ CUIAnimation::~CUIAnimation() = default;
 
 void CUIAnimation::Attach(CControlUI* pOwner) { m_pControl = pOwner; }
 
-BOOL CUIAnimation::StartAnimation(int nElapse, int nTotalFrame, int nAnimationID, BOOL bLoop) {
+BOOL CUIAnimation::StartAnimation(int nElapse, int nTotalFrame, int nAnimationID, bool bLoop) {
   if (GetAnimationDataByID(nAnimationID) != nullptr || nElapse <= 0 || nTotalFrame <= 0 ||
       m_pControl == nullptr) {
     return FALSE;
@@ -20,7 +20,7 @@ BOOL CUIAnimation::StartAnimation(int nElapse, int nTotalFrame, int nAnimationID
   record->nAnimationID = nAnimationID;
   record->nElapse = nElapse;
   record->nTotalFrame = nTotalFrame;
-  record->bLoop = bLoop;
+  record->bLoop = bLoop ? TRUE : FALSE;
   CPaintManagerUI* manager = m_pControl->GetManager();
   if (manager == nullptr ||
       !manager->SetTimer(m_pControl, static_cast<UINT>(nAnimationID), static_cast<UINT>(nElapse))) {
@@ -74,7 +74,7 @@ BOOL CUIAnimation::SetCurrentFrame(int nFrame, int nAnimationID) {
 
 void CUIAnimation::OnAnimationStep(int, int, int) {}
 
-void CUIAnimation::OnAnimationStart(int, BOOL) {}
+void CUIAnimation::OnAnimationStart(int, bool) {}
 
 void CUIAnimation::OnAnimationStop(int) {}
 
@@ -85,8 +85,7 @@ void CUIAnimation::OnAnimationElapse(int nAnimationID) {
 
   // The hooks may stop or restart animations, so the record is looked up again after each.
   if (record->nCurFrame == 0) {
-    const BOOL first_loop = record->bFirstLoop;
-    OnAnimationStart(nAnimationID, first_loop);
+    OnAnimationStart(nAnimationID, record->bFirstLoop != FALSE);
     record = GetAnimationDataByID(nAnimationID);
     if (record == nullptr) return;
     record->bFirstLoop = FALSE;

@@ -12,13 +12,13 @@ class IUIAnimation {
  public:
   virtual ~IUIAnimation() = default;
   virtual BOOL StartAnimation(int nElapse, int nTotalFrame, int nAnimationID = 0,
-                              BOOL bLoop = FALSE) = 0;
+                              bool bLoop = false) = 0;
   virtual void StopAnimation(int nAnimationID = 0) = 0;
   virtual BOOL IsAnimationRunning(int nAnimationID) = 0;
   virtual int GetCurrentFrame(int nAnimationID = 0) = 0;
   virtual BOOL SetCurrentFrame(int nFrame, int nAnimationID = 0) = 0;
   virtual void OnAnimationStep(int nTotalFrame, int nCurFrame, int nAnimationID) = 0;
-  virtual void OnAnimationStart(int nAnimationID, BOOL bFirstLoop) = 0;
+  virtual void OnAnimationStart(int nAnimationID, bool bFirstLoop) = 0;
   virtual void OnAnimationStop(int nAnimationID) = 0;
   virtual void OnAnimationElapse(int nAnimationID) = 0;
 };
@@ -29,7 +29,7 @@ struct AnimationRecord {
   int nElapse = 0;
   int nTotalFrame = 0;
   int nCurFrame = 0;
-  BOOL bLoop = FALSE;
+  bool bLoop = false;
   BOOL bFirstLoop = TRUE;
 };
 
@@ -45,13 +45,13 @@ class CUIAnimation : public IUIAnimation {
   void Attach(CControlUI* pOwner);
 
   BOOL StartAnimation(int nElapse, int nTotalFrame, int nAnimationID = 0,
-                      BOOL bLoop = FALSE) override;
+                      bool bLoop = false) override;
   void StopAnimation(int nAnimationID = 0) override;
   BOOL IsAnimationRunning(int nAnimationID) override;
   int GetCurrentFrame(int nAnimationID = 0) override;
   BOOL SetCurrentFrame(int nFrame, int nAnimationID = 0) override;
   void OnAnimationStep(int nTotalFrame, int nCurFrame, int nAnimationID) override;
-  void OnAnimationStart(int nAnimationID, BOOL bFirstLoop) override;
+  void OnAnimationStart(int nAnimationID, bool bFirstLoop) override;
   void OnAnimationStop(int nAnimationID) override;
   // One timer tick: advances the animation of that id by one frame.
   void OnAnimationElapse(int nAnimationID) override;

@@ -77,7 +77,7 @@ void CAnimationTabLayoutUI::StartSlide() {
     m_rcCurPos.bottom -= offset;
   }
   StopAnimation(kTabAnimationId);
-  StartAnimation(kTabAnimationElapse, kTabAnimationFrames, kTabAnimationId, FALSE);
+  StartAnimation(kTabAnimationElapse, kTabAnimationFrames, kTabAnimationId, false);
 }
 
 void CAnimationTabLayoutUI::OnAnimationStep(int nTotalFrame, int, int) {

@@ -22,7 +22,7 @@ class AnimatedProbe : public CControlUI, public CUIAnimation {
     if (event.Type == UIEVENT_TIMER) OnAnimationElapse(static_cast<int>(event.wParam));
     CControlUI::DoEvent(event);
   }
-  void OnAnimationStart(int id, BOOL first_loop) override {
+  void OnAnimationStart(int id, bool first_loop) override {
     calls.push_back("start " + std::to_string(id) + " " + std::to_string(first_loop));
   }
   void OnAnimationStep(int total, int frame, int id) override {
@@ -58,26 +58,26 @@ class UIAnimationTest : public ::testing::Test {
 };
 
 TEST_F(UIAnimationTest, StartIsRefusedForBadArgumentsARunningIdOrNoOwner) {
-  EXPECT_TRUE(probe_->StartAnimation(10, 15, 1, FALSE));
+  EXPECT_TRUE(probe_->StartAnimation(10, 15, 1, false));
   struct Case {
     int elapse, frames, id;
   } refused[] = {{10, 15, 1}, {0, 15, 2}, {-5, 15, 2}, {10, 0, 2}, {10, -1, 2}};
   for (const Case& c : refused) {
-    EXPECT_FALSE(probe_->StartAnimation(c.elapse, c.frames, c.id, FALSE))
+    EXPECT_FALSE(probe_->StartAnimation(c.elapse, c.frames, c.id, false))
         << c.elapse << " " << c.frames << " " << c.id;
   }
   EXPECT_FALSE(probe_->IsAnimationRunning(2));
 
   CUIAnimation ownerless;
-  EXPECT_FALSE(ownerless.StartAnimation(10, 15, 1, FALSE));
+  EXPECT_FALSE(ownerless.StartAnimation(10, 15, 1, false));
   EXPECT_FALSE(ownerless.IsAnimationRunning(1));
   AnimatedProbe unmanaged;
-  EXPECT_FALSE(unmanaged.StartAnimation(10, 15, 1, FALSE));
+  EXPECT_FALSE(unmanaged.StartAnimation(10, 15, 1, false));
   EXPECT_FALSE(unmanaged.IsAnimationRunning(1));
 }
 
 TEST_F(UIAnimationTest, RunOfThreeFramesTakesFourTicksThenKillsItsTimer) {
-  ASSERT_TRUE(probe_->StartAnimation(10, 3, 1, FALSE));
+  ASSERT_TRUE(probe_->StartAnimation(10, 3, 1, false));
   EXPECT_EQ(probe_->GetCurrentFrame(1), 0);
   Tick(1);
   EXPECT_EQ(probe_->calls, (std::vector<std::string>{"start 1 1", "step 3 0 1"}));
@@ -92,11 +92,11 @@ TEST_F(UIAnimationTest, RunOfThreeFramesTakesFourTicksThenKillsItsTimer) {
   EXPECT_FALSE(window_.pm().KillTimer(probe_, 1)) << "the timer is already killed";
   EXPECT_FALSE(DispatchNextTimer(hwnd(), 60));
   // The same id may start again.
-  EXPECT_TRUE(probe_->StartAnimation(10, 3, 1, FALSE));
+  EXPECT_TRUE(probe_->StartAnimation(10, 3, 1, false));
 }
 
 TEST_F(UIAnimationTest, LoopRestartsAtFrameOneWithoutStartHook) {
-  ASSERT_TRUE(probe_->StartAnimation(10, 2, 5, TRUE));
+  ASSERT_TRUE(probe_->StartAnimation(10, 2, 5, true));
   Tick(5);
   EXPECT_EQ(probe_->calls, (std::vector<std::string>{"start 5 1", "step 2 0 5", "step 2 1 5",
                                                      "stop 5", "step 2 1 5", "stop 5"}));
@@ -106,7 +106,7 @@ TEST_F(UIAnimationTest, LoopRestartsAtFrameOneWithoutStartHook) {
 }
 
 TEST_F(UIAnimationTest, CurrentFrameCanBeSetWithinTheRun) {
-  ASSERT_TRUE(probe_->StartAnimation(10, 4, 3, FALSE));
+  ASSERT_TRUE(probe_->StartAnimation(10, 4, 3, false));
   EXPECT_FALSE(probe_->SetCurrentFrame(-1, 3));
   EXPECT_FALSE(probe_->SetCurrentFrame(5, 3));
   EXPECT_FALSE(probe_->SetCurrentFrame(1, 4)) << "no such animation";
@@ -120,8 +120,8 @@ TEST_F(UIAnimationTest, CurrentFrameCanBeSetWithinTheRun) {
 }
 
 TEST_F(UIAnimationTest, StoppingIdZeroKillsEveryTimerWithoutHooks) {
-  ASSERT_TRUE(probe_->StartAnimation(10, 15, 1, FALSE));
-  ASSERT_TRUE(probe_->StartAnimation(20, 15, 2, TRUE));
+  ASSERT_TRUE(probe_->StartAnimation(10, 15, 1, false));
+  ASSERT_TRUE(probe_->StartAnimation(20, 15, 2, true));
   probe_->StopAnimation(0);
   EXPECT_FALSE(probe_->IsAnimationRunning(1));
   EXPECT_FALSE(probe_->IsAnimationRunning(2));
@@ -132,8 +132,8 @@ TEST_F(UIAnimationTest, StoppingIdZeroKillsEveryTimerWithoutHooks) {
 }
 
 TEST_F(UIAnimationTest, StoppingOneIdLeavesTheOthersRunning) {
-  ASSERT_TRUE(probe_->StartAnimation(10, 15, 1, FALSE));
-  ASSERT_TRUE(probe_->StartAnimation(10, 15, 2, FALSE));
+  ASSERT_TRUE(probe_->StartAnimation(10, 15, 1, false));
+  ASSERT_TRUE(probe_->StartAnimation(10, 15, 2, false));
   probe_->StopAnimation(1);
   EXPECT_FALSE(probe_->IsAnimationRunning(1));
   EXPECT_TRUE(probe_->IsAnimationRunning(2));
