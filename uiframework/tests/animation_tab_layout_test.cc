@@ -126,6 +126,15 @@ TEST_F(AnimationTabLayoutTest, SelectedIdInMarkupSlides) {
   EXPECT_TRUE(Page(1)->IsVisible());
 }
 
+TEST_F(AnimationTabLayoutTest, PageRemovedDuringTheSlideIsLeftAlone) {
+  Open();
+  ASSERT_TRUE(tab_->SelectItem(2));
+  ASSERT_TRUE(tab_->RemoveAt(2));
+  RunSlide();
+  ExpectRect(tab_->GetPos(), 0, 0, 400, 300);
+  EXPECT_EQ(tab_->GetCount(), 2);
+}
+
 TEST_F(AnimationTabLayoutTest, OtherTimersReachTheWindowAsNotifications) {
   Open();
   ControlEvent tick;

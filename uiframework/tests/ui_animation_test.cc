@@ -28,10 +28,12 @@ class AnimatedProbe : public CControlUI, public CUIAnimation {
   void OnAnimationStep(int total, int frame, int id) override {
     calls.push_back("step " + std::to_string(total) + " " + std::to_string(frame) + " " +
                     std::to_string(id));
+    if (stop_in_step) StopAnimation(id);
   }
   void OnAnimationStop(int id) override { calls.push_back("stop " + std::to_string(id)); }
 
   std::vector<std::string> calls;
+  bool stop_in_step = false;
 };
 
 class UIAnimationTest : public ::testing::Test {
@@ -139,6 +141,15 @@ TEST_F(UIAnimationTest, StoppingOneIdLeavesTheOthersRunning) {
   EXPECT_TRUE(probe_->IsAnimationRunning(2));
   Tick(1);
   EXPECT_EQ(probe_->calls, (std::vector<std::string>{"start 2 1", "step 15 0 2"}));
+}
+
+TEST_F(UIAnimationTest, HookMayStopItsOwnAnimation) {
+  probe_->stop_in_step = true;
+  ASSERT_TRUE(probe_->StartAnimation(10, 3, 1, false));
+  Tick(1);
+  EXPECT_EQ(probe_->calls, (std::vector<std::string>{"start 1 1", "step 3 0 1"}));
+  EXPECT_FALSE(probe_->IsAnimationRunning(1));
+  EXPECT_FALSE(DispatchNextTimer(hwnd(), 40));
 }
 
 }  // namespace
