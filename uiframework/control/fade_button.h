@@ -32,7 +32,7 @@ class CFadeButtonUI : public CButtonUI, public CUIAnimation {
   BYTE GetFadeAlpha() const { return m_bFadeAlpha; }
 
  protected:
-  // Starts fading toward the hot image (`start` the fade-in) or back, replacing the other fade.
+  // Starts the fade `start` in place of the fade `stop`; `pending` tells the next paint.
   void StartFade(int start, int stop, BOOL& pending);
 
   CUIString m_sOldImage;

@@ -2,6 +2,7 @@
 #include "uiframework/control/gif_anim.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
 #include <vector>
 

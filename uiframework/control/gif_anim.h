@@ -31,10 +31,9 @@ class CGifAnimUI : public CControlUI {
 
   static CControlUI* CreateControl();
 
+  // Both take effect at the next frame load.
   void SetAutoPlay(bool bIsAuto = true) { m_bIsAutoPlay = bIsAuto; }
-  bool IsAutoPlay() const { return m_bIsAutoPlay; }
   void SetAutoSize(bool bIsAuto = true) { m_bIsAutoSize = bIsAuto; }
-  bool IsAutoSize() const { return m_bIsAutoSize; }
   // Starts the frame timer; nothing while playing, without an image or with one frame.
   void Play();
   // Stops the frame timer and goes back to the first frame.
