@@ -128,6 +128,8 @@ TEST_F(AnimationTabLayoutTest, SelectedIdInMarkupSlides) {
 
 TEST_F(AnimationTabLayoutTest, PageRemovedDuringTheSlideIsLeftAlone) {
   Open();
+  // The removed page is deleted at once.
+  tab_->SetDelayedDestroy(false);
   ASSERT_TRUE(tab_->SelectItem(2));
   ASSERT_TRUE(tab_->RemoveAt(2));
   RunSlide();
