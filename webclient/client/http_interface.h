@@ -245,5 +245,9 @@ class HttpInterface : public CInterfaceLogicVirtual {
   cr_base::Lock server_time_lock_;
 };
 
+// The form text with the values of secret fields (passwords, SMS and validation codes,
+// credentials, tokens) replaced by "***".
+std::string RedactReportText(const std::string& form_text);
+
 // Lowercase hexadecimal MD5 of the text's bytes.
 std::string Md5Hex(const std::string& text);
