@@ -68,8 +68,7 @@ class DateTimePickerTest : public ::testing::Test {
   void Key(WPARAM key) { SendMessageW(picker_, WM_KEYDOWN, key, 0); }
   SYSTEMTIME Time() {
     SYSTEMTIME t = {};
-    EXPECT_EQ(SendMessageW(picker_, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t)),
-              GDT_VALID);
+    EXPECT_EQ(SendMessageW(picker_, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t)), GDT_VALID);
     return t;
   }
 

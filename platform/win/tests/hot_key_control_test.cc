@@ -30,13 +30,20 @@ TEST(KeyboardLayoutTest, KeysHaveTheirScanCodesAndNames) {
     LPCWSTR name;
   };
   const Case cases[] = {
-      {'A', false, L"A"},           {'Z', false, L"Z"},
-      {'0', false, L"0"},           {VK_CONTROL, false, L"Ctrl"},
-      {VK_SHIFT, false, L"Shift"},  {VK_MENU, false, L"Alt"},
-      {VK_F12, false, L"F12"},      {VK_DELETE, true, L"Delete"},
-      {VK_DELETE, false, L"Num Del"}, {VK_HOME, true, L"Home"},
-      {VK_NEXT, true, L"Page Down"}, {VK_INSERT, true, L"Insert"},
-      {VK_RETURN, false, L"Enter"}, {VK_SPACE, false, L"Space"},
+      {'A', false, L"A"},
+      {'Z', false, L"Z"},
+      {'0', false, L"0"},
+      {VK_CONTROL, false, L"Ctrl"},
+      {VK_SHIFT, false, L"Shift"},
+      {VK_MENU, false, L"Alt"},
+      {VK_F12, false, L"F12"},
+      {VK_DELETE, true, L"Delete"},
+      {VK_DELETE, false, L"Num Del"},
+      {VK_HOME, true, L"Home"},
+      {VK_NEXT, true, L"Page Down"},
+      {VK_INSERT, true, L"Insert"},
+      {VK_RETURN, false, L"Enter"},
+      {VK_SPACE, false, L"Space"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NameOfKey(c.key, c.extended), c.name) << c.key;
@@ -67,8 +74,8 @@ class HotKeyControlTest : public ::testing::Test {
   int Changes() {
     int count = 0;
     for (const Heard& h : recorder_.heard) {
-      if (h.window == parent_ && h.message == WM_COMMAND &&
-          h.wparam == MAKEWPARAM(9, EN_CHANGE) && h.lparam == reinterpret_cast<LPARAM>(hot_key_)) {
+      if (h.window == parent_ && h.message == WM_COMMAND && h.wparam == MAKEWPARAM(9, EN_CHANGE) &&
+          h.lparam == reinterpret_cast<LPARAM>(hot_key_)) {
         ++count;
       }
     }

@@ -17,7 +17,18 @@
 namespace win_stand_in {
 namespace {
 
-enum class Part { kLiteral, kYear, kMonth, kDay, kDayName, kHour24, kHour12, kMinute, kSecond, kAmPm };
+enum class Part {
+  kLiteral,
+  kYear,
+  kMonth,
+  kDay,
+  kDayName,
+  kHour24,
+  kHour12,
+  kMinute,
+  kSecond,
+  kAmPm
+};
 
 struct FormatItem {
   Part part;
@@ -40,9 +51,9 @@ std::map<HWND, PickerState>& PickerStates() {
   return *states;
 }
 
-constexpr LPCWSTR kMonthNames[12] = {L"January", L"February", L"March",     L"April",
-                                     L"May",     L"June",     L"July",      L"August",
-                                     L"September", L"October", L"November", L"December"};
+constexpr LPCWSTR kMonthNames[12] = {L"January",   L"February", L"March",    L"April",
+                                     L"May",       L"June",     L"July",     L"August",
+                                     L"September", L"October",  L"November", L"December"};
 constexpr LPCWSTR kDayNames[7] = {L"Sunday",   L"Monday", L"Tuesday", L"Wednesday",
                                   L"Thursday", L"Friday", L"Saturday"};
 // The short date of the US locale.
@@ -285,8 +296,7 @@ void OnKeyDown(HWND window, PickerState& state, WPARAM key) {
 
 }  // namespace
 
-LRESULT CALLBACK DateTimePickerWindowProc(HWND window, UINT message, WPARAM wparam,
-                                          LPARAM lparam) {
+LRESULT CALLBACK DateTimePickerWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto& states = PickerStates();
   switch (message) {
     case WM_NCCREATE: {
