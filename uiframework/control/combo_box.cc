@@ -83,10 +83,11 @@ void CComboBoxUI::PaintText(HDC hDC) {
     list_item->DrawItemText(hDC, rc);
     return;
   }
-  // Any other control is painted whole in the text area for the moment.
+  // Any other control is painted whole in the text area for the moment. Its paint walk sets the
+  // rectangle its painters fill; a bare DoPaint would fill the one of its last paint.
   const RECT saved = item->GetPos();
   item->SetPos(rc, true);
-  item->DoPaint(hDC, rc, nullptr);
+  item->Paint(hDC, rc, nullptr);
   item->SetPos(saved, true);
 }
 

@@ -106,7 +106,8 @@ long long CSliderUI::ValueOfPoint(POINT pt) const {
     offset = rc.bottom - half - pt.y;
     track = static_cast<long long>(rc.bottom) - rc.top - thumb.cy;
   }
-  // No track or no range: every point is the minimum.
+  // The ends above leave no point over a track no longer than the thumb; without a range every
+  // point is the minimum.
   if (track <= 0 || max <= min) return min;
   const float r =
       static_cast<float>(offset) * static_cast<float>(max - min) / static_cast<float>(track);
