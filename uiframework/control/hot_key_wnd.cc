@@ -127,8 +127,9 @@ LRESULT CHotKeyWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CHotKeyWnd::OnKillFocus(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = ::DefWindowProcW(m_hWnd, uMsg, wParam, lParam);
-  // Closing destroys this object: nothing of it is used after.
-  SendMessage(WM_CLOSE);
+  // Posted, not sent: closed inside the focus change, the window would be gone when the paint
+  // manager gives the box its focus event back, and the box would open a new one.
+  PostMessage(WM_CLOSE);
   return result;
 }
 
