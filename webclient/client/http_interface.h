@@ -181,6 +181,9 @@ class HttpInterface : public CInterfaceLogicVirtual {
 
   // Hands the record to the report thread, or drops it while that thread does not run.
   void reportData(HttpRequestInfo* record);
+  // Queues the task on the report thread, posted from `function_name`; false, the task dropped,
+  // while that thread does not run.
+  bool PostReportTask(const char* function_name, std::function<void()> task);
   // Tries "https://" + server + path on each discovered server until one answers 200.
   bool RunNamedRequest(const std::string& name, const std::string& path, RequestLambda request);
   // Synchronises the server clock with the time service once.
@@ -245,8 +248,8 @@ class HttpInterface : public CInterfaceLogicVirtual {
   cr_base::Lock server_time_lock_;
 };
 
-// The form text with the values of secret fields (passwords, SMS and validation codes,
-// credentials, tokens) replaced by "***".
+// The form or JSON text with the values of secret fields (passwords, SMS and validation codes,
+// mobile numbers, credentials, tokens) replaced by "***".
 std::string RedactReportText(const std::string& form_text);
 
 // Lowercase hexadecimal MD5 of the text's bytes.

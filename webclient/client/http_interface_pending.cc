@@ -122,33 +122,9 @@ std::pair<std::string, std::string> HttpInterface::getNoticeContent(int32_t /*no
 
 void HttpInterface::submitAccQualityInformation(AccQualityInfo* /*info*/) {}
 
-void HttpInterface::submitClientCrashInfo(ClientCrashInfo /*info*/) {}
-
-void HttpInterface::submitApiCallInfo(HttpRequestInfo* /*info*/) {}
-
 bool HttpInterface::submitScoreInfoToServer(ScoreInfo /*info*/) { return false; }
 
 void HttpInterface::submitTryAccInformation(TryAccInfo* /*info*/) {}
-
-void HttpInterface::submitNetDelayWarningInfo(NetDelayWarningInfo* /*info*/) {}
-
-void HttpInterface::submitClientIpStatInfo(ClientIpStatInfo* /*info*/) {}
-
-void HttpInterface::submitClientIpStatInfo(ClientDnsInfo* /*info*/) {}
-
-void HttpInterface::submitLoginInfo(const std::string& /*member_name*/) {}
-
-bool HttpInterface::submitActionEvent(std::list<ActionEventInfo>* /*events*/) { return false; }
-
-void HttpInterface::submitMQTTMessageInfo(JsonSerializable& /*message*/) {}
-
-void HttpInterface::submitAppStartUpInfo(AppStartUpInfo /*info*/) {}
-
-void HttpInterface::Easysubmitjson(const std::string& /*path*/,
-                                   std::shared_ptr<cr_base::Value> /*value*/,
-                                   EasySubmitCallback* /*completion*/) {}
-
-std::string HttpInterface::getUpgradeInfoUrl() { return {}; }
 
 bool HttpInterface::registerAccount(const std::string& /*mobile*/, const std::string& /*password*/,
                                     const std::string& /*sms_code*/,
