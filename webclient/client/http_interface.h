@@ -209,6 +209,9 @@ class HttpInterface : public CInterfaceLogicVirtual {
   const std::string& data_path() const { return data_path_; }
   const std::map<int32_t, std::string>& speed_mode_names() const { return speed_mode_names_; }
   bool report_thread_running() const { return report_thread_.IsRunning(); }
+  // The node IP, start time and last text of the latest try-acceleration report.
+  void SetTryAccTexts(std::string node_ip, std::string start_time, std::string last_text);
+  std::vector<std::string> TryAccTexts() const;
 
  private:
   // Replaces the record under its lock.
@@ -246,6 +249,8 @@ class HttpInterface : public CInterfaceLogicVirtual {
   bool run_as_admin_ = false;
   std::map<int32_t, std::string> speed_mode_names_;
   cr_base::Lock server_time_lock_;
+  std::vector<std::string> try_acc_texts_{3};
+  mutable std::mutex try_acc_texts_lock_;
 };
 
 // The form or JSON text with the values of secret fields (passwords, SMS and validation codes,

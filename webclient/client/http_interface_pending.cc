@@ -120,12 +120,6 @@ std::pair<std::string, std::string> HttpInterface::getNoticeContent(int32_t /*no
   return {};
 }
 
-void HttpInterface::submitAccQualityInformation(AccQualityInfo* /*info*/) {}
-
-bool HttpInterface::submitScoreInfoToServer(ScoreInfo /*info*/) { return false; }
-
-void HttpInterface::submitTryAccInformation(TryAccInfo* /*info*/) {}
-
 bool HttpInterface::registerAccount(const std::string& /*mobile*/, const std::string& /*password*/,
                                     const std::string& /*sms_code*/,
                                     const std::string& /*referral_code*/, LoginStatus* /*record*/,

@@ -88,12 +88,22 @@ void WriteDeviceInfo(TelemetryWriter* writer, const HttpInterface& client, bool 
   writer->EndObject();
 }
 
-bool WriteJsonObjectText(TelemetryWriter* writer, const std::string& text) {
+bool WriteJsonObjectText(TelemetryWriter* writer, const char* key, const std::string& text) {
+  if (text.empty()) return false;
   rapidjson::Document document;
   document.Parse(text.data(), text.size());
   if (document.HasParseError() || !document.IsObject()) return false;
+  if (key != nullptr) writer->Key(key);
   document.Accept(*writer);
   return true;
+}
+
+void WriteTlsFailures(TelemetryWriter* writer, const std::list<std::string>& failures) {
+  if (failures.empty()) return;
+  writer->Key("report_use_tls_failed");
+  writer->StartArray();
+  for (const std::string& failure : failures) WriteJsonObjectText(writer, nullptr, failure);
+  writer->EndArray();
 }
 
 std::string UploadUrl(const std::string& entry, const std::string& path) {

@@ -6,6 +6,7 @@
 #include <rapidjson/writer.h>
 #include <stdint.h>
 
+#include <list>
 #include <string>
 
 #include "webclient/client/http_interface.h"
@@ -42,8 +43,11 @@ void WriteSpeedMode(TelemetryWriter* writer, const std::string& name, int32_t co
 void WriteSpeedWay(TelemetryWriter* writer, const std::string& name, int32_t code);
 // "device_info": {["cpunum",] "mac", "os", "cpu"}.
 void WriteDeviceInfo(TelemetryWriter* writer, const HttpInterface& client, bool with_cpu_count);
-// Appends `text` parsed as JSON when it is an object; false (nothing written) otherwise.
-bool WriteJsonObjectText(TelemetryWriter* writer, const std::string& text);
+// Appends `text` parsed as JSON, under `key` when it is not null, when it is an object; false
+// (nothing written) otherwise.
+bool WriteJsonObjectText(TelemetryWriter* writer, const char* key, const std::string& text);
+// "report_use_tls_failed": the failure texts that are JSON objects, when there are texts.
+void WriteTlsFailures(TelemetryWriter* writer, const std::list<std::string>& failures);
 
 struct TelemetryPost {
   std::string path;
