@@ -176,14 +176,6 @@ bool HttpInterface::getUserReward(const std::string& /*credential*/, const std::
   return false;
 }
 
-bool HttpInterface::getGameTips(int32_t /*game_id*/, JsonSerializable* /*model*/) { return false; }
-
-bool HttpInterface::getGameTips(int32_t /*game_id*/, std::string* /*notice*/) { return false; }
-
-bool HttpInterface::GetGameCommentTag(int32_t /*game_id*/, JsonSerializable* /*model*/) {
-  return false;
-}
-
 bool HttpInterface::getHappyAddOneGames(std::list<std::unique_ptr<OneMoreGameContent>>* /*list*/) {
   return false;
 }
@@ -201,24 +193,6 @@ bool HttpInterface::getGameAlterInfo(int32_t /*game_id*/, const std::string& /*a
                                      const std::string& /*credential*/, json::Object* /*model*/,
                                      bool /*pop_window*/) {
   return false;
-}
-
-bool HttpInterface::GetConfig(json::Object* /*model*/) { return false; }
-
-bool HttpInterface::GetHostDelList(JsonSerializable* /*model*/) { return false; }
-
-int32_t HttpInterface::checkRealName(int32_t /*game_id*/, JsonSerializable* /*model*/) { return 0; }
-
-int32_t HttpInterface::notifyTargetPopup(int32_t /*game_id*/, std::string* /*answer*/) { return 0; }
-
-int32_t HttpInterface::postWithCredential(std::string /*path*/, const ParamMap& /*params*/,
-                                          std::string* /*answer*/) {
-  return 0;
-}
-
-int32_t HttpInterface::getWithCredential(std::string /*path*/, const ParamMap& /*params*/,
-                                         std::string* /*answer*/) {
-  return 0;
 }
 
 bool HttpInterface::getPregameRankList(std::list<std::unique_ptr<PreOnlineGameInfo>>* /*list*/) {

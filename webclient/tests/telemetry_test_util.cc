@@ -13,6 +13,9 @@ TelemetryService::TelemetryService() {
       answer.body = discovery_answer_;
       return answer;
     }
+    for (const auto& [prefix, scripted] : target_answers_) {
+      if (request.target.rfind(prefix, 0) == 0) return scripted;
+    }
     for (const auto& [host, scripted] : answers_) {
       if (request.Header("Host") == host) return scripted;
     }
@@ -56,4 +59,21 @@ void TelemetryService::AnswerStatus(const std::string& host, int status, const s
   answer.status = status;
   answer.body = body;
   answers_.emplace_back(service_.HostPort(host), answer);
+}
+
+void TelemetryService::AnswerTarget(const std::string& prefix, int status,
+                                    const std::string& body) {
+  std::lock_guard<std::mutex> hold(lock_);
+  ScriptedAnswer answer;
+  answer.status = status;
+  answer.body = body;
+  target_answers_.emplace_back(prefix, answer);
+}
+
+std::vector<RecordedRequest> TelemetryService::RequestsTo(const std::string& prefix) const {
+  std::vector<RecordedRequest> kept;
+  for (const RecordedRequest& request : Posts()) {
+    if (request.target.rfind(prefix, 0) == 0) kept.push_back(request);
+  }
+  return kept;
 }

@@ -20,6 +20,10 @@ class TelemetryService {
   std::vector<RecordedRequest> Posts() const;
   // The answer of the service's name `host` ("127.0.0.1" or "localhost"); others get 200.
   void AnswerStatus(const std::string& host, int status, const std::string& body = "{}");
+  // The answer of requests whose target starts with `prefix`; checked before the hosts.
+  void AnswerTarget(const std::string& prefix, int status, const std::string& body);
+  // Requests whose target starts with `prefix`, the time service's excluded.
+  std::vector<RecordedRequest> RequestsTo(const std::string& prefix) const;
   FakeService& service() { return service_; }
 
  private:
@@ -28,5 +32,6 @@ class TelemetryService {
   ScopedCommandLine line_{{}};
   std::string discovery_answer_;
   std::vector<std::pair<std::string, ScriptedAnswer>> answers_;
+  std::vector<std::pair<std::string, ScriptedAnswer>> target_answers_;
   std::mutex lock_;
 };
