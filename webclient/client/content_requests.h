@@ -23,3 +23,10 @@ HeaderMap CredentialHeaders(const std::string& credential);
 // the answer, when a line is given.
 bool ReadModelAnswer(int32_t code, const std::string& answer, JsonSerializable* model,
                      const char* parse_line, const char* code_line);
+
+// Named-request attempts that keep the answer of the last attempt and its code: a GET of the
+// URL followed by `suffix`, and a form POST of `body`; both send the credential header line.
+HttpInterface::RequestLambda MakeNamedGetLambda(HttpInterface* client, std::string suffix,
+                                                std::string* answer, int32_t* code);
+HttpInterface::RequestLambda MakeNamedFormPostLambda(HttpInterface* client, std::string body,
+                                                     std::string* answer, int32_t* code);

@@ -131,34 +131,6 @@ bool HttpInterface::sendRegisterSms(const std::string& /*mobile*/, std::string* 
   return false;
 }
 
-bool HttpInterface::getRecommendAdInfo(const std::string& /*game_ids*/,
-                                       JsonSerializable* /*model*/) {
-  return false;
-}
-
-bool HttpInterface::getActivityAdInfo(std::list<std::unique_ptr<ActivityAdInfo>>* /*list*/) {
-  return false;
-}
-
-bool HttpInterface::getUserNoticeInfoes(const std::string& /*credential*/,
-                                        JsonSerializable* /*model*/) {
-  return false;
-}
-
-std::pair<std::string, std::string> HttpInterface::getUserNoticeContent(
-    const std::string& /*credential*/, int32_t /*record_id*/) {
-  return {};
-}
-
-bool HttpInterface::GetPersonalBanned(JsonSerializable* /*model*/) { return false; }
-
-bool HttpInterface::checkGrayUpdate(const std::string& /*credential*/) { return false; }
-
-bool HttpInterface::UpLoadFile(const std::string& /*credential*/, const std::string& /*file_path*/,
-                               int32_t /*kind*/, JsonSerializable* /*model*/) {
-  return false;
-}
-
 bool HttpInterface::getMorvikPassWord(const std::string& /*credential*/,
                                       const std::string& /*member_id*/, std::string* /*password*/,
                                       int32_t* /*code*/) {
@@ -173,38 +145,5 @@ bool HttpInterface::getUserExpandInfo(const std::string& /*credential*/,
 
 bool HttpInterface::getUserReward(const std::string& /*credential*/, const std::string& /*path*/,
                                   int32_t* /*amount*/, const std::string& /*token_suffix*/) {
-  return false;
-}
-
-bool HttpInterface::getHappyAddOneGames(std::list<std::unique_ptr<OneMoreGameContent>>* /*list*/) {
-  return false;
-}
-
-bool HttpInterface::getGameRecommendInfo(int32_t /*position_id*/,
-                                         std::list<std::unique_ptr<GameRecommendInfo>>* /*list*/) {
-  return false;
-}
-
-bool HttpInterface::getGameRecommendInfo(int32_t /*game_id*/, std::list<GameBannerInfo>* /*list*/) {
-  return false;
-}
-
-bool HttpInterface::getGameAlterInfo(int32_t /*game_id*/, const std::string& /*area_server_id*/,
-                                     const std::string& /*credential*/, json::Object* /*model*/,
-                                     bool /*pop_window*/) {
-  return false;
-}
-
-bool HttpInterface::getPregameRankList(std::list<std::unique_ptr<PreOnlineGameInfo>>* /*list*/) {
-  return false;
-}
-
-bool HttpInterface::reserveGame(int32_t /*game_id*/) { return false; }
-
-bool HttpInterface::cancelReserveGame(int32_t /*game_id*/) { return false; }
-
-bool HttpInterface::submitClientContentInfo(const std::string& /*credential*/,
-                                            const std::string& /*content*/,
-                                            const ParamMap& /*extra*/) {
   return false;
 }
