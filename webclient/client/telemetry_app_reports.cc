@@ -16,6 +16,30 @@ void WriteVersionAndType(TelemetryWriter* writer, const HttpInterface& client) {
   WriteInt(writer, "client_type", client.client_type());
 }
 
+std::string ApiCallBody(const HttpInterface& client, const HttpRequestInfo* info) {
+  return WriteBody([&](TelemetryWriter* w) {
+    w->StartObject();
+    WriteDeviceInfo(w, client, false);
+    w->Key("request");
+    w->StartObject();
+    WriteText(w, "request_url", info->request_url);
+    WriteText(w, "server_url", info->server_url);
+    // The record's own reportData masked its secrets; a caller's record is masked here.
+    WriteText(w, "request_param", RedactReportText(info->request_param));
+    w->EndObject();
+    w->Key("response");
+    w->StartObject();
+    WriteInt(w, "error_code", info->error_code);
+    WriteInt(w, "response_time", info->response_time);
+    WriteInt(w, "http_code", info->http_code);
+    w->EndObject();
+    WriteText(w, "member_name", client.GetMemberName());
+    WriteVersionAndType(w, client);
+    WriteText(w, "networking_way", info->networking_way);
+    w->EndObject();
+  });
+}
+
 }  // namespace
 
 void HttpInterface::submitClientCrashInfo(ClientCrashInfo info) {
@@ -42,28 +66,12 @@ void HttpInterface::submitClientCrashInfo(ClientCrashInfo info) {
 void HttpInterface::submitApiCallInfo(HttpRequestInfo* info) {
   const ApiUrls urls = GetApiUrls();
   if (info == nullptr || !HasUploadEndpoint(*this, &urls.submit_api_call)) return;
-  const std::string body = WriteBody([&](TelemetryWriter* w) {
-    w->StartObject();
-    WriteDeviceInfo(w, *this, false);
-    w->Key("request");
-    w->StartObject();
-    WriteText(w, "request_url", info->request_url);
-    WriteText(w, "server_url", info->server_url);
-    // The record's own reportData masked its secrets; a caller's record is masked here.
-    WriteText(w, "request_param", RedactReportText(info->request_param));
-    w->EndObject();
-    w->Key("response");
-    w->StartObject();
-    WriteInt(w, "error_code", info->error_code);
-    WriteInt(w, "response_time", info->response_time);
-    WriteInt(w, "http_code", info->http_code);
-    w->EndObject();
-    WriteText(w, "member_name", GetMemberName());
-    WriteVersionAndType(w, *this);
-    WriteText(w, "networking_way", info->networking_way);
-    w->EndObject();
-  });
-  PostToUploadHosts(this, {urls.submit_api_call, false, false, nullptr}, body);
+  try {
+    PostToUploadHosts(this, {urls.submit_api_call, false, false, nullptr},
+                      ApiCallBody(*this, info));
+  } catch (const std::exception&) {
+    // The report thread's sink never ends the thread.
+  }
 }
 
 void HttpInterface::submitLoginInfo(const std::string& member_name) {

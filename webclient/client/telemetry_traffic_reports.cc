@@ -32,17 +32,34 @@ void WriteTrafficHead(TelemetryWriter* w, const HttpInterface& client, const Rec
   w->EndObject();
 }
 
+// Writes the body, with the array `list_key` filled by `write_list`, and posts it; a failure
+// while writing or posting ends the report quietly.
+template <typename Record, typename WriteList>
+void PostTrafficReport(HttpInterface* client, const std::string& path, const Record& info,
+                       const char* list_key, WriteList write_list) {
+  try {
+    const std::string body = WriteBody([&](TelemetryWriter* w) {
+      w->StartObject();
+      WriteTrafficHead(w, *client, info);
+      w->Key(list_key);
+      w->StartArray();
+      write_list(w);
+      w->EndArray();
+      w->EndObject();
+    });
+    PostToUploadHosts(client, {path, true, false, kTrafficFailurePrefix}, body);
+  } catch (const std::exception&) {
+    // A report never ends its caller.
+  }
+}
+
 }  // namespace
 
 void HttpInterface::submitClientIpStatInfo(ClientIpStatInfo* info) {
   const ApiUrls urls = GetApiUrls();
   if (info == nullptr || !HasUploadEndpoint(*this, &urls.submit_ip_info)) return;
   ResolveTrafficNames(*this, info);
-  const std::string body = WriteBody([&](TelemetryWriter* w) {
-    w->StartObject();
-    WriteTrafficHead(w, *this, *info);
-    w->Key("ip_stat");
-    w->StartArray();
+  PostTrafficReport(this, urls.submit_ip_info, *info, "ip_stat", [&](TelemetryWriter* w) {
     for (const IpStatEntry& entry : info->statistics) {
       w->StartObject();
       WriteText(w, "ip", entry.ip);
@@ -51,29 +68,19 @@ void HttpInterface::submitClientIpStatInfo(ClientIpStatInfo* info) {
       WriteText(w, "packets", entry.packets);
       w->EndObject();
     }
-    w->EndArray();
-    w->EndObject();
   });
-  PostToUploadHosts(this, {urls.submit_ip_info, true, false, kTrafficFailurePrefix}, body);
 }
 
 void HttpInterface::submitClientIpStatInfo(ClientDnsInfo* info) {
   const ApiUrls urls = GetApiUrls();
   if (info == nullptr || !HasUploadEndpoint(*this, &urls.submit_dns_info)) return;
   ResolveTrafficNames(*this, info);
-  const std::string body = WriteBody([&](TelemetryWriter* w) {
-    w->StartObject();
-    WriteTrafficHead(w, *this, *info);
-    w->Key("dns_list");
-    w->StartArray();
+  PostTrafficReport(this, urls.submit_dns_info, *info, "dns_list", [&](TelemetryWriter* w) {
     for (const DnsEntry& entry : info->dns_entries) {
       w->StartObject();
       WriteText(w, "dnsName", entry.dns_name);
       WriteText(w, "ip", entry.ip);
       w->EndObject();
     }
-    w->EndArray();
-    w->EndObject();
   });
-  PostToUploadHosts(this, {urls.submit_dns_info, true, false, kTrafficFailurePrefix}, body);
 }
