@@ -49,6 +49,7 @@ void WindowClassTable::RegisterSystemClassesOnce() {
   } classes[] = {
       {L"Edit", &EditWindowProc, CS_DBLCLKS | CS_PARENTDC, IDC_IBEAM},
       {TOOLTIPS_CLASSW, &TooltipWindowProc, CS_DBLCLKS | CS_SAVEBITS | CS_GLOBALCLASS, IDC_ARROW},
+      {WC_IPADDRESSW, &IpAddressWindowProc, CS_DBLCLKS | CS_GLOBALCLASS, IDC_IBEAM},
   };
   for (const SystemClass& entry : classes) {
     auto window_class = std::make_shared<WindowClass>();

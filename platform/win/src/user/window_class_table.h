@@ -54,5 +54,6 @@ class WindowClassTable {
 // The procedures of the system classes (system_classes.cc).
 LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT CALLBACK TooltipWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT CALLBACK IpAddressWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 }  // namespace win_stand_in
