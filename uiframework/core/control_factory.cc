@@ -3,10 +3,14 @@
 
 #include "uiframework/control/button.h"
 #include "uiframework/control/check_box.h"
+#include "uiframework/control/color_palette.h"
 #include "uiframework/control/combo.h"
 #include "uiframework/control/container.h"
 #include "uiframework/control/control.h"
 #include "uiframework/control/edit.h"
+#include "uiframework/control/group_box.h"
+#include "uiframework/control/ip_address.h"
+#include "uiframework/control/ip_address_ex.h"
 #include "uiframework/control/label.h"
 #include "uiframework/control/list.h"
 #include "uiframework/control/list_container_element.h"
@@ -60,6 +64,10 @@ CControlFactory::CControlFactory() {
   RegisterControl(L"CVerticalLayoutUI", &CVerticalLayoutUI::CreateControl);
   RegisterControl(L"CRollTextUI", &CRollTextUI::CreateControl);
   RegisterControl(L"CRingUI", &CRingUI::CreateControl);
+  RegisterControl(L"CIPAddressUI", &CIPAddressUI::CreateControl);
+  RegisterControl(L"CIPAddressExUI", &CIPAddressExUI::CreateControl);
+  RegisterControl(L"CGroupBoxUI", &CGroupBoxUI::CreateControl);
+  RegisterControl(L"CColorPaletteUI", &CColorPaletteUI::CreateControl);
 }
 
 CControlFactory::~CControlFactory() = default;
