@@ -8,6 +8,8 @@
 #include "uiframework/control/container.h"
 #include "uiframework/control/control.h"
 #include "uiframework/control/edit.h"
+#include "uiframework/control/fade_button.h"
+#include "uiframework/control/gif_anim.h"
 #include "uiframework/control/group_box.h"
 #include "uiframework/control/ip_address.h"
 #include "uiframework/control/ip_address_ex.h"
@@ -27,6 +29,7 @@
 #include "uiframework/control/text.h"
 #include "uiframework/control/tree_node.h"
 #include "uiframework/control/tree_view.h"
+#include "uiframework/layout/animation_tab_layout.h"
 #include "uiframework/layout/child_layout.h"
 #include "uiframework/layout/horizontal_layout.h"
 #include "uiframework/layout/tab_layout.h"
@@ -64,6 +67,9 @@ CControlFactory::CControlFactory() {
   RegisterControl(L"CVerticalLayoutUI", &CVerticalLayoutUI::CreateControl);
   RegisterControl(L"CRollTextUI", &CRollTextUI::CreateControl);
   RegisterControl(L"CRingUI", &CRingUI::CreateControl);
+  RegisterControl(L"CAnimationTabLayoutUI", &CAnimationTabLayoutUI::CreateControl);
+  RegisterControl(L"CFadeButtonUI", &CFadeButtonUI::CreateControl);
+  RegisterControl(L"CGifAnimUI", &CGifAnimUI::CreateControl);
   RegisterControl(L"CIPAddressUI", &CIPAddressUI::CreateControl);
   RegisterControl(L"CIPAddressExUI", &CIPAddressExUI::CreateControl);
   RegisterControl(L"CGroupBoxUI", &CGroupBoxUI::CreateControl);
