@@ -20,6 +20,8 @@
 #include "uiframework/control/list_header_item.h"
 #include "uiframework/control/list_label_element.h"
 #include "uiframework/control/list_text_element.h"
+#include "uiframework/control/menu.h"
+#include "uiframework/control/menu_element.h"
 #include "uiframework/control/option.h"
 #include "uiframework/control/progress.h"
 #include "uiframework/control/rich_edit.h"
@@ -74,6 +76,8 @@ CControlFactory::CControlFactory() {
   RegisterControl(L"CIPAddressExUI", &CIPAddressExUI::CreateControl);
   RegisterControl(L"CGroupBoxUI", &CGroupBoxUI::CreateControl);
   RegisterControl(L"CColorPaletteUI", &CColorPaletteUI::CreateControl);
+  RegisterControl(L"CMenuUI", &CMenuUI::CreateControl);
+  RegisterControl(L"CMenuElementUI", &CMenuElementUI::CreateControl);
 }
 
 CControlFactory::~CControlFactory() = default;
