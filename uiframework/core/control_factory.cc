@@ -13,10 +13,13 @@
 #include "uiframework/control/label.h"
 #include "uiframework/control/list.h"
 #include "uiframework/control/list_container_element.h"
+#include "uiframework/control/list_container_header_item.h"
+#include "uiframework/control/list_ex.h"
 #include "uiframework/control/list_header.h"
 #include "uiframework/control/list_header_item.h"
 #include "uiframework/control/list_label_element.h"
 #include "uiframework/control/list_text_element.h"
+#include "uiframework/control/list_text_ext_element.h"
 #include "uiframework/control/option.h"
 #include "uiframework/control/progress.h"
 #include "uiframework/control/rich_edit.h"
@@ -68,6 +71,9 @@ CControlFactory::CControlFactory() {
   RegisterControl(L"CComboBoxUI", &CComboBoxUI::CreateControl);
   RegisterControl(L"CDateTimeUI", &CDateTimeUI::CreateControl);
   RegisterControl(L"CHotKeyUI", &CHotKeyUI::CreateControl);
+  RegisterControl(L"CListExUI", &CListExUI::CreateControl);
+  RegisterControl(L"CListContainerHeaderItemUI", &CListContainerHeaderItemUI::CreateControl);
+  RegisterControl(L"CListTextExtElementUI", &CListTextExtElementUI::CreateControl);
 }
 
 CControlFactory::~CControlFactory() = default;
