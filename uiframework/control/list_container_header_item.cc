@@ -5,6 +5,7 @@
 #include <new>
 
 #include "uiframework/control/attribute_value.h"
+#include "uiframework/control/list_header_item.h"
 #include "uiframework/control/saturate.h"
 #include "uiframework/control/text_style.h"
 #include "uiframework/render/draw_engine.h"
@@ -61,23 +62,7 @@ void CListContainerHeaderItemUI::SetCheck(bool bCheck) {
 }
 
 RECT CListContainerHeaderItemUI::GetThumbRect() const {
-  const long long separator = m_iSepWidth;
-  if (separator >= 0) {
-    return RECT{SaturatedInt(m_rcItem.right - separator), m_rcItem.top, m_rcItem.right,
-                m_rcItem.bottom};
-  }
-  return RECT{m_rcItem.left, m_rcItem.top, SaturatedInt(m_rcItem.left - separator),
-              m_rcItem.bottom};
-}
-
-RECT CListContainerHeaderItemUI::GetDragRect() const {
-  RECT rc = GetThumbRect();
-  if (m_iSepWidth >= 0) {
-    rc.left = SaturatedInt(static_cast<long long>(rc.left) - 4);
-  } else {
-    rc.right = SaturatedInt(static_cast<long long>(rc.right) + 4);
-  }
-  return rc;
+  return HeaderThumbRect(m_rcItem, m_iSepWidth);
 }
 
 void CListContainerHeaderItemUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
@@ -156,7 +141,7 @@ void CListContainerHeaderItemUI::DoEvent(ControlEvent& event) {
     case UIEVENT_BUTTONDOWN:
     case UIEVENT_DBLCLICK: {
       if (!IsEnabled()) return;
-      const RECT drag = GetDragRect();
+      const RECT drag = HeaderDragRect(m_rcItem, m_iSepWidth);
       if (::PtInRect(&drag, event.ptMouse)) {
         if (m_bDraggable) {
           m_uButtonState |= kStateCaptured;
@@ -181,12 +166,9 @@ void CListContainerHeaderItemUI::DoEvent(ControlEvent& event) {
     case UIEVENT_MOUSEMOVE: {
       if ((m_uButtonState & kStateCaptured) == 0) return;
       const long long dx = static_cast<long long>(event.ptMouse.x) - m_ptLastMouse.x;
-      const long long width = m_iSepWidth >= 0 ? m_rcItem.right + dx - m_rcItem.left
-                                               : m_rcItem.right - (m_rcItem.left + dx);
-      // The header lays an item out with its right padding inside its position.
-      const long long content = width - GetPadding().right;
-      if (content > GetMinWidth()) {
-        const int cx = SaturatedInt(content);
+      const long long width = HeaderDraggedWidth(m_rcItem, m_iSepWidth, dx, GetPadding().right);
+      if (width > GetMinWidth()) {
+        const int cx = SaturatedInt(width);
         m_cxyFixed.cx = m_pManager != nullptr ? m_pManager->GetDpiScaler()->ScaleBack(cx) : cx;
         m_ptLastMouse = event.ptMouse;
         if (m_pParent != nullptr) m_pParent->NeedParentUpdate();
@@ -194,7 +176,7 @@ void CListContainerHeaderItemUI::DoEvent(ControlEvent& event) {
       return;
     }
     case UIEVENT_SETCURSOR: {
-      const RECT drag = GetDragRect();
+      const RECT drag = HeaderDragRect(m_rcItem, m_iSepWidth);
       if (IsEnabled() && m_bDraggable && ::PtInRect(&drag, event.ptMouse)) {
         ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEWE));
         return;
@@ -231,26 +213,8 @@ void CListContainerHeaderItemUI::PaintStatusImage(HDC hDC) {
   } else {
     m_uButtonState &= ~kStateFocused;
   }
-  if ((m_uButtonState & (kStatePushed | kStateHot | kStateFocused)) != 0) {
-    const CUIString& state_image = (m_uButtonState & kStatePushed) != 0 ? m_sPushedImage
-                                   : (m_uButtonState & kStateHot) != 0  ? m_sHotImage
-                                                                        : m_sFocusedImage;
-    if (state_image.IsEmpty() && !m_sNormalImage.IsEmpty()) {
-      DrawImage(hDC, m_sNormalImage.GetData());
-    }
-    if (!state_image.IsEmpty()) DrawImage(hDC, state_image.GetData());
-  } else if (!m_sNormalImage.IsEmpty()) {
-    DrawImage(hDC, m_sNormalImage.GetData());
-  }
-
-  if (!m_sSepImage.IsEmpty()) {
-    const RECT thumb = GetThumbRect();
-    m_sSepImageModify.FormatShort(L"dest='%d,%d,%d,%d'", thumb.left - m_rcItem.left,
-                                  thumb.top - m_rcItem.top, thumb.right - m_rcItem.left,
-                                  thumb.bottom - m_rcItem.top);
-    DrawImage(hDC, m_sSepImage.GetData(), m_sSepImageModify.GetData());
-  }
-
+  PaintHeaderImages(*this, hDC, m_uButtonState, m_sNormalImage, m_sHotImage, m_sPushedImage,
+                    m_sFocusedImage, m_sSepImage, m_sSepImageModify, GetThumbRect());
   if (m_bCheckable) {
     m_checkBox.Paint(hDC, m_pManager, m_rcPaint, GetCheckBoxRect(), IsFocused(), IsEnabled());
   }
@@ -261,16 +225,8 @@ void CListContainerHeaderItemUI::PaintText(HDC hDC) {
   if (m_dwTextColor == 0) m_dwTextColor = m_pManager->GetDefaultFontColor();
   RECT rc = DeflatedRect(m_rcItem, m_rcTextPadding);
   if (m_bCheckable) rc.left = SaturatedInt(static_cast<long long>(rc.left) + GetCheckBoxWidth());
-  const CUIString text = GetText();
-  if (text.IsEmpty()) return;
-  const UINT style = m_uTextStyle | DT_SINGLELINE;
-  if (m_bShowHtml) {
-    int links = 0;
-    CDrawEngine::DrawHtmlText(hDC, m_pManager, rc, text.GetData(), m_dwTextColor, nullptr, nullptr,
-                              links, m_iFont, style);
-  } else {
-    CDrawEngine::DrawText(hDC, m_pManager, rc, text.GetData(), m_dwTextColor, m_iFont, style);
-  }
+  PaintHeaderCaption(hDC, m_pManager, rc, GetText(), m_dwTextColor, m_iFont,
+                     m_uTextStyle | DT_SINGLELINE, m_bShowHtml);
 }
 
 }  // namespace uifw

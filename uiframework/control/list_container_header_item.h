@@ -72,8 +72,6 @@ class CListContainerHeaderItemUI : public CHorizontalLayoutUI {
   void SetCheckBoxHeight(int cy) { m_checkBox.SetHeight(cy); }
 
  protected:
-  // The separator strip widened by 4 pixels toward the caption: where a press starts a drag.
-  RECT GetDragRect() const;
   void SetImage(CUIString& image, LPCTSTR pStrImage);
   void HandleCheckBoxEvent(const ControlEvent& event);
 
