@@ -9,6 +9,8 @@
 #include "uiframework/control/control.h"
 #include "uiframework/control/date_time.h"
 #include "uiframework/control/edit.h"
+#include "uiframework/control/fade_button.h"
+#include "uiframework/control/gif_anim.h"
 #include "uiframework/control/hot_key.h"
 #include "uiframework/control/label.h"
 #include "uiframework/control/list.h"
@@ -20,6 +22,8 @@
 #include "uiframework/control/list_label_element.h"
 #include "uiframework/control/list_text_element.h"
 #include "uiframework/control/list_text_ext_element.h"
+#include "uiframework/control/menu.h"
+#include "uiframework/control/menu_element.h"
 #include "uiframework/control/option.h"
 #include "uiframework/control/progress.h"
 #include "uiframework/control/rich_edit.h"
@@ -30,6 +34,7 @@
 #include "uiframework/control/text.h"
 #include "uiframework/control/tree_node.h"
 #include "uiframework/control/tree_view.h"
+#include "uiframework/layout/animation_tab_layout.h"
 #include "uiframework/layout/child_layout.h"
 #include "uiframework/layout/horizontal_layout.h"
 #include "uiframework/layout/tab_layout.h"
@@ -71,6 +76,11 @@ CControlFactory::CControlFactory() {
   RegisterControl(L"CComboBoxUI", &CComboBoxUI::CreateControl);
   RegisterControl(L"CDateTimeUI", &CDateTimeUI::CreateControl);
   RegisterControl(L"CHotKeyUI", &CHotKeyUI::CreateControl);
+  RegisterControl(L"CAnimationTabLayoutUI", &CAnimationTabLayoutUI::CreateControl);
+  RegisterControl(L"CFadeButtonUI", &CFadeButtonUI::CreateControl);
+  RegisterControl(L"CGifAnimUI", &CGifAnimUI::CreateControl);
+  RegisterControl(L"CMenuUI", &CMenuUI::CreateControl);
+  RegisterControl(L"CMenuElementUI", &CMenuElementUI::CreateControl);
   RegisterControl(L"CListExUI", &CListExUI::CreateControl);
   RegisterControl(L"CListContainerHeaderItemUI", &CListContainerHeaderItemUI::CreateControl);
   RegisterControl(L"CListTextExtElementUI", &CListTextExtElementUI::CreateControl);
