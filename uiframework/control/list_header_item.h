@@ -24,7 +24,7 @@ long long HeaderDraggedWidth(const RECT& item, int sep_width, long long dx, int 
 void PaintHeaderImages(CControlUI& item, HDC hDC, UINT state, const CUIString& normal,
                        const CUIString& hot, const CUIString& pushed, const CUIString& focused,
                        const CUIString& separator, CUIString& sep_modify, const RECT& thumb);
-// A caption on one line, as HTML-like text or plain; nothing for an empty text.
+// A caption, as HTML-like text or plain; nothing for an empty text.
 void PaintHeaderCaption(HDC hDC, CPaintManagerUI* manager, RECT rc, const CUIString& text,
                         DWORD color, int font, UINT style, bool html);
 

@@ -114,7 +114,8 @@ RECT CListTextExtElementUI::PaddedCell(int iColumn) const {
                       info->rcTextPadding);
 }
 
-int CListTextExtElementUI::HitTestColumn(POINT pt) const {
+int CListTextExtElementUI::HitTestColumn(int x, int y) const {
+  const POINT pt = {x, y};
   for (int i = 0; i < ColumnCount(); ++i) {
     const RECT cell = PaddedCell(i);
     if (::PtInRect(&cell, pt)) return i;
@@ -191,7 +192,7 @@ void CListTextExtElementUI::DoEvent(ControlEvent& event) {
   }
   CListExUI* list = ExtendedOwner();
   if (event.Type == UIEVENT_BUTTONUP && list != nullptr && list->IsFocused()) {
-    const int column = HitTestColumn(event.ptMouse);
+    const int column = HitTestColumn(event.ptMouse.x, event.ptMouse.y);
     const RECT cell = GetCellRect(column);
     list->OpenCellEditor(m_iIndex, column, cell, GetColumnText(column));
   }

@@ -49,7 +49,7 @@ class CListTextExtElementUI : public CListLabelElementUI {
   // Ignored without an owner list and for a column outside its header.
   void SetColumnText(int iColumn, LPCTSTR pstrText);
   // The column whose padded cell holds the point, or -1.
-  int HitTestColumn(POINT pt) const;
+  int HitTestColumn(int x, int y) const;
   // The column's cell inset by one pixel, relative to the list's top-left corner; empty for a
   // column outside the header.
   RECT GetCellRect(int iColumn) const;

@@ -215,12 +215,24 @@ TEST_F(ListExTest, HeaderAndRowCheckBoxesStayInStep) {
   Send(Header(0), UIEVENT_BUTTONDOWN, box);
   EXPECT_EQ(Count(L"listheaderclick"), 1);
   EXPECT_EQ(Count(L"listheaditemchecked"), 0);
+  Send(Header(0), UIEVENT_MOUSEMOVE, POINT{box.x + 40, box.y});
+  EXPECT_EQ(Header(0)->GetCheckBoxState() & ListExCheckBox::kPushed, 0u);
+  Send(Header(0), UIEVENT_MOUSEMOVE, box);
+  EXPECT_NE(Header(0)->GetCheckBoxState() & ListExCheckBox::kPushed, 0u);
   Send(Header(0), UIEVENT_BUTTONUP, box);
   ASSERT_EQ(Count(L"listheaditemchecked"), 1);
   EXPECT_EQ(window_->notifications.back().wParam, 0u);
   EXPECT_EQ(window_->notifications.back().lParam, 1);
   EXPECT_TRUE(Header(0)->IsChecked());
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(Row(i)->IsChecked()) << i;
+
+  // Outside a press the header box tracks the hot bit as the mouse moves; a row's does not.
+  Send(Header(0), UIEVENT_MOUSEMOVE, box);
+  EXPECT_NE(Header(0)->GetCheckBoxState() & ListExCheckBox::kHot, 0u);
+  Send(Header(0), UIEVENT_MOUSEMOVE, POINT{box.x + 40, box.y});
+  EXPECT_EQ(Header(0)->GetCheckBoxState() & ListExCheckBox::kHot, 0u);
+  Send(Row(0), UIEVENT_MOUSEMOVE, Center(Row(0)->GetCheckBoxRect(0)));
+  EXPECT_EQ(Row(0)->GetCheckBoxState() & ListExCheckBox::kHot, 0u);
 
   // Unchecking one row unchecks the header box; checking it again checks it.
   const POINT row_box = Center(Row(1)->GetCheckBoxRect(0));
@@ -303,6 +315,20 @@ TEST_F(ListExTest, ColumnTextsStayInsideTheHeaderColumns) {
   }
   row->SetColumnText(3, L"e");
   EXPECT_STREQ(row->GetColumnText(3), L"e");
+  // Points map to the column under them; past the last column, or for a column outside the
+  // header, there is no cell.
+  const POINT in_third = CellPoint(0, 2);
+  EXPECT_EQ(row->HitTestColumn(in_third.x, in_third.y), 2);
+  EXPECT_EQ(row->HitTestColumn(405, in_third.y), -1);
+  EXPECT_EQ(row->HitTestColumn(in_third.x, row->GetPos().bottom + 5), -1);
+  for (int column : {-1, 4}) {
+    const RECT cell = row->GetCellRect(column);
+    EXPECT_TRUE(::IsRectEmpty(&cell)) << column;
+  }
+  // Relative to the list, which lies at (10, 20): the cell inset by one pixel.
+  const RECT& third = list_->GetListInfo()->rcColumn[2];
+  ExpectRect(row->GetCellRect(2), third.left - 10 + 1, row->GetPos().top - 20 + 1,
+             third.right - 10 - 1, row->GetPos().bottom - 20 - 1);
   // A row with no owner keeps no texts.
   CListTextExtElementUI loose;
   loose.SetColumnText(0, L"x");
