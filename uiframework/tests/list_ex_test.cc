@@ -37,11 +37,13 @@ std::wstring Column(int width, const std::wstring& extra = L"") {
 class ListExTest : public ::testing::Test {
  protected:
   // The list sits 10 pixels right and 20 down from the window's corner.
-  void Open(const std::wstring& header, int rows = 3, const std::wstring& list_attributes = L"") {
+  void Open(const std::wstring& header, int rows = 3, const std::wstring& list_attributes = L"",
+            int dpi = 0) {
     window_ = std::make_unique<MarkupWindow>(
         L"<Window><VerticalLayout inset=\"10,20,10,10\"><ListEx name=\"list\" " + list_attributes +
-        L"><ListHeader height=\"30\">" + header + L"</ListHeader>" + Rows(rows) +
-        L"</ListEx></VerticalLayout></Window>");
+            L"><ListHeader height=\"30\">" + header + L"</ListHeader>" + Rows(rows) +
+            L"</ListEx></VerticalLayout></Window>",
+        dpi);
     ASSERT_TRUE(window_->Open(420, 240));
     Layout();
     list_ = static_cast<CListExUI*>(window_->Find(L"list"));
@@ -49,10 +51,10 @@ class ListExTest : public ::testing::Test {
     ASSERT_NE(list_->GetInterface(L"ListEx"), nullptr);
   }
   // The usual four columns: checkable, editable, comboable, plain.
-  void OpenFourColumns(int rows = 3, const std::wstring& list_attributes = L"") {
+  void OpenFourColumns(int rows = 3, const std::wstring& list_attributes = L"", int dpi = 0) {
     Open(Column(100, L"checkable=\"true\" checkboxwidth=\"16\" checkboxheight=\"16\"") +
              Column(100, L"editable=\"true\"") + Column(100, L"comboable=\"true\"") + Column(60),
-         rows, list_attributes);
+         rows, list_attributes, dpi);
   }
   void Layout() { window_->Layout(420, 240); }
   CPaintManagerUI& pm() { return window_->GetPaintManager(); }
@@ -365,6 +367,19 @@ TEST_F(ListExTest, ClickingAnEditableCellOpensTheEditorOverIt) {
   EXPECT_FALSE(editor->IsVisible());
   EXPECT_EQ(list_->GetEditRow(), -1);
   EXPECT_EQ(list_->GetEditColumn(), -1);
+}
+
+TEST_F(ListExTest, EditorCoversTheCellAtOneAndAHalfScale) {
+  OpenFourColumns(3, L"", 144);
+  pm().SetFocus(list_);
+  Click(Row(2), CellPoint(2, 1));
+  CRichEditUI* editor = list_->GetColumnEditor();
+  const RECT& column = list_->GetListInfo()->rcColumn[1];
+  const RECT& row = Row(2)->GetPos();
+  ASSERT_EQ(row.bottom - row.top, 36);
+  ExpectRect(editor->GetPos(), column.left + 1, row.top + 1, column.right - 1, row.bottom - 1);
+  Layout();
+  ExpectRect(editor->GetPos(), column.left + 1, row.top + 1, column.right - 1, row.bottom - 1);
 }
 
 TEST_F(ListExTest, ButtonDownOnTheListHidesTheEditorWithoutWriting) {
