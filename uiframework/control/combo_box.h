@@ -29,10 +29,11 @@ class CComboBoxUI : public CComboUI {
   LPCTSTR GetArrowImage() const { return m_sArrowImage.GetData(); }
   // The width of one cell, known once the arrow has been painted; 0 before.
   int GetArrowWidth() const { return m_nArrowWidth; }
-  // The cell of the combo's state as it is now.
+  // The cell of the combo's state as it is now; the focused and disabled bits of the state are
+  // brought up to date first.
   int GetArrowCell();
-  // The modifier that cuts the state's cell from the arrow image and places it at the box's
-  // right end; empty when the image text has no quoted source rectangle.
+  // The modifier that cuts `cell` from the arrow image and places it at the box's right end, and
+  // the cell width it finds; empty when the image text has no quoted source rectangle.
   CUIString MakeArrowModifier(int cell);
 
  private:
