@@ -19,10 +19,13 @@
 #include "uiframework/control/label.h"
 #include "uiframework/control/list.h"
 #include "uiframework/control/list_container_element.h"
+#include "uiframework/control/list_container_header_item.h"
+#include "uiframework/control/list_ex.h"
 #include "uiframework/control/list_header.h"
 #include "uiframework/control/list_header_item.h"
 #include "uiframework/control/list_label_element.h"
 #include "uiframework/control/list_text_element.h"
+#include "uiframework/control/list_text_ext_element.h"
 #include "uiframework/control/menu.h"
 #include "uiframework/control/menu_element.h"
 #include "uiframework/control/option.h"
@@ -86,6 +89,9 @@ CControlFactory::CControlFactory() {
   RegisterControl(L"CComboBoxUI", &CComboBoxUI::CreateControl);
   RegisterControl(L"CDateTimeUI", &CDateTimeUI::CreateControl);
   RegisterControl(L"CHotKeyUI", &CHotKeyUI::CreateControl);
+  RegisterControl(L"CListExUI", &CListExUI::CreateControl);
+  RegisterControl(L"CListContainerHeaderItemUI", &CListContainerHeaderItemUI::CreateControl);
+  RegisterControl(L"CListTextExtElementUI", &CListTextExtElementUI::CreateControl);
 }
 
 CControlFactory::~CControlFactory() = default;
