@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "kernel/file_descriptor.h"
 #include "kernel/kernel_object_table.h"
 #include "kernel/resource_path.h"
 #include "win/kernel.h"
@@ -255,4 +256,9 @@ HANDLE GetStdHandle(DWORD std_handle) {
     return made;
   }();
   return handles[fd];
+}
+
+int win_stand_in::FileDescriptorOf(HANDLE file) {
+  auto object = FindFile(file);
+  return object ? object->fd() : -1;
 }
