@@ -89,6 +89,7 @@ LSTATUS RegQueryInfoKeyW(HKEY key, LPWSTR key_class, LPDWORD class_size, LPDWORD
                          LPDWORD values, LPDWORD max_value_name_length, LPDWORD max_value_length,
                          LPDWORD security_descriptor_size, PFILETIME last_write_time);
 // Signals `event` once, at the next change made by this process to the key (or below it with
-// `watch_subtree`) of a kind in `filter`. Only asynchronous watches exist.
+// `watch_subtree`) of a kind in `filter`, or when the key is closed or deleted; the event is
+// reset when the watch is registered. Only asynchronous watches exist.
 LSTATUS RegNotifyChangeKeyValue(HKEY key, BOOL watch_subtree, DWORD filter, HANDLE event,
                                 BOOL asynchronous);

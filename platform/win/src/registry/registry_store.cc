@@ -515,6 +515,8 @@ LSTATUS RegistryStore::Watch(HKEY key, bool subtree, DWORD filter, HANDLE event)
   RegistryKeyNode* node;
   LSTATUS status = FindOpenKey(key, KEY_NOTIFY, &path, &node);
   if (status != ERROR_SUCCESS) return status;
+  // As on Windows, registering a watch resets its event.
+  if (!ResetEvent(event)) return ERROR_INVALID_HANDLE;
   watches_.push_back(
       WatchRecord{std::move(path), subtree, filter, event, reinterpret_cast<ULONG_PTR>(key)});
   return ERROR_SUCCESS;
