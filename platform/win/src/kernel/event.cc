@@ -6,14 +6,14 @@
 #include <mutex>
 #include <string>
 
-#include "kernel/waitable_object.h"
+#include "kernel/kernel_object_table.h"
 #include "win/kernel.h"
 #include "win/synch.h"
 
 namespace win_stand_in {
 namespace {
 
-class EventObject : public WaitableObject {
+class EventObject : public KernelObject {
  public:
   EventObject(bool manual_reset, bool signaled)
       : manual_reset_(manual_reset), signaled_(signaled) {}
@@ -34,16 +34,16 @@ class EventObject : public WaitableObject {
     signaled_ = false;
   }
 
-  bool Wait(DWORD milliseconds) override {
+  DWORD Wait(DWORD milliseconds) override {
     std::unique_lock<std::mutex> lock(mutex_);
     auto is_signaled = [this] { return signaled_; };
     if (milliseconds == INFINITE) {
       changed_.wait(lock, is_signaled);
     } else if (!changed_.wait_for(lock, std::chrono::milliseconds(milliseconds), is_signaled)) {
-      return false;
+      return WAIT_TIMEOUT;
     }
     if (!manual_reset_) signaled_ = false;
-    return true;
+    return WAIT_OBJECT_0;
   }
 
  private:

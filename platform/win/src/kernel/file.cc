@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "kernel/file_descriptor.h"
 #include "kernel/kernel_object_table.h"
 #include "kernel/resource_path.h"
 #include "win/kernel.h"
@@ -258,7 +257,11 @@ HANDLE GetStdHandle(DWORD std_handle) {
   return handles[fd];
 }
 
-int win_stand_in::FileDescriptorOf(HANDLE file) {
+namespace win_stand_in {
+
+int FileDescriptorOf(HANDLE file) {
   auto object = FindFile(file);
   return object ? object->fd() : -1;
 }
+
+}  // namespace win_stand_in
