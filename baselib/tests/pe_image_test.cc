@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -343,13 +344,10 @@ TEST_P(PEImageTest, HostileFieldsEndTheWalk) {
     int walk;          // 0 exports, 1 imports, 2 delay imports, 3 relocations
     bool still_valid;  // whether the headers still verify
   };
-  const IMAGE_EXPORT_DIRECTORY* no_exports = nullptr;
   const DWORD functions_count =
-      built_.export_directory +
-      static_cast<DWORD>(reinterpret_cast<uintptr_t>(&no_exports->NumberOfFunctions));
+      built_.export_directory + offsetof(IMAGE_EXPORT_DIRECTORY, NumberOfFunctions);
   const DWORD names_table =
-      built_.export_directory +
-      static_cast<DWORD>(reinterpret_cast<uintptr_t>(&no_exports->AddressOfNames));
+      built_.export_directory + offsetof(IMAGE_EXPORT_DIRECTORY, AddressOfNames);
   const Case cases[] = {
       {"huge function count", functions_count, 0x3FFFFFFF, 0, true},
       {"names table outside", names_table, 0xFFFFFF00, 0, true},
