@@ -181,6 +181,9 @@ class HttpInterface : public CInterfaceLogicVirtual {
 
   // Hands the record to the report thread, or drops it while that thread does not run.
   void reportData(HttpRequestInfo* record);
+  // Queues the task on the report thread, posted from `function_name`; false, the task dropped,
+  // while that thread does not run.
+  bool PostReportTask(const char* function_name, std::function<void()> task);
   // Tries "https://" + server + path on each discovered server until one answers 200.
   bool RunNamedRequest(const std::string& name, const std::string& path, RequestLambda request);
   // Synchronises the server clock with the time service once.
@@ -206,6 +209,9 @@ class HttpInterface : public CInterfaceLogicVirtual {
   const std::string& data_path() const { return data_path_; }
   const std::map<int32_t, std::string>& speed_mode_names() const { return speed_mode_names_; }
   bool report_thread_running() const { return report_thread_.IsRunning(); }
+  // The node IP, start time and last text of the latest try-acceleration report.
+  void SetTryAccTexts(std::string node_ip, std::string start_time, std::string last_text);
+  std::vector<std::string> TryAccTexts() const;
 
  private:
   // Replaces the record under its lock.
@@ -243,10 +249,12 @@ class HttpInterface : public CInterfaceLogicVirtual {
   bool run_as_admin_ = false;
   std::map<int32_t, std::string> speed_mode_names_;
   cr_base::Lock server_time_lock_;
+  std::vector<std::string> try_acc_texts_{3};
+  mutable std::mutex try_acc_texts_lock_;
 };
 
-// The form text with the values of secret fields (passwords, SMS and validation codes,
-// credentials, tokens) replaced by "***".
+// The form or JSON text with the values of secret fields (passwords, SMS and validation codes,
+// mobile numbers, credentials, tokens) replaced by "***".
 std::string RedactReportText(const std::string& form_text);
 
 // Lowercase hexadecimal MD5 of the text's bytes.

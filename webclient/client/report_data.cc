@@ -1,4 +1,7 @@
 // HttpInterface::reportData: request records go to the report thread as API-call reports.
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <strings.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -18,18 +21,56 @@ constexpr int kLowestNormalNice = 10;
 // Form fields whose values are secrets or codes.
 bool IsSecretField(const std::string& name) {
   static const char* const kSecretNames[] = {
-      "password",         "pwd",        "sms_code", "validate_code", "captcha",
-      "login_credential", "credential", "token",    "device_token",  "secret"};
+      "password",   "pwd",   "sms_code",     "validate_code", "captcha", "login_credential",
+      "credential", "token", "device_token", "secret",        "mobile"};
   for (const char* secret : kSecretNames) {
     if (strcasecmp(name.c_str(), secret) == 0) return true;
   }
   return false;
 }
 
+constexpr char kMask[] = "***";
+
+// Masks the values under secret keys at every depth; true when one was masked.
+bool RedactJsonValue(rapidjson::Value* value, rapidjson::Document::AllocatorType& allocator) {
+  bool masked = false;
+  if (value->IsObject()) {
+    for (auto& member : value->GetObject()) {
+      if (IsSecretField(std::string(member.name.GetString(), member.name.GetStringLength()))) {
+        member.value.SetString(kMask, allocator);
+        masked = true;
+      } else {
+        masked |= RedactJsonValue(&member.value, allocator);
+      }
+    }
+  } else if (value->IsArray()) {
+    for (auto& element : value->GetArray()) masked |= RedactJsonValue(&element, allocator);
+  }
+  return masked;
+}
+
+// A JSON body with its secret values masked; false when the text is not a JSON object or array.
+bool RedactJsonText(const std::string& text, std::string* redacted) {
+  if (text.empty() || (text.front() != '{' && text.front() != '[')) return false;
+  rapidjson::Document document;
+  document.Parse(text.data(), text.size());
+  if (document.HasParseError()) return false;
+  if (!RedactJsonValue(&document, document.GetAllocator())) {
+    *redacted = text;
+    return true;
+  }
+  rapidjson::StringBuffer buffer;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+  document.Accept(writer);
+  redacted->assign(buffer.GetString(), buffer.GetSize());
+  return true;
+}
+
 }  // namespace
 
 std::string RedactReportText(const std::string& form_text) {
   std::string redacted;
+  if (RedactJsonText(form_text, &redacted)) return redacted;
   size_t start = 0;
   while (start <= form_text.size()) {
     size_t end = form_text.find('&', start);
@@ -37,7 +78,7 @@ std::string RedactReportText(const std::string& form_text) {
     const std::string pair = form_text.substr(start, end - start);
     const size_t equals = pair.find('=');
     if (equals != std::string::npos && IsSecretField(pair.substr(0, equals))) {
-      redacted += pair.substr(0, equals + 1) + "***";
+      redacted += pair.substr(0, equals + 1) + kMask;
     } else {
       redacted += pair;
     }

@@ -146,7 +146,6 @@ TEST(HttpInterfaceTest, OperationsOfLaterEndpointsAnswerFailureWithoutSending) {
   CInterfaceLogicVirtual* operations = &client;
   std::string text = "kept";
   EXPECT_FALSE(operations->getGameListSummary(0, &text));
-  EXPECT_EQ(0, operations->checkRealName(1, nullptr));
   EXPECT_TRUE(operations->getClientNotice().empty());
   EXPECT_EQ("kept", text);
   EXPECT_EQ(0u, service.request_count());

@@ -34,7 +34,7 @@ TEST(ReportDataTest, SecretFormFieldsNeverLeaveInAReport) {
     std::string text;
     std::string reported;
   } cases[] = {
-      {"mobile=1&password=p%20w&sms_code=1234", "mobile=1&password=***&sms_code=***"},
+      {"mobile=1&password=p%20w&sms_code=1234", "mobile=***&password=***&sms_code=***"},
       {"Login_Credential=abc&x=1", "Login_Credential=***&x=1"},
       {"a=1&&b", "a=1&&b"},
       {"", ""},
@@ -49,7 +49,7 @@ TEST(ReportDataTest, SecretFormFieldsNeverLeaveInAReport) {
   client.reportData(record);
   auto reports = client.WaitForReports(1);
   ASSERT_EQ(1u, reports.size());
-  EXPECT_EQ("mobile=1&password=***", reports[0].request_param);
+  EXPECT_EQ("mobile=***&password=***", reports[0].request_param);
 }
 
 }  // namespace
