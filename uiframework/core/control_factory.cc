@@ -28,6 +28,9 @@
 #include "uiframework/layout/tab_layout.h"
 #include "uiframework/layout/tile_layout.h"
 #include "uiframework/layout/vertical_layout.h"
+#include "uiframework/control/activex.h"
+#include "uiframework/control/flash.h"
+#include "uiframework/control/web_browser.h"
 
 namespace uifw {
 
@@ -60,6 +63,9 @@ CControlFactory::CControlFactory() {
   RegisterControl(L"CVerticalLayoutUI", &CVerticalLayoutUI::CreateControl);
   RegisterControl(L"CRollTextUI", &CRollTextUI::CreateControl);
   RegisterControl(L"CRingUI", &CRingUI::CreateControl);
+  RegisterControl(L"CActiveXUI", &CActiveXUI::CreateControl);
+  RegisterControl(L"CWebBrowserUI", &CWebBrowserUI::CreateControl);
+  RegisterControl(L"CFlashUI", &CFlashUI::CreateControl);
 }
 
 CControlFactory::~CControlFactory() = default;

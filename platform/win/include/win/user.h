@@ -878,3 +878,20 @@ BOOL SubtractRect(LPRECT destination, const RECT* a, const RECT* b);
 BOOL OffsetRect(LPRECT rect, int dx, int dy);
 BOOL InflateRect(LPRECT rect, int dx, int dy);
 BOOL PtInRect(const RECT* rect, POINT point);
+
+// ---- Accelerators, carets, help ----
+#define WM_HELP 0x0053
+DECLARE_HANDLE(HACCEL);
+typedef struct tagACCEL {
+  BYTE fVirt;
+  WORD key;
+  WORD cmd;
+} ACCEL, *LPACCEL;
+// A copy of the entries; null for none. Nothing here translates keys through it.
+HACCEL CreateAcceleratorTableW(LPACCEL entries, int count);
+BOOL DestroyAcceleratorTable(HACCEL table);
+// Milliseconds between caret blinks (the system default).
+UINT GetCaretBlinkTime();
+// Adds the region's bounding rectangle to the window's update rectangle; the whole client
+// area for no region.
+BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase);
