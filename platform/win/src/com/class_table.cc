@@ -74,7 +74,8 @@ bool ReadHex(LPCOLESTR text, size_t at, int digits, unsigned long* value) {
   return true;
 }
 
-// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", nothing more or less.
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", nothing more or less; `guid` is partly written
+// when the text is not one.
 bool ParseBracedGuid(LPCOLESTR text, GUID* guid) {
   constexpr size_t kLength = 38;
   for (size_t i = 0; i < kLength; ++i) {
@@ -154,7 +155,10 @@ HRESULT CLSIDFromString(LPCOLESTR text, LPCLSID clsid) {
   *clsid = GUID_NULL;
   if (text == nullptr) return S_OK;
   if (text[0] != L'{') return CLSIDFromProgID(text, clsid);
-  return ParseBracedGuid(text, clsid) ? S_OK : CO_E_CLASSSTRING;
+  GUID parsed = GUID_NULL;
+  if (!ParseBracedGuid(text, &parsed)) return CO_E_CLASSSTRING;
+  *clsid = parsed;
+  return S_OK;
 }
 
 HRESULT CLSIDFromProgID(LPCOLESTR prog_id, LPCLSID clsid) {
