@@ -56,6 +56,7 @@ LPVOID CActiveXUI::GetInterface(LPCTSTR name) {
 }
 
 void CActiveXUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
+  if (pstrName == nullptr) return;
   if (pstrValue == nullptr) pstrValue = L"";
   if (std::wcscmp(pstrName, L"clsid") == 0) {
     CreateActiveXByName(pstrValue);
@@ -104,8 +105,8 @@ void CActiveXUI::ReleaseControl() {
   if (m_pManager != nullptr) m_pManager->RemoveMessageFilter(this);
   if (m_pUnk != nullptr) {
     IObjectWithSite* with_site = nullptr;
-    if (SUCCEEDED(m_pUnk->QueryInterface(IID_IObjectWithSite,
-                                         reinterpret_cast<LPVOID*>(&with_site))) &&
+    if (SUCCEEDED(
+            m_pUnk->QueryInterface(IID_IObjectWithSite, reinterpret_cast<LPVOID*>(&with_site))) &&
         with_site != nullptr) {
       with_site->SetSite(nullptr);
       with_site->Release();
@@ -134,7 +135,8 @@ IUnknown* CActiveXUI::CreateFromModule() {
   IUnknown* created = nullptr;
   IClassFactory* factory = nullptr;
   if (get_class_object != nullptr &&
-      SUCCEEDED(get_class_object(m_clsid, IID_IClassFactory, reinterpret_cast<LPVOID*>(&factory))) &&
+      SUCCEEDED(
+          get_class_object(m_clsid, IID_IClassFactory, reinterpret_cast<LPVOID*>(&factory))) &&
       factory != nullptr) {
     if (FAILED(factory->CreateInstance(nullptr, IID_IOleObject,
                                        reinterpret_cast<LPVOID*>(&created)))) {
@@ -154,9 +156,8 @@ bool CActiveXUI::DoCreateControl() {
   m_bCreated = true;
 
   IUnknown* created = CreateFromModule();
-  if (created == nullptr &&
-      FAILED(::CoCreateInstance(m_clsid, nullptr, CLSCTX_ALL, IID_IOleControl,
-                                reinterpret_cast<LPVOID*>(&created)))) {
+  if (created == nullptr && FAILED(::CoCreateInstance(m_clsid, nullptr, CLSCTX_ALL, IID_IOleControl,
+                                                      reinterpret_cast<LPVOID*>(&created)))) {
     return false;
   }
   if (created == nullptr) return false;
@@ -179,8 +180,8 @@ bool CActiveXUI::DoCreateControl() {
   HRESULT hr = S_OK;
   if ((status & OLEMISC_SETCLIENTSITEFIRST) != 0) m_pUnk->SetClientSite(client_site);
   IPersistStreamInit* persist = nullptr;
-  if (SUCCEEDED(m_pUnk->QueryInterface(IID_IPersistStreamInit,
-                                       reinterpret_cast<LPVOID*>(&persist))) &&
+  if (SUCCEEDED(
+          m_pUnk->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<LPVOID*>(&persist))) &&
       persist != nullptr) {
     hr = persist->InitNew();
     persist->Release();
@@ -208,8 +209,8 @@ bool CActiveXUI::DoCreateControl() {
     }
   }
   IObjectWithSite* with_site = nullptr;
-  if (SUCCEEDED(m_pUnk->QueryInterface(IID_IObjectWithSite,
-                                       reinterpret_cast<LPVOID*>(&with_site))) &&
+  if (SUCCEEDED(
+          m_pUnk->QueryInterface(IID_IObjectWithSite, reinterpret_cast<LPVOID*>(&with_site))) &&
       with_site != nullptr) {
     with_site->SetSite(static_cast<IOleClientSite*>(m_pControl));
     with_site->Release();
@@ -299,8 +300,8 @@ LRESULT CActiveXUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool
       hit = HITRESULT_HIT;
     } else if (m_pControl->m_pViewObject != nullptr) {
       IViewObjectEx* view = nullptr;
-      if (SUCCEEDED(m_pControl->m_pViewObject->QueryInterface(
-              IID_IViewObjectEx, reinterpret_cast<LPVOID*>(&view))) &&
+      if (SUCCEEDED(m_pControl->m_pViewObject->QueryInterface(IID_IViewObjectEx,
+                                                              reinterpret_cast<LPVOID*>(&view))) &&
           view != nullptr) {
         const POINT point = {static_cast<SHORT>(LOWORD(lParam)),
                              static_cast<SHORT>(HIWORD(lParam))};

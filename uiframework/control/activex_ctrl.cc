@@ -115,7 +115,7 @@ STDMETHODIMP CActiveXCtrl::ShowObject() {
   if (hDC == nullptr) return E_FAIL;
   if (m_pViewObject != nullptr) {
     const RECTL bounds = ToRectl(m_pOwner->GetPos());
-    m_pViewObject->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, hDC, hDC, &bounds, &bounds,
+    m_pViewObject->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, hDC, &bounds, &bounds,
                         nullptr, 0);
   }
   ::ReleaseDC(m_pOwner->m_hwndHost, hDC);
@@ -262,12 +262,10 @@ STDMETHODIMP CActiveXCtrl::OnUIActivate() {
   return S_OK;
 }
 
-STDMETHODIMP CActiveXCtrl::GetWindowContext(IOleInPlaceFrame** ppFrame,
-                                            IOleInPlaceUIWindow** ppDoc, LPRECT lprcPosRect,
-                                            LPRECT lprcClipRect,
+STDMETHODIMP CActiveXCtrl::GetWindowContext(IOleInPlaceFrame** ppFrame, IOleInPlaceUIWindow** ppDoc,
+                                            LPRECT lprcPosRect, LPRECT lprcClipRect,
                                             LPOLEINPLACEFRAMEINFO lpFrameInfo) {
-  if (ppDoc == nullptr || ppFrame == nullptr || lprcPosRect == nullptr ||
-      lprcClipRect == nullptr) {
+  if (ppDoc == nullptr || ppFrame == nullptr || lprcPosRect == nullptr || lprcClipRect == nullptr) {
     return E_POINTER;
   }
   if (m_pWindow != nullptr) {

@@ -51,8 +51,7 @@ class CActiveXCtrl : public IOleClientSite,
   STDMETHOD(InvalidateRgn)(HRGN hRGN, BOOL fErase) override;
   STDMETHOD(ScrollRect)(INT dx, INT dy, LPCRECT pRectScroll, LPCRECT pRectClip) override;
   STDMETHOD(AdjustRect)(LPRECT prc) override;
-  STDMETHOD(OnDefWindowMessage)(UINT msg, WPARAM wParam, LPARAM lParam,
-                                LRESULT* plResult) override;
+  STDMETHOD(OnDefWindowMessage)(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* plResult) override;
 
   // IOleInPlaceSiteEx
   STDMETHOD(OnInPlaceActivateEx)(BOOL* pfNoRedraw, DWORD dwFlags) override;
@@ -63,9 +62,9 @@ class CActiveXCtrl : public IOleClientSite,
   STDMETHOD(CanInPlaceActivate)() override;
   STDMETHOD(OnInPlaceActivate)() override;
   STDMETHOD(OnUIActivate)() override;
-  STDMETHOD(GetWindowContext)(IOleInPlaceFrame** ppFrame, IOleInPlaceUIWindow** ppDoc,
-                              LPRECT lprcPosRect, LPRECT lprcClipRect,
-                              LPOLEINPLACEFRAMEINFO lpFrameInfo) override;
+  STDMETHOD(GetWindowContext)
+  (IOleInPlaceFrame** ppFrame, IOleInPlaceUIWindow** ppDoc, LPRECT lprcPosRect, LPRECT lprcClipRect,
+   LPOLEINPLACEFRAMEINFO lpFrameInfo) override;
   STDMETHOD(Scroll)(SIZE scrollExtant) override;
   STDMETHOD(OnUIDeactivate)(BOOL fUndoable) override;
   STDMETHOD(OnInPlaceDeactivate)() override;
@@ -91,8 +90,8 @@ class CActiveXCtrl : public IOleClientSite,
   STDMETHOD(LockContainer)(BOOL fLock) override;
 
   // IParseDisplayName
-  STDMETHOD(ParseDisplayName)(IBindCtx* pbc, LPOLESTR pszDisplayName, ULONG* pchEaten,
-                              IMoniker** ppmkOut) override;
+  STDMETHOD(ParseDisplayName)
+  (IBindCtx* pbc, LPOLESTR pszDisplayName, ULONG* pchEaten, IMoniker** ppmkOut) override;
 
   // The host window of a windowed control, when it exists.
   HWND HostWindow() const;

@@ -94,9 +94,8 @@ STDMETHODIMP CFlashUI::GetIDsOfNames(REFIID /*riid*/, LPOLESTR* /*rgszNames*/, U
 }
 
 STDMETHODIMP CFlashUI::Invoke(DISPID /*dispIdMember*/, REFIID /*riid*/, LCID /*lcid*/,
-                              WORD /*wFlags*/, DISPPARAMS* /*pDispParams*/,
-                              VARIANT* /*pVarResult*/, EXCEPINFO* /*pExcepInfo*/,
-                              UINT* /*puArgErr*/) {
+                              WORD /*wFlags*/, DISPPARAMS* /*pDispParams*/, VARIANT* /*pVarResult*/,
+                              EXCEPINFO* /*pExcepInfo*/, UINT* /*puArgErr*/) {
   return S_OK;
 }
 

@@ -11,7 +11,9 @@ namespace uifw {
 
 namespace {
 
-bool IsTrueText(LPCTSTR value) { return value != nullptr && CompareNoCaseAscii(value, L"true") == 0; }
+bool IsTrueText(LPCTSTR value) {
+  return value != nullptr && CompareNoCaseAscii(value, L"true") == 0;
+}
 
 // Reads one property of an automation object by name; the value is not kept.
 HRESULT ReadProperty(IDispatch* object, LPCOLESTR name) {
@@ -36,7 +38,8 @@ HRESULT ReadScriptError(const VARIANT* in) {
     return E_INVALIDARG;
   }
   IHTMLDocument2* document = nullptr;
-  HRESULT hr = in->punkVal->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<LPVOID*>(&document));
+  HRESULT hr =
+      in->punkVal->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<LPVOID*>(&document));
   if (FAILED(hr) || document == nullptr) return FAILED(hr) ? hr : E_NOINTERFACE;
   IHTMLWindow2* window = nullptr;
   hr = document->get_parentWindow(&window);
@@ -46,8 +49,8 @@ HRESULT ReadScriptError(const VARIANT* in) {
   hr = window->get_event(&event);
   window->Release();
   if (FAILED(hr) || event == nullptr) return FAILED(hr) ? hr : E_FAIL;
-  for (LPCOLESTR name : {L"errorLine", L"errorCharacter", L"errorCode", L"errorMessage",
-                         L"errorUrl"}) {
+  for (LPCOLESTR name :
+       {L"errorLine", L"errorCharacter", L"errorCode", L"errorMessage", L"errorUrl"}) {
     hr = ReadProperty(event, name);
   }
   event->Release();
@@ -70,8 +73,9 @@ LPVOID CWebBrowserUI::GetInterface(LPCTSTR name) {
 }
 
 void CWebBrowserUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
+  if (pstrName == nullptr) return;
   if (CompareNoCaseAscii(pstrName, L"homepage") == 0) {
-    SetHomePage(pstrValue);
+    SetHomePage(pstrValue != nullptr ? pstrValue : L"");
   } else if (CompareNoCaseAscii(pstrName, L"autonavi") == 0) {
     SetAutoNavigation(IsTrueText(pstrValue));
   } else {
@@ -120,8 +124,8 @@ HRESULT CWebBrowserUI::ConnectEvents(bool bConnect) {
   HRESULT hr = QueryControl(IID_IWebBrowser2, reinterpret_cast<LPVOID*>(&browser));
   if (FAILED(hr) || browser == nullptr) return FAILED(hr) ? hr : E_NOINTERFACE;
   IConnectionPointContainer* container = nullptr;
-  hr = browser->QueryInterface(IID_IConnectionPointContainer,
-                               reinterpret_cast<LPVOID*>(&container));
+  hr =
+      browser->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<LPVOID*>(&container));
   browser->Release();
   if (FAILED(hr) || container == nullptr) return FAILED(hr) ? hr : E_NOINTERFACE;
   IConnectionPoint* point = nullptr;
@@ -296,15 +300,14 @@ STDMETHODIMP CWebBrowserUI::GetTypeInfo(UINT /*iTInfo*/, LCID /*lcid*/, ITypeInf
   return E_NOTIMPL;
 }
 
-STDMETHODIMP CWebBrowserUI::GetIDsOfNames(REFIID /*riid*/, LPOLESTR* /*rgszNames*/,
-                                          UINT /*cNames*/, LCID /*lcid*/, DISPID* /*rgDispId*/) {
+STDMETHODIMP CWebBrowserUI::GetIDsOfNames(REFIID /*riid*/, LPOLESTR* /*rgszNames*/, UINT /*cNames*/,
+                                          LCID /*lcid*/, DISPID* /*rgDispId*/) {
   return E_NOTIMPL;
 }
 
-STDMETHODIMP CWebBrowserUI::Invoke(DISPID dispIdMember, REFIID riid, LCID /*lcid*/,
-                                   WORD /*wFlags*/, DISPPARAMS* /*pDispParams*/,
-                                   VARIANT* /*pVarResult*/, EXCEPINFO* /*pExcepInfo*/,
-                                   UINT* /*puArgErr*/) {
+STDMETHODIMP CWebBrowserUI::Invoke(DISPID dispIdMember, REFIID riid, LCID /*lcid*/, WORD /*wFlags*/,
+                                   DISPPARAMS* /*pDispParams*/, VARIANT* /*pVarResult*/,
+                                   EXCEPINFO* /*pExcepInfo*/, UINT* /*puArgErr*/) {
   if (riid != IID_NULL) return E_INVALIDARG;
   switch (dispIdMember) {
     case DISPID_NAVIGATECOMPLETE2:

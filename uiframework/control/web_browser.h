@@ -47,19 +47,20 @@ class CWebBrowserUI : public CActiveXUI,
   STDMETHOD_(ULONG, Release)() override;
 
   // IDocHostUIHandler
-  STDMETHOD(ShowContextMenu)(DWORD dwID, POINT* pptPosition, IUnknown* pCommandTarget,
-                             IDispatch* pDispatchObjectHit) override;
+  STDMETHOD(ShowContextMenu)
+  (DWORD dwID, POINT* pptPosition, IUnknown* pCommandTarget,
+   IDispatch* pDispatchObjectHit) override;
   STDMETHOD(GetHostInfo)(DOCHOSTUIINFO* pInfo) override;
-  STDMETHOD(ShowUI)(DWORD dwID, IOleInPlaceActiveObject* pActiveObject,
-                    IOleCommandTarget* pCommandTarget, IOleInPlaceFrame* pFrame,
-                    IOleInPlaceUIWindow* pDoc) override;
+  STDMETHOD(ShowUI)
+  (DWORD dwID, IOleInPlaceActiveObject* pActiveObject, IOleCommandTarget* pCommandTarget,
+   IOleInPlaceFrame* pFrame, IOleInPlaceUIWindow* pDoc) override;
   STDMETHOD(HideUI)() override;
   STDMETHOD(UpdateUI)() override;
   STDMETHOD(EnableModeless)(BOOL fEnable) override;
   STDMETHOD(OnDocWindowActivate)(BOOL fActivate) override;
   STDMETHOD(OnFrameWindowActivate)(BOOL fActivate) override;
-  STDMETHOD(ResizeBorder)(LPCRECT prcBorder, IOleInPlaceUIWindow* pUIWindow,
-                          BOOL fFrameWindow) override;
+  STDMETHOD(ResizeBorder)
+  (LPCRECT prcBorder, IOleInPlaceUIWindow* pUIWindow, BOOL fFrameWindow) override;
   STDMETHOD(TranslateAccelerator)(LPMSG lpMsg, const GUID* pguidCmdGroup, DWORD nCmdID) override;
   STDMETHOD(GetOptionKeyPath)(LPOLESTR* pchKey, DWORD dwReserved) override;
   STDMETHOD(GetDropTarget)(IDropTarget* pDropTarget, IDropTarget** ppDropTarget) override;
@@ -71,19 +72,20 @@ class CWebBrowserUI : public CActiveXUI,
   STDMETHOD(QueryService)(REFGUID guidService, REFIID riid, void** ppvObject) override;
 
   // IOleCommandTarget
-  STDMETHOD(QueryStatus)(const GUID* pguidCmdGroup, ULONG cCmds, OLECMD prgCmds[],
-                         OLECMDTEXT* pCmdText) override;
-  STDMETHOD(Exec)(const GUID* pguidCmdGroup, DWORD nCmdID, DWORD nCmdexecopt, VARIANT* pvaIn,
-                  VARIANT* pvaOut) override;
+  STDMETHOD(QueryStatus)
+  (const GUID* pguidCmdGroup, ULONG cCmds, OLECMD prgCmds[], OLECMDTEXT* pCmdText) override;
+  STDMETHOD(Exec)
+  (const GUID* pguidCmdGroup, DWORD nCmdID, DWORD nCmdexecopt, VARIANT* pvaIn,
+   VARIANT* pvaOut) override;
 
   // IDispatch: the sink of the browser's events.
   STDMETHOD(GetTypeInfoCount)(UINT* iTInfo) override;
   STDMETHOD(GetTypeInfo)(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
-  STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
-                           DISPID* rgDispId) override;
-  STDMETHOD(Invoke)(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
-                    DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
-                    UINT* puArgErr) override;
+  STDMETHOD(GetIDsOfNames)
+  (REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
+  STDMETHOD(Invoke)
+  (DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+   VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
 
   // ITranslateAccelerator
   LRESULT TranslateKeyMessage(MSG* pMsg) override;
@@ -92,21 +94,21 @@ class CWebBrowserUI : public CActiveXUI,
   STDMETHOD(SetSecuritySite)(IInternetSecurityMgrSite* pSite) override;
   STDMETHOD(GetSecuritySite)(IInternetSecurityMgrSite** ppSite) override;
   STDMETHOD(MapUrlToZone)(LPCWSTR pwszUrl, DWORD* pdwZone, DWORD dwFlags) override;
-  STDMETHOD(GetSecurityId)(LPCWSTR pwszUrl, BYTE* pbSecurityId, DWORD* pcbSecurityId,
-                           DWORD_PTR dwReserved) override;
-  STDMETHOD(ProcessUrlAction)(LPCWSTR pwszUrl, DWORD dwAction, BYTE* pPolicy, DWORD cbPolicy,
-                              BYTE* pContext, DWORD cbContext, DWORD dwFlags,
-                              DWORD dwReserved) override;
-  STDMETHOD(QueryCustomPolicy)(LPCWSTR pwszUrl, REFGUID guidKey, BYTE** ppPolicy,
-                               DWORD* pcbPolicy, BYTE* pContext, DWORD cbContext,
-                               DWORD dwReserved) override;
+  STDMETHOD(GetSecurityId)
+  (LPCWSTR pwszUrl, BYTE* pbSecurityId, DWORD* pcbSecurityId, DWORD_PTR dwReserved) override;
+  STDMETHOD(ProcessUrlAction)
+  (LPCWSTR pwszUrl, DWORD dwAction, BYTE* pPolicy, DWORD cbPolicy, BYTE* pContext, DWORD cbContext,
+   DWORD dwFlags, DWORD dwReserved) override;
+  STDMETHOD(QueryCustomPolicy)
+  (LPCWSTR pwszUrl, REFGUID guidKey, BYTE** ppPolicy, DWORD* pcbPolicy, BYTE* pContext,
+   DWORD cbContext, DWORD dwReserved) override;
   STDMETHOD(SetZoneMapping)(DWORD dwZone, LPCWSTR lpszPattern, DWORD dwFlags) override;
   STDMETHOD(GetZoneMappings)(DWORD dwZone, IEnumString** ppenumString, DWORD dwFlags) override;
 
   // IDownloadManager: downloads are accepted and none is started.
-  STDMETHOD(Download)(IMoniker* pmk, IBindCtx* pbc, DWORD dwBindVerb, LONG grfBINDF,
-                      BINDINFO* pBindInfo, LPCOLESTR pszHeaders, LPCOLESTR pszRedir,
-                      UINT uiCP) override;
+  STDMETHOD(Download)
+  (IMoniker* pmk, IBindCtx* pbc, DWORD dwBindVerb, LONG grfBINDF, BINDINFO* pBindInfo,
+   LPCOLESTR pszHeaders, LPCOLESTR pszRedir, UINT uiCP) override;
 
   static CControlUI* CreateControl();
 

@@ -150,9 +150,9 @@ TEST_F(ActiveXTest, DelayedControlIsCreatedAtFirstLayoutInOrder) {
   Layout();
   EXPECT_EQ(factory_->instances, 1);
   EXPECT_TRUE(ax_->IsCreated());
-  EXPECT_EQ(fake_->calls, (Calls{"GetMiscStatus", "InitNew", "SetClientSite", "SetHostNames",
-                                 "DoVerb(-5)", "SetObjectRects", "SetSite", "SetExtent",
-                                 "SetObjectRects"}));
+  EXPECT_EQ(fake_->calls,
+            (Calls{"GetMiscStatus", "InitNew", "SetClientSite", "SetHostNames", "DoVerb(-5)",
+                   "SetObjectRects", "SetSite", "SetExtent", "SetObjectRects"}));
   // After the client site and view object, before in-place activation.
   EXPECT_EQ(recorder.seen, std::vector<std::wstring>{L"showactivex@4"});
   EXPECT_EQ(fake_->host_name, L"UIActiveX");

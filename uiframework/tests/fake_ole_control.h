@@ -90,15 +90,15 @@ class FakeDocument : public IHTMLDocument2, public ICustomDoc, public FakeRefs {
 // What the fake control offers and does.
 struct FakeControlOptions {
   DWORD misc_status = 0;
-  bool ask_windowless = true; // asks the site for windowless activation
-  bool windowless = true;     // offers IOleInPlaceObjectWindowless
-  bool view_object = true;    // offers IViewObject and IViewObject2
-  bool view_object_ex = true; // offers IViewObjectEx
-  bool persist = true;        // offers IPersistStreamInit
+  bool ask_windowless = true;  // asks the site for windowless activation
+  bool windowless = true;      // offers IOleInPlaceObjectWindowless
+  bool view_object = true;     // offers IViewObject and IViewObject2
+  bool view_object_ex = true;  // offers IViewObjectEx
+  bool persist = true;         // offers IPersistStreamInit
   HRESULT init_new = S_OK;
-  bool events = false;        // offers IConnectionPointContainer
-  bool browser = false;       // offers IWebBrowser2
-  bool flash = false;         // offers IShockwaveFlash
+  bool events = false;   // offers IConnectionPointContainer
+  bool browser = false;  // offers IWebBrowser2
+  bool flash = false;    // offers IShockwaveFlash
   bool throw_in_do_verb = false;
   COLORREF paint = RGB(255, 0, 0);
   // Part of the drawn bounds (relative to their top-left) that counts as a hit.
@@ -132,8 +132,7 @@ class FakeOleControl : public IOleObject,
   STDMETHOD(SetHostNames)(LPCOLESTR container_app, LPCOLESTR container_object) override;
   STDMETHOD(Close)(DWORD save_option) override;
   STDMETHOD(DoVerb)
-  (LONG verb, LPMSG message, IOleClientSite* site, LONG index, HWND parent,
-   LPCRECT rect) override;
+  (LONG verb, LPMSG message, IOleClientSite* site, LONG index, HWND parent, LPCRECT rect) override;
   STDMETHOD(SetExtent)(DWORD aspect, SIZEL* size) override;
   STDMETHOD(GetMiscStatus)(DWORD aspect, DWORD* status) override;
   // IViewObjectEx
@@ -179,7 +178,6 @@ class FakeOleControl : public IOleObject,
   HRESULT ActivateInPlace();
 
  public:
-
   FakeControlOptions options;
   // Every call by name, in order.
   std::vector<std::string> calls;

@@ -72,8 +72,8 @@ STDMETHODIMP FakeHtmlWindow::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOT
 STDMETHODIMP FakeHtmlWindow::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
   return E_NOTIMPL;
 }
-STDMETHODIMP FakeHtmlWindow::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*,
-                                    EXCEPINFO*, UINT*) {
+STDMETHODIMP FakeHtmlWindow::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                    UINT*) {
   return E_NOTIMPL;
 }
 
@@ -192,8 +192,7 @@ HRESULT FakeOleControl::ActivateInPlace() {
                                            reinterpret_cast<LPVOID*>(&in_place_site));
   if (FAILED(hr)) return hr;
   if (in_place_site->CanInPlaceActivate() != S_OK) return E_FAIL;
-  const bool windowless =
-      options.ask_windowless && in_place_site->CanWindowlessActivate() == S_OK;
+  const bool windowless = options.ask_windowless && in_place_site->CanWindowlessActivate() == S_OK;
   hr = in_place_site->OnInPlaceActivateEx(nullptr, windowless ? ACTIVATE_WINDOWLESS : 0);
   if (FAILED(hr)) return hr;
   IOleInPlaceUIWindow* document = nullptr;
@@ -312,8 +311,8 @@ STDMETHODIMP FakeOleControl::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOT
 STDMETHODIMP FakeOleControl::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
   return E_NOTIMPL;
 }
-STDMETHODIMP FakeOleControl::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*,
-                                    EXCEPINFO*, UINT*) {
+STDMETHODIMP FakeOleControl::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                    UINT*) {
   return E_NOTIMPL;
 }
 
@@ -360,9 +359,9 @@ STDMETHODIMP FakeClassFactory::LockServer(BOOL) { return S_OK; }
 
 ScopedClassRegistration::ScopedClassRegistration(REFCLSID clsid, IClassFactory* factory) {
   CoInitialize(nullptr);
-  EXPECT_EQ(CoRegisterClassObject(clsid, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                                  &cookie_),
-            S_OK);
+  EXPECT_EQ(
+      CoRegisterClassObject(clsid, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_),
+      S_OK);
 }
 
 ScopedClassRegistration::~ScopedClassRegistration() {

@@ -120,7 +120,8 @@ TEST_F(WebBrowserTest, CreationNavigatesHomeAndConnectsEvents) {
 }
 
 TEST_F(WebBrowserTest, NoHomePageOrNoAutoNavigationGoesNowhere) {
-  for (const wchar_t* attributes : {L"autonavi=\"true\"", L"homepage=\"https://example.invalid/\""}) {
+  for (const wchar_t* attributes :
+       {L"autonavi=\"true\"", L"homepage=\"https://example.invalid/\""}) {
     Open(attributes);
     Layout();
     EXPECT_NE(web_->GetWebBrowser2(), nullptr) << attributes;
@@ -238,8 +239,8 @@ TEST_F(WebBrowserTest, QueryInterfaceAndServices) {
     if (got != nullptr) static_cast<IUnknown*>(got)->Release();
   }
   // Downloads are accepted and none is started.
-  EXPECT_EQ(static_cast<IDownloadManager*>(&web)->Download(nullptr, nullptr, 0, 0, nullptr,
-                                                            nullptr, nullptr, 0),
+  EXPECT_EQ(static_cast<IDownloadManager*>(&web)->Download(nullptr, nullptr, 0, 0, nullptr, nullptr,
+                                                           nullptr, 0),
             S_OK);
   EXPECT_EQ(web.GetRefCount(), 0u);
 }
@@ -290,8 +291,8 @@ TEST_F(WebBrowserTest, CommandTargetSilencesScriptErrors) {
   EXPECT_EQ(out.vt, VT_BOOL);
   EXPECT_EQ(out.boolVal, VARIANT_TRUE);
   const FakeEventObject& event = document.window.event;
-  EXPECT_EQ(event.names, (std::vector<std::wstring>{L"errorLine", L"errorCharacter",
-                                                    L"errorCode", L"errorMessage", L"errorUrl"}));
+  EXPECT_EQ(event.names, (std::vector<std::wstring>{L"errorLine", L"errorCharacter", L"errorCode",
+                                                    L"errorMessage", L"errorUrl"}));
   EXPECT_EQ(event.reads, 5);
   for (LCID locale : event.locales) EXPECT_EQ(locale, LOCALE_SYSTEM_DEFAULT);
   EXPECT_EQ(document.refs(), 0u);
@@ -301,8 +302,8 @@ TEST_F(WebBrowserTest, CommandTargetSilencesScriptErrors) {
   VariantInit(&out);
   VARIANT empty;
   VariantInit(&empty);
-  EXPECT_TRUE(FAILED(
-      target->Exec(&CGID_DocHostCommandHandler, OLECMDID_SHOWSCRIPTERROR, 0, &empty, &out)));
+  EXPECT_TRUE(
+      FAILED(target->Exec(&CGID_DocHostCommandHandler, OLECMDID_SHOWSCRIPTERROR, 0, &empty, &out)));
   EXPECT_EQ(out.boolVal, VARIANT_TRUE);
 }
 

@@ -96,13 +96,13 @@ class CountedFactory : public IClassFactory {
 TEST(ClassTableTest, RegisteredFactoriesCreateUntilRevoked) {
   CountedFactory factory;
   DWORD cookie = 0;
-  EXPECT_EQ(CoRegisterClassObject(kClass, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                                  &cookie),
-            CO_E_NOTINITIALIZED);
+  EXPECT_EQ(
+      CoRegisterClassObject(kClass, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+      CO_E_NOTINITIALIZED);
   ASSERT_EQ(CoInitialize(nullptr), S_OK);
-  ASSERT_EQ(CoRegisterClassObject(kClass, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                                  &cookie),
-            S_OK);
+  ASSERT_EQ(
+      CoRegisterClassObject(kClass, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+      S_OK);
   EXPECT_NE(cookie, 0u);
   EXPECT_EQ(factory.refs, 1u);
   void* object = nullptr;

@@ -51,8 +51,7 @@ typedef struct _tagBINDINFO BINDINFO;
 interface IWebBrowser2 : public IDispatch {
   STDMETHOD(get_Document)(IDispatch** document) PURE;
   STDMETHOD(Navigate2)
-  (VARIANT* url, VARIANT* flags, VARIANT* target_frame, VARIANT* post_data,
-   VARIANT* headers) PURE;
+  (VARIANT* url, VARIANT* flags, VARIANT* target_frame, VARIANT* post_data, VARIANT* headers) PURE;
 };
 
 interface IDocHostUIHandler : public IUnknown {
@@ -104,11 +103,11 @@ interface IInternetSecurityManager : public IUnknown {
   STDMETHOD(GetSecurityId)
   (LPCWSTR url, BYTE* security_id, DWORD* size, DWORD_PTR reserved) PURE;
   STDMETHOD(ProcessUrlAction)
-  (LPCWSTR url, DWORD action, BYTE* policy, DWORD policy_size, BYTE* context,
-   DWORD context_size, DWORD flags, DWORD reserved) PURE;
+  (LPCWSTR url, DWORD action, BYTE* policy, DWORD policy_size, BYTE* context, DWORD context_size,
+   DWORD flags, DWORD reserved) PURE;
   STDMETHOD(QueryCustomPolicy)
-  (LPCWSTR url, REFGUID key, BYTE** policy, DWORD* policy_size, BYTE* context,
-   DWORD context_size, DWORD reserved) PURE;
+  (LPCWSTR url, REFGUID key, BYTE** policy, DWORD* policy_size, BYTE* context, DWORD context_size,
+   DWORD reserved) PURE;
   STDMETHOD(SetZoneMapping)(DWORD zone, LPCWSTR pattern, DWORD flags) PURE;
   STDMETHOD(GetZoneMappings)(DWORD zone, IEnumString** patterns, DWORD flags) PURE;
 };
