@@ -44,6 +44,9 @@
 #include "uiframework/layout/tab_layout.h"
 #include "uiframework/layout/tile_layout.h"
 #include "uiframework/layout/vertical_layout.h"
+#include "uiframework/control/activex.h"
+#include "uiframework/control/flash.h"
+#include "uiframework/control/web_browser.h"
 
 namespace uifw {
 
@@ -92,6 +95,9 @@ CControlFactory::CControlFactory() {
   RegisterControl(L"CListExUI", &CListExUI::CreateControl);
   RegisterControl(L"CListContainerHeaderItemUI", &CListContainerHeaderItemUI::CreateControl);
   RegisterControl(L"CListTextExtElementUI", &CListTextExtElementUI::CreateControl);
+  RegisterControl(L"CActiveXUI", &CActiveXUI::CreateControl);
+  RegisterControl(L"CWebBrowserUI", &CWebBrowserUI::CreateControl);
+  RegisterControl(L"CFlashUI", &CFlashUI::CreateControl);
 }
 
 CControlFactory::~CControlFactory() = default;

@@ -45,3 +45,17 @@ class IQueryControlText {
 };
 
 }  // namespace uifw
+
+namespace uifw {
+
+// Offered key messages by the paint manager before they are dispatched.
+class ITranslateAccelerator {
+ public:
+  // S_OK when the message was translated.
+  virtual LRESULT TranslateKeyMessage(MSG* pMsg) = 0;
+
+ protected:
+  ~ITranslateAccelerator() = default;
+};
+
+}  // namespace uifw

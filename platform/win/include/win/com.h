@@ -1,5 +1,6 @@
-// COM: results, IUnknown, streams, initialisation and class creation. No class is registered on
-// this platform, so creating any class fails as Windows fails for an unregistered one.
+// COM: results, IUnknown, streams, initialisation and class creation. No class is installed on
+// this platform: creating a class fails as Windows fails for an unregistered one, unless the
+// process registered its factory.
 #pragma once
 
 #include "win/types.h"
@@ -106,7 +107,44 @@ typedef IStream* LPSTREAM;
 HRESULT CoInitialize(LPVOID reserved);
 HRESULT CoInitializeEx(LPVOID reserved, DWORD co_init);
 void CoUninitialize();
-// CO_E_NOTINITIALIZED before CoInitialize on the thread, else REGDB_E_CLASSNOTREG; *object is
-// always set to null.
+// CO_E_NOTINITIALIZED before CoInitialize on the thread; the registered factory's answer; else
+// REGDB_E_CLASSNOTREG with *object null.
 HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid,
                          LPVOID* object);
+
+// ---- In-process classes ----
+// Class factories live in a process-wide table filled by CoRegisterClassObject; CoCreateInstance
+// consults it. No class is installed, so nothing is found unless a caller registered it.
+#define CO_E_CLASSSTRING ((HRESULT)0x800401F3L)
+#define CO_E_OBJNOTREG ((HRESULT)0x800401FBL)
+#define CLASS_E_CLASSNOTAVAILABLE ((HRESULT)0x80040111L)
+#define REGCLS_SINGLEUSE 0
+#define REGCLS_MULTIPLEUSE 1
+
+extern const GUID GUID_NULL;
+#define IID_NULL GUID_NULL
+#define CLSID_NULL GUID_NULL
+extern const IID IID_IClassFactory;
+
+interface IClassFactory : public IUnknown {
+  STDMETHOD(CreateInstance)(IUnknown* outer, REFIID iid, void** object) PURE;
+  STDMETHOD(LockServer)(BOOL lock) PURE;
+};
+typedef IClassFactory* LPCLASSFACTORY;
+
+// The factory gets a reference; `cookie` names the registration for CoRevokeClassObject.
+HRESULT CoRegisterClassObject(REFCLSID clsid, LPUNKNOWN factory, DWORD context, DWORD flags,
+                              LPDWORD cookie);
+// Releases the factory; CO_E_OBJNOTREG for an unknown cookie.
+HRESULT CoRevokeClassObject(DWORD cookie);
+// Only "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with hexadecimal digits is a CLSID text; other
+// text is looked up as a ProgID. CO_E_CLASSSTRING otherwise, with *clsid all zero.
+HRESULT CLSIDFromString(LPCOLESTR text, LPCLSID clsid);
+// CO_E_CLASSSTRING, with *clsid all zero, for a ProgID nobody registered.
+HRESULT CLSIDFromProgID(LPCOLESTR prog_id, LPCLSID clsid);
+
+namespace win_stand_in {
+// What a class's installer writes into the registry on Windows: its ProgID. A null clsid removes
+// the name.
+void RegisterProgId(LPCOLESTR prog_id, const CLSID* clsid);
+}  // namespace win_stand_in

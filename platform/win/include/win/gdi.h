@@ -351,6 +351,8 @@ HRGN WINAPI CreateRoundRectRgn(int left, int top, int right, int bottom, int ell
                                int ellipse_height);
 int WINAPI CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode);
 BOOL WINAPI PtInRegion(HRGN region, int x, int y);
+// The bounding rectangle; the region's complexity, ERROR for no region.
+int WINAPI GetRgnBox(HRGN region, LPRECT rect);
 int WINAPI ExtSelectClipRgn(HDC dc, HRGN region, int mode);
 int WINAPI SelectClipRgn(HDC dc, HRGN region);
 int WINAPI GetClipBox(HDC dc, LPRECT rect);

@@ -898,3 +898,20 @@ BOOL CreateCaret(HWND window, HBITMAP bitmap, int width, int height);
 BOOL DestroyCaret();
 BOOL SetCaretPos(int x, int y);
 BOOL GetCaretPos(LPPOINT point);
+
+// ---- Accelerators, caret blink time, help ----
+#define WM_HELP 0x0053
+DECLARE_HANDLE(HACCEL);
+typedef struct tagACCEL {
+  BYTE fVirt;
+  WORD key;
+  WORD cmd;
+} ACCEL, *LPACCEL;
+// A copy of the entries; null for none. Nothing here translates keys through it.
+HACCEL CreateAcceleratorTableW(LPACCEL entries, int count);
+BOOL DestroyAcceleratorTable(HACCEL table);
+// Milliseconds between caret blinks (the system default).
+UINT GetCaretBlinkTime();
+// Adds the region's bounding rectangle to the window's update rectangle; the whole client
+// area for no region.
+BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase);

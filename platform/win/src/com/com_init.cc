@@ -1,4 +1,5 @@
-// COM initialisation per thread and class creation, for which no class is registered.
+// COM initialisation per thread.
+#include "com/com_state.h"
 #include "win/com.h"
 
 namespace {
@@ -29,9 +30,8 @@ void CoUninitialize() {
   if (g_init_count > 0) --g_init_count;
 }
 
-HRESULT CoCreateInstance(REFCLSID /*clsid*/, LPUNKNOWN /*outer*/, DWORD /*context*/, REFIID /*iid*/,
-                         LPVOID* object) {
-  if (object == nullptr) return E_POINTER;
-  *object = nullptr;
-  return g_init_count > 0 ? REGDB_E_CLASSNOTREG : CO_E_NOTINITIALIZED;
-}
+namespace win_stand_in {
+
+bool IsComInitialized() { return g_init_count > 0; }
+
+}  // namespace win_stand_in

@@ -154,6 +154,13 @@ BOOL WINAPI PtInRegion(HRGN region, int x, int y) {
   return found && found->Contains(x, y) ? TRUE : FALSE;
 }
 
+int WINAPI GetRgnBox(HRGN region, LPRECT rect) {
+  auto found = ObjectTable::Get().Find<Region>(region);
+  if (!found || !rect) return ERROR;
+  *rect = found->Bounds();
+  return found->Complexity();
+}
+
 int WINAPI ExtSelectClipRgn(HDC dc, HRGN region, int mode) {
   DeviceContext* context = DeviceContext::FromHandle(dc);
   if (!context) return ERROR;

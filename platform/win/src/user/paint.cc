@@ -51,3 +51,10 @@ BOOL UpdateWindow(HWND handle) {
   }
   return TRUE;
 }
+
+BOOL InvalidateRgn(HWND handle, HRGN region, BOOL erase) {
+  if (region == nullptr) return InvalidateRect(handle, nullptr, erase);
+  RECT box = {};
+  if (GetRgnBox(region, &box) == ERROR) return FALSE;
+  return InvalidateRect(handle, &box, erase);
+}
