@@ -47,7 +47,24 @@ const char* const kElements[] = {"ControlEx",
                                  "Text",
                                  "Progress",
                                  "HorizontalLayout",
-                                 "VerticalLayout"};
+                                 "VerticalLayout",
+                                 "AnimationTabLayout",
+                                 "FadeButton",
+                                 "GifAnim",
+                                 "Slider",
+                                 "ComboBox",
+                                 "DateTime",
+                                 "HotKey",
+                                 "IPAddress",
+                                 "IPAddressEx",
+                                 "GroupBox",
+                                 "Menu",
+                                 "ListEx",
+                                 "ListContainerHeaderItem",
+                                 "ListTextExtElement",
+                                 "ActiveX",
+                                 "WebBrowser",
+                                 "Flash"};
 
 // The colour the fixture gives cell i.
 Image::Pixel CellColour(int i) {
@@ -61,7 +78,7 @@ TEST(EveryElementTest, EachRegisteredElementPaintsItsCell) {
   const Image image = DecodeBase64Png(run.out);
   // Not the error window.
   ASSERT_EQ(image.width, 400);
-  ASSERT_EQ(image.height, 200);
+  ASSERT_EQ(image.height, 280);
   for (int i = 0; i < static_cast<int>(std::size(kElements)); ++i) {
     const Image::Pixel expected = CellColour(i);
     const Image::Pixel got = image.At(i % 8 * 50 + 25, i / 8 * 40 + 20);
