@@ -8,3 +8,5 @@
 #include "win/user.h"
 #include "win/gdi.h"
 #include "win/com.h"
+#include "win/process.h"
+#include "win/system_info.h"
