@@ -9,9 +9,8 @@ typedef HANDLE* PHANDLE;
 typedef UCHAR* PUCHAR;
 
 #define ERROR_BAD_LENGTH 24L
-#define ERROR_INVALID_DATA 13L
-#define ERROR_PARTIAL_COPY 299L
 #define ERROR_NO_TOKEN 1008L
+#define ERROR_BAD_EXE_FORMAT 193L
 
 // Exit codes. A process that ends on a signal gets the code Windows gives for the like event:
 // SIGKILL, SIGTERM and the other plain termination signals 1, SIGINT and SIGHUP
@@ -111,7 +110,9 @@ typedef struct _PROCESS_INFORMATION {
 // suspended child has not yet begun the program: ResumeThread of its thread handle starts it. An
 // environment block is a list of zero-terminated "NAME=value" texts ended by an empty one.
 // Show states, desktops and console flags mean nothing here. A program that cannot be run fails
-// the call with the error of the file: ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ...
+// the call with the error of the file: ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, or
+// ERROR_BAD_EXE_FORMAT for a file that is no program (it is never handed to a shell). A
+// suspended child learns only when resumed that its program is no program, and ends with 127.
 BOOL CreateProcessW(LPCWSTR application_name, LPWSTR command_line,
                     LPSECURITY_ATTRIBUTES process_attributes,
                     LPSECURITY_ATTRIBUTES thread_attributes, BOOL inherit_handles,
@@ -292,3 +293,8 @@ PDWORD GetSidSubAuthority(PSID sid, DWORD index);
 // one whose revision is not 1.
 #define ERROR_INVALID_SID 1337L
 BOOL ConvertSidToStringSidW(PSID sid, LPWSTR* string_sid);
+
+// This platform's own addition, for waits that run outside the kernel calls (the object
+// watcher): a new descriptor, closed by the caller, that becomes readable when the process
+// ends; -1, with ERROR_INVALID_HANDLE, for anything but the handle of another process.
+int DuplicateProcessWaitDescriptor(HANDLE process);

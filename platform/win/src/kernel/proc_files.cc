@@ -55,6 +55,7 @@ std::optional<ProcStat> ReadProcStat(pid_t pid) {
   auto number = [&fields](int proc_field) {
     return std::strtoll(fields[proc_field - 3].c_str(), nullptr, 10);
   };
+  stat.state = fields[0][0];
   stat.parent = static_cast<pid_t>(number(4));
   stat.minor_faults = number(10);
   stat.major_faults = number(12);

@@ -20,6 +20,7 @@ std::optional<uint64_t> FieldValue(const std::string& text, const char* key);
 // The fields of /proc/<pid>/stat that the process calls use. Times are clock ticks.
 struct ProcStat {
   std::string name;
+  char state = '?';
   pid_t parent = 0;
   uint64_t minor_faults = 0;
   uint64_t major_faults = 0;

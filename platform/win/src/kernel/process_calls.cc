@@ -141,3 +141,11 @@ BOOL SetPriorityClass(HANDLE process, DWORD priority_class) {
   }
   return TRUE;
 }
+
+int DuplicateProcessWaitDescriptor(HANDLE process) {
+  auto object = ProcessObject::FromHandle(process);
+  if (!object) return -1;
+  int fd = object->pidfd() < 0 ? -1 : fcntl(object->pidfd(), F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) SetLastError(ERROR_INVALID_HANDLE);
+  return fd;
+}

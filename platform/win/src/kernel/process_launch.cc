@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -272,10 +271,10 @@ BOOL StartProcess(LPCWSTR application_name, LPCWSTR command_line, BOOL inherit_h
     error = SpawnRunning(&plan, &pid);
   }
   if (error != 0) {
-    SetLastError(ErrorFromErrno(error));
+    SetLastError(error == ENOEXEC ? ERROR_BAD_EXE_FORMAT : ErrorFromErrno(error));
     return FALSE;
   }
-  int pidfd = pidfd_open(pid, 0);
+  int pidfd = OpenProcessDescriptor(pid);
   if (pidfd < 0) {
     // Cannot happen for an unreaped child short of running out of descriptors.
     SetLastError(ErrorFromErrno(errno));

@@ -4,7 +4,7 @@
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +44,8 @@ void ForgetChild(pid_t pid) {
 }
 
 }  // namespace
+
+int OpenProcessDescriptor(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
 
 DWORD ExitCodeForSignal(int signal) {
   switch (signal) {
@@ -95,7 +97,7 @@ std::shared_ptr<ProcessObject> ProcessObject::Open(pid_t pid) {
     auto it = Children().find(pid);
     if (it != Children().end()) return it->second;
   }
-  int pidfd = pid > 0 ? pidfd_open(pid, 0) : -1;
+  int pidfd = pid > 0 ? OpenProcessDescriptor(pid) : -1;
   if (pidfd < 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -195,7 +197,7 @@ bool ProcessObject::Terminate(UINT exit_code) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  if (pidfd_send_signal(pidfd_, SIGKILL, nullptr, 0) != 0) {
+  if (syscall(SYS_pidfd_send_signal, pidfd_, SIGKILL, nullptr, 0) != 0) {
     SetLastError(errno == EPERM ? ERROR_ACCESS_DENIED : ERROR_INVALID_HANDLE);
     return false;
   }

@@ -77,6 +77,9 @@ class ThreadObject : public KernelObject {
   std::shared_ptr<ProcessObject> process_;
 };
 
+// A descriptor of the process that becomes readable when it ends; -1 when it does not exist.
+int OpenProcessDescriptor(pid_t pid);
+
 // The Windows exit code of a process that ended on `signal`.
 DWORD ExitCodeForSignal(int signal);
 

@@ -63,7 +63,8 @@ std::vector<PROCESSENTRY32W> ReadProcessList() {
     long pid = std::strtol(item->d_name, &end, 10);
     if (pid <= 0 || *end != 0) continue;
     std::optional<ProcStat> stat = ReadProcStat(static_cast<pid_t>(pid));
-    if (!stat) continue;  // Ended meanwhile.
+    // Ended meanwhile, or ended and not yet reaped: Windows lists only running processes.
+    if (!stat || stat->state == 'Z' || stat->state == 'X') continue;
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof(entry);
     entry.th32ProcessID = static_cast<DWORD>(pid);
