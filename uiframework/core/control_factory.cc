@@ -7,6 +7,8 @@
 #include "uiframework/control/container.h"
 #include "uiframework/control/control.h"
 #include "uiframework/control/edit.h"
+#include "uiframework/control/fade_button.h"
+#include "uiframework/control/gif_anim.h"
 #include "uiframework/control/label.h"
 #include "uiframework/control/list.h"
 #include "uiframework/control/list_container_element.h"
@@ -14,6 +16,8 @@
 #include "uiframework/control/list_header_item.h"
 #include "uiframework/control/list_label_element.h"
 #include "uiframework/control/list_text_element.h"
+#include "uiframework/control/menu.h"
+#include "uiframework/control/menu_element.h"
 #include "uiframework/control/option.h"
 #include "uiframework/control/progress.h"
 #include "uiframework/control/rich_edit.h"
@@ -23,6 +27,7 @@
 #include "uiframework/control/text.h"
 #include "uiframework/control/tree_node.h"
 #include "uiframework/control/tree_view.h"
+#include "uiframework/layout/animation_tab_layout.h"
 #include "uiframework/layout/child_layout.h"
 #include "uiframework/layout/horizontal_layout.h"
 #include "uiframework/layout/tab_layout.h"
@@ -60,6 +65,11 @@ CControlFactory::CControlFactory() {
   RegisterControl(L"CVerticalLayoutUI", &CVerticalLayoutUI::CreateControl);
   RegisterControl(L"CRollTextUI", &CRollTextUI::CreateControl);
   RegisterControl(L"CRingUI", &CRingUI::CreateControl);
+  RegisterControl(L"CAnimationTabLayoutUI", &CAnimationTabLayoutUI::CreateControl);
+  RegisterControl(L"CFadeButtonUI", &CFadeButtonUI::CreateControl);
+  RegisterControl(L"CGifAnimUI", &CGifAnimUI::CreateControl);
+  RegisterControl(L"CMenuUI", &CMenuUI::CreateControl);
+  RegisterControl(L"CMenuElementUI", &CMenuElementUI::CreateControl);
 }
 
 CControlFactory::~CControlFactory() = default;
