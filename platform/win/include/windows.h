@@ -10,3 +10,4 @@
 #include "win/com.h"
 #include "win/process.h"
 #include "win/system_info.h"
+#include "win/system_parameters.h"
