@@ -1,7 +1,9 @@
 // Tests of the process calls: real children, their exit codes, kills, suspension, jobs, pipes,
 // snapshots, metrics, and the calls that have no meaning here.
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <shellapi.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <windows.h>
@@ -146,6 +148,29 @@ TEST(ProcessTest, HandlesOfOneChildShareItsExitCode) {
 
 TEST(ProcessTest, ArgumentsReachTheChildAsWrittenAndNoShellReadsThem) {
   EXPECT_EQ("a b|$HOME|;|`id`|x\"y|*|", OutputOf(L"printf %s| \"a b\" $HOME ; `id` x\\\"y *"));
+}
+
+TEST(ProcessTest, ChildrenStartWithSignalsAtTheirDefaults) {
+  // This thread ignores SIGTERM and blocks SIGINT; neither passes to a child.
+  struct sigaction ignore = {}, previous = {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGTERM, &ignore, &previous);
+  sigset_t blocked, old_mask;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &blocked, &old_mask);
+  for (DWORD flags : {DWORD{0}, DWORD{CREATE_SUSPENDED}}) {
+    Child term;
+    ASSERT_TRUE(term.Start(L"/bin/sh -c \"kill -TERM $$; exit 3\"", flags));
+    Child interrupt;
+    ASSERT_TRUE(interrupt.Start(L"/bin/sh -c \"kill -INT $$; exit 3\"", flags));
+    ResumeThread(term.thread());
+    ResumeThread(interrupt.thread());
+    EXPECT_EQ(1u, term.ExitCode());
+    EXPECT_EQ(static_cast<DWORD>(STATUS_CONTROL_C_EXIT), interrupt.ExitCode());
+  }
+  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+  sigaction(SIGTERM, &previous, nullptr);
 }
 
 TEST(ProcessTest, ProgramsThatCannotRunFailTheCall) {

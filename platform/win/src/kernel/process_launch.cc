@@ -202,8 +202,18 @@ int SpawnRunning(LaunchPlan* plan, pid_t* pid) {
   if (!plan->directory.empty()) {
     posix_spawn_file_actions_addchdir_np(&actions, plan->directory.c_str());
   }
-  int result = posix_spawn(pid, plan->path.c_str(), &actions, nullptr, plan->arguments.get(),
+  // A child starts with no signal blocked or ignored, whatever this thread does with them.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  int result = posix_spawn(pid, plan->path.c_str(), &actions, &attributes, plan->arguments.get(),
                            plan->environment.get());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return result;
 }
@@ -238,6 +248,14 @@ int ForkSuspended(LaunchPlan* plan, int gate_read, int gate_write, pid_t* pid) {
     }
   }
   if (!inherit) close_range(3, ~0U, 0);
+  struct sigaction default_action = {};
+  default_action.sa_handler = SIG_DFL;
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    sigaction(signal_number, &default_action, nullptr);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
   if (directory != nullptr && chdir(directory) != 0) _exit(127);
   execve(path, argv, envp);
   _exit(127);
