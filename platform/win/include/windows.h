@@ -8,6 +8,7 @@
 #include "win/user.h"
 #include "win/gdi.h"
 #include "win/com.h"
+#include "win/synch.h"
 #include "win/process.h"
 #include "win/system_info.h"
 #include "win/system_parameters.h"

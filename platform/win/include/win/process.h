@@ -4,6 +4,7 @@
 #pragma once
 
 #include "win/kernel.h"
+#include "win/synch.h"
 
 typedef HANDLE* PHANDLE;
 typedef UCHAR* PUCHAR;
@@ -49,9 +50,8 @@ BOOL TerminateProcess(HANDLE process, UINT exit_code);
 // one cannot be learnt: ERROR_NOT_SUPPORTED once it has ended.
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exit_code);
 
-// Waits for a process (or a thread handle, which stands for the process) to end.
-// WAIT_FAILED with ERROR_INVALID_HANDLE for handles of any other kind.
-DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+// WaitForSingleObject of a process handle (or a thread handle, which stands for its process)
+// waits for the process to end. The pseudo-handle of this process cannot be waited on.
 
 // Both processes must be this one. Duplicates of a process handle share its process.
 #define DUPLICATE_CLOSE_SOURCE 0x00000001

@@ -39,17 +39,6 @@ BOOL GetExitCodeProcess(HANDLE process, LPDWORD exit_code) {
   return object && object->GetExitCode(exit_code);
 }
 
-DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
-  std::shared_ptr<win_stand_in::KernelObject> object = handle == GetCurrentProcess()
-                                                           ? ProcessObject::Current()
-                                                           : KernelObjectTable::Get().Find(handle);
-  if (!object) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return WAIT_FAILED;
-  }
-  return object->Wait(milliseconds);
-}
-
 BOOL DuplicateHandle(HANDLE source_process, HANDLE source_handle, HANDLE target_process,
                      LPHANDLE target_handle, DWORD /*desired_access*/, BOOL /*inherit_handle*/,
                      DWORD options) {
