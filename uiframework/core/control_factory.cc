@@ -4,11 +4,14 @@
 #include "uiframework/control/button.h"
 #include "uiframework/control/check_box.h"
 #include "uiframework/control/combo.h"
+#include "uiframework/control/combo_box.h"
 #include "uiframework/control/container.h"
 #include "uiframework/control/control.h"
+#include "uiframework/control/date_time.h"
 #include "uiframework/control/edit.h"
 #include "uiframework/control/fade_button.h"
 #include "uiframework/control/gif_anim.h"
+#include "uiframework/control/hot_key.h"
 #include "uiframework/control/label.h"
 #include "uiframework/control/list.h"
 #include "uiframework/control/list_container_element.h"
@@ -24,6 +27,7 @@
 #include "uiframework/control/ring.h"
 #include "uiframework/control/roll_text.h"
 #include "uiframework/control/scroll_bar.h"
+#include "uiframework/control/slider.h"
 #include "uiframework/control/text.h"
 #include "uiframework/control/tree_node.h"
 #include "uiframework/control/tree_view.h"
@@ -70,6 +74,10 @@ CControlFactory::CControlFactory() {
   RegisterControl(L"CGifAnimUI", &CGifAnimUI::CreateControl);
   RegisterControl(L"CMenuUI", &CMenuUI::CreateControl);
   RegisterControl(L"CMenuElementUI", &CMenuElementUI::CreateControl);
+  RegisterControl(L"CSliderUI", &CSliderUI::CreateControl);
+  RegisterControl(L"CComboBoxUI", &CComboBoxUI::CreateControl);
+  RegisterControl(L"CDateTimeUI", &CDateTimeUI::CreateControl);
+  RegisterControl(L"CHotKeyUI", &CHotKeyUI::CreateControl);
 }
 
 CControlFactory::~CControlFactory() = default;
