@@ -1,0 +1,266 @@
+// The operations whose endpoints and reports are not built yet: each answers failure (false,
+// code 0, an empty result) without sending anything.
+#include "webclient/client/http_interface.h"
+
+int32_t HttpInterface::getLoginStatus2(const std::string& /*credential*/, LoginStatus* /*record*/) {
+  return 0;
+}
+
+LoginStatus HttpInterface::getLoginStatus(const std::string& /*header_line*/) { return {}; }
+
+bool HttpInterface::getMemberLevel(const std::string& /*member_name*/,
+                                   const std::string& /*credential*/, int32_t* /*level*/,
+                                   std::string* /*level_text*/) {
+  return false;
+}
+
+bool HttpInterface::getGameAcctDetail(int32_t /*game_id*/, int32_t /*unused*/,
+                                      std::string* /*answer*/, int32_t* /*code*/) {
+  return false;
+}
+
+bool HttpInterface::getGameListSummary(int32_t /*mode*/, std::string* /*answer*/) { return false; }
+
+bool HttpInterface::getSearchResult(const std::string& /*keyword*/,
+                                    std::list<int32_t>* /*game_ids*/) {
+  return false;
+}
+
+std::vector<NodeServerInfo> HttpInterface::getNodeSeverList(
+    int32_t /*game_id*/, int32_t /*main_game_id*/, const std::string& /*node_ip*/,
+    const std::string& /*mode_name*/, int32_t /*client_type*/, int32_t* /*status*/,
+    std::string* /*message*/) {
+  return {};
+}
+
+std::multimap<std::string, NodeServerInfo> HttpInterface::getAllZoneNodes(
+    int32_t /*game_id*/, int32_t /*unused*/, const std::string& /*node_ip*/, int32_t* /*status*/,
+    std::string* /*message*/) {
+  return {};
+}
+
+std::vector<ClientNoticeInfo> HttpInterface::getClientNotice() { return {}; }
+
+std::string& HttpInterface::getSmartRouteTable(std::string& table, int32_t& /*count*/) {
+  return table;
+}
+
+int32_t HttpInterface::getSMSVerifcation(const char* /*header_text*/, const char* /*body*/) {
+  return 0;
+}
+
+int32_t HttpInterface::sendSMS(const std::string& /*header_text*/, const std::string& /*unused*/) {
+  return 0;
+}
+
+std::string HttpInterface::memberLogin() { return {}; }
+
+int32_t HttpInterface::get_recharge_attention(bool /*force*/, std::string* /*expire_time*/) {
+  return 0;
+}
+
+std::vector<PayTimeRecord> HttpInterface::getPayTimeInfo() { return {}; }
+
+std::vector<PlatInfo> HttpInterface::getPlatInfo() { return {}; }
+
+UserLocation HttpInterface::getUserLocation() { return {}; }
+
+bool HttpInterface::getProcessBlackList(const std::string& /*version*/,
+                                        std::string* /*version_out*/,
+                                        std::vector<std::wstring>* /*lines*/) {
+  return false;
+}
+
+int32_t HttpInterface::getGameZoneDivert(int32_t /*game_id*/, int32_t /*client_type*/,
+                                         const std::string& /*conf_version*/,
+                                         const std::string& /*split_flow_flag*/,
+                                         std::string* /*split_flow*/,
+                                         std::string* /*conf_version_out*/,
+                                         std::map<std::string, std::string>* /*geo_sites*/) {
+  return 0;
+}
+
+bool HttpInterface::parseDivertInfo(const std::string& /*encrypted*/, JsonSerializable* /*model*/) {
+  return false;
+}
+
+bool HttpInterface::decryptDivertInfo(const std::string& /*encrypted*/, std::string* /*plain*/) {
+  return false;
+}
+
+int32_t HttpInterface::DownLoadSpeedTest(const std::string& /*node_ip*/,
+                                         const std::string& /*url*/) {
+  return 0;
+}
+
+bool HttpInterface::getCn2Node(uint32_t /*game_id*/, int32_t /*client_type*/,
+                               const std::string& /*operator_name*/,
+                               const std::string& /*province*/, JsonSerializable* /*model*/) {
+  return false;
+}
+
+bool HttpInterface::GetSupportModes(std::vector<std::pair<std::string, int32_t>>* /*modes*/,
+                                    int32_t /*client_type*/) {
+  return false;
+}
+
+bool HttpInterface::getThirdDelay(const std::wstring& /*node_ip*/,
+                                  std::map<std::string, int32_t>* /*delays*/) {
+  return false;
+}
+
+std::string HttpInterface::getNodeServerInfoDetail(const std::string& /*flag*/, int32_t /*sid*/,
+                                                   const std::string& /*sip*/) {
+  return {};
+}
+
+bool HttpInterface::getGameScanInfo(JsonSerializable* /*model*/) { return false; }
+
+std::pair<std::string, std::string> HttpInterface::getNoticeContent(int32_t /*notice_id*/) {
+  return {};
+}
+
+void HttpInterface::submitAccQualityInformation(AccQualityInfo* /*info*/) {}
+
+void HttpInterface::submitClientCrashInfo(ClientCrashInfo /*info*/) {}
+
+void HttpInterface::submitApiCallInfo(HttpRequestInfo* /*info*/) {}
+
+bool HttpInterface::submitScoreInfoToServer(ScoreInfo /*info*/) { return false; }
+
+void HttpInterface::submitTryAccInformation(TryAccInfo* /*info*/) {}
+
+void HttpInterface::submitNetDelayWarningInfo(NetDelayWarningInfo* /*info*/) {}
+
+void HttpInterface::submitClientIpStatInfo(ClientIpStatInfo* /*info*/) {}
+
+void HttpInterface::submitClientIpStatInfo(ClientDnsInfo* /*info*/) {}
+
+void HttpInterface::submitLoginInfo(const std::string& /*member_name*/) {}
+
+bool HttpInterface::submitActionEvent(std::list<ActionEventInfo>* /*events*/) { return false; }
+
+void HttpInterface::submitMQTTMessageInfo(JsonSerializable& /*message*/) {}
+
+void HttpInterface::submitAppStartUpInfo(AppStartUpInfo /*info*/) {}
+
+void HttpInterface::Easysubmitjson(const std::string& /*path*/,
+                                   std::shared_ptr<cr_base::Value> /*value*/,
+                                   EasySubmitCallback* /*completion*/) {}
+
+std::string HttpInterface::getUpgradeInfoUrl() { return {}; }
+
+bool HttpInterface::registerAccount(const std::string& /*mobile*/, const std::string& /*password*/,
+                                    const std::string& /*sms_code*/,
+                                    const std::string& /*referral_code*/, LoginStatus* /*record*/,
+                                    std::string* /*error*/) {
+  return false;
+}
+
+bool HttpInterface::sendRegisterSms(const std::string& /*mobile*/, std::string* /*error*/) {
+  return false;
+}
+
+bool HttpInterface::getRecommendAdInfo(const std::string& /*game_ids*/,
+                                       JsonSerializable* /*model*/) {
+  return false;
+}
+
+bool HttpInterface::getActivityAdInfo(std::list<std::unique_ptr<ActivityAdInfo>>* /*list*/) {
+  return false;
+}
+
+bool HttpInterface::getUserNoticeInfoes(const std::string& /*credential*/,
+                                        JsonSerializable* /*model*/) {
+  return false;
+}
+
+std::pair<std::string, std::string> HttpInterface::getUserNoticeContent(
+    const std::string& /*credential*/, int32_t /*record_id*/) {
+  return {};
+}
+
+bool HttpInterface::GetPersonalBanned(JsonSerializable* /*model*/) { return false; }
+
+bool HttpInterface::checkGrayUpdate(const std::string& /*credential*/) { return false; }
+
+bool HttpInterface::UpLoadFile(const std::string& /*credential*/, const std::string& /*file_path*/,
+                               int32_t /*kind*/, JsonSerializable* /*model*/) {
+  return false;
+}
+
+bool HttpInterface::getMorvikPassWord(const std::string& /*credential*/,
+                                      const std::string& /*member_id*/, std::string* /*password*/,
+                                      int32_t* /*code*/) {
+  return false;
+}
+
+bool HttpInterface::getUserExpandInfo(const std::string& /*credential*/,
+                                      const std::string& /*member_id*/,
+                                      JsonSerializable* /*model*/) {
+  return false;
+}
+
+bool HttpInterface::getUserReward(const std::string& /*credential*/, const std::string& /*path*/,
+                                  int32_t* /*amount*/, const std::string& /*token_suffix*/) {
+  return false;
+}
+
+bool HttpInterface::getGameTips(int32_t /*game_id*/, JsonSerializable* /*model*/) { return false; }
+
+bool HttpInterface::getGameTips(int32_t /*game_id*/, std::string* /*notice*/) { return false; }
+
+bool HttpInterface::GetGameCommentTag(int32_t /*game_id*/, JsonSerializable* /*model*/) {
+  return false;
+}
+
+bool HttpInterface::getHappyAddOneGames(std::list<std::unique_ptr<OneMoreGameContent>>* /*list*/) {
+  return false;
+}
+
+bool HttpInterface::getGameRecommendInfo(int32_t /*position_id*/,
+                                         std::list<std::unique_ptr<GameRecommendInfo>>* /*list*/) {
+  return false;
+}
+
+bool HttpInterface::getGameRecommendInfo(int32_t /*game_id*/, std::list<GameBannerInfo>* /*list*/) {
+  return false;
+}
+
+bool HttpInterface::getGameAlterInfo(int32_t /*game_id*/, const std::string& /*area_server_id*/,
+                                     const std::string& /*credential*/, json::Object* /*model*/,
+                                     bool /*pop_window*/) {
+  return false;
+}
+
+bool HttpInterface::GetConfig(json::Object* /*model*/) { return false; }
+
+bool HttpInterface::GetHostDelList(JsonSerializable* /*model*/) { return false; }
+
+int32_t HttpInterface::checkRealName(int32_t /*game_id*/, JsonSerializable* /*model*/) { return 0; }
+
+int32_t HttpInterface::notifyTargetPopup(int32_t /*game_id*/, std::string* /*answer*/) { return 0; }
+
+int32_t HttpInterface::postWithCredential(std::string /*path*/, const ParamMap& /*params*/,
+                                          std::string* /*answer*/) {
+  return 0;
+}
+
+int32_t HttpInterface::getWithCredential(std::string /*path*/, const ParamMap& /*params*/,
+                                         std::string* /*answer*/) {
+  return 0;
+}
+
+bool HttpInterface::getPregameRankList(std::list<std::unique_ptr<PreOnlineGameInfo>>* /*list*/) {
+  return false;
+}
+
+bool HttpInterface::reserveGame(int32_t /*game_id*/) { return false; }
+
+bool HttpInterface::cancelReserveGame(int32_t /*game_id*/) { return false; }
+
+bool HttpInterface::submitClientContentInfo(const std::string& /*credential*/,
+                                            const std::string& /*content*/,
+                                            const ParamMap& /*extra*/) {
+  return false;
+}

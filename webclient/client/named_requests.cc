@@ -1,0 +1,72 @@
+// Named requests: each discovered server in turn, every attempt reported.
+#include "webclient/client/named_requests.h"
+
+#include <chrono>
+
+#include "webclient/client/response_status.h"
+#include "webclient/log/interface_log.h"
+#include "webclient/signing/gateway_signing.h"
+#include "webclient/transport/http_transport.h"
+
+namespace {
+
+int32_t ElapsedMilliseconds(std::chrono::steady_clock::time_point started) {
+  return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now() - started)
+                                  .count());
+}
+
+}  // namespace
+
+void FinishNamedAttempt(int32_t code, const std::string& answer, HttpRequestInfo* record) {
+  record->error_code = ParseResponseStatus(answer);
+  if (code == 433) record->response = answer;
+}
+
+HttpInterface::RequestLambda MakeFormPostLambda(HttpInterface* client, std::string header_text,
+                                                std::string body) {
+  return [client, header_text, body](const std::string& url, HttpRequestInfo* record) {
+    std::string answer;
+    const int32_t code = HttpPost(url, header_text, body, &answer, client->certificate_path());
+    record->request_param = body;
+    FinishNamedAttempt(code, answer, record);
+    return code;
+  };
+}
+
+bool HttpInterface::RunNamedRequest(const std::string& name, const std::string& path,
+                                    RequestLambda request) {
+  EnsureDiscovered();
+  // The list is read afresh before each server, so a list replaced meanwhile is followed.
+  for (size_t index = 0;; ++index) {
+    const std::vector<std::string> servers = GetApiUrls().server_urls;
+    if (index >= servers.size()) break;
+    const std::string& server = servers[index];
+    const auto started = std::chrono::steady_clock::now();
+    auto* record = new HttpRequestInfo;
+    const int32_t code = request("https://" + server + path, record);
+    const std::string body_433 = code == 433 ? record->response : std::string();
+    record->http_code = code;
+    record->response_time = ElapsedMilliseconds(started);
+    record->request_url = path;
+    record->server_url = server;
+    reportData(record);
+    if (code == 200) return true;
+    if (code == 401) {
+      RunUnauthorizedCallback();
+      return false;
+    }
+    if (code == 433) RunRealNameAuthCallback(body_433);
+    WEBCLIENT_LOG_ERROR("%s failed, error code is %d", name.c_str(), code);
+  }
+  return false;
+}
+
+void HttpInterface::forceOffline() {
+  EnsureDiscovered();
+  if (GetLoginCredential().empty()) return;
+  const std::string body =
+      "client_type=" + std::to_string(client_type_) + "&version=" + PercentEncode(client_version_);
+  RunNamedRequest("forceOffline", GetApiUrls().force_offline,
+                  MakeFormPostLambda(this, GetCredentialHeader(), body));
+}

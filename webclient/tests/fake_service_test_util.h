@@ -1,0 +1,99 @@
+// FakeService: an HTTP(S) service on 127.0.0.1 that records every request and answers what the
+// test scripts. Its certificate chains to a test CA made at the first use, so no key is stored.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "webclient/settings/client_settings.h"
+
+struct RecordedRequest {
+  std::string method;
+  std::string target;
+  std::vector<std::pair<std::string, std::string>> headers;  // in the order received
+  std::string body;
+
+  // The first header of that name (ASCII case ignored), or "" with `found` false.
+  std::string Header(const std::string& name, bool* found = nullptr) const;
+  bool HasHeader(const std::string& name) const;
+  std::vector<std::string> HeaderNames() const;
+};
+
+struct ScriptedAnswer {
+  int status = 200;
+  std::string body;
+  std::vector<std::pair<std::string, std::string>> headers;
+  int delay_ms = 0;  // before the answer starts
+  // When above 0, the body goes out in 16 KiB pieces with this pause between them.
+  int trickle_ms = 0;
+};
+
+class FakeService {
+ public:
+  // kHttpsUntrusted: a certificate from another CA, which the client never trusts.
+  enum class Mode { kHttps, kPlainHttp, kHttpsUntrusted };
+  using Handler = std::function<ScriptedAnswer(const RecordedRequest&)>;
+
+  explicit FakeService(Mode mode = Mode::kHttps);
+  ~FakeService();
+  FakeService(const FakeService&) = delete;
+  FakeService& operator=(const FakeService&) = delete;
+
+  int port() const { return port_; }
+  // "127.0.0.1:<port>" or "localhost:<port>".
+  std::string HostPort(const std::string& host = "127.0.0.1") const;
+  // The scheme of the mode, then HostPort.
+  std::string Origin(const std::string& host = "127.0.0.1") const;
+
+  void SetHandler(Handler handler);
+  // Every request gets this answer.
+  void AnswerAll(int status, const std::string& body);
+  std::vector<RecordedRequest> requests() const;
+  size_t request_count() const;
+
+  // The PEM of the test CA that signs the service's certificate.
+  static const std::string& CaPem();
+
+ private:
+  void Serve();
+  void ServeConnection(int fd);
+
+  const Mode mode_;
+  int listen_fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  mutable std::mutex lock_;
+  Handler handler_;
+  std::vector<RecordedRequest> requests_;
+  std::thread thread_;
+};
+
+// Changes the client's settings for a test's life and puts the old ones back after.
+class ScopedClientSettings {
+ public:
+  explicit ScopedClientSettings(const std::function<void(ClientSettings*)>& change);
+  ~ScopedClientSettings();
+  ScopedClientSettings(const ScopedClientSettings&) = delete;
+  ScopedClientSettings& operator=(const ScopedClientSettings&) = delete;
+
+ private:
+  ClientSettings saved_;
+};
+
+// The settings change that trusts the test CA.
+void TrustTestCa(ClientSettings* settings);
+
+// Gives the process a command line of these arguments ("--name" or "--name=value") for a
+// test's life, and none after.
+class ScopedCommandLine {
+ public:
+  explicit ScopedCommandLine(const std::vector<std::string>& arguments);
+  ~ScopedCommandLine();
+  ScopedCommandLine(const ScopedCommandLine&) = delete;
+  ScopedCommandLine& operator=(const ScopedCommandLine&) = delete;
+};

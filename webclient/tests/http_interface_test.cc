@@ -1,0 +1,161 @@
+// The client object: identity defaults, the settings operations, the credential and the shared
+// state.
+#include "webclient/client/http_interface.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "fake_service_test_util.h"
+#include "webclient/files/data_folder.h"
+#include "webclient/log/interface_log.h"
+
+namespace {
+
+TEST(HttpInterfaceTest, FreshClientCarriesTheDefaultIdentity) {
+  HttpInterface client;
+  EXPECT_EQ("5.1.0", client.client_version());
+  EXPECT_EQ("5.1.0.0", client.full_version());
+  EXPECT_EQ(10, client.client_type());
+  EXPECT_EQ(10, client.report_client_type());
+  EXPECT_EQ("ARBBCCRDEEFF", client.mac_text());
+  EXPECT_EQ("unknown", client.cpu_text());
+  EXPECT_EQ("unknown", client.os_text());
+  EXPECT_EQ("broadband", client.GetNetworkingWay());
+  EXPECT_EQ("", client.GetCredentialHeader());
+  EXPECT_EQ("", client.device_id());
+  EXPECT_FALSE(client.GetApiUrls().discovered());
+  EXPECT_FALSE(client.report_thread_running());
+}
+
+TEST(HttpInterfaceTest, VersionsAndBuildNumberMakeTheFullVersion) {
+  HttpInterface client;
+  client.setClientVersion("6.0.2");
+  client.setBuildNumber(123);
+  EXPECT_EQ("6.0.2.123", client.full_version());
+  client.setClientVersion("6.0.3");
+  EXPECT_EQ("6.0.3", client.full_version());
+}
+
+TEST(HttpInterfaceTest, EmptyCredentialKeepsTheLastHeaderLine) {
+  HttpInterface client;
+  client.setLoginCredential("token-1");
+  EXPECT_EQ("Login-Credential: token-1", client.GetCredentialHeader());
+  client.setLoginCredential("");
+  EXPECT_EQ("", client.GetLoginCredential());
+  EXPECT_EQ("Login-Credential: ", client.GetCredentialHeader());
+  EXPECT_EQ("Login-Credential: token-1", client.GetLastCredentialHeader());
+}
+
+TEST(HttpInterfaceTest, TextsAreCutTo99Characters) {
+  HttpInterface client;
+  const std::string long_text(150, 'm');
+  client.setMemberName(long_text.c_str());
+  client.setOsInfo(long_text.c_str());
+  client.setCpuInfo(long_text);
+  EXPECT_EQ(std::string(99, 'm'), client.GetMemberName());
+  EXPECT_EQ(std::string(99, 'm'), client.os_text());
+  EXPECT_EQ(std::string(99, 'm'), client.cpu_text());
+}
+
+TEST(HttpInterfaceTest, DeviceIdIsTheMd5OfTheMac) {
+  HttpInterface client;
+  client.setMacAddress("00AABBCCDDEE", "note");
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  const std::string mac = "00AABBCCDDEE";
+  EVP_Digest(mac.data(), mac.size(), digest, nullptr, EVP_md5(), nullptr);
+  char hex[33];
+  for (int i = 0; i < 16; ++i) snprintf(hex + 2 * i, 3, "%02x", digest[i]);
+  EXPECT_EQ(std::string(hex), client.device_id());
+  EXPECT_EQ("d41d8cd98f00b204e9800998ecf8427e", Md5Hex(""));
+}
+
+TEST(HttpInterfaceTest, SpeedModeNamesKeepTheFirstName) {
+  HttpInterface client;
+  client.setSpeedModeNames({{1, L"\u52a0\u901f"}, {2, L"game"}});
+  client.setSpeedModeNames({{1, L"other"}});
+  EXPECT_EQ("\xe5\x8a\xa0\xe9\x80\x9f", client.speed_mode_names().at(1));
+  EXPECT_EQ("game", client.speed_mode_names().at(2));
+}
+
+TEST(HttpInterfaceTest, DataPathMakesTheLogOnceAndMovesTheCertificatePath) {
+  const std::string first = testing::TempDir() + "client_data_" + std::to_string(getpid());
+  std::filesystem::create_directories(first);
+  HttpInterface client;
+  client.setDataPath(first, true);
+  InterfaceLog* log = GetInterfaceLog();
+  ASSERT_NE(nullptr, log);
+  EXPECT_TRUE(std::filesystem::is_directory(first + "/log"));
+  EXPECT_EQ(first + "\\cert\\Global.cer", client.certificate_path());
+  EXPECT_TRUE(client.run_as_admin());
+  client.setDataPath("/elsewhere", false);
+  EXPECT_EQ(log, GetInterfaceLog());
+  EXPECT_EQ("/elsewhere\\cert\\Global.cer", client.certificate_path());
+  EXPECT_EQ(L"/elsewhere", GetClientDataFolder());
+  SetClientDataFolder(L"");
+}
+
+TEST(HttpInterfaceTest, CurrentTimeNeverGoesBack) {
+  HttpInterface client;
+  int64_t last = client.getCurrentTimeMs();
+  for (int i = 0; i < 1000; ++i) {
+    const int64_t now = client.getCurrentTimeMs();
+    EXPECT_GE(now, last);
+    last = now;
+  }
+}
+
+TEST(HttpInterfaceTest, CredentialGoesOnlyToTheServiceOverHttps) {
+  ScopedClientSettings hosts([](ClientSettings* s) {
+    s->api_host = "api.example.invalid";
+    s->test_api_host = "test.example.invalid:8080";
+  });
+  ScopedCommandLine no_switches({});
+  HttpInterface client;
+  client.setLoginCredential("secret-token");
+  struct Case {
+    std::string url;
+    bool service;
+  } cases[] = {
+      {"https://api.example.invalid/x", true},
+      {"https://API.example.invalid/x?y=1", true},
+      {"http://api.example.invalid/x", false},
+      {"https://elsewhere.invalid/x", false},
+      {"https://user@api.example.invalid/x", false},
+      {"https://api.example.invalid.evil.invalid/x", false},
+      {"http://test.example.invalid:8080/x", false},
+      {"not a url", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.service, client.IsServiceUrl(c.url)) << c.url;
+    EXPECT_EQ(c.service ? "Login-Credential: secret-token" : "", client.CredentialHeaderFor(c.url));
+  }
+  ScopedCommandLine test_environment({"--enable-test-environment"});
+  EXPECT_TRUE(client.IsServiceUrl("http://test.example.invalid:8080/x"));
+}
+
+TEST(HttpInterfaceTest, OperationsOfLaterEndpointsAnswerFailureWithoutSending) {
+  FakeService service;
+  ScopedClientSettings hosts([&](ClientSettings* s) {
+    TrustTestCa(s);
+    s->api_host = s->api_fast_host = s->open_api_host = service.HostPort();
+  });
+  HttpInterface client;
+  CInterfaceLogicVirtual* operations = &client;
+  std::string text = "kept";
+  EXPECT_FALSE(operations->getGameListSummary(0, &text));
+  EXPECT_EQ(0, operations->checkRealName(1, nullptr));
+  EXPECT_TRUE(operations->getClientNotice().empty());
+  EXPECT_EQ("kept", text);
+  EXPECT_EQ(0u, service.request_count());
+}
+
+TEST(HttpInterfaceTest, ReleaseDeletesTheClient) {
+  CInterfaceLogicVirtual* client = new HttpInterface;
+  ASSERT_TRUE(static_cast<HttpInterface*>(client)->startReportThread());
+  client->release();
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// The transport against the fake service: result codes, failure texts, header order, bodies,
+// TLS trust and the speed probe.
+#include "webclient/transport/http_transport.h"
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "fake_service_test_util.h"
+#include "webclient/transport/transport_settings.h"
+
+namespace {
+
+// Header names the kinds set themselves, in the order they go out; libcurl's own are dropped.
+std::vector<std::string> CustomHeaderNames(const RecordedRequest& request) {
+  static const std::vector<std::string> kLibraryHeaders = {"Host", "Accept", "Content-Length",
+                                                           "Accept-Encoding", "User-Agent"};
+  std::vector<std::string> names;
+  for (const std::string& name : request.HeaderNames()) {
+    bool library = false;
+    for (const std::string& own : kLibraryHeaders) library |= own == name;
+    if (!library) names.push_back(name);
+  }
+  return names;
+}
+
+class HttpTransportTest : public testing::Test {
+ protected:
+  ScopedClientSettings trust_{TrustTestCa};
+  FakeService service_;
+  std::string response_;
+};
+
+TEST_F(HttpTransportTest, ResultIsStatusWithBodyOrCurlCodeWithFailureText) {
+  service_.AnswerAll(404, "not here");
+  EXPECT_EQ(404, HttpGet(service_.Origin() + "/x", "", &response_, ""));
+  EXPECT_EQ("not here", response_);
+
+  // A port nobody listens on: the listening socket is closed at once.
+  int closed_port;
+  {
+    FakeService gone;
+    closed_port = gone.port();
+  }
+  struct Case {
+    std::string url;
+    int32_t code;
+    std::string text;
+  } cases[] = {
+      {"https://127.0.0.1:" + std::to_string(closed_port) + "/", CURLE_COULDNT_CONNECT,
+       "curl_easy_perform() failed:Couldn't connect to server\n"},
+      {"file:///etc/hostname", CURLE_UNSUPPORTED_PROTOCOL,
+       "curl_easy_perform() failed:Unsupported protocol\n"},
+  };
+  for (const Case& c : cases) {
+    response_ = "old";
+    EXPECT_EQ(c.code, HttpGet(c.url, "", &response_, "")) << c.url;
+    EXPECT_EQ(c.text, response_) << c.url;
+  }
+}
+
+TEST_F(HttpTransportTest, HeadersGoOutInTheOrderOfEachKind) {
+  const std::string block = "B-Second:2\r\nA-First:1";
+  const std::string url = service_.Origin() + "/h";
+  HttpPost(url, block, "x=1", &response_, "");
+  HttpGet(url, block, &response_, "");
+  HttpPut(url, block, "x=1", &response_, "");
+  HttpDelete(url, block, "x=1", &response_, "");
+  HttpPostJson(url, block, "{}", &response_);
+  // libcurl adds the form content type of a POST after the caller's lines.
+  const std::vector<std::vector<std::string>> expected = {
+      {"B-Second", "A-First", "Content-Type"}, {"B-Second", "A-First"},
+      {"B-Second", "A-First", "Content-Type"}, {"B-Second", "A-First", "Content-Type"},
+      {"Content-Type", "B-Second", "A-First"},
+  };
+  auto requests = service_.requests();
+  ASSERT_EQ(expected.size(), requests.size());
+  for (size_t i = 0; i < requests.size(); ++i) {
+    EXPECT_EQ(expected[i], CustomHeaderNames(requests[i])) << requests[i].method << " " << i;
+    EXPECT_FALSE(requests[i].HasHeader("Expect"));
+    EXPECT_FALSE(requests[i].HasHeader("Client-Build-Version"));
+  }
+  EXPECT_EQ("POST", requests[0].method);
+  EXPECT_EQ("GET", requests[1].method);
+  EXPECT_EQ("PUT", requests[2].method);
+  EXPECT_EQ("DELETE", requests[3].method);
+  EXPECT_EQ("application/x-www-form-urlencoded", requests[2].Header("Content-Type"));
+  EXPECT_EQ("application/json;charset=UTF-8", requests[4].Header("Content-Type"));
+  EXPECT_EQ("gzip", requests[1].Header("Accept-Encoding"));
+}
+
+TEST_F(HttpTransportTest, BuildVersionLineIsSentOnlyWhenSet) {
+  TransportSettings settings = GetTransportSettings();
+  TransportSettings changed = settings;
+  changed.build_version = "7.1";
+  SetTransportSettings(changed);
+  HttpGet(service_.Origin(), "", &response_, "");
+  SetTransportSettings(settings);
+  HttpGet(service_.Origin(), "", &response_, "");
+  auto requests = service_.requests();
+  ASSERT_EQ(2u, requests.size());
+  EXPECT_EQ("7.1", requests[0].Header("Client-Build-Version"));
+  EXPECT_FALSE(requests[1].HasHeader("Client-Build-Version"));
+}
+
+TEST_F(HttpTransportTest, PostsStopAtNulWhilePutAndDeleteSendTheWholeBody) {
+  const std::string body("a=1\0b=2", 7);
+  const std::string url = service_.Origin();
+  HttpPost(url, "", body, &response_, "");
+  HttpPostJson(url, "", body, &response_);
+  HttpPut(url, "", body, &response_, "");
+  HttpDelete(url, "", body, &response_, "");
+  auto requests = service_.requests();
+  ASSERT_EQ(4u, requests.size());
+  EXPECT_EQ("a=1", requests[0].body);
+  EXPECT_EQ("a=1", requests[1].body);
+  EXPECT_EQ(body, requests[2].body);
+  EXPECT_EQ(body, requests[3].body);
+}
+
+TEST_F(HttpTransportTest, AnswerBodyKeepsNulBytes) {
+  service_.AnswerAll(200, std::string("x\0y", 3));
+  EXPECT_EQ(200, HttpGet(service_.Origin(), "", &response_, ""));
+  EXPECT_EQ(std::string("x\0y", 3), response_);
+}
+
+TEST(HttpTransportTrustTest, TestCaIsTrustedOnlyThroughTheRootSetting) {
+  FakeService service;
+  std::string response;
+  {
+    ScopedClientSettings no_roots([](ClientSettings* s) { s->root_certs_pem.clear(); });
+    EXPECT_EQ(CURLE_PEER_FAILED_VERIFICATION, HttpGet(service.Origin(), "", &response, ""));
+  }
+  {
+    ScopedClientSettings bad([](ClientSettings* s) { s->root_certs_pem = "not a certificate"; });
+    EXPECT_EQ(CURLE_PEER_FAILED_VERIFICATION, HttpGet(service.Origin(), "", &response, ""));
+  }
+  ScopedClientSettings trust(TrustTestCa);
+  EXPECT_EQ(200, HttpGet(service.Origin(), "", &response, ""));
+  EXPECT_EQ(200, HttpPost(service.Origin("localhost"), "", "", &response, ""));
+  EXPECT_EQ(2u, service.request_count());
+}
+
+TEST(HttpTransportTrustTest, PutTrustsTheCertificateFileInPlaceOfSystemRoots) {
+  ScopedClientSettings no_roots([](ClientSettings* s) { s->root_certs_pem.clear(); });
+  FakeService service;
+  const std::string folder = testing::TempDir() + "put_ca_" + std::to_string(getpid());
+  std::filesystem::create_directories(folder + "/cert");
+  std::ofstream(folder + "/cert/Global.cer") << FakeService::CaPem();
+  std::string response;
+  // The client's certificate path uses '\' as on Windows.
+  EXPECT_EQ(200, HttpPut(service.Origin(), "", "", &response, folder + "\\cert\\Global.cer"));
+  EXPECT_EQ(CURLE_SSL_CACERT_BADFILE,
+            HttpDelete(service.Origin(), "", "", &response, folder + "\\cert\\missing.cer"));
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(HttpTransportTest, UploadSendsTheFileAndFollowsOnlySameHostHttpsRedirects) {
+  const std::string path = testing::TempDir() + "upload_" + std::to_string(getpid()) + ".zip";
+  std::ofstream(path, std::ios::binary) << std::string("PK\x03\x04zip", 7);
+  const std::string other = service_.Origin("localhost");
+  service_.SetHandler([this, other](const RecordedRequest& request) {
+    ScriptedAnswer answer;
+    if (request.target == "/first" || request.target == "/away") {
+      answer.status = 302;
+      answer.headers = {{"Location", request.target == "/first" ? service_.Origin() + "/second"
+                                                                : other + "/elsewhere"}};
+    } else {
+      answer.body = "stored";
+    }
+    return answer;
+  });
+  EXPECT_EQ(200, HttpUploadZip(service_.Origin() + "/first", "Login-Credential: k", path,
+                               &response_, ""));
+  EXPECT_EQ("stored", response_);
+  EXPECT_EQ(
+      302, HttpUploadZip(service_.Origin() + "/away", "Login-Credential: k", path, &response_, ""));
+  auto requests = service_.requests();
+  ASSERT_EQ(3u, requests.size());
+  EXPECT_EQ("/second", requests[1].target);
+  EXPECT_NE(std::string::npos, requests[1].body.find("name=\"file\""));
+  EXPECT_NE(std::string::npos, requests[1].body.find("application/zip"));
+  EXPECT_NE(std::string::npos, requests[1].body.find(std::string("PK\x03\x04zip", 7)));
+  EXPECT_EQ("/away", requests[2].target);
+  std::remove(path.c_str());
+}
+
+TEST(SpeedProbeTest, ProbeThatRunsOutOfTimeReportsTheMeanSpeed) {
+  FakeService service;
+  service.SetHandler([](const RecordedRequest&) {
+    ScriptedAnswer answer;
+    answer.body.assign(8 << 20, 'z');
+    answer.trickle_ms = 10;
+    return answer;
+  });
+  int32_t speed = -1;
+  // The host is pinned to the service, so no name is looked up.
+  const std::string resolve = "probe.invalid:" + std::to_string(service.port()) + ":127.0.0.1";
+  EXPECT_EQ(
+      0, MeasureDownloadSpeed("https://probe.invalid:" + std::to_string(service.port()) + "/file",
+                              resolve, 0.4f, &speed));
+  EXPECT_GT(speed, 0);
+  auto requests = service.requests();
+  ASSERT_EQ(1u, requests.size());
+  EXPECT_EQ("bytes=-15728640", requests[0].Header("Range"));
+}
+
+TEST(SpeedProbeTest, ProbeThatCannotConnectLeavesTheSpeedAlone) {
+  int port;
+  {
+    FakeService gone;
+    port = gone.port();
+  }
+  int32_t speed = 77;
+  EXPECT_EQ(CURLE_COULDNT_CONNECT,
+            MeasureDownloadSpeed("https://127.0.0.1:" + std::to_string(port) + "/f",
+                                 "x.invalid:1:127.0.0.1", 1.0f, &speed));
+  EXPECT_EQ(77, speed);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// Request reports reach the report thread only once it runs.
+#include <gtest/gtest.h>
+
+#include "recording_client_test_util.h"
+
+namespace {
+
+TEST(ReportDataTest, ReportsAreDroppedUntilTheReportThreadRuns) {
+  RecordingClient client;
+  auto* dropped = new HttpRequestInfo;
+  dropped->http_code = 500;
+  client.reportData(dropped);  // deleted at once; the leak checker would see it otherwise
+  EXPECT_TRUE(client.WaitForReports(0).empty());
+
+  ASSERT_TRUE(client.startReportThread());
+  client.SetNetworkingWay("wifi");
+  for (int code : {433, 200}) {
+    auto* record = new HttpRequestInfo;
+    record->http_code = code;
+    if (code == 433) record->response = "{\"win_close\":\"1\"}";
+    client.reportData(record);
+  }
+  auto reports = client.WaitForReports(2);
+  ASSERT_EQ(2u, reports.size());
+  EXPECT_EQ(433, reports[0].http_code);
+  EXPECT_EQ("{\"win_close\":\"1\"}", reports[0].response);
+  EXPECT_EQ(200, reports[1].http_code);
+  EXPECT_EQ("", reports[1].response);
+  EXPECT_EQ("wifi", reports[1].networking_way);
+}
+
+TEST(ReportDataTest, SecretFormFieldsNeverLeaveInAReport) {
+  struct Case {
+    std::string text;
+    std::string reported;
+  } cases[] = {
+      {"mobile=1&password=p%20w&sms_code=1234", "mobile=1&password=***&sms_code=***"},
+      {"Login_Credential=abc&x=1", "Login_Credential=***&x=1"},
+      {"a=1&&b", "a=1&&b"},
+      {"", ""},
+      {"{\"json\":1}", "{\"json\":1}"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.reported, RedactReportText(c.text));
+
+  RecordingClient client;
+  ASSERT_TRUE(client.startReportThread());
+  auto* record = new HttpRequestInfo;
+  record->request_param = "mobile=1&password=hunter2";
+  client.reportData(record);
+  auto reports = client.WaitForReports(1);
+  ASSERT_EQ(1u, reports.size());
+  EXPECT_EQ("mobile=1&password=***", reports[0].request_param);
+}
+
+}  // namespace
