@@ -1,6 +1,8 @@
 // CommandLine: parsing, querying and building command lines.
 #include "base/command_line.h"
 
+#include <shellapi.h>
+
 #include <algorithm>
 
 #include "base/strings/string_split.h"
@@ -65,61 +67,6 @@ StringType QuoteForCommandLineToArgvW(const StringType& arg) {
   return out;
 }
 
-bool IsArgumentSpace(CommandLine::CharType c) { return c == L' ' || c == L'\t'; }
-
-// The Windows splitting rules: the program runs to the next quote when it starts with one, else
-// to the first blank. In later arguments, 2n backslashes and a quote give n backslashes and
-// toggle quoting, 2n+1 give n backslashes and a literal quote, "" inside quotes gives a quote,
-// and other backslashes are literal.
-CommandLine::StringVector SplitCommandLineText(const StringType& text) {
-  CommandLine::StringVector args;
-  size_t i = 0;
-  StringType program;
-  if (i < text.size() && text[i] == L'"') {
-    const size_t close = text.find(L'"', i + 1);
-    program = text.substr(i + 1, close == StringType::npos ? StringType::npos : close - i - 1);
-    i = close == StringType::npos ? text.size() : close + 1;
-  }
-  while (i < text.size() && !IsArgumentSpace(text[i])) program.push_back(text[i++]);
-  args.push_back(program);
-
-  while (true) {
-    while (i < text.size() && IsArgumentSpace(text[i])) ++i;
-    if (i >= text.size()) break;
-    StringType arg;
-    bool in_quotes = false;
-    while (i < text.size() && (in_quotes || !IsArgumentSpace(text[i]))) {
-      if (text[i] == L'\\') {
-        size_t end = i;
-        while (end < text.size() && text[end] == L'\\') ++end;
-        const size_t count = end - i;
-        if (end < text.size() && text[end] == L'"') {
-          arg.append(count / 2, L'\\');
-          if (count % 2 == 1) {
-            arg.push_back(L'"');
-            ++end;
-          }
-        } else {
-          arg.append(count, L'\\');
-        }
-        i = end;
-      } else if (text[i] == L'"') {
-        if (in_quotes && i + 1 < text.size() && text[i + 1] == L'"') {
-          arg.push_back(L'"');
-          i += 2;
-        } else {
-          in_quotes = !in_quotes;
-          ++i;
-        }
-      } else {
-        arg.push_back(text[i++]);
-      }
-    }
-    args.push_back(arg);
-  }
-  return args;
-}
-
 }  // namespace
 
 CommandLine::CommandLine() : argv_(1), begin_args_(1) {}
@@ -159,7 +106,10 @@ void CommandLine::ParseFromString(const StringType& command_line) {
   StringType command_line_string;
   TrimWhitespace(command_line, TRIM_ALL, &command_line_string);
   if (command_line_string.empty()) return;
-  InitFromArgv(SplitCommandLineText(command_line_string));
+  int argc = 0;
+  LPWSTR* argv = CommandLineToArgvW(command_line_string.c_str(), &argc);
+  InitFromArgv(argc, argv);
+  LocalFree(argv);
 }
 
 void CommandLine::InitFromArgv(int argc, const CharType* const* argv) {

@@ -18,3 +18,8 @@ typedef struct _DROPFILES {
 // size - 1 characters) and answers its length, or the length alone without a buffer. A block
 // whose list runs past its end counts only the names that fit.
 UINT DragQueryFileW(HDROP drop, UINT index, LPWSTR file, UINT size);
+
+// Splits a command line by the Windows rules into a block from LocalAlloc (free it with
+// LocalFree): the argument pointers, ended by null, then the texts. An empty line gives the
+// executable's path alone.
+LPWSTR* CommandLineToArgvW(LPCWSTR command_line, int* arg_count);

@@ -13,3 +13,6 @@
 #include "win/registry.h"
 #include "win/file_mapping.h"
 #include "win/image_format.h"
+#include "win/process.h"
+#include "win/system_info.h"
+#include "win/system_parameters.h"

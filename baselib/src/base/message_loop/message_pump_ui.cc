@@ -5,6 +5,7 @@
 #include "base/logging.h"
 #include "base/message_loop/message_loop.h"
 #include "base/message_loop/message_loop_problem.h"
+#include "base/process_util.h"
 #include "base/win/wrapped_window_proc.h"
 
 namespace cr_base {
@@ -17,7 +18,11 @@ constexpr int kMaxPaintPeeks = 20;
 
 }  // namespace
 
-MessagePumpForUI::MessagePumpForUI() : instance_(GetModuleHandleW(nullptr)) { InitMessageWnd(); }
+// The window class belongs to the module that holds its procedure.
+MessagePumpForUI::MessagePumpForUI()
+    : instance_(GetModuleFromAddress(reinterpret_cast<void*>(&WndProcThunk))) {
+  InitMessageWnd();
+}
 
 MessagePumpForUI::~MessagePumpForUI() {
   DestroyWindow(message_hwnd_);

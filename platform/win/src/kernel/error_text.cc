@@ -4,6 +4,7 @@
 #include <string>
 
 #include "win/kernel.h"
+#include "win/process.h"
 
 namespace {
 
@@ -83,6 +84,17 @@ const wchar_t* SystemText(DWORD code) {
       return L"The specified resource name cannot be found in the image file.";
     case ERROR_INVALID_OPERATION:
       return L"The operation identifier is not valid.";
+    // Processes, snapshots and tokens.
+    case ERROR_NO_MORE_FILES:
+      return L"There are no more files.";
+    case ERROR_BAD_LENGTH:
+      return L"The program issued a command but the command length is incorrect.";
+    case ERROR_BAD_EXE_FORMAT:
+      return L"%1 is not a valid Win32 application.";
+    case ERROR_NO_TOKEN:
+      return L"An attempt was made to reference a token that does not exist.";
+    case ERROR_INVALID_SID:
+      return L"The security ID structure is invalid.";
     default:
       return nullptr;
   }

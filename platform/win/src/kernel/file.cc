@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "kernel/file_object.h"
 #include "kernel/kernel_object_table.h"
 #include "kernel/resource_path.h"
 #include "win/kernel.h"
@@ -19,58 +20,6 @@ bool g_std_open[3] = {false, false, false};
 
 __attribute__((constructor(101))) void RecordOpenStandardDescriptors() {
   for (int fd = 0; fd < 3; ++fd) g_std_open[fd] = fcntl(fd, F_GETFD) != -1;
-}
-
-// A descriptor behind a file handle; closed with the handle unless it is a standard one.
-class FileObject : public KernelObject {
- public:
-  FileObject(int fd, bool owned) : fd_(fd), owned_(owned) {}
-  ~FileObject() override {
-    if (owned_) close(fd_);
-  }
-  FileObject(const FileObject&) = delete;
-  FileObject& operator=(const FileObject&) = delete;
-
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-  bool owned_;
-};
-
-DWORD ErrorFromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-      return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR:
-      return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-      return ERROR_ACCESS_DENIED;
-    case EEXIST:
-      return ERROR_FILE_EXISTS;
-    case EMFILE:
-    case ENFILE:
-      return ERROR_TOO_MANY_OPEN_FILES;
-    case ENOSPC:
-      return ERROR_DISK_FULL;
-    case ENAMETOOLONG:
-      return ERROR_FILENAME_EXCED_RANGE;
-    case EBADF:
-      return ERROR_INVALID_HANDLE;
-    case ENOMEM:
-      return ERROR_NOT_ENOUGH_MEMORY;
-    case EINVAL:
-      return ERROR_INVALID_PARAMETER;
-    case EPIPE:
-      return ERROR_BROKEN_PIPE;
-    case ESPIPE:
-      return ERROR_INVALID_FUNCTION;
-    default:
-      return ERROR_GEN_FAILURE;
-  }
 }
 
 std::shared_ptr<FileObject> FindFile(HANDLE handle) {

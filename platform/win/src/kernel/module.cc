@@ -9,6 +9,8 @@
 
 #include "kernel/system_version.h"
 #include "win/kernel.h"
+#include "win/process.h"
+#include "win/system_info.h"
 #include "win/user.h"
 
 namespace win_stand_in {
@@ -33,11 +35,15 @@ FARPROC AsFarProc(F* function) {
 
 const std::vector<SystemModule>& SystemModules() {
   static const auto* modules = new std::vector<SystemModule>{
-      {"kernel32.dll", {{"GetTickCount64", AsFarProc(&GetTickCount64)}}},
+      {"kernel32.dll",
+       {{"GetTickCount64", AsFarProc(&GetTickCount64)},
+        {"HeapSetInformation", AsFarProc(&HeapSetInformation)},
+        {"IsWow64Process", AsFarProc(&IsWow64Process)}}},
       {"msftedit.dll", {{"CreateTextServices", AsFarProc(&CreateTextServices)}}},
       {"msimg32.dll",
        {{"AlphaBlend", AsFarProc(&AlphaBlend)}, {"GradientFill", AsFarProc(&GradientFill)}}},
       {"ntdll.dll", {{"RtlGetVersion", AsFarProc(&RtlGetVersion)}}},
+      {"psapi.dll", {{"GetPerformanceInfo", AsFarProc(&GetPerformanceInfo)}}},
       {"riched20.dll", {{"CreateTextServices", AsFarProc(&CreateTextServices)}}},
       {"shcore.dll", {{"GetDpiForMonitor", AsFarProc(&GetDpiForMonitor)}}},
       {"user32.dll",

@@ -1,0 +1,4 @@
+// Declared with the rest of the process calls.
+#pragma once
+
+#include <windows.h>
