@@ -35,6 +35,7 @@ enum VARENUM {
   VT_UNKNOWN = 13,
   VT_UI4 = 19,
   VT_INT = 22,
+  VT_LPWSTR = 31,
   VT_BYREF = 0x4000,
 };
 

@@ -2,6 +2,8 @@
 // COM task allocator that owns the texts of values.
 #pragma once
 
+#include <oleauto.h>
+
 #include "win/com.h"
 
 typedef struct _tagpropertykey {
@@ -9,15 +11,6 @@ typedef struct _tagpropertykey {
   DWORD pid;
 } PROPERTYKEY;
 typedef const PROPERTYKEY& REFPROPERTYKEY;
-
-typedef unsigned short VARTYPE;
-typedef short VARIANT_BOOL;
-#define VARIANT_TRUE ((VARIANT_BOOL)-1)
-#define VARIANT_FALSE ((VARIANT_BOOL)0)
-#define VT_EMPTY 0
-#define VT_BOOL 11
-#define VT_UI4 19
-#define VT_LPWSTR 31
 
 // The value kinds the runtime stores: a task-allocated text, a boolean, a 32-bit number.
 typedef struct tagPROPVARIANT {
