@@ -1,4 +1,5 @@
-// Tests of the Windows utilities: modifier keys, the crash-on-detach flag, property-store
+// Tests of the Windows utilities: modifier keys, the account-control policy, log-on commands,
+// the crash-on-detach flag, property-store
 // values, non-client metrics and the user's SID.
 #include "base/win/win_util.h"
 
@@ -7,6 +8,9 @@
 
 #include <string>
 #include <vector>
+
+#include "base/win/registry.h"
+#include "file_test_util.h"
 
 namespace cr_base {
 namespace win {
@@ -143,6 +147,47 @@ TEST(WinUtilTest, UserSidCannotBeReadWithoutAToken) {
   std::wstring sid = L"unchanged";
   EXPECT_FALSE(GetUserSidString(&sid));
   EXPECT_EQ(L"unchanged", sid);
+}
+
+// Each test keeps its registry in a fresh folder of its own.
+class WinUtilRegistryTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    setenv("SKINSHOT_REGISTRY_DIR", temp_.path().AsUTF8Unsafe().c_str(), 1);
+  }
+  void TearDown() override { unsetenv("SKINSHOT_REGISTRY_DIR"); }
+};
+
+TEST_F(WinUtilRegistryTest, AutoRunCommandRoundTripsUnderItsRoot) {
+  std::wstring command;
+  EXPECT_FALSE(ReadCommandFromAutoRun(HKEY_CURRENT_USER, L"Skinshot", &command));
+  EXPECT_FALSE(RemoveCommandFromAutoRun(HKEY_CURRENT_USER, L"Skinshot"));
+
+  ASSERT_TRUE(AddCommandToAutoRun(HKEY_CURRENT_USER, L"Skinshot", L"\"/opt/s s/skinshot\" --x"));
+  ASSERT_TRUE(ReadCommandFromAutoRun(HKEY_CURRENT_USER, L"skinshot", &command));
+  EXPECT_EQ(command, L"\"/opt/s s/skinshot\" --x");
+  // The key the system reads at log-on, and no other root.
+  RegKey run(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", KEY_READ);
+  EXPECT_TRUE(run.ValueExists(L"Skinshot"));
+  EXPECT_FALSE(ReadCommandFromAutoRun(HKEY_LOCAL_MACHINE, L"Skinshot", &command));
+
+  EXPECT_TRUE(RemoveCommandFromAutoRun(HKEY_CURRENT_USER, L"Skinshot"));
+  EXPECT_FALSE(ReadCommandFromAutoRun(HKEY_CURRENT_USER, L"Skinshot", &command));
+}
+
+TEST_F(WinUtilRegistryTest, AccountControlIsOffOnlyWhenThePolicySaysZero) {
+  EXPECT_TRUE(UserAccountControlIsEnabled());  // no policy value
+  const struct {
+    DWORD enable_lua;
+    bool enabled;
+  } cases[] = {{0, false}, {1, true}, {2, true}};
+  for (const auto& c : cases) {
+    RegKey policy(HKEY_LOCAL_MACHINE,
+                  L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System", KEY_SET_VALUE);
+    ASSERT_EQ(policy.WriteValue(L"EnableLUA", c.enable_lua), ERROR_SUCCESS);
+    EXPECT_EQ(UserAccountControlIsEnabled(), c.enabled) << c.enable_lua;
+  }
 }
 
 }  // namespace

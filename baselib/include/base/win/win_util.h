@@ -1,4 +1,5 @@
-// Small Windows utilities: modifier keys, the crash-on-detach flag, property-store values,
+// Small Windows utilities: modifier keys, the account-control policy, log-on commands, the
+// crash-on-detach flag, property-store values,
 // non-client metrics and the user's SID.
 #pragma once
 
@@ -14,6 +15,14 @@ namespace win {
 bool IsShiftPressed();
 bool IsCtrlPressed();
 bool IsAltPressed();
+
+// True unless the local machine's policy value "EnableLUA" is 0; true when it cannot be read.
+bool UserAccountControlIsEnabled();
+
+// The command run at log-on under `name`, in the Run key of `root_key`.
+bool AddCommandToAutoRun(HKEY root_key, const std::wstring& name, const std::wstring& command);
+bool RemoveCommandFromAutoRun(HKEY root_key, const std::wstring& name);
+bool ReadCommandFromAutoRun(HKEY root_key, const std::wstring& name, std::wstring* command);
 
 // A process-wide flag, false until set; nothing else reads it.
 void SetShouldCrashOnProcessDetach(bool crash);

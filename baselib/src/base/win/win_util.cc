@@ -1,9 +1,12 @@
-// Small Windows utilities: modifier keys, the crash-on-detach flag, property-store values,
+// Small Windows utilities: modifier keys, the account-control policy, log-on commands, the
+// crash-on-detach flag, property-store values,
 // non-client metrics and the user's SID.
 #include "base/win/win_util.h"
 
 #include <cwchar>
 
+#include "base/threading/thread_restrictions.h"
+#include "base/win/registry.h"
 #include "base/win/windows_version.h"
 
 namespace cr_base {
@@ -14,6 +17,8 @@ namespace {
 bool g_crash_on_process_detach = false;
 
 bool IsKeyDown(int virtual_key) { return (GetKeyState(virtual_key) & 0x8000) != 0; }
+
+constexpr wchar_t kAutoRunKeyPath[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 // {9F4C2855-9F79-4B39-A8D0-E1D42DE1D5F3}, property 5.
 const PROPERTYKEY kAppUserModelIdKey = {
@@ -49,6 +54,33 @@ bool IsShiftPressed() { return IsKeyDown(VK_SHIFT); }
 bool IsCtrlPressed() { return IsKeyDown(VK_CONTROL); }
 
 bool IsAltPressed() { return IsKeyDown(VK_MENU); }
+
+bool UserAccountControlIsEnabled() {
+  // A registry read is file I/O; the answer is wanted even on threads that forbid it.
+  const bool previous = ThreadRestrictions::SetIOAllowed(true);
+  RegKey key(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System",
+             KEY_READ);
+  DWORD enable_lua = 0;
+  const bool enabled =
+      key.ReadValueDW(L"EnableLUA", &enable_lua) != ERROR_SUCCESS || enable_lua != 0;
+  ThreadRestrictions::SetIOAllowed(previous);
+  return enabled;
+}
+
+bool AddCommandToAutoRun(HKEY root_key, const std::wstring& name, const std::wstring& command) {
+  RegKey autorun_key(root_key, kAutoRunKeyPath, KEY_SET_VALUE);
+  return autorun_key.WriteValue(name.c_str(), command.c_str()) == ERROR_SUCCESS;
+}
+
+bool RemoveCommandFromAutoRun(HKEY root_key, const std::wstring& name) {
+  RegKey autorun_key(root_key, kAutoRunKeyPath, KEY_SET_VALUE);
+  return autorun_key.DeleteValue(name.c_str()) == ERROR_SUCCESS;
+}
+
+bool ReadCommandFromAutoRun(HKEY root_key, const std::wstring& name, std::wstring* command) {
+  RegKey autorun_key(root_key, kAutoRunKeyPath, KEY_QUERY_VALUE);
+  return autorun_key.ReadValue(name.c_str(), command) == ERROR_SUCCESS;
+}
 
 void SetShouldCrashOnProcessDetach(bool crash) { g_crash_on_process_detach = crash; }
 
