@@ -100,6 +100,11 @@ int32_t GatewayRequester::Send(Kind kind, const std::vector<std::string>& base_u
       record->request_url = path;
       record->server_url = base_url;
       record->request_param = query;
+      if (!unreported_params_.empty()) {
+        ParamMap reported = params;
+        for (const std::string& name : unreported_params_) reported.erase(name);
+        record->request_param = BuildQueryString(reported, true);
+      }
       if (code == 200) ReadResponseStatus(*response, &record->error_code);
       if (code == 433) record->response = *response;
       client_->reportData(record);

@@ -173,6 +173,11 @@ class HttpInterface : public CInterfaceLogicVirtual {
   ApiUrls GetApiUrls() const;
   // Runs discovery when the record has no servers yet.
   void EnsureDiscovered();
+  // Puts the server first in the discovered list, the others keeping their order.
+  void MoveServerToFront(const std::string& server);
+  // The location that the last user-location query left, and its operator text.
+  UserLocation GetLastUserLocation() const;
+  std::string GetLocationText() const;
   // Whether the client's own credential may go to the URL: https to one of the service's hosts
   // (configured or discovered), or a test host while the test environment is switched on.
   bool IsServiceUrl(const std::string& url) const;
@@ -243,6 +248,9 @@ class HttpInterface : public CInterfaceLogicVirtual {
   bool run_as_admin_ = false;
   std::map<int32_t, std::string> speed_mode_names_;
   cr_base::Lock server_time_lock_;
+  UserLocation last_user_location_;
+  std::string location_text_;
+  mutable std::mutex user_location_lock_;
 };
 
 // Lowercase hexadecimal MD5 of the text's bytes.

@@ -2,23 +2,6 @@
 // code 0, an empty result) without sending anything.
 #include "webclient/client/http_interface.h"
 
-int32_t HttpInterface::getLoginStatus2(const std::string& /*credential*/, LoginStatus* /*record*/) {
-  return 0;
-}
-
-LoginStatus HttpInterface::getLoginStatus(const std::string& /*header_line*/) { return {}; }
-
-bool HttpInterface::getMemberLevel(const std::string& /*member_name*/,
-                                   const std::string& /*credential*/, int32_t* /*level*/,
-                                   std::string* /*level_text*/) {
-  return false;
-}
-
-bool HttpInterface::getGameAcctDetail(int32_t /*game_id*/, int32_t /*unused*/,
-                                      std::string* /*answer*/, int32_t* /*code*/) {
-  return false;
-}
-
 bool HttpInterface::getGameListSummary(int32_t /*mode*/, std::string* /*answer*/) { return false; }
 
 bool HttpInterface::getSearchResult(const std::string& /*keyword*/,
@@ -52,14 +35,6 @@ int32_t HttpInterface::getSMSVerifcation(const char* /*header_text*/, const char
 int32_t HttpInterface::sendSMS(const std::string& /*header_text*/, const std::string& /*unused*/) {
   return 0;
 }
-
-std::string HttpInterface::memberLogin() { return {}; }
-
-int32_t HttpInterface::get_recharge_attention(bool /*force*/, std::string* /*expire_time*/) {
-  return 0;
-}
-
-std::vector<PayTimeRecord> HttpInterface::getPayTimeInfo() { return {}; }
 
 std::vector<PlatInfo> HttpInterface::getPlatInfo() { return {}; }
 
@@ -150,17 +125,6 @@ void HttpInterface::Easysubmitjson(const std::string& /*path*/,
 
 std::string HttpInterface::getUpgradeInfoUrl() { return {}; }
 
-bool HttpInterface::registerAccount(const std::string& /*mobile*/, const std::string& /*password*/,
-                                    const std::string& /*sms_code*/,
-                                    const std::string& /*referral_code*/, LoginStatus* /*record*/,
-                                    std::string* /*error*/) {
-  return false;
-}
-
-bool HttpInterface::sendRegisterSms(const std::string& /*mobile*/, std::string* /*error*/) {
-  return false;
-}
-
 bool HttpInterface::getRecommendAdInfo(const std::string& /*game_ids*/,
                                        JsonSerializable* /*model*/) {
   return false;
@@ -186,23 +150,6 @@ bool HttpInterface::checkGrayUpdate(const std::string& /*credential*/) { return 
 
 bool HttpInterface::UpLoadFile(const std::string& /*credential*/, const std::string& /*file_path*/,
                                int32_t /*kind*/, JsonSerializable* /*model*/) {
-  return false;
-}
-
-bool HttpInterface::getMorvikPassWord(const std::string& /*credential*/,
-                                      const std::string& /*member_id*/, std::string* /*password*/,
-                                      int32_t* /*code*/) {
-  return false;
-}
-
-bool HttpInterface::getUserExpandInfo(const std::string& /*credential*/,
-                                      const std::string& /*member_id*/,
-                                      JsonSerializable* /*model*/) {
-  return false;
-}
-
-bool HttpInterface::getUserReward(const std::string& /*credential*/, const std::string& /*path*/,
-                                  int32_t* /*amount*/, const std::string& /*token_suffix*/) {
   return false;
 }
 
