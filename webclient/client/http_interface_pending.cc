@@ -2,13 +2,6 @@
 // code 0, an empty result) without sending anything.
 #include "webclient/client/http_interface.h"
 
-bool HttpInterface::getGameListSummary(int32_t /*mode*/, std::string* /*answer*/) { return false; }
-
-bool HttpInterface::getSearchResult(const std::string& /*keyword*/,
-                                    std::list<int32_t>* /*game_ids*/) {
-  return false;
-}
-
 std::vector<NodeServerInfo> HttpInterface::getNodeSeverList(
     int32_t /*game_id*/, int32_t /*main_game_id*/, const std::string& /*node_ip*/,
     const std::string& /*mode_name*/, int32_t /*client_type*/, int32_t* /*status*/,
@@ -39,12 +32,6 @@ int32_t HttpInterface::sendSMS(const std::string& /*header_text*/, const std::st
 std::vector<PlatInfo> HttpInterface::getPlatInfo() { return {}; }
 
 UserLocation HttpInterface::getUserLocation() { return {}; }
-
-bool HttpInterface::getProcessBlackList(const std::string& /*version*/,
-                                        std::string* /*version_out*/,
-                                        std::vector<std::wstring>* /*lines*/) {
-  return false;
-}
 
 int32_t HttpInterface::getGameZoneDivert(int32_t /*game_id*/, int32_t /*client_type*/,
                                          const std::string& /*conf_version*/,
@@ -88,8 +75,6 @@ std::string HttpInterface::getNodeServerInfoDetail(const std::string& /*flag*/, 
                                                    const std::string& /*sip*/) {
   return {};
 }
-
-bool HttpInterface::getGameScanInfo(JsonSerializable* /*model*/) { return false; }
 
 std::pair<std::string, std::string> HttpInterface::getNoticeContent(int32_t /*notice_id*/) {
   return {};
