@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "base/strings/sys_string_conversions.h"
+#include "webclient/client/url_splitter.h"
 #include "webclient/files/data_folder.h"
 #include "webclient/log/interface_log.h"
 #include "webclient/settings/client_settings.h"
@@ -77,7 +78,10 @@ std::string Md5Hex(const std::string& text) {
   return hex;
 }
 
-HttpInterface::HttpInterface() { curl_global_init(CURL_GLOBAL_ALL); }
+HttpInterface::HttpInterface() {
+  curl_global_init(CURL_GLOBAL_ALL);
+  url_splitter_ = FindUrlSplitter();
+}
 
 HttpInterface::~HttpInterface() {
   // Stops the report thread first: its tasks use this object.

@@ -16,6 +16,8 @@
 #include "webclient/client/http_request_info.h"
 #include "webclient/client/interface_logic_virtual.h"
 
+struct _URL_COMPONENTSA;
+
 class HttpInterface : public CInterfaceLogicVirtual {
  public:
   // A request lambda: performs one exchange for the URL and fills the record's error code,
@@ -251,6 +253,8 @@ class HttpInterface : public CInterfaceLogicVirtual {
   UserLocation last_user_location_;
   std::string location_text_;
   mutable std::mutex user_location_lock_;
+  // InternetCrackUrlA when WinINet was loaded at construction.
+  int (*url_splitter_)(const char*, uint32_t, uint32_t, _URL_COMPONENTSA*) = nullptr;
 };
 
 // Lowercase hexadecimal MD5 of the text's bytes.

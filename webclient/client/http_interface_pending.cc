@@ -2,36 +2,9 @@
 // code 0, an empty result) without sending anything.
 #include "webclient/client/http_interface.h"
 
-std::vector<NodeServerInfo> HttpInterface::getNodeSeverList(
-    int32_t /*game_id*/, int32_t /*main_game_id*/, const std::string& /*node_ip*/,
-    const std::string& /*mode_name*/, int32_t /*client_type*/, int32_t* /*status*/,
-    std::string* /*message*/) {
-  return {};
-}
-
-std::multimap<std::string, NodeServerInfo> HttpInterface::getAllZoneNodes(
-    int32_t /*game_id*/, int32_t /*unused*/, const std::string& /*node_ip*/, int32_t* /*status*/,
-    std::string* /*message*/) {
-  return {};
-}
-
-std::vector<ClientNoticeInfo> HttpInterface::getClientNotice() { return {}; }
-
 std::string& HttpInterface::getSmartRouteTable(std::string& table, int32_t& /*count*/) {
   return table;
 }
-
-int32_t HttpInterface::getSMSVerifcation(const char* /*header_text*/, const char* /*body*/) {
-  return 0;
-}
-
-int32_t HttpInterface::sendSMS(const std::string& /*header_text*/, const std::string& /*unused*/) {
-  return 0;
-}
-
-std::vector<PlatInfo> HttpInterface::getPlatInfo() { return {}; }
-
-UserLocation HttpInterface::getUserLocation() { return {}; }
 
 int32_t HttpInterface::getGameZoneDivert(int32_t /*game_id*/, int32_t /*client_type*/,
                                          const std::string& /*conf_version*/,
@@ -48,36 +21,6 @@ bool HttpInterface::parseDivertInfo(const std::string& /*encrypted*/, JsonSerial
 
 bool HttpInterface::decryptDivertInfo(const std::string& /*encrypted*/, std::string* /*plain*/) {
   return false;
-}
-
-int32_t HttpInterface::DownLoadSpeedTest(const std::string& /*node_ip*/,
-                                         const std::string& /*url*/) {
-  return 0;
-}
-
-bool HttpInterface::getCn2Node(uint32_t /*game_id*/, int32_t /*client_type*/,
-                               const std::string& /*operator_name*/,
-                               const std::string& /*province*/, JsonSerializable* /*model*/) {
-  return false;
-}
-
-bool HttpInterface::GetSupportModes(std::vector<std::pair<std::string, int32_t>>* /*modes*/,
-                                    int32_t /*client_type*/) {
-  return false;
-}
-
-bool HttpInterface::getThirdDelay(const std::wstring& /*node_ip*/,
-                                  std::map<std::string, int32_t>* /*delays*/) {
-  return false;
-}
-
-std::string HttpInterface::getNodeServerInfoDetail(const std::string& /*flag*/, int32_t /*sid*/,
-                                                   const std::string& /*sip*/) {
-  return {};
-}
-
-std::pair<std::string, std::string> HttpInterface::getNoticeContent(int32_t /*notice_id*/) {
-  return {};
 }
 
 void HttpInterface::submitAccQualityInformation(AccQualityInfo* /*info*/) {}

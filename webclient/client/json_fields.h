@@ -8,9 +8,7 @@
 
 #include <string>
 
-// Arrays in answers longer than this are refused whole, so a hostile answer cannot make the
-// client sort or keep an unbounded list.
-constexpr size_t kMaxAnswerItems = 10000;
+#include "webclient/models/answer_limits.h"
 
 // The member of an object, or null when the value is no object or has no such member.
 const rapidjson::Value* FindMember(const rapidjson::Value& object, const char* key);

@@ -17,12 +17,20 @@ HttpInterface::RequestLambda MakeGetLambda(HttpInterface* client, std::string he
 }
 
 HttpInterface::RequestLambda MakePostLambda(HttpInterface* client, std::string header_text,
-                                            std::string body, std::string* answer) {
+                                            std::string body, std::string request_param,
+                                            std::string* answer) {
   return [=](const std::string& url, HttpRequestInfo* record) {
     const int32_t code = HttpPost(url, header_text, body, answer, client->certificate_path());
-    record->request_param = body;
+    record->request_param = request_param;
     FinishNamedAttempt(code, *answer, record);
     return code;
+  };
+}
+
+HttpInterface::RequestLambda KeepingCode(HttpInterface::RequestLambda request, int32_t* code) {
+  return [request, code](const std::string& url, HttpRequestInfo* record) {
+    *code = request(url, record);
+    return *code;
   };
 }
 

@@ -13,9 +13,12 @@
 HttpInterface::RequestLambda MakeGetLambda(HttpInterface* client, std::string header_text,
                                            std::string suffix, std::string request_param,
                                            std::string* answer);
-// Form POST of `body` (reported as the request text); the answer goes to `answer`.
+// Form POST of `body`, reporting `request_param`; the answer goes to `answer`.
 HttpInterface::RequestLambda MakePostLambda(HttpInterface* client, std::string header_text,
-                                            std::string body, std::string* answer);
+                                            std::string body, std::string request_param,
+                                            std::string* answer);
+// Runs `request` and keeps the code of each attempt in `code`.
+HttpInterface::RequestLambda KeepingCode(HttpInterface::RequestLambda request, int32_t* code);
 // "client_type=<type>&version=<encoded version>".
 std::string VersionQuery(int32_t client_type, const std::string& version);
 // The text encoded as one path segment; false for an empty text, "." or "..", and for texts

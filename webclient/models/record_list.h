@@ -5,13 +5,16 @@
 #include <memory>
 
 #include "base/values.h"
+#include "webclient/models/answer_limits.h"
 
-// False when the value is not a list, an element is not a dictionary or a record does not fill;
-// the records read before a failure stay appended to `out`.
+// False when the value is not a list (or a longer one than kMaxAnswerItems), an element is not a
+// dictionary or a record does not fill; the records read before a failure stay appended to `out`.
 template <typename T>
 bool ParseRecordList(const cr_base::Value* value, std::list<std::unique_ptr<T>>* out) {
   const cr_base::ListValue* list = nullptr;
-  if (value == nullptr || !value->GetAsList(&list)) return false;
+  if (value == nullptr || !value->GetAsList(&list) || list->GetSize() > kMaxAnswerItems) {
+    return false;
+  }
   for (const auto& element : *list) {
     if (!element->IsType(cr_base::Value::TYPE_DICTIONARY)) return false;
     auto record = std::make_unique<T>();
