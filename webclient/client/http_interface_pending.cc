@@ -2,27 +2,6 @@
 // code 0, an empty result) without sending anything.
 #include "webclient/client/http_interface.h"
 
-std::string& HttpInterface::getSmartRouteTable(std::string& table, int32_t& /*count*/) {
-  return table;
-}
-
-int32_t HttpInterface::getGameZoneDivert(int32_t /*game_id*/, int32_t /*client_type*/,
-                                         const std::string& /*conf_version*/,
-                                         const std::string& /*split_flow_flag*/,
-                                         std::string* /*split_flow*/,
-                                         std::string* /*conf_version_out*/,
-                                         std::map<std::string, std::string>* /*geo_sites*/) {
-  return 0;
-}
-
-bool HttpInterface::parseDivertInfo(const std::string& /*encrypted*/, JsonSerializable* /*model*/) {
-  return false;
-}
-
-bool HttpInterface::decryptDivertInfo(const std::string& /*encrypted*/, std::string* /*plain*/) {
-  return false;
-}
-
 void HttpInterface::submitAccQualityInformation(AccQualityInfo* /*info*/) {}
 
 void HttpInterface::submitClientCrashInfo(ClientCrashInfo /*info*/) {}
