@@ -7,6 +7,7 @@
 #include <chrono>
 #include <exception>
 
+#include "webclient/client/answer_readers.h"
 #include "webclient/client/gateway_requester.h"
 #include "webclient/client/http_interface.h"
 #include "webclient/client/json_fields.h"
@@ -31,21 +32,6 @@ int64_t MonotonicNanoseconds() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
-}
-
-PayTimeRecord ReadPayTimeRecord(const rapidjson::Value& element) {
-  PayTimeRecord record;
-  ReadText(element, "faulttype", &record.faulttype);
-  ReadInt(element, "faulttype_code", &record.faulttype_code);
-  ReadText(element, "newExpireTime", &record.newExpireTime);
-  ReadText(element, "oldExpireTime", &record.oldExpireTime);
-  ReadText(element, "record_time", &record.record_time);
-  ReadInt(element, "faulttime", &record.faulttime);
-  ReadInt(element, "gift_time", &record.gift_time);
-  ReadInt(element, "Tgift_time", &record.Tgift_time);
-  ReadText(element, "msg", &record.msg);
-  ReadText(element, "id", &record.id);
-  return record;
 }
 
 }  // namespace

@@ -4,9 +4,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <charconv>
-
 #include "base/strings/sys_string_conversions.h"
+#include "webclient/client/answer_readers.h"
 #include "webclient/client/http_interface.h"
 #include "webclient/client/json_fields.h"
 #include "webclient/client/query_requests.h"
@@ -25,61 +24,6 @@ constexpr size_t kShortAnswer = 6;
 constexpr size_t kHostBufferSize = 1000;
 constexpr float kProbeSeconds = 1.5f;
 constexpr int32_t kNoUrlSplitter = 399;
-
-// A whole decimal text that fits 32 bits.
-bool ParseDecimal(const std::string& text, int32_t* value) {
-  const char* end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, *value);
-  return error == std::errc() && stop == end && !text.empty();
-}
-
-void ReadPingPorts(const rapidjson::Value& node, NodeServerInfo* info) {
-  if (const rapidjson::Value* ports = FindArray(node, "ping_ports")) {
-    for (const auto& port : ports->GetArray()) {
-      if (port.IsInt()) info->ping_ports.push_back(port.GetInt());
-    }
-  }
-}
-
-// The zone list's "udping_port": an array whose first element, a decimal text, is the port;
-// then every element (decimal text or integer) is a ping port unless there are some already.
-void ReadZoneUdpingPort(const rapidjson::Value& node, NodeServerInfo* info) {
-  const rapidjson::Value* ports = FindArray(node, "udping_port");
-  if (ports == nullptr || ports->Empty() || !(*ports)[0].IsString()) return;
-  int32_t first = 0;
-  if (!ParseDecimal(TextOf((*ports)[0]), &first)) return;
-  info->udping_port = first;
-  if (!info->ping_ports.empty()) return;
-  for (const auto& port : ports->GetArray()) {
-    int32_t number = 0;
-    if (port.IsInt()) {
-      info->ping_ports.push_back(port.GetInt());
-    } else if (port.IsString() && ParseDecimal(TextOf(port), &number)) {
-      info->ping_ports.push_back(number);
-    }
-  }
-}
-
-// One node; the zone list names some keys differently and sends its ports as texts.
-NodeServerInfo ReadNode(const rapidjson::Value& node, bool zone_list) {
-  NodeServerInfo info;
-  ReadPingPorts(node, &info);
-  if (!ReadInt(node, "sid", &info.sid) && zone_list) ReadInt(node, "id", &info.sid);
-  ReadText(node, "name", &info.name);
-  if (!ReadText(node, "sip", &info.sip) && zone_list) ReadText(node, "publicip", &info.sip);
-  ReadText(node, "support_protocol", &info.support_protocol);
-  ReadText(node, "zone_code", &info.zone_code);
-  if (zone_list) {
-    ReadZoneUdpingPort(node, &info);
-  } else if (ReadInt(node, "udping_port", &info.udping_port) && info.ping_ports.empty()) {
-    info.ping_ports.push_back(info.udping_port);
-  }
-  ReadText(node, "node_source", &info.node_source);
-  ReadText(node, "zone_type", &info.zone_type);
-  ReadText(node, "lb_ip", &info.lb_ip);
-  ReadInt(node, "lb_port", &info.lb_port);
-  return info;
-}
 
 // The answer's "status" and "msg" into the outputs that are given.
 void ReadStatusAndMessage(const rapidjson::Value& root, int32_t* status, std::string* message) {
@@ -116,12 +60,7 @@ std::vector<NodeServerInfo> HttpInterface::getNodeSeverList(int32_t game_id, int
   ParseJsonAnswer(answer, &document);
   ReadStatusAndMessage(document, status, message);
   if (!answered) return nodes;
-  if (const rapidjson::Value* list = FindArray(document, "nodes")) {
-    for (const auto& node : list->GetArray()) {
-      if (node.IsObject()) nodes.push_back(ReadNode(node, false));
-    }
-  }
-  return nodes;
+  return ReadNodeList(document);
 }
 
 std::multimap<std::string, NodeServerInfo> HttpInterface::getAllZoneNodes(
@@ -141,19 +80,7 @@ std::multimap<std::string, NodeServerInfo> HttpInterface::getAllZoneNodes(
   rapidjson::Document document;
   ParseJsonAnswer(answer, &document);
   ReadStatusAndMessage(document, status, message);
-  const rapidjson::Value* zones = FindObject(document, "nodes");
-  if (zones == nullptr) return {};
-  std::multimap<std::string, NodeServerInfo> nodes;
-  for (const auto& zone : zones->GetObject()) {
-    if (!zone.value.IsArray()) continue;
-    for (const auto& node : zone.value.GetArray()) {
-      if (!node.IsObject()) continue;
-      // All zones together are held to the same bound as one list.
-      if (nodes.size() >= kMaxAnswerItems) return {};
-      nodes.emplace(TextOf(zone.name), ReadNode(node, true));
-    }
-  }
-  return nodes;
+  return ReadZoneNodes(document);
 }
 
 int32_t HttpInterface::DownLoadSpeedTest(const std::string& node_ip, const std::string& url) {

@@ -2,6 +2,7 @@
 // user's location, which the node requests send.
 #include <rapidjson/document.h>
 
+#include "webclient/client/answer_readers.h"
 #include "webclient/client/http_interface.h"
 #include "webclient/client/json_fields.h"
 #include "webclient/client/notice_sort.h"
@@ -14,37 +15,6 @@ namespace {
 constexpr size_t kShortAnswer = 5;
 // Longer failure answers are not logged whole.
 constexpr size_t kLoggedAnswer = 1024;
-
-ClientNoticeInfo ReadNotice(const rapidjson::Value& element) {
-  ClientNoticeInfo notice;
-  ReadInt(element, "notice_type", &notice.notice_type);
-  ReadInt(element, "prior", &notice.prior);
-  ReadText(element, "notice_title", &notice.notice_title);
-  ReadText(element, "notice_desc", &notice.notice_desc);
-  ReadText(element, "stop_time", &notice.stop_time);
-  ReadText(element, "start_time", &notice.start_time);
-  ReadText(element, "link_to", &notice.link_to);
-  ReadText(element, "game_id", &notice.game_id);
-  ReadInt(element, "need_remind", &notice.need_remind);
-  ReadInt(element, "FID", &notice.FID);
-  ReadInt(element, "critical_level", &notice.critical_level);
-  ReadInt(element, "is_bubble", &notice.is_bubble);
-  return notice;
-}
-
-PlatInfo ReadPlatform(const rapidjson::Value& element) {
-  PlatInfo platform;
-  ReadInt(element, "showorder", &platform.showorder);
-  ReadText(element, "platname", &platform.platname);
-  ReadText(element, "plattag", &platform.plattag);
-  ReadText(element, "platprocess", &platform.platprocess);
-  ReadText(element, "platdomain", &platform.platdomain);
-  ReadText(element, "platdestdomain", &platform.platdestdomain);
-  ReadText(element, "platbtnshow", &platform.platbtnshow);
-  ReadText(element, "platbtntipsshow", &platform.platbtntipsshow);
-  ReadText(element, "plat_icon_url", &platform.plat_icon_url);
-  return platform;
-}
 
 // The answer's "status" when the request answered 200 with a text; 0 otherwise, after logging
 // the failure under the operation's name.
