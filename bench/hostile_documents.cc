@@ -2,15 +2,10 @@
 // bounds, each rendered by the program in a bounded process, with its figures and budget.
 #include "bench/hostile_documents.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <stb_image_write.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -18,8 +13,7 @@
 #include <vector>
 
 #include "base/strings/stringprintf.h"
-
-extern char** environ;
+#include "bench/process_run.h"
 
 namespace bench {
 namespace {
@@ -37,15 +31,6 @@ struct HostileDocument {
   bool png;
   // Environment entry for the run ("" for none).
   const char* env = "";
-};
-
-struct Outcome {
-  bool ended = false;  // exited by itself, not killed at a bound
-  int exit_code = -1;
-  bool png = false;
-  double wall_ms = 0;
-  double cpu_ms = 0;
-  double peak_mib = 0;
 };
 
 std::string Repeat(int times, const std::function<std::string(int)>& item) {
@@ -134,53 +119,28 @@ bool WriteFiles(const std::string& folder) {
   return true;
 }
 
-double Milliseconds(const timeval& time) { return time.tv_sec * 1000.0 + time.tv_usec / 1000.0; }
+struct Outcome {
+  ProcessRun run;
+  bool png = false;
+};
 
 Outcome Run(const HostileDocument& document, const std::string& folder) {
+  ProcessOptions options;
+  options.input_file = folder + "/hostile_input.xml";
+  options.output_file = folder + "/hostile_output.txt";
+  options.extra_env = document.env;
+  options.max_address_space = kMaxAddressSpace;
+  options.max_cpu_seconds = kMaxCpuSeconds;
+  std::ofstream(options.input_file, std::ios::binary) << document.markup;
   Outcome outcome;
-  const std::string input = folder + "/hostile_input.xml";
-  const std::string output = folder + "/hostile_output.txt";
-  std::ofstream(input, std::ios::binary) << document.markup;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::string program = SKINSHOT_EXE;
-  std::string skin_switch = "--skin_path=" + folder;
-  char* argv[] = {program.data(), skin_switch.data(), nullptr};
-  std::vector<std::string> env_strings;
-  for (char** entry = environ; *entry != nullptr; ++entry) env_strings.push_back(*entry);
-  if (document.env[0] != '\0') env_strings.push_back(document.env);
-  std::vector<char*> envp;
-  for (std::string& entry : env_strings) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return outcome;
-  const rlimit memory = {kMaxAddressSpace, kMaxAddressSpace};
-  const rlimit cpu = {kMaxCpuSeconds, kMaxCpuSeconds};
-  prlimit(pid, RLIMIT_AS, &memory, nullptr);
-  prlimit(pid, RLIMIT_CPU, &cpu, nullptr);
-  int status = 0;
-  rusage usage = {};
-  if (wait4(pid, &status, 0, &usage) != pid) return outcome;
-  outcome.wall_ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  outcome.cpu_ms = Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime);
-  outcome.peak_mib = usage.ru_maxrss / 1024.0;
-  outcome.ended = WIFEXITED(status);
-  outcome.exit_code = outcome.ended ? WEXITSTATUS(status) : -1;
-  std::ifstream printed(output, std::ios::binary);
+  outcome.run = RunProcess({SKINSHOT_EXE, "--skin_path=" + folder}, options);
+  std::ifstream printed(options.output_file, std::ios::binary);
   std::string head(12, '\0');
   printed.read(head.data(), static_cast<std::streamsize>(head.size()));
   // "iVBORw0KGgo" is the base64 text of the PNG signature.
   outcome.png = head.compare(0, 11, "iVBORw0KGgo") == 0;
-  unlink(input.c_str());
-  unlink(output.c_str());
+  unlink(options.input_file.c_str());
+  unlink(options.output_file.c_str());
   return outcome;
 }
 
@@ -203,13 +163,14 @@ bool RunHostileDocuments(const std::string& folder) {
   bool within_budgets = true;
   for (const HostileDocument& document : Documents()) {
     const Outcome outcome = Run(document, folder);
-    const bool ending_ok = outcome.ended && (document.png ? outcome.exit_code == 0 && outcome.png
-                                                          : outcome.exit_code == 1 && !outcome.png);
-    const bool time_ok = outcome.cpu_ms <= document.budget_ms;
+    const ProcessRun& run = outcome.run;
+    const bool ending_ok = run.ended && (document.png ? run.exit_code == 0 && outcome.png
+                                                      : run.exit_code == 1 && !outcome.png);
+    const bool time_ok = run.cpu_ms <= document.budget_ms;
     within_budgets = within_budgets && ending_ok && time_ok;
-    const char* result = !outcome.ended ? "killed" : outcome.png ? "png" : "error";
+    const char* result = !run.ended ? "killed" : outcome.png ? "png" : "error";
     std::printf("%-40s %8.0fms %8.0fms %10.1f %8s  cpu <= %.0f ms %s, %s %s\n", document.name,
-                outcome.wall_ms, outcome.cpu_ms, outcome.peak_mib, result, document.budget_ms,
+                run.wall_ms, run.cpu_ms, run.peak_mib, result, document.budget_ms,
                 time_ok ? "ok" : "EXCEEDED", document.png ? "png" : "error exit",
                 ending_ok ? "ok" : "FAILED");
   }

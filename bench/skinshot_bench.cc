@@ -99,8 +99,10 @@ bool Compare(const std::vector<std::string>& first, const std::string& first_inp
   std::vector<double> wall[2], cpu[2];
   double peak = 0;
   for (int run = 0; run < kRuns; ++run) {
-    const bench::ProcessRun runs[2] = {bench::RunProcess(first, first_input),
-                                       bench::RunProcess(second, "")};
+    bench::ProcessOptions first_options;
+    first_options.input_file = first_input;
+    const bench::ProcessRun runs[2] = {bench::RunProcess(first, first_options),
+                                       bench::RunProcess(second, {})};
     for (int i = 0; i < 2; ++i) {
       if (!runs[i].ok) return false;
       wall[i].push_back(runs[i].wall_ms);
@@ -108,8 +110,9 @@ bool Compare(const std::vector<std::string>& first, const std::string& first_inp
     }
     peak = std::max(peak, runs[0].peak_mib);
   }
-  comparison->first = {true, Median(wall[0]), Median(cpu[0]), peak};
-  comparison->second = {true, Median(wall[1]), Median(cpu[1]), 0};
+  comparison->first = {.ok = true, .wall_ms = Median(wall[0]), .cpu_ms = Median(cpu[0]),
+                       .peak_mib = peak};
+  comparison->second = {.ok = true, .wall_ms = Median(wall[1]), .cpu_ms = Median(cpu[1])};
   return true;
 }
 

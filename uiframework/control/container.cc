@@ -611,7 +611,13 @@ bool CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopContro
   CClipRegion clip;
   CClipRegion::GenerateClip(hDC, rcTemp, clip);
   CControlUI::DoPaint(hDC, rcPaint, pStopControl);
+  if (!PaintChildren(hDC, rcPaint, pStopControl)) return false;
+  return PaintScrollBars(hDC, rcPaint, pStopControl);
+}
 
+bool CContainerUI::PaintChildren(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl,
+                                 bool (*skip)(CControlUI*)) {
+  RECT rcTemp;
   if (!m_items.IsEmpty()) {
     const RECT client = GetVisibleClientRect();
     if (!::IntersectRect(&rcTemp, &rcPaint, &client)) {
@@ -619,6 +625,7 @@ bool CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopContro
         CControlUI* control = OwnItemAt(i);
         if (control == pStopControl) return false;
         if (!control->IsVisible() || !control->IsFloat()) continue;
+        if (skip != nullptr && skip(control)) continue;
         const RECT paint_pos = control->GetPaintPos();
         if (!::IntersectRect(&rcTemp, &rcPaint, &paint_pos)) continue;
         if (!::IntersectRect(&rcTemp, &m_rcItem, &paint_pos)) continue;
@@ -631,6 +638,7 @@ bool CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopContro
         CControlUI* control = OwnItemAt(i);
         if (control == pStopControl) return false;
         if (!control->IsVisible()) continue;
+        if (skip != nullptr && skip(control)) continue;
         const RECT paint_pos = control->GetPaintPos();
         if (!::IntersectRect(&rcTemp, &rcPaint, &paint_pos)) continue;
         if (control->IsFloat()) {
@@ -645,7 +653,11 @@ bool CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopContro
       }
     }
   }
+  return true;
+}
 
+bool CContainerUI::PaintScrollBars(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) {
+  RECT rcTemp;
   for (CScrollBarUI* bar : {m_pVerticalScrollBar, m_pHorizontalScrollBar}) {
     if (!IsVisibleBar(bar)) continue;
     if (bar == pStopControl) return false;

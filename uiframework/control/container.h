@@ -111,6 +111,12 @@ class CContainerUI : public CControlUI, public IContainerUI {
   CControlUI* OwnItemAt(int iIndex) const {
     return static_cast<CControlUI*>(m_items.GetAt(iIndex));
   }
+  // The children's part of DoPaint, leaving out those `skip` answers true for; false when the
+  // stop control was reached.
+  bool PaintChildren(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl,
+                     bool (*skip)(CControlUI*) = nullptr);
+  // The visible scroll bars' part of DoPaint.
+  bool PaintScrollBars(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl);
   // The position less the inset and the visible bars: where the children are seen.
   RECT GetVisibleClientRect() const;
   // Moves the visible bars to `pos` and the laid-out children by how far the bars moved, which

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "uiframework/control/edit.h"
+#include "uiframework/control/native_child_wnd.h"
 #include "uiframework/control/saturate.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/render/color_ref.h"
@@ -76,21 +77,12 @@ bool CEditWnd::Init(CEditUI* owner) {
 }
 
 RECT CEditWnd::CalPos() const {
-  CUIRect rc(DeflatedRect(m_pOwner->GetPos(), m_pOwner->GetTextPadding()));
+  RECT rc = DeflatedRect(m_pOwner->GetPos(), m_pOwner->GetTextPadding());
   if (m_pManager != nullptr) {
-    const long long text_height = m_pManager->GetFontInfo(m_pOwner->GetFont())->tm.tmHeight;
-    const long long height = static_cast<long long>(rc.bottom) - rc.top;
-    if (text_height < height) {
-      rc.top = SaturatedInt(rc.top + (height - text_height) / 2);
-      rc.bottom = SaturatedInt(rc.top + text_height);
-    }
+    rc = CNativeChildWnd::CenteredOnTextHeight(
+        rc, m_pManager->GetFontInfo(m_pOwner->GetFont())->tm.tmHeight);
   }
-  for (CControlUI* parent = m_pOwner->GetParent(); parent != nullptr;
-       parent = parent->GetParent()) {
-    const RECT client = parent->GetClientPos();
-    if (!parent->IsVisible() || !::IntersectRect(&rc, &rc, &client)) return RECT{0, 0, 0, 0};
-  }
-  return rc;
+  return CNativeChildWnd::ClippedByAncestors(*m_pOwner, rc);
 }
 
 void CEditWnd::DestroyForOwner() {

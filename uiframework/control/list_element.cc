@@ -188,4 +188,27 @@ void CListElementUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   CControlUI::SetAttribute(pstrName, pstrValue);
 }
 
+void DrawListItemText(HDC hDC, CControlUI& item, IListOwnerUI& owner, bool bHot, bool bSelected,
+                      const RECT& rcItem, UINT extra_style) {
+  CPaintManagerUI* manager = item.GetManager();
+  const CUIString text = item.GetText();
+  if (text.IsEmpty() || manager == nullptr) return;
+  const ListInfo* info = owner.GetListInfo();
+  DWORD color = info->dwTextColor;
+  if (bHot) color = info->dwHotTextColor;
+  if (bSelected) color = info->dwSelectedTextColor;
+  if (!item.IsEnabled()) color = info->dwDisabledTextColor;
+  RECT padding = info->rcTextPadding;
+  manager->GetDpiScaler()->ScaleRect(&padding);
+  RECT rc = DeflatedRect(rcItem, padding);
+  const UINT style = info->uTextStyle | extra_style;
+  if (info->bShowHtml) {
+    int links = 0;
+    CDrawEngine::DrawHtmlText(hDC, manager, rc, text.GetData(), color, nullptr, nullptr, links,
+                              info->nFont, style);
+  } else {
+    CDrawEngine::DrawText(hDC, manager, rc, text.GetData(), color, info->nFont, style);
+  }
+}
+
 }  // namespace uifw

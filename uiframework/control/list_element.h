@@ -19,6 +19,11 @@ void InvalidateItem(CControlUI* pControl);
 void DrawListItemBk(HDC hDC, CControlUI& item, IListOwnerUI& owner, int iIndex, bool bHot,
                     bool bSelected, const RECT& rcItem);
 
+// Draws an item's text in its owner's font, text style (with `extra_style` added) and the colour
+// of the item's state, inside the owner's text padding; nothing for an empty text.
+void DrawListItemText(HDC hDC, CControlUI& item, IListOwnerUI& owner, bool bHot, bool bSelected,
+                      const RECT& rcItem, UINT extra_style);
+
 // Activates and repaints an enabled item on a double click or Return; false when the event is
 // neither.
 bool ActivateItemOnEvent(CControlUI& item, const ControlEvent& event);

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "uiframework/control/saturate.h"
-#include "uiframework/render/draw_engine.h"
 
 namespace uifw {
 
@@ -100,23 +99,9 @@ bool CListLabelElementUI::DoPaint(HDC hDC, const RECT& /*rcPaint*/, CControlUI* 
 }
 
 void CListLabelElementUI::DrawItemText(HDC hDC, const RECT& rcItem) {
-  const CUIString text = GetText();
-  if (text.IsEmpty() || m_pOwner == nullptr || m_pManager == nullptr) return;
-  const ListInfo* info = m_pOwner->GetListInfo();
-  DWORD color = info->dwTextColor;
-  if ((m_uButtonState & kListItemStateHot) != 0) color = info->dwHotTextColor;
-  if (IsSelected()) color = info->dwSelectedTextColor;
-  if (!IsEnabled()) color = info->dwDisabledTextColor;
-  const RECT padding = ScaledRect(info->rcTextPadding);
-  RECT rc = DeflatedRect(rcItem, padding);
-  if (info->bShowHtml) {
-    int links = 0;
-    CDrawEngine::DrawHtmlText(hDC, m_pManager, rc, text.GetData(), color, nullptr, nullptr, links,
-                              info->nFont, info->uTextStyle);
-  } else {
-    CDrawEngine::DrawText(hDC, m_pManager, rc, text.GetData(), color, info->nFont,
-                          info->uTextStyle);
-  }
+  if (m_pOwner == nullptr) return;
+  DrawListItemText(hDC, *this, *m_pOwner, (m_uButtonState & kListItemStateHot) != 0, IsSelected(),
+                   rcItem, 0);
 }
 
 }  // namespace uifw

@@ -4,9 +4,14 @@
 #include "uiframework/control/button.h"
 #include "uiframework/control/check_box.h"
 #include "uiframework/control/combo.h"
+#include "uiframework/control/combo_box.h"
 #include "uiframework/control/container.h"
 #include "uiframework/control/control.h"
+#include "uiframework/control/date_time.h"
 #include "uiframework/control/edit.h"
+#include "uiframework/control/fade_button.h"
+#include "uiframework/control/gif_anim.h"
+#include "uiframework/control/hot_key.h"
 #include "uiframework/control/label.h"
 #include "uiframework/control/list.h"
 #include "uiframework/control/list_container_element.h"
@@ -14,15 +19,19 @@
 #include "uiframework/control/list_header_item.h"
 #include "uiframework/control/list_label_element.h"
 #include "uiframework/control/list_text_element.h"
+#include "uiframework/control/menu.h"
+#include "uiframework/control/menu_element.h"
 #include "uiframework/control/option.h"
 #include "uiframework/control/progress.h"
 #include "uiframework/control/rich_edit.h"
 #include "uiframework/control/ring.h"
 #include "uiframework/control/roll_text.h"
 #include "uiframework/control/scroll_bar.h"
+#include "uiframework/control/slider.h"
 #include "uiframework/control/text.h"
 #include "uiframework/control/tree_node.h"
 #include "uiframework/control/tree_view.h"
+#include "uiframework/layout/animation_tab_layout.h"
 #include "uiframework/layout/child_layout.h"
 #include "uiframework/layout/horizontal_layout.h"
 #include "uiframework/layout/tab_layout.h"
@@ -60,6 +69,15 @@ CControlFactory::CControlFactory() {
   RegisterControl(L"CVerticalLayoutUI", &CVerticalLayoutUI::CreateControl);
   RegisterControl(L"CRollTextUI", &CRollTextUI::CreateControl);
   RegisterControl(L"CRingUI", &CRingUI::CreateControl);
+  RegisterControl(L"CAnimationTabLayoutUI", &CAnimationTabLayoutUI::CreateControl);
+  RegisterControl(L"CFadeButtonUI", &CFadeButtonUI::CreateControl);
+  RegisterControl(L"CGifAnimUI", &CGifAnimUI::CreateControl);
+  RegisterControl(L"CMenuUI", &CMenuUI::CreateControl);
+  RegisterControl(L"CMenuElementUI", &CMenuElementUI::CreateControl);
+  RegisterControl(L"CSliderUI", &CSliderUI::CreateControl);
+  RegisterControl(L"CComboBoxUI", &CComboBoxUI::CreateControl);
+  RegisterControl(L"CDateTimeUI", &CDateTimeUI::CreateControl);
+  RegisterControl(L"CHotKeyUI", &CHotKeyUI::CreateControl);
 }
 
 CControlFactory::~CControlFactory() = default;

@@ -332,17 +332,7 @@ LRESULT WindowImplBase::OnGetMinMaxInfo(UINT /*uMsg*/, WPARAM /*wParam*/, LPARAM
 
 LRESULT WindowImplBase::OnSize(UINT /*uMsg*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
                                BOOL& bHandled) {
-  if (!IsIconic(m_hWnd)) {
-    RECT rcWnd;
-    GetWindowRect(m_hWnd, &rcWnd);
-    SIZE corner = m_pm.GetRoundCorner();
-    // A window sized from markup may reach the end of the int range.
-    HRGN region = CreateRoundRectRgn(
-        0, 0, SaturatedInt(static_cast<long long>(rcWnd.right) - rcWnd.left + 1),
-        SaturatedInt(static_cast<long long>(rcWnd.bottom) - rcWnd.top + 1), corner.cx, corner.cy);
-    // The window copies nothing: it takes the region over.
-    SetWindowRgn(m_hWnd, region, TRUE);
-  }
+  SetRoundCornerRegion(m_hWnd, m_pm);
   bHandled = FALSE;
   return 0;
 }
@@ -392,6 +382,19 @@ LRESULT WindowImplBase::OnCreate(UINT /*uMsg*/, WPARAM /*wParam*/, LPARAM /*lPar
   m_pm.AddNotifier(this);
   InitWindow();
   return 0;
+}
+
+void SetRoundCornerRegion(HWND hWnd, CPaintManagerUI& pm) {
+  if (IsIconic(hWnd)) return;
+  RECT rcWnd;
+  GetWindowRect(hWnd, &rcWnd);
+  SIZE corner = pm.GetRoundCorner();
+  // A window sized from markup may reach the end of the int range.
+  HRGN region = CreateRoundRectRgn(
+      0, 0, SaturatedInt(static_cast<long long>(rcWnd.right) - rcWnd.left + 1),
+      SaturatedInt(static_cast<long long>(rcWnd.bottom) - rcWnd.top + 1), corner.cx, corner.cy);
+  // The window copies nothing: it takes the region over.
+  SetWindowRgn(hWnd, region, TRUE);
 }
 
 }  // namespace uifw

@@ -77,4 +77,7 @@ class WindowImplBase : public CWindowWnd,
   CPaintManagerUI m_pm;
 };
 
+// Unless the window is iconic, gives it the region of the paint manager's round corners.
+void SetRoundCornerRegion(HWND hWnd, CPaintManagerUI& pm);
+
 }  // namespace uifw

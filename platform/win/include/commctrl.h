@@ -1,4 +1,4 @@
-// Common controls: initialisation and the tooltip control.
+// Common controls: initialisation, the tooltip, the date picker and the hot-key control.
 #pragma once
 
 #include "win/user.h"
@@ -27,8 +27,9 @@ typedef struct tagINITCOMMONCONTROLSEX {
 } INITCOMMONCONTROLSEX, *LPINITCOMMONCONTROLSEX;
 
 void InitCommonControls();
-// Only the tooltip control exists here: TRUE when every class asked for is one that needs no
-// more than it (ICC_BAR_CLASSES, ICC_TAB_CLASSES, ICC_STANDARD_CLASSES).
+// Only the tooltip, date picker and hot-key controls exist here: TRUE when every class asked for
+// is one that needs no more than them (ICC_BAR_CLASSES, ICC_TAB_CLASSES, ICC_STANDARD_CLASSES,
+// ICC_DATE_CLASSES, ICC_HOTKEY_CLASS).
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
 
 // ---- Tooltips ----
@@ -94,3 +95,44 @@ typedef TOOLINFOW TOOLINFO;
 // ---- Edit control (the system "Edit" class) ----
 #define WC_EDITW L"Edit"
 #define WC_EDIT WC_EDITW
+
+// ---- Date and time picker ----
+#define DATETIMEPICK_CLASSW L"SysDateTimePick32"
+#define DATETIMEPICK_CLASS DATETIMEPICK_CLASSW
+
+#define DTS_UPDOWN 0x0001
+#define DTS_SHOWNONE 0x0002
+
+#define DTM_FIRST 0x1000
+#define DTM_GETSYSTEMTIME (DTM_FIRST + 1)
+#define DTM_SETSYSTEMTIME (DTM_FIRST + 2)
+#define DTM_CLOSEMONTHCAL (DTM_FIRST + 13)
+#define DTM_SETFORMATW (DTM_FIRST + 50)
+#define DTM_SETFORMAT DTM_SETFORMATW
+
+#define GDT_ERROR (-1)
+#define GDT_VALID 0
+#define GDT_NONE 1
+
+#define DTN_FIRST2 (0U - 753U)
+#define DTN_CLOSEUP (DTN_FIRST2)
+#define DTN_DROPDOWN (DTN_FIRST2 - 1)
+#define DTN_DATETIMECHANGE (DTN_FIRST2 - 6)
+
+typedef struct tagNMDATETIMECHANGE {
+  NMHDR nmhdr;
+  DWORD dwFlags;
+  SYSTEMTIME st;
+} NMDATETIMECHANGE, *LPNMDATETIMECHANGE;
+
+// ---- Hot-key control ----
+#define HOTKEY_CLASSW L"msctls_hotkey32"
+#define HOTKEY_CLASS HOTKEY_CLASSW
+
+#define HOTKEYF_SHIFT 0x01
+#define HOTKEYF_CONTROL 0x02
+#define HOTKEYF_ALT 0x04
+#define HOTKEYF_EXT 0x08
+
+#define HKM_SETHOTKEY (WM_USER + 1)
+#define HKM_GETHOTKEY (WM_USER + 2)

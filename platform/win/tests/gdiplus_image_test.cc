@@ -190,6 +190,12 @@ TEST(GdiplusImageTest, BadStreamsFailCleanly) {
   std::vector<uint8_t> huge = MakePng(1, 1, {0xFF0000FF});
   huge[16] = 0, huge[17] = 0, huge[18] = 0x9C, huge[19] = 0x40;
   huge[20] = 0, huge[21] = 0, huge[22] = 0, huge[23] = 10;
+  // A GIF of no frames: the screen, its colour table and the trailer.
+  std::vector<uint8_t> no_frames(gif.begin(), gif.begin() + 25);
+  no_frames.push_back(0x3B);
+  // The first frame's first code is 7, which no dictionary holds yet.
+  std::vector<uint8_t> bad_codes = gif;
+  bad_codes[25 + 8 + 12] = 0x3F;
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -198,6 +204,8 @@ TEST(GdiplusImageTest, BadStreamsFailCleanly) {
       {"empty", {}, UnknownImageFormat},
       {"text", {'h', 'e', 'l', 'l', 'o'}, UnknownImageFormat},
       {"cut GIF", std::vector<uint8_t>(gif.begin(), gif.begin() + 30), UnknownImageFormat},
+      {"GIF without frames", no_frames, UnknownImageFormat},
+      {"GIF with a bad frame", bad_codes, UnknownImageFormat},
       {"wide PNG", huge, OutOfMemory},
   };
   for (const Case& c : cases) {

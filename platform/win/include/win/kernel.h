@@ -226,3 +226,9 @@ typedef struct _OSVERSIONINFOEXW {
 } OSVERSIONINFOEXW, *POSVERSIONINFOEXW, *LPOSVERSIONINFOEXW;
 // dwOSVersionInfoSize must be the size of one of the two records.
 BOOL GetVersionExW(LPOSVERSIONINFOW version);
+
+// Local time. The clock is the system's unless a source is set: tests fix it that way. A null
+// source returns to the system clock.
+void GetLocalTime(LPSYSTEMTIME time);
+typedef void (*LocalTimeSource)(LPSYSTEMTIME time);
+void SetLocalTimeSource(LocalTimeSource source);

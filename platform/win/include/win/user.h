@@ -878,3 +878,22 @@ BOOL SubtractRect(LPRECT destination, const RECT* a, const RECT* b);
 BOOL OffsetRect(LPRECT rect, int dx, int dy);
 BOOL InflateRect(LPRECT rect, int dx, int dy);
 BOOL PtInRect(const RECT* rect, POINT point);
+
+// ---- Keyboard layout ----
+// One layout exists: US English. Scan codes are those of the standard 101/102-key keyboard.
+typedef HANDLE HKL;
+#define MAPVK_VK_TO_VSC 0
+#define MAPVK_VSC_TO_VK 1
+HKL GetKeyboardLayout(DWORD thread_id);
+// 0 for a code the layout does not have or another map type.
+UINT MapVirtualKeyExW(UINT code, UINT map_type, HKL layout);
+// The key of the scan code in bits 16-23, extended when bit 24 is set; the number of characters
+// copied, 0 for an unknown key.
+int GetKeyNameTextW(LONG lparam, LPWSTR buffer, int size);
+
+// ---- Caret ----
+// One caret per thread; it is never drawn. SetCaretPos fails without one.
+BOOL CreateCaret(HWND window, HBITMAP bitmap, int width, int height);
+BOOL DestroyCaret();
+BOOL SetCaretPos(int x, int y);
+BOOL GetCaretPos(LPPOINT point);

@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
+#include "user/parent_notify.h"
 #include "user/window_class_table.h"
-#include "user/window_table.h"
 
 namespace win_stand_in {
 namespace {
@@ -27,12 +27,7 @@ std::map<HWND, EditState>& EditStates() {
   return *states;
 }
 
-void Notify(HWND window, WORD code) {
-  auto state = WindowTable::Get().Find(window);
-  if (!state || !state->IsChild()) return;
-  SendMessageW(state->parent, WM_COMMAND, MAKEWPARAM(state->id, code),
-               reinterpret_cast<LPARAM>(window));
-}
+void Notify(HWND window, WORD code) { SendCommandToParent(window, code); }
 
 void SetStyleBit(HWND window, DWORD bit, bool on) {
   DWORD style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));

@@ -49,6 +49,8 @@ void WindowClassTable::RegisterSystemClassesOnce() {
   } classes[] = {
       {L"Edit", &EditWindowProc, CS_DBLCLKS | CS_PARENTDC, IDC_IBEAM},
       {TOOLTIPS_CLASSW, &TooltipWindowProc, CS_DBLCLKS | CS_SAVEBITS | CS_GLOBALCLASS, IDC_ARROW},
+      {DATETIMEPICK_CLASSW, &DateTimePickerWindowProc, CS_DBLCLKS | CS_GLOBALCLASS, IDC_ARROW},
+      {HOTKEY_CLASSW, &HotKeyWindowProc, CS_GLOBALCLASS, IDC_ARROW},
   };
   for (const SystemClass& entry : classes) {
     auto window_class = std::make_shared<WindowClass>();

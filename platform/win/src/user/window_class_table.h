@@ -40,7 +40,8 @@ class WindowClassTable {
 
  private:
   WindowClassTable() = default;
-  // Registers "Edit" and "tooltips_class32" on first use.
+  // Registers "Edit", "tooltips_class32", "SysDateTimePick32" and "msctls_hotkey32" on first
+  // use.
   void RegisterSystemClassesOnce();
 
   std::recursive_mutex mutex_;
@@ -54,5 +55,8 @@ class WindowClassTable {
 // The procedures of the system classes (system_classes.cc).
 LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT CALLBACK TooltipWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT CALLBACK DateTimePickerWindowProc(HWND window, UINT message, WPARAM wparam,
+                                          LPARAM lparam);
+LRESULT CALLBACK HotKeyWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 }  // namespace win_stand_in
