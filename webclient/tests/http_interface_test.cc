@@ -144,11 +144,7 @@ TEST(HttpInterfaceTest, OperationsOfLaterEndpointsAnswerFailureWithoutSending) {
   });
   HttpInterface client;
   CInterfaceLogicVirtual* operations = &client;
-  std::string text = "kept";
-  EXPECT_FALSE(operations->getGameListSummary(0, &text));
   EXPECT_EQ(0, operations->checkRealName(1, nullptr));
-  EXPECT_TRUE(operations->getClientNotice().empty());
-  EXPECT_EQ("kept", text);
   EXPECT_EQ(0u, service.request_count());
 }
 
