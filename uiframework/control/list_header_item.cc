@@ -10,6 +10,62 @@
 
 namespace uifw {
 
+RECT HeaderThumbRect(const RECT& item, int sep_width) {
+  const long long separator = sep_width;
+  if (separator >= 0) {
+    return RECT{SaturatedInt(item.right - separator), item.top, item.right, item.bottom};
+  }
+  return RECT{item.left, item.top, SaturatedInt(item.left - separator), item.bottom};
+}
+
+RECT HeaderDragRect(const RECT& item, int sep_width) {
+  RECT rc = HeaderThumbRect(item, sep_width);
+  if (sep_width >= 0) {
+    rc.left = SaturatedInt(static_cast<long long>(rc.left) - 4);
+  } else {
+    rc.right = SaturatedInt(static_cast<long long>(rc.right) + 4);
+  }
+  return rc;
+}
+
+long long HeaderDraggedWidth(const RECT& item, int sep_width, long long dx, int right_padding) {
+  const long long left = sep_width >= 0 ? item.left : item.left + dx;
+  const long long right = sep_width >= 0 ? item.right + dx : item.right;
+  return right - left - right_padding;
+}
+
+void PaintHeaderImages(CControlUI& item, HDC hDC, UINT state, const CUIString& normal,
+                       const CUIString& hot, const CUIString& pushed, const CUIString& focused,
+                       const CUIString& separator, CUIString& sep_modify, const RECT& thumb) {
+  if ((state & (CListHeaderItemUI::kStatePushed | CListHeaderItemUI::kStateHot |
+                CListHeaderItemUI::kStateFocused)) != 0) {
+    const CUIString& state_image = (state & CListHeaderItemUI::kStatePushed) != 0 ? pushed
+                                   : (state & CListHeaderItemUI::kStateHot) != 0  ? hot
+                                                                                  : focused;
+    if (state_image.IsEmpty() && !normal.IsEmpty()) item.DrawImage(hDC, normal.GetData());
+    if (!state_image.IsEmpty()) item.DrawImage(hDC, state_image.GetData());
+  } else if (!normal.IsEmpty()) {
+    item.DrawImage(hDC, normal.GetData());
+  }
+  if (separator.IsEmpty()) return;
+  const RECT& rc = item.GetPos();
+  sep_modify.FormatShort(L"dest='%d,%d,%d,%d'", thumb.left - rc.left, thumb.top - rc.top,
+                         thumb.right - rc.left, thumb.bottom - rc.top);
+  item.DrawImage(hDC, separator.GetData(), sep_modify.GetData());
+}
+
+void PaintHeaderCaption(HDC hDC, CPaintManagerUI* manager, RECT rc, const CUIString& text,
+                        DWORD color, int font, UINT style, bool html) {
+  if (text.IsEmpty()) return;
+  if (html) {
+    int links = 0;
+    CDrawEngine::DrawHtmlText(hDC, manager, rc, text.GetData(), color, nullptr, nullptr, links,
+                              font, style);
+  } else {
+    CDrawEngine::DrawText(hDC, manager, rc, text.GetData(), color, font, style);
+  }
+}
+
 CListHeaderItemUI::CListHeaderItemUI() { m_cxyMin.cx = 16; }
 
 CListHeaderItemUI::~CListHeaderItemUI() = default;
@@ -53,25 +109,7 @@ void CListHeaderItemUI::SetImage(CUIString& image, LPCTSTR pStrImage) {
   Invalidate();
 }
 
-RECT CListHeaderItemUI::GetThumbRect() const {
-  const long long separator = m_iSepWidth;
-  if (separator >= 0) {
-    return RECT{SaturatedInt(m_rcItem.right - separator), m_rcItem.top, m_rcItem.right,
-                m_rcItem.bottom};
-  }
-  return RECT{m_rcItem.left, m_rcItem.top, SaturatedInt(m_rcItem.left - separator),
-              m_rcItem.bottom};
-}
-
-RECT CListHeaderItemUI::GetDragRect() const {
-  RECT rc = GetThumbRect();
-  if (m_iSepWidth >= 0) {
-    rc.left -= 4;
-  } else {
-    rc.right += 4;
-  }
-  return rc;
-}
+RECT CListHeaderItemUI::GetThumbRect() const { return HeaderThumbRect(m_rcItem, m_iSepWidth); }
 
 void CListHeaderItemUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   if (pstrName == nullptr) return;
@@ -128,7 +166,7 @@ void CListHeaderItemUI::DoEvent(ControlEvent& event) {
     case UIEVENT_BUTTONDOWN:
     case UIEVENT_DBLCLICK: {
       if (!IsEnabled()) return;
-      const RECT drag = GetDragRect();
+      const RECT drag = HeaderDragRect(m_rcItem, m_iSepWidth);
       if (::PtInRect(&drag, event.ptMouse)) {
         if (m_bDragable) {
           m_uButtonState |= kStateCaptured;
@@ -143,17 +181,11 @@ void CListHeaderItemUI::DoEvent(ControlEvent& event) {
     }
     case UIEVENT_MOUSEMOVE: {
       if ((m_uButtonState & kStateCaptured) == 0) return;
-      RECT rc = m_rcItem;
-      const int moved = m_ptLastMouse.x - event.ptMouse.x;
-      if (m_iSepWidth >= 0) {
-        rc.right -= moved;
-      } else {
-        rc.left -= moved;
-      }
-      const int width = rc.right - rc.left - GetPadding().right;
+      const long long dx = static_cast<long long>(event.ptMouse.x) - m_ptLastMouse.x;
+      const long long width = HeaderDraggedWidth(m_rcItem, m_iSepWidth, dx, GetPadding().right);
       if (width > GetMinWidth()) {
-        m_cxyFixed.cx =
-            m_pManager != nullptr ? m_pManager->GetDpiScaler()->ScaleBack(width) : width;
+        const int cx = SaturatedInt(width);
+        m_cxyFixed.cx = m_pManager != nullptr ? m_pManager->GetDpiScaler()->ScaleBack(cx) : cx;
         m_ptLastMouse = event.ptMouse;
         if (m_pParent != nullptr) m_pParent->NeedParentUpdate();
       }
@@ -169,7 +201,7 @@ void CListHeaderItemUI::DoEvent(ControlEvent& event) {
       }
       return;
     case UIEVENT_SETCURSOR: {
-      const RECT drag = GetDragRect();
+      const RECT drag = HeaderDragRect(m_rcItem, m_iSepWidth);
       if (IsEnabled() && m_bDragable && ::PtInRect(&drag, event.ptMouse)) {
         ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEWE));
         return;
@@ -206,40 +238,15 @@ void CListHeaderItemUI::PaintStatusImage(HDC hDC) {
   } else {
     m_uButtonState &= ~kStateFocused;
   }
-  if ((m_uButtonState & (kStatePushed | kStateHot | kStateFocused)) != 0) {
-    const CUIString& state_image = (m_uButtonState & kStatePushed) != 0 ? m_sPushedImage
-                                   : (m_uButtonState & kStateHot) != 0  ? m_sHotImage
-                                                                        : m_sFocusedImage;
-    if (state_image.IsEmpty() && !m_sNormalImage.IsEmpty()) {
-      DrawImage(hDC, m_sNormalImage.GetData());
-    }
-    if (!state_image.IsEmpty()) DrawImage(hDC, state_image.GetData());
-  } else if (!m_sNormalImage.IsEmpty()) {
-    DrawImage(hDC, m_sNormalImage.GetData());
-  }
-
-  if (m_sSepImage.IsEmpty()) return;
-  const RECT thumb = GetThumbRect();
-  m_sSepImageModify.FormatShort(L"dest='%d,%d,%d,%d'", thumb.left - m_rcItem.left,
-                                thumb.top - m_rcItem.top, thumb.right - m_rcItem.left,
-                                thumb.bottom - m_rcItem.top);
-  DrawImage(hDC, m_sSepImage.GetData(), m_sSepImageModify.GetData());
+  PaintHeaderImages(*this, hDC, m_uButtonState, m_sNormalImage, m_sHotImage, m_sPushedImage,
+                    m_sFocusedImage, m_sSepImage, m_sSepImageModify, GetThumbRect());
 }
 
 void CListHeaderItemUI::PaintText(HDC hDC) {
   if (m_pManager == nullptr) return;
   if (m_dwTextColor == 0) m_dwTextColor = m_pManager->GetDefaultFontColor();
-  RECT rc = DeflatedRect(m_rcItem, m_rcTextPadding);
-  const CUIString text = GetText();
-  if (text.IsEmpty()) return;
-  if (m_bShowHtml) {
-    int links = 0;
-    CDrawEngine::DrawHtmlText(hDC, m_pManager, rc, text.GetData(), m_dwTextColor, nullptr, nullptr,
-                              links, m_iFont, m_uTextStyle);
-  } else {
-    CDrawEngine::DrawText(hDC, m_pManager, rc, text.GetData(), m_dwTextColor, m_iFont,
-                          m_uTextStyle);
-  }
+  PaintHeaderCaption(hDC, m_pManager, DeflatedRect(m_rcItem, m_rcTextPadding), GetText(),
+                     m_dwTextColor, m_iFont, m_uTextStyle, m_bShowHtml);
 }
 
 }  // namespace uifw

@@ -8,6 +8,26 @@
 
 namespace uifw {
 
+class CPaintManagerUI;
+
+// What every kind of column header shares: where its separator lies, the width a separator drag
+// leaves, and the painting of its state images, separator image and caption.
+
+// The separator strip of an item: at the right edge for a width of 0 or more, else at the left.
+RECT HeaderThumbRect(const RECT& item, int sep_width);
+// The strip widened by 4 pixels toward the caption: where a press starts a drag.
+RECT HeaderDragRect(const RECT& item, int sep_width);
+// The item's width without its right padding after its separator moved by dx.
+long long HeaderDraggedWidth(const RECT& item, int sep_width, long long dx, int right_padding);
+// The pushed, hot or focused image by `state` (the normal one under an empty state image), else
+// the normal image; then the separator image placed over the thumb through `sep_modify`.
+void PaintHeaderImages(CControlUI& item, HDC hDC, UINT state, const CUIString& normal,
+                       const CUIString& hot, const CUIString& pushed, const CUIString& focused,
+                       const CUIString& separator, CUIString& sep_modify, const RECT& thumb);
+// A caption, as HTML-like text or plain; nothing for an empty text.
+void PaintHeaderCaption(HDC hDC, CPaintManagerUI* manager, RECT rc, const CUIString& text,
+                        DWORD color, int font, UINT style, bool html);
+
 class CListHeaderItemUI : public CContainerUI {
  public:
   // Bits of the item's state.
@@ -52,8 +72,6 @@ class CListHeaderItemUI : public CContainerUI {
   UINT GetButtonState() const { return m_uButtonState; }
 
  protected:
-  // The separator strip widened by 4 pixels toward the caption: where a press starts a drag.
-  RECT GetDragRect() const;
   void SetImage(CUIString& image, LPCTSTR pStrImage);
 
   POINT m_ptLastMouse = {0, 0};

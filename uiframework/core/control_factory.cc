@@ -3,6 +3,7 @@
 
 #include "uiframework/control/button.h"
 #include "uiframework/control/check_box.h"
+#include "uiframework/control/color_palette.h"
 #include "uiframework/control/combo.h"
 #include "uiframework/control/combo_box.h"
 #include "uiframework/control/container.h"
@@ -12,13 +13,19 @@
 #include "uiframework/control/fade_button.h"
 #include "uiframework/control/gif_anim.h"
 #include "uiframework/control/hot_key.h"
+#include "uiframework/control/group_box.h"
+#include "uiframework/control/ip_address.h"
+#include "uiframework/control/ip_address_ex.h"
 #include "uiframework/control/label.h"
 #include "uiframework/control/list.h"
 #include "uiframework/control/list_container_element.h"
+#include "uiframework/control/list_container_header_item.h"
+#include "uiframework/control/list_ex.h"
 #include "uiframework/control/list_header.h"
 #include "uiframework/control/list_header_item.h"
 #include "uiframework/control/list_label_element.h"
 #include "uiframework/control/list_text_element.h"
+#include "uiframework/control/list_text_ext_element.h"
 #include "uiframework/control/menu.h"
 #include "uiframework/control/menu_element.h"
 #include "uiframework/control/option.h"
@@ -72,12 +79,19 @@ CControlFactory::CControlFactory() {
   RegisterControl(L"CAnimationTabLayoutUI", &CAnimationTabLayoutUI::CreateControl);
   RegisterControl(L"CFadeButtonUI", &CFadeButtonUI::CreateControl);
   RegisterControl(L"CGifAnimUI", &CGifAnimUI::CreateControl);
+  RegisterControl(L"CIPAddressUI", &CIPAddressUI::CreateControl);
+  RegisterControl(L"CIPAddressExUI", &CIPAddressExUI::CreateControl);
+  RegisterControl(L"CGroupBoxUI", &CGroupBoxUI::CreateControl);
+  RegisterControl(L"CColorPaletteUI", &CColorPaletteUI::CreateControl);
   RegisterControl(L"CMenuUI", &CMenuUI::CreateControl);
   RegisterControl(L"CMenuElementUI", &CMenuElementUI::CreateControl);
   RegisterControl(L"CSliderUI", &CSliderUI::CreateControl);
   RegisterControl(L"CComboBoxUI", &CComboBoxUI::CreateControl);
   RegisterControl(L"CDateTimeUI", &CDateTimeUI::CreateControl);
   RegisterControl(L"CHotKeyUI", &CHotKeyUI::CreateControl);
+  RegisterControl(L"CListExUI", &CListExUI::CreateControl);
+  RegisterControl(L"CListContainerHeaderItemUI", &CListContainerHeaderItemUI::CreateControl);
+  RegisterControl(L"CListTextExtElementUI", &CListTextExtElementUI::CreateControl);
 }
 
 CControlFactory::~CControlFactory() = default;

@@ -94,7 +94,6 @@ bool HttpInterface::registerAccount(const std::string& mobile, const std::string
                                     LoginStatus* record, std::string* error) {
   std::string answer;
   GatewayRequester requester(kFormType, this);
-  requester.SetUnreportedParams({"password", "sms_code"});
   const int32_t code =
       requester.GatewayPost(ApiBaseUrls(), "/api/common_bll/v1/member/action/register",
                             {{"channel_id", client_channel_},

@@ -32,7 +32,8 @@ std::string MakeTraceId(const std::string& guid, const std::string& device_id) {
            now.hour, now.minute, now.second);
   char random[16];
   snprintf(random, sizeof(random), "%04d", cr_base::RandInt(0, 9999));
-  return std::string(stamp) + "-" + device_id + "-" + guid.substr(1, 8) + "-" + random + "-0000-00";
+  const std::string guid_part = guid.size() > 1 ? guid.substr(1, 8) : std::string();
+  return std::string(stamp) + "-" + device_id + "-" + guid_part + "-" + random + "-0000-00";
 }
 
 GatewayRequester::GatewayRequester(std::string content_type, HttpInterface* client)
@@ -100,11 +101,6 @@ int32_t GatewayRequester::Send(Kind kind, const std::vector<std::string>& base_u
       record->request_url = path;
       record->server_url = base_url;
       record->request_param = query;
-      if (!unreported_params_.empty()) {
-        ParamMap reported = params;
-        for (const std::string& name : unreported_params_) reported.erase(name);
-        record->request_param = BuildQueryString(reported, true);
-      }
       if (code == 200) ReadResponseStatus(*response, &record->error_code);
       if (code == 433) record->response = *response;
       client_->reportData(record);

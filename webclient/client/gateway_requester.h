@@ -3,7 +3,6 @@
 
 #include <stdint.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,9 +18,6 @@ std::string MakeTraceId(const std::string& guid, const std::string& device_id);
 class GatewayRequester {
  public:
   GatewayRequester(std::string content_type, HttpInterface* client);
-
-  // Parameters (passwords, SMS codes) that are sent but left out of the request reports.
-  void SetUnreportedParams(std::set<std::string> names) { unreported_params_ = std::move(names); }
 
   int32_t GatewayGet(const std::vector<std::string>& base_urls, const std::string& path,
                      const ParamMap& params, std::string* response, const HeaderMap& headers);
@@ -39,5 +35,4 @@ class GatewayRequester {
 
   std::string content_type_;
   HttpInterface* client_;
-  std::set<std::string> unreported_params_;
 };

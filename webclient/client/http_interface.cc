@@ -5,7 +5,6 @@
 #include <cryptopp/hex.h>
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
 #include <cryptopp/md5.h>
-#include <curl/curl.h>
 #include <strings.h>
 
 #include <memory>
@@ -17,6 +16,7 @@
 #include "webclient/settings/client_settings.h"
 #include "webclient/settings/process_switches.h"
 #include "webclient/signing/server_clock.h"
+#include "webclient/transport/curl_api.h"
 
 namespace {
 
@@ -33,21 +33,23 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 struct UrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  void operator()(CURLU* url) const { GetCurlApi()->url_cleanup(url); }
 };
 
 // Scheme and "host" or "host:port" of an absolute URL; false when it does not parse or carries
 // user information.
 bool SplitUrl(const std::string& url, std::string* scheme, std::string* authority) {
-  std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
-  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+  const CurlApi* curl = GetCurlApi();
+  if (curl == nullptr) return false;
+  std::unique_ptr<CURLU, UrlDeleter> parsed(curl->url());
+  if (!parsed || curl->url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
     return false;
   }
   auto part = [&](CURLUPart which, std::string* out) {
     char* value = nullptr;
-    if (curl_url_get(parsed.get(), which, &value, 0) != CURLUE_OK) return false;
+    if (curl->url_get(parsed.get(), which, &value, 0) != CURLUE_OK) return false;
     *out = value;
-    curl_free(value);
+    curl->free(value);
     return true;
   };
   std::string user, port;
@@ -78,15 +80,13 @@ std::string Md5Hex(const std::string& text) {
   return hex;
 }
 
-HttpInterface::HttpInterface() {
-  curl_global_init(CURL_GLOBAL_ALL);
-  url_splitter_ = FindUrlSplitter();
-}
+// libcurl is initialised for the process with the first exchange (GetCurlApi), so that a client
+// that never sends costs the process nothing.
+HttpInterface::HttpInterface() { url_splitter_ = FindUrlSplitter(); }
 
 HttpInterface::~HttpInterface() {
   // Stops the report thread first: its tasks use this object.
   report_thread_.Stop();
-  curl_global_cleanup();
 }
 
 int64_t HttpInterface::getServerTime() { return GetServerTime(); }

@@ -257,5 +257,9 @@ class HttpInterface : public CInterfaceLogicVirtual {
   int (*url_splitter_)(const char*, uint32_t, uint32_t, _URL_COMPONENTSA*) = nullptr;
 };
 
+// The form text with the values of secret fields (passwords, SMS and validation codes,
+// credentials, tokens) replaced by "***".
+std::string RedactReportText(const std::string& form_text);
+
 // Lowercase hexadecimal MD5 of the text's bytes.
 std::string Md5Hex(const std::string& text);

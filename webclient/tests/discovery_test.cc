@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "recording_client_test_util.h"
 #include "webclient/log/interface_log.h"
@@ -48,6 +49,26 @@ TEST_F(DiscoveryTest, AnswerFillsTheRecordWithSortedServers) {
   code = -1;
   client.getInterfaceDomain(&code);
   EXPECT_EQ(-1, code);
+  EXPECT_EQ(1u, service_.request_count());
+}
+
+TEST_F(DiscoveryTest, ConcurrentCallersShareOneDiscovery) {
+  ScopedCommandLine line({});
+  service_.SetHandler([](const RecordedRequest&) {
+    ScriptedAnswer answer;
+    answer.body = kAnswer;
+    answer.delay_ms = 200;
+    return answer;
+  });
+  HttpInterface client;
+  std::vector<std::thread> callers;
+  std::vector<size_t> counts(4);
+  for (size_t i = 0; i < counts.size(); ++i) {
+    callers.emplace_back(
+        [&, i] { counts[i] = client.getInterfaceDomain(nullptr).server_urls.size(); });
+  }
+  for (std::thread& caller : callers) caller.join();
+  EXPECT_EQ(std::vector<size_t>(4, 3), counts);
   EXPECT_EQ(1u, service_.request_count());
 }
 

@@ -29,4 +29,27 @@ TEST(ReportDataTest, ReportsAreDroppedUntilTheReportThreadRuns) {
   EXPECT_EQ("wifi", reports[1].networking_way);
 }
 
+TEST(ReportDataTest, SecretFormFieldsNeverLeaveInAReport) {
+  struct Case {
+    std::string text;
+    std::string reported;
+  } cases[] = {
+      {"mobile=1&password=p%20w&sms_code=1234", "mobile=1&password=***&sms_code=***"},
+      {"Login_Credential=abc&x=1", "Login_Credential=***&x=1"},
+      {"a=1&&b", "a=1&&b"},
+      {"", ""},
+      {"{\"json\":1}", "{\"json\":1}"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.reported, RedactReportText(c.text));
+
+  RecordingClient client;
+  ASSERT_TRUE(client.startReportThread());
+  auto* record = new HttpRequestInfo;
+  record->request_param = "mobile=1&password=hunter2";
+  client.reportData(record);
+  auto reports = client.WaitForReports(1);
+  ASSERT_EQ(1u, reports.size());
+  EXPECT_EQ("mobile=1&password=***", reports[0].request_param);
+}
+
 }  // namespace

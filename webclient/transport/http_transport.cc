@@ -1,10 +1,6 @@
 // The HTTP transport over libcurl's easy interface.
 #include "webclient/transport/http_transport.h"
 
-#include <curl/curl.h>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 #include <stdio.h>
 
 #include <climits>
@@ -14,11 +10,15 @@
 
 #include "webclient/files/native_path.h"
 #include "webclient/settings/client_settings.h"
+#include "webclient/transport/curl_api.h"
 #include "webclient/transport/transport_settings.h"
 
 namespace {
 
 constexpr int32_t kNoHandle = 2;
+
+// Valid once GetCurlApi gave a binding; every request kind checks that first.
+const CurlApi& Curl() { return *GetCurlApi(); }
 constexpr size_t kFailureTextSize = 1024;
 
 std::mutex& CleanupLock() {
@@ -29,7 +29,7 @@ std::mutex& CleanupLock() {
 // Handles are destroyed one at a time.
 void CleanupHandle(CURL* handle) {
   std::lock_guard<std::mutex> hold(CleanupLock());
-  curl_easy_cleanup(handle);
+  Curl().easy_cleanup(handle);
 }
 
 struct HandleDeleter {
@@ -38,25 +38,26 @@ struct HandleDeleter {
 using CurlHandle = std::unique_ptr<CURL, HandleDeleter>;
 
 struct HeaderListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { Curl().slist_free_all(list); }
 };
 using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
 
 struct MimeDeleter {
-  void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+  void operator()(curl_mime* mime) const { Curl().mime_free(mime); }
 };
 
 struct UrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  void operator()(CURLU* url) const { Curl().url_cleanup(url); }
 };
 
 struct BioDeleter {
-  void operator()(BIO* bio) const { BIO_free(bio); }
+  void operator()(BIO* bio) const { Curl().bio_free(bio); }
 };
 
 struct InfoStackDeleter {
   void operator()(STACK_OF(X509_INFO) * infos) const {
-    sk_X509_INFO_pop_free(infos, X509_INFO_free);
+    Curl().stack_pop_free(reinterpret_cast<OPENSSL_STACK*>(infos),
+                          reinterpret_cast<OPENSSL_sk_freefunc>(Curl().x509_info_free));
   }
 };
 
@@ -73,17 +74,19 @@ CURLcode AddRootCertToStore(CURL* /*handle*/, void* ssl_context, void* user) {
   const std::string& pem = *static_cast<const std::string*>(user);
   if (pem.empty()) return CURLE_OK;
   if (pem.size() > static_cast<size_t>(INT_MAX)) return CURLE_PEER_FAILED_VERIFICATION;
-  std::unique_ptr<BIO, BioDeleter> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
-  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_context));
+  std::unique_ptr<BIO, BioDeleter> bio(
+      Curl().bio_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
+  X509_STORE* store = Curl().ssl_ctx_get_cert_store(static_cast<SSL_CTX*>(ssl_context));
   if (!bio || store == nullptr) return CURLE_PEER_FAILED_VERIFICATION;
   std::unique_ptr<STACK_OF(X509_INFO), InfoStackDeleter> infos(
-      PEM_X509_INFO_read_bio(bio.get(), nullptr, nullptr, nullptr));
-  if (!infos || sk_X509_INFO_num(infos.get()) == 0) return CURLE_PEER_FAILED_VERIFICATION;
-  for (int i = 0; i < sk_X509_INFO_num(infos.get()); ++i) {
-    X509_INFO* info = sk_X509_INFO_value(infos.get(), i);
+      Curl().pem_x509_info_read_bio(bio.get(), nullptr, nullptr, nullptr));
+  const auto* stack = reinterpret_cast<const OPENSSL_STACK*>(infos.get());
+  if (!infos || Curl().stack_num(stack) <= 0) return CURLE_PEER_FAILED_VERIFICATION;
+  for (int i = 0; i < Curl().stack_num(stack); ++i) {
+    auto* info = static_cast<X509_INFO*>(Curl().stack_value(stack, i));
     // A certificate already in the store is no failure.
-    if (info->x509 != nullptr) X509_STORE_add_cert(store, info->x509);
-    if (info->crl != nullptr) X509_STORE_add_crl(store, info->crl);
+    if (info->x509 != nullptr) Curl().x509_store_add_cert(store, info->x509);
+    if (info->crl != nullptr) Curl().x509_store_add_crl(store, info->crl);
   }
   return CURLE_OK;
 }
@@ -115,29 +118,29 @@ void AppendHeaderBlock(const std::string& block, std::vector<std::string>* lines
 }
 
 void SetTlsOptions(CURL* handle, const std::string* root_pem) {
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, static_cast<long>(kTransportVerifyPeer));
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, &AddRootCertToStore);
-  curl_easy_setopt(handle, CURLOPT_SSL_CTX_DATA, root_pem);
+  Curl().easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, static_cast<long>(kTransportVerifyPeer));
+  Curl().easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+  Curl().easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, &AddRootCertToStore);
+  Curl().easy_setopt(handle, CURLOPT_SSL_CTX_DATA, root_pem);
 }
 
 HeaderList SetCommonOptions(CURL* handle, const TransportSettings& settings,
                             std::vector<std::string> lines) {
   // An empty proxy setting also keeps libcurl from taking one from the environment.
-  curl_easy_setopt(handle, CURLOPT_PROXY, settings.proxy.c_str());
-  curl_easy_setopt(handle, CURLOPT_USERAGENT, settings.user_agent.c_str());
+  Curl().easy_setopt(handle, CURLOPT_PROXY, settings.proxy.c_str());
+  Curl().easy_setopt(handle, CURLOPT_USERAGENT, settings.user_agent.c_str());
   lines.push_back("Client-Build-Version:" + settings.build_version);
   curl_slist* list = nullptr;
   for (const std::string& line : lines) {
-    curl_slist* grown = curl_slist_append(list, line.c_str());
+    curl_slist* grown = Curl().slist_append(list, line.c_str());
     if (grown == nullptr) break;
     list = grown;
   }
   HeaderList owned(list);
-  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, list);
+  Curl().easy_setopt(handle, CURLOPT_HTTPHEADER, list);
   if (!settings.cookie_file.empty()) {
-    curl_easy_setopt(handle, CURLOPT_COOKIEJAR, settings.cookie_file.c_str());
-    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, settings.cookie_file.c_str());
+    Curl().easy_setopt(handle, CURLOPT_COOKIEJAR, settings.cookie_file.c_str());
+    Curl().easy_setopt(handle, CURLOPT_COOKIEFILE, settings.cookie_file.c_str());
   }
   return owned;
 }
@@ -145,11 +148,11 @@ HeaderList SetCommonOptions(CURL* handle, const TransportSettings& settings,
 void LogRequestTiming(CURL* handle, const std::string& url, const TransportSettings& settings) {
   if (!settings.log_timing) return;
   double total = 0, lookup = 0, connect = 0, handshake = 0;
-  curl_easy_getinfo(handle, CURLINFO_TOTAL_TIME, &total);
+  Curl().easy_getinfo(handle, CURLINFO_TOTAL_TIME, &total);
   if (total < 0.5) return;
-  curl_easy_getinfo(handle, CURLINFO_NAMELOOKUP_TIME, &lookup);
-  curl_easy_getinfo(handle, CURLINFO_CONNECT_TIME, &connect);
-  curl_easy_getinfo(handle, CURLINFO_APPCONNECT_TIME, &handshake);
+  Curl().easy_getinfo(handle, CURLINFO_NAMELOOKUP_TIME, &lookup);
+  Curl().easy_getinfo(handle, CURLINFO_CONNECT_TIME, &connect);
+  Curl().easy_getinfo(handle, CURLINFO_APPCONNECT_TIME, &handshake);
   // Standard output carries the renderer's picture, so the lines go to standard error.
   fprintf(stderr,
           "URL: %s, time detail info:\n  total time: %lfs,\n  name lookup time: %lfs,\n"
@@ -159,28 +162,28 @@ void LogRequestTiming(CURL* handle, const std::string& url, const TransportSetti
 
 std::string PerformFailureText(CURLcode code) {
   char text[kFailureTextSize];
-  snprintf(text, sizeof(text), "curl_easy_perform() failed:%s\n", curl_easy_strerror(code));
+  snprintf(text, sizeof(text), "curl_easy_perform() failed:%s\n", Curl().easy_strerror(code));
   return text;
 }
 
 // The URL of a redirect answer when it stays on https and on the host and port of `url`.
 bool SameHostHttpsRedirect(CURL* handle, const std::string& url, std::string* next) {
   long status = 0;
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  Curl().easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
   char* location = nullptr;
   if (status < 300 || status > 399 ||
-      curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
+      Curl().easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
       location == nullptr) {
     return false;
   }
   auto part = [](const std::string& text, CURLUPart which) {
-    std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+    std::unique_ptr<CURLU, UrlDeleter> parsed(Curl().url());
     char* value = nullptr;
     std::string result;
-    if (parsed && curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(parsed.get(), which, &value, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+    if (parsed && Curl().url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) == CURLUE_OK &&
+        Curl().url_get(parsed.get(), which, &value, CURLU_DEFAULT_PORT) == CURLUE_OK) {
       result = value;
-      curl_free(value);
+      Curl().free(value);
     }
     return result;
   };
@@ -199,7 +202,8 @@ constexpr int kMaxRedirects = 5;
 int32_t PerformRequest(const std::string& url, const std::string& header_block, RequestSpec spec,
                        std::string* response) {
   response->clear();
-  CurlHandle handle(curl_easy_init());
+  if (GetCurlApi() == nullptr) return kNoHandle;
+  CurlHandle handle(Curl().easy_init());
   if (!handle) return kNoHandle;
   CURL* h = handle.get();
   const TransportSettings settings = GetTransportSettings();
@@ -210,47 +214,48 @@ int32_t PerformRequest(const std::string& url, const std::string& header_block, 
   // Lines the kind puts before the caller's block sit in front of it already.
   lines.insert(lines.end(), spec.header_lines.begin(), spec.header_lines.end());
 
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  if (spec.custom_method != nullptr) curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, spec.custom_method);
+  Curl().easy_setopt(h, CURLOPT_URL, url.c_str());
+  Curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  if (spec.custom_method != nullptr)
+    Curl().easy_setopt(h, CURLOPT_CUSTOMREQUEST, spec.custom_method);
   if (spec.body_kind != RequestSpec::Body::kNone) {
     const std::string& body = *spec.body;
     const size_t length =
         spec.body_kind == RequestSpec::Body::kWhole ? body.size() : strlen(body.c_str());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(length));
+    Curl().easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
+    Curl().easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(length));
   }
   std::unique_ptr<curl_mime, MimeDeleter> mime;
   if (spec.zip_path != nullptr) {
-    mime.reset(curl_mime_init(h));
-    curl_mimepart* part = mime ? curl_mime_addpart(mime.get()) : nullptr;
+    mime.reset(Curl().mime_init(h));
+    curl_mimepart* part = mime ? Curl().mime_addpart(mime.get()) : nullptr;
     if (part == nullptr) return kNoHandle;
-    curl_mime_name(part, "file");
-    curl_mime_filedata(part, spec.zip_path->c_str());
-    curl_mime_type(part, "application/zip");
-    curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
+    Curl().mime_name(part, "file");
+    Curl().mime_filedata(part, spec.zip_path->c_str());
+    Curl().mime_type(part, "application/zip");
+    Curl().easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
   }
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteToString);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, response);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, spec.connect_timeout);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT, spec.total_timeout);
-  if (spec.no_signal) curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  if (spec.offer_gzip) curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip");
-  if (!spec.ca_file.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, spec.ca_file.c_str());
+  Curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteToString);
+  Curl().easy_setopt(h, CURLOPT_WRITEDATA, response);
+  Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT, spec.connect_timeout);
+  Curl().easy_setopt(h, CURLOPT_TIMEOUT, spec.total_timeout);
+  if (spec.no_signal) Curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  if (spec.offer_gzip) Curl().easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip");
+  if (!spec.ca_file.empty()) Curl().easy_setopt(h, CURLOPT_CAINFO, spec.ca_file.c_str());
   SetTlsOptions(h, &root_pem);
   HeaderList header_list = SetCommonOptions(h, settings, std::move(lines));
 
   std::string current_url = url;
   int32_t result = 0;
   for (int redirects = 0;; ++redirects) {
-    const CURLcode code = curl_easy_perform(h);
+    const CURLcode code = Curl().easy_perform(h);
     if (code != CURLE_OK) {
       *response = PerformFailureText(code);
       result = code;
       break;
     }
     long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     result = static_cast<int32_t>(status);
     std::string next;
     if (spec.zip_path == nullptr || redirects >= kMaxRedirects ||
@@ -259,7 +264,7 @@ int32_t PerformRequest(const std::string& url, const std::string& header_block, 
     }
     current_url = next;
     response->clear();
-    curl_easy_setopt(h, CURLOPT_URL, current_url.c_str());
+    Curl().easy_setopt(h, CURLOPT_URL, current_url.c_str());
   }
   LogRequestTiming(h, url, settings);
   // The handle goes first, then the header list and the form.
@@ -344,29 +349,30 @@ int32_t HttpUploadZip(const std::string& url, const std::string& headers,
 
 int32_t MeasureDownloadSpeed(const std::string& url, const std::string& resolve, float seconds,
                              int32_t* speed_kib) {
-  CurlHandle handle(curl_easy_init());
+  if (GetCurlApi() == nullptr) return kNoHandle;
+  CurlHandle handle(Curl().easy_init());
   if (!handle) return kNoHandle;
   CURL* h = handle.get();
-  HeaderList resolve_list(curl_slist_append(nullptr, resolve.c_str()));
+  HeaderList resolve_list(Curl().slist_append(nullptr, resolve.c_str()));
   const long milliseconds = static_cast<long>(seconds * 1000);
-  curl_easy_setopt(h, CURLOPT_RESOLVE, resolve_list.get());
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &DiscardBody);
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_RANGE, "-15728640");
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, milliseconds);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, milliseconds);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 0L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 0L);
-  curl_easy_setopt(h, CURLOPT_PROXY, "");
-  const CURLcode code = curl_easy_perform(h);
+  Curl().easy_setopt(h, CURLOPT_RESOLVE, resolve_list.get());
+  Curl().easy_setopt(h, CURLOPT_URL, url.c_str());
+  Curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, &DiscardBody);
+  Curl().easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  Curl().easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+  Curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(h, CURLOPT_RANGE, "-15728640");
+  Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, milliseconds);
+  Curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, milliseconds);
+  Curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 0L);
+  Curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 0L);
+  Curl().easy_setopt(h, CURLOPT_PROXY, "");
+  const CURLcode code = Curl().easy_perform(h);
   if (code != CURLE_OK && code != CURLE_OPERATION_TIMEDOUT) return code;
   curl_off_t speed = 0;  // bytes per second
-  const CURLcode read = curl_easy_getinfo(h, CURLINFO_SPEED_DOWNLOAD_T, &speed);
+  const CURLcode read = Curl().easy_getinfo(h, CURLINFO_SPEED_DOWNLOAD_T, &speed);
   if (read == CURLE_OK) *speed_kib = static_cast<int32_t>(static_cast<uint32_t>(speed / 1024));
   return read;
 }

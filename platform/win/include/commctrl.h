@@ -136,3 +136,18 @@ typedef struct tagNMDATETIMECHANGE {
 
 #define HKM_SETHOTKEY (WM_USER + 1)
 #define HKM_GETHOTKEY (WM_USER + 2)
+// ---- IP-address control (four fields of one octet each) ----
+#define WC_IPADDRESSW L"SysIPAddress32"
+#define WC_IPADDRESS WC_IPADDRESSW
+
+// lParam: the address, first field in the highest byte.
+#define IPM_SETADDRESS (WM_USER + 101)
+// lParam: DWORD* that receives the address; answers the number of fields that are not blank.
+#define IPM_GETADDRESS (WM_USER + 102)
+
+#define MAKEIPADDRESS(b1, b2, b3, b4) \
+  ((LPARAM)(((DWORD)(b1) << 24) + ((DWORD)(b2) << 16) + ((DWORD)(b3) << 8) + ((DWORD)(b4))))
+#define FIRST_IPADDRESS(x) (((x) >> 24) & 0xff)
+#define SECOND_IPADDRESS(x) (((x) >> 16) & 0xff)
+#define THIRD_IPADDRESS(x) (((x) >> 8) & 0xff)
+#define FOURTH_IPADDRESS(x) ((x) & 0xff)

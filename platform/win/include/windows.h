@@ -8,3 +8,8 @@
 #include "win/user.h"
 #include "win/gdi.h"
 #include "win/com.h"
+#include "win/synch.h"
+#include "win/environment.h"
+#include "win/registry.h"
+#include "win/file_mapping.h"
+#include "win/image_format.h"

@@ -58,7 +58,7 @@ TEST_F(SystemControlTest, EditKeepsWhatItsMessagesSet) {
 TEST_F(SystemControlTest, TooltipTracksAndAnswersItsSettings) {
   INITCOMMONCONTROLSEX init = {sizeof(init), ICC_BAR_CLASSES};
   EXPECT_TRUE(InitCommonControlsEx(&init));
-  init.dwICC = ICC_INTERNET_CLASSES;  // No IP-address control exists here.
+  init.dwICC = ICC_LISTVIEW_CLASSES;  // No list-view control exists here.
   EXPECT_FALSE(InitCommonControlsEx(&init));
 
   HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,

@@ -333,6 +333,10 @@ HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, VOID
 // A device bitmap from a 24- or 32-bit uncompressed DIB (the pixels given when CBM_INIT is set).
 HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const VOID* bits,
                               const BITMAPINFO* info, UINT usage);
+// The pixels as stored, 32-bit rows from the top (bytes blue, green, red, alpha, premultiplied),
+// at most `size` bytes; both answer the number of bytes copied, 0 for a bad handle.
+LONG WINAPI GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits);
+LONG WINAPI SetBitmapBits(HBITMAP bitmap, DWORD size, const VOID* bits);
 
 // ---- Enhanced metafiles ----
 // Nothing here makes a metafile, so no handle is ever valid: both calls fail as for a bad handle.

@@ -256,3 +256,12 @@ HANDLE GetStdHandle(DWORD std_handle) {
   }();
   return handles[fd];
 }
+
+namespace win_stand_in {
+
+int FileDescriptorOf(HANDLE file) {
+  auto object = FindFile(file);
+  return object ? object->fd() : -1;
+}
+
+}  // namespace win_stand_in

@@ -1,7 +1,14 @@
 // The process's kernel objects (files, events) behind HANDLE values.
 #include "kernel/kernel_object_table.h"
 
+#include "win/kernel.h"
+
 namespace win_stand_in {
+
+DWORD KernelObject::Wait(DWORD /*milliseconds*/) {
+  SetLastError(ERROR_INVALID_HANDLE);
+  return WAIT_FAILED;
+}
 
 KernelObjectTable& KernelObjectTable::Get() {
   // Never destroyed: handles stay valid while exit handlers run.

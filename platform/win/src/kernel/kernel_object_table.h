@@ -12,6 +12,8 @@ namespace win_stand_in {
 class KernelObject {
  public:
   virtual ~KernelObject() = default;
+  // WaitForSingleObject's answer for this object; objects nothing can wait for fail the wait.
+  virtual DWORD Wait(DWORD milliseconds);
 };
 
 class KernelObjectTable {

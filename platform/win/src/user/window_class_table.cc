@@ -51,6 +51,7 @@ void WindowClassTable::RegisterSystemClassesOnce() {
       {TOOLTIPS_CLASSW, &TooltipWindowProc, CS_DBLCLKS | CS_SAVEBITS | CS_GLOBALCLASS, IDC_ARROW},
       {DATETIMEPICK_CLASSW, &DateTimePickerWindowProc, CS_DBLCLKS | CS_GLOBALCLASS, IDC_ARROW},
       {HOTKEY_CLASSW, &HotKeyWindowProc, CS_GLOBALCLASS, IDC_ARROW},
+      {WC_IPADDRESSW, &IpAddressWindowProc, CS_DBLCLKS | CS_GLOBALCLASS, IDC_IBEAM},
   };
   for (const SystemClass& entry : classes) {
     auto window_class = std::make_shared<WindowClass>();

@@ -58,5 +58,6 @@ LRESULT CALLBACK TooltipWindowProc(HWND window, UINT message, WPARAM wparam, LPA
 LRESULT CALLBACK DateTimePickerWindowProc(HWND window, UINT message, WPARAM wparam,
                                           LPARAM lparam);
 LRESULT CALLBACK HotKeyWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT CALLBACK IpAddressWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 }  // namespace win_stand_in
