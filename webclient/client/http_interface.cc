@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "base/strings/sys_string_conversions.h"
+#include "webclient/client/url_splitter.h"
 #include "webclient/files/data_folder.h"
 #include "webclient/log/interface_log.h"
 #include "webclient/settings/client_settings.h"
@@ -81,7 +82,7 @@ std::string Md5Hex(const std::string& text) {
 
 // libcurl is initialised for the process with the first exchange (GetCurlApi), so that a client
 // that never sends costs the process nothing.
-HttpInterface::HttpInterface() = default;
+HttpInterface::HttpInterface() { url_splitter_ = FindUrlSplitter(); }
 
 HttpInterface::~HttpInterface() {
   // Stops the report thread first: its tasks use this object.

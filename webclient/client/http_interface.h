@@ -16,6 +16,8 @@
 #include "webclient/client/http_request_info.h"
 #include "webclient/client/interface_logic_virtual.h"
 
+struct _URL_COMPONENTSA;
+
 class HttpInterface : public CInterfaceLogicVirtual {
  public:
   // A request lambda: performs one exchange for the URL and fills the record's error code,
@@ -173,6 +175,11 @@ class HttpInterface : public CInterfaceLogicVirtual {
   ApiUrls GetApiUrls() const;
   // Runs discovery when the record has no servers yet.
   void EnsureDiscovered();
+  // Puts the server first in the discovered list, the others keeping their order.
+  void MoveServerToFront(const std::string& server);
+  // The location that the last user-location query left, and its operator text.
+  UserLocation GetLastUserLocation() const;
+  std::string GetLocationText() const;
   // Whether the client's own credential may go to the URL: https to one of the service's hosts
   // (configured or discovered), or a test host while the test environment is switched on.
   bool IsServiceUrl(const std::string& url) const;
@@ -251,6 +258,11 @@ class HttpInterface : public CInterfaceLogicVirtual {
   cr_base::Lock server_time_lock_;
   std::vector<std::string> try_acc_texts_{3};
   mutable std::mutex try_acc_texts_lock_;
+  UserLocation last_user_location_;
+  std::string location_text_;
+  mutable std::mutex user_location_lock_;
+  // InternetCrackUrlA when WinINet was loaded at construction.
+  int (*url_splitter_)(const char*, uint32_t, uint32_t, _URL_COMPONENTSA*) = nullptr;
 };
 
 // The form or JSON text with the values of secret fields (passwords, SMS and validation codes,

@@ -136,21 +136,6 @@ TEST(HttpInterfaceTest, CredentialGoesOnlyToTheServiceOverHttps) {
   EXPECT_TRUE(client.IsServiceUrl("http://test.example.invalid:8080/x"));
 }
 
-TEST(HttpInterfaceTest, OperationsOfLaterEndpointsAnswerFailureWithoutSending) {
-  FakeService service;
-  ScopedClientSettings hosts([&](ClientSettings* s) {
-    TrustTestCa(s);
-    s->api_host = s->api_fast_host = s->open_api_host = service.HostPort();
-  });
-  HttpInterface client;
-  CInterfaceLogicVirtual* operations = &client;
-  std::string text = "kept";
-  EXPECT_FALSE(operations->getGameListSummary(0, &text));
-  EXPECT_TRUE(operations->getClientNotice().empty());
-  EXPECT_EQ("kept", text);
-  EXPECT_EQ(0u, service.request_count());
-}
-
 TEST(HttpInterfaceTest, ReleaseDeletesTheClient) {
   CInterfaceLogicVirtual* client = new HttpInterface;
   ASSERT_TRUE(static_cast<HttpInterface*>(client)->startReportThread());

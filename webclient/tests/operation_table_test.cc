@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <set>
 
 #include "base/json/json_object.h"
 #include "base/values.h"
@@ -53,12 +52,6 @@ struct Slot {
   Kind kind;
   std::function<void(CInterfaceLogicVirtual*)> call;
 };
-
-// The slots that the query and account endpoints fill; they are only called here until those
-// endpoints are wired.
-const std::set<int> kAwaitingQuerySlots = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
-                                           13, 14, 15, 16, 17, 18, 19, 20, 23, 24, 25,
-                                           26, 27, 28, 29, 63, 64, 72, 73, 74};
 
 std::vector<Slot> OperationSlots(const std::string& origin, const std::string& zip) {
   using C = CInterfaceLogicVirtual;
@@ -282,7 +275,7 @@ TEST(OperationTableTest, EveryEndpointSlotReachesTheService) {
     ASSERT_TRUE(client.startReportThread());
     const size_t before = service.Posts().size();
     slot.call(&client);
-    if (slot.kind != Kind::kSends || kAwaitingQuerySlots.count(slot.number) != 0) continue;
+    if (slot.kind != Kind::kSends) continue;
     // The report thread posts some submissions later.
     for (int wait = 0; wait < 300 && service.Posts().size() == before; ++wait) usleep(10000);
     EXPECT_LT(before, service.Posts().size());

@@ -2,7 +2,9 @@
 #include <shellscalingapi.h>
 #include <textserv.h>
 #include <unistd.h>
+#include <wininet.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,10 +24,12 @@ struct ModuleFunction {
 };
 
 // A system module: its file name (lower case) and the functions of this stand-in that callers
-// look up in it. The system modules count as loaded from the start.
+// look up in it. The system modules count as loaded from the start, except those that only
+// LoadLibrary brings in.
 struct SystemModule {
   const char* file_name;
   std::vector<ModuleFunction> functions;
+  bool loaded_at_start = true;
 };
 
 template <typename F>
@@ -49,8 +53,19 @@ const std::vector<SystemModule>& SystemModules() {
       {"user32.dll",
        {{"SetLayeredWindowAttributes", AsFarProc(&SetLayeredWindowAttributes)},
         {"UpdateLayeredWindow", AsFarProc(&UpdateLayeredWindow)}}},
+      {"wininet.dll", {{"InternetCrackUrlA", AsFarProc(&InternetCrackUrlA)}}, false},
   };
   return *modules;
+}
+
+// LoadLibrary calls not yet undone by FreeLibrary, per module of SystemModules().
+std::atomic<int>& LoadCount(const SystemModule& module) {
+  static std::atomic<int> counts[16];
+  return counts[&module - SystemModules().data()];
+}
+
+bool IsLoaded(const SystemModule& module) {
+  return module.loaded_at_start || LoadCount(module).load() > 0;
 }
 
 // The executable's handle: the address of a private object, never null.
@@ -101,6 +116,8 @@ const SystemModule* FindModuleByName(LPCWSTR name) {
 using win_stand_in::ExecutableModule;
 using win_stand_in::FindModuleByHandle;
 using win_stand_in::FindModuleByName;
+using win_stand_in::IsLoaded;
+using win_stand_in::LoadCount;
 using win_stand_in::SystemModule;
 
 namespace {
@@ -130,6 +147,11 @@ BOOL ModuleHandleEx(DWORD flags, HMODULE* module, ByName by_name) {
 
 HMODULE GetModuleHandleW(LPCWSTR module_name) {
   if (module_name == nullptr) return ExecutableModule();
+  const SystemModule* module = FindModuleByName(module_name);
+  if (module != nullptr && !IsLoaded(*module)) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
   return HandleOfNamedModule(module_name);
 }
 
@@ -186,13 +208,21 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR file_name, DWORD size) {
   return static_cast<DWORD>(wide.size());
 }
 
-HMODULE LoadLibraryW(LPCWSTR file_name) { return HandleOfNamedModule(file_name); }
+HMODULE LoadLibraryW(LPCWSTR file_name) {
+  HMODULE handle = HandleOfNamedModule(file_name);
+  if (const SystemModule* module = FindModuleByHandle(handle)) {
+    if (!module->loaded_at_start) ++LoadCount(*module);
+  }
+  return handle;
+}
 
 BOOL FreeLibrary(HMODULE module) {
-  if (FindModuleByHandle(module) == nullptr) {
+  const SystemModule* system_module = FindModuleByHandle(module);
+  if (system_module == nullptr || !IsLoaded(*system_module)) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return FALSE;
   }
+  if (!system_module->loaded_at_start) --LoadCount(*system_module);
   return TRUE;
 }
 

@@ -1,0 +1,48 @@
+// Request lambdas and texts of the query operations.
+#include "webclient/client/query_requests.h"
+
+#include "webclient/client/named_requests.h"
+#include "webclient/signing/gateway_signing.h"
+#include "webclient/transport/http_transport.h"
+
+HttpInterface::RequestLambda MakeGetLambda(HttpInterface* client, std::string header_text,
+                                           std::string suffix, std::string request_param,
+                                           std::string* answer) {
+  return [=](const std::string& url, HttpRequestInfo* record) {
+    const int32_t code = HttpGet(url + suffix, header_text, answer, client->certificate_path());
+    record->request_param = request_param;
+    FinishNamedAttempt(code, *answer, record);
+    return code;
+  };
+}
+
+HttpInterface::RequestLambda MakePostLambda(HttpInterface* client, std::string header_text,
+                                            std::string body, std::string request_param,
+                                            std::string* answer) {
+  return [=](const std::string& url, HttpRequestInfo* record) {
+    const int32_t code = HttpPost(url, header_text, body, answer, client->certificate_path());
+    record->request_param = request_param;
+    FinishNamedAttempt(code, *answer, record);
+    return code;
+  };
+}
+
+HttpInterface::RequestLambda KeepingCode(HttpInterface::RequestLambda request, int32_t* code) {
+  return [request, code](const std::string& url, HttpRequestInfo* record) {
+    *code = request(url, record);
+    return *code;
+  };
+}
+
+std::string VersionQuery(int32_t client_type, const std::string& version) {
+  return "client_type=" + std::to_string(client_type) + "&version=" + PercentEncode(version);
+}
+
+bool EncodePathSegment(const std::string& text, std::string* segment) {
+  if (text.empty() || text == "." || text == ".." ||
+      text.find_first_of("/\\?#%") != std::string::npos) {
+    return false;
+  }
+  *segment = PercentEncode(text);
+  return true;
+}
