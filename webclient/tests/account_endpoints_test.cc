@@ -87,7 +87,7 @@ TEST_F(AccountEndpointsTest, RegistrationKeepsSecretsOutOfReports) {
   for (const HttpRequestInfo& report : client.WaitForReports(3)) {
     if (report.request_url != kRegister) continue;
     seen = true;
-    EXPECT_EQ("channel_id=ch%201&mobile=138&password=***&sms_code=***", report.request_param);
+    EXPECT_EQ("channel_id=ch%201&mobile=***&password=***&sms_code=***", report.request_param);
   }
   EXPECT_TRUE(seen);
 }

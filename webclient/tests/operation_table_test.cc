@@ -2,6 +2,7 @@
 // slot must answer without failing.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <fstream>
@@ -31,7 +32,8 @@ const char kPaths[] =
     R"("submit_app_start_up":"/p42","submit_upgrade_info":"/p45",)"
     R"("get_personal_banned":"/p69","get_pregame_rank_list":"/p88",)"
     R"("new_save_reserve_game":"/p89","cancel_member_reserve_game":"/p90",)"
-    R"("force_offline":"/p92")";
+    R"("force_offline":"/p92","account_recharge_remind":"/p15",)"
+    R"("get_node_mode_status":"/p25","get_delay_backup":"/p26")";
 
 class AnyModel : public JsonSerializable {
  public:
@@ -264,6 +266,8 @@ TEST(OperationTableTest, EveryEndpointSlotReachesTheService) {
   TelemetryService service;
   const std::vector<Slot> slots = OperationSlots(service.service().Origin(), zip);
   ASSERT_EQ(100u, slots.size());
+  // The speed probe splits its address with WinINet, which the client finds when it is loaded.
+  HMODULE wininet = LoadLibraryW(L"wininet.dll");
   for (size_t index = 0; index < slots.size(); ++index) {
     const Slot& slot = slots[index];
     ASSERT_EQ(static_cast<int>(index), slot.number);
@@ -280,6 +284,7 @@ TEST(OperationTableTest, EveryEndpointSlotReachesTheService) {
     for (int wait = 0; wait < 300 && service.Posts().size() == before; ++wait) usleep(10000);
     EXPECT_LT(before, service.Posts().size());
   }
+  FreeLibrary(wininet);
   std::remove(zip.c_str());
 }
 

@@ -52,7 +52,7 @@ TEST_F(PayloadCryptoTest, CbcDecryptKeepsEveryByteIncludingPadding) {
       "sixteen byte txt",
       std::string("{\"a\":1}") + std::string(9, '\x09'),
       std::string(48, 'q'),
-      std::string("nul\0inside and more text", 32),
+      std::string("nul\0inside and more text, two blocks", 32),
   };
   for (const std::string& plain : plains) {
     std::string out = "old";
