@@ -6,6 +6,7 @@
 #include <new>
 
 #include "uiframework/control/date_time_wnd.h"
+#include "uiframework/control/native_child_wnd.h"
 #include "uiframework/core/paint_manager.h"
 
 namespace uifw {
@@ -17,13 +18,7 @@ CDateTimeUI::CDateTimeUI() {
   m_nDTUpdateFlag = 0;
 }
 
-CDateTimeUI::~CDateTimeUI() {
-  if (m_pWindow != nullptr) {
-    CDateTimeWnd* window = m_pWindow;
-    m_pWindow = nullptr;
-    window->DestroyForOwner();
-  }
-}
+CDateTimeUI::~CDateTimeUI() { DestroyOwnedWindow(m_pWindow); }
 
 CControlUI* CDateTimeUI::CreateControl() { return new (std::nothrow) CDateTimeUI(); }
 

@@ -8,6 +8,7 @@
 #include "uiframework/control/attribute_value.h"
 #include "uiframework/control/button.h"
 #include "uiframework/control/edit_wnd.h"
+#include "uiframework/control/native_child_wnd.h"
 #include "uiframework/control/saturate.h"
 #include "uiframework/core/resource_catalog.h"
 #include "uiframework/render/draw_engine.h"
@@ -19,13 +20,7 @@ CEditUI::CEditUI() {
   SetBkColor(0xFFFFFFFF);
 }
 
-CEditUI::~CEditUI() {
-  if (m_pWindow != nullptr) {
-    CEditWnd* window = m_pWindow;
-    m_pWindow = nullptr;
-    window->DestroyForOwner();
-  }
-}
+CEditUI::~CEditUI() { DestroyOwnedWindow(m_pWindow); }
 
 CControlUI* CEditUI::CreateControl() { return new (std::nothrow) CEditUI(); }
 

@@ -7,6 +7,7 @@
 
 #include "uiframework/control/button.h"
 #include "uiframework/control/hot_key_wnd.h"
+#include "uiframework/control/native_child_wnd.h"
 #include "uiframework/control/saturate.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/render/draw_engine.h"
@@ -18,13 +19,7 @@ CHotKeyUI::CHotKeyUI() {
   SetBkColor(0xFFFFFFFF);
 }
 
-CHotKeyUI::~CHotKeyUI() {
-  if (m_pWindow != nullptr) {
-    CHotKeyWnd* window = m_pWindow;
-    m_pWindow = nullptr;
-    window->DestroyForOwner();
-  }
-}
+CHotKeyUI::~CHotKeyUI() { DestroyOwnedWindow(m_pWindow); }
 
 CControlUI* CHotKeyUI::CreateControl() { return new (std::nothrow) CHotKeyUI(); }
 

@@ -9,6 +9,7 @@
 
 #include "uiframework/control/ip_address_wnd.h"
 #include "uiframework/control/local_ipv4_address.h"
+#include "uiframework/control/native_child_wnd.h"
 
 namespace uifw {
 
@@ -18,13 +19,7 @@ CIPAddressUI::CIPAddressUI() : m_dwIP(GetLocalIPv4Address()) {
   m_nIPUpdateFlag = kNothing;
 }
 
-CIPAddressUI::~CIPAddressUI() {
-  if (m_pWindow != nullptr) {
-    CIPAddressWnd* window = m_pWindow;
-    m_pWindow = nullptr;
-    window->DestroyForOwner();
-  }
-}
+CIPAddressUI::~CIPAddressUI() { DestroyOwnedWindow(m_pWindow); }
 
 CControlUI* CIPAddressUI::CreateControl() { return new (std::nothrow) CIPAddressUI(); }
 
