@@ -25,20 +25,29 @@ endfunction()
 
 # skinshot_add_tests(PREFIX <folder>/tests LIBS <libs>)
 # One GoogleTest executable <PREFIX>_<file> per *_test.cc below the folder, so that a unit's tests
-# build and run on their own; shared helpers (*_test_util.cc) link into each. Every test case
-# becomes a CTest test, which `ctest -j` spreads over the cores.
+# build and run on their own; shared helpers (*_test_util.cc) are compiled once, into the library
+# <PREFIX>_test_util that each links. Every test case becomes a CTest test, which `ctest -j`
+# spreads over the cores.
 function(skinshot_add_tests prefix dir)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${dir}/*_test.cc)
   file(GLOB_RECURSE utils CONFIGURE_DEPENDS ${dir}/*_test_util.cc)
+  set(test_libs ${ARG_LIBS} GTest::gtest Threads::Threads)
+  set(test_definitions
+    SKINSHOT_TEST_DATA_DIR="${dir}/data"
+    SKINSHOT_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(utils)
+    add_library(${prefix}_test_util STATIC ${utils})
+    target_link_libraries(${prefix}_test_util PUBLIC ${test_libs})
+    target_compile_definitions(${prefix}_test_util PRIVATE ${test_definitions})
+    list(APPEND test_libs ${prefix}_test_util)
+  endif()
   foreach(test ${tests})
     get_filename_component(unit ${test} NAME_WE)
     set(name ${prefix}_${unit})
-    add_executable(${name} ${test} ${utils})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
-    target_compile_definitions(${name} PRIVATE
-      SKINSHOT_TEST_DATA_DIR="${dir}/data"
-      SKINSHOT_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    add_executable(${name} ${test})
+    target_link_libraries(${name} PRIVATE ${test_libs} GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE ${test_definitions})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   endforeach()
 endfunction()
