@@ -20,12 +20,18 @@ const std::vector<FaceGroup>& FaceGroups() {
       {{"微软雅黑", "Microsoft YaHei", "Microsoft YaHei UI", "黑体", "SimHei", "等线", "DengXian",
         "幼圆", "YouYuan", "华文细黑", "STXihei", "华文黑体", "STHeiti", "苹方", "PingFang SC"},
        {"Noto Sans CJK SC"}},
-      {{"宋体", "SimSun", "新宋体", "NSimSun", "仿宋", "FangSong", "仿宋_GB2312", "楷体", "KaiTi",
-        "楷体_GB2312", "华文宋体", "STSong", "华文楷体", "STKaiti"},
+      // Half-width ASCII and full-width ideographs, as SimSun and NSimSun have them.
+      {{"宋体", "SimSun", "新宋体", "NSimSun"}, {"Noto Sans Mono CJK SC"}},
+      {{"仿宋", "FangSong", "仿宋_GB2312", "楷体", "KaiTi", "楷体_GB2312", "华文宋体", "STSong",
+        "华文楷体", "STKaiti"},
        {"Noto Serif CJK SC"}},
       {{"微軟正黑體", "微软正黑体", "Microsoft JhengHei"}, {"Noto Sans CJK TC"}},
       {{"新細明體", "PMingLiU", "細明體", "MingLiU"}, {"Noto Serif CJK TC"}},
-      {{"Tahoma", "Arial", "Segoe UI", "Verdana", "MS Shell Dlg", "MS Shell Dlg 2", "MS Sans Serif",
+      // A Tahoma with the Windows face's advance widths.
+      {{"Tahoma"}, {"Tahoma", "Liberation Sans", "DejaVu Sans", "Noto Sans CJK SC"}},
+      // Broad letters, close to Verdana's proportions.
+      {{"Verdana"}, {"DejaVu Sans", "Liberation Sans", "Noto Sans CJK SC"}},
+      {{"Arial", "Segoe UI", "MS Shell Dlg", "MS Shell Dlg 2", "MS Sans Serif",
         "Microsoft Sans Serif", "Calibri", "Helvetica", "Trebuchet MS", "Lucida Sans Unicode",
         "System", "sans-serif"},
        {"Liberation Sans", "DejaVu Sans", "Noto Sans CJK SC"}},
@@ -39,12 +45,18 @@ const std::vector<FaceGroup>& FaceGroups() {
 
 // Every setting here is ours: the user's fontconfig files are never read, so the same markup
 // renders the same everywhere. Face names bind strongly, ahead of the language hint; a name
-// nobody knows ends in the sans-serif list.
+// nobody knows ends in the sans-serif list. Of the Windows-compatible faces, only the outline
+// Tahoma is taken: the rest are bitmap faces or symbol sets that no substitute relies on.
 constexpr std::string_view kConfigHead = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
   <dir>/usr/share/fonts</dir>
   <dir>/usr/local/share/fonts</dir>
+  <dir>/usr/share/wine/fonts</dir>
+  <selectfont>
+    <rejectfont><glob>/usr/share/wine/fonts/*</glob></rejectfont>
+    <acceptfont><glob>/usr/share/wine/fonts/tahoma*.ttf</glob></acceptfont>
+  </selectfont>
   <cachedir>/var/cache/fontconfig</cachedir>
   <cachedir prefix="xdg">fontconfig</cachedir>
   <match target="pattern">

@@ -10,12 +10,12 @@ namespace {
 // Their line gaps are zero and their hhea ascent and descent equal the Windows ones, so these
 // faces have no external leading on Windows.
 constexpr std::array<WindowsFaceMetrics, 6> kFaces = {{
-    {"SimSun", "宋体", "Noto Serif CJK SC", 256, 220, 36},
-    {"NSimSun", "新宋体", "Noto Serif CJK SC", 256, 220, 36},
+    {"SimSun", "宋体", "Noto Sans Mono CJK SC", 256, 220, 36},
+    {"NSimSun", "新宋体", "Noto Sans Mono CJK SC", 256, 220, 36},
     {"Microsoft YaHei", "微软雅黑", "Noto Sans CJK SC", 2048, 2167, 536},
     {"Segoe UI", "", "Liberation Sans", 2048, 2210, 514},
-    {"Tahoma", "", "Liberation Sans", 2048, 2049, 423},
-    {"Verdana", "", "Liberation Sans", 2048, 2059, 430},
+    {"Tahoma", "", "Tahoma", 2048, 2049, 423},
+    {"Verdana", "", "DejaVu Sans", 2048, 2059, 430},
 }};
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {

@@ -1,8 +1,13 @@
 // Windows face names resolve to the installed fonts our own configuration maps them to.
 #include "fonts/font_config.h"
 
+#include <ft2build.h>
 #include <gtest/gtest.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
+#include <cmath>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -20,10 +25,13 @@ TEST(FontConfigTest, MapsWindowsFaceNames) {
       {"微软雅黑", 400, false, "Noto Sans CJK SC"},
       {"Microsoft YaHei", 400, false, "Noto Sans CJK SC"},
       {"黑体", 400, false, "Noto Sans CJK SC"},
-      {"宋体", 400, false, "Noto Serif CJK SC"},
-      {"SimSun", 400, false, "Noto Serif CJK SC"},
-      {"新宋体", 400, false, "Noto Serif CJK SC"},
-      {"Tahoma", 400, false, "Liberation Sans"},
+      {"宋体", 400, false, "Noto Sans Mono CJK SC"},
+      {"SimSun", 700, false, "Noto Sans Mono CJK SC"},
+      {"新宋体", 400, false, "Noto Sans Mono CJK SC"},
+      {"楷体", 400, false, "Noto Serif CJK SC"},
+      {"Tahoma", 400, false, "Tahoma"},
+      {"Tahoma", 700, true, "Tahoma"},
+      {"Verdana", 400, false, "DejaVu Sans"},
       {"Arial", 700, false, "Liberation Sans"},
       {"Segoe UI", 400, true, "Liberation Sans"},
       {"MS Shell Dlg", 400, false, "Liberation Sans"},
@@ -38,6 +46,76 @@ TEST(FontConfigTest, MapsWindowsFaceNames) {
     EXPECT_EQ(match.family, c.family) << c.face;
     EXPECT_FALSE(match.file.empty()) << c.face;
     EXPECT_GE(match.index, 0) << c.face;
+  }
+}
+
+// The width of a UTF-32 text in the face's own advances, each rounded to whole pixels as Windows
+// sets glyphs at these sizes: FreeType on the face file alone, with nothing of our text layout.
+int AdvanceWidth(const FaceMatch& match, int pixels, std::u32string_view text) {
+  struct LibraryDeleter {
+    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+  };
+  struct FaceDeleter {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+  };
+  FT_Library raw_library = nullptr;
+  if (FT_Init_FreeType(&raw_library) != 0) return -1;
+  const std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library(raw_library);
+  FT_Face raw_face = nullptr;
+  if (FT_New_Face(library.get(), match.file.c_str(), match.index, &raw_face) != 0) return -1;
+  const std::unique_ptr<FT_FaceRec_, FaceDeleter> face(raw_face);
+  int width = 0;
+  for (char32_t c : text) {
+    FT_Fixed units = 0;
+    const FT_UInt glyph = FT_Get_Char_Index(face.get(), c);
+    if (glyph == 0 || FT_Get_Advance(face.get(), glyph, FT_LOAD_NO_SCALE, &units) != 0) return -1;
+    width +=
+        static_cast<int>(std::lround(static_cast<double>(units) * pixels / face->units_per_EM));
+  }
+  return width;
+}
+
+TEST(FontConfigTest, SubstitutesKeepTheWindowsAdvanceWidths) {
+  struct Case {
+    const char* face;
+    int pixels;
+    int weight;
+    std::u32string_view text;
+    int width;
+  };
+  constexpr std::u32string_view kFox = U"The quick brown fox jumps";
+  const Case cases[] = {
+      // SimSun: every ASCII character half an em wide, every ideograph a whole em.
+      {"宋体", 12, 400, U"iiiiiiiiii", 60},
+      {"宋体", 12, 400, U"WWWWWWWWWW", 60},
+      {"宋体", 12, 400, U"中文中文", 48},
+      {"宋体", 14, 400, U"iiiiiiiiii", 70},
+      {"宋体", 14, 400, U"中文中文", 56},
+      {"新宋体", 12, 400, U"Wi中", 24},
+      {"NSimSun", 14, 400, U"WWWWWWWWWW", 70},
+      // Tahoma and Tahoma Bold, and Arial through its metric-compatible face.
+      {"Tahoma", 12, 400, kFox, 148},
+      {"Tahoma", 12, 700, kFox, 166},
+      {"Tahoma", 14, 400, kFox, 167},
+      {"Tahoma", 14, 700, kFox, 189},
+      {"Arial", 12, 400, kFox, 145},
+      {"Arial", 12, 700, kFox, 152},
+      {"Arial", 14, 400, kFox, 170},
+      // Verdana's broad letters.
+      {"Verdana", 12, 400, kFox, 164},
+      {"Verdana", 12, 700, kFox, 184},
+      {"Verdana", 14, 400, kFox, 190},
+  };
+  for (const Case& c : cases) {
+    const FaceMatch match = MatchFace(c.face, c.weight, false);
+    EXPECT_EQ(AdvanceWidth(match, c.pixels, c.text), c.width)
+        << c.face << " " << c.pixels << " " << c.weight << " " << match.file;
+  }
+  // Verdana sets the same text clearly wider than Arial.
+  for (int pixels : {12, 14}) {
+    const int verdana = AdvanceWidth(MatchFace("Verdana", 400, false), pixels, kFox);
+    const int arial = AdvanceWidth(MatchFace("Arial", 400, false), pixels, kFox);
+    EXPECT_GE(verdana * 100, arial * 108) << pixels;
   }
 }
 
@@ -57,6 +135,27 @@ TEST(FontConfigTest, WeightAndSlantPickTheMatchingFile) {
     EXPECT_TRUE(file.ends_with(c.file_suffix)) << c.weight << " " << c.italic << " " << file;
   }
   EXPECT_TRUE(MatchFace("微软雅黑", 700, false).file.ends_with("NotoSansCJK-Bold.ttc"));
+  EXPECT_TRUE(MatchFace("Tahoma", 400, false).file.ends_with("/tahoma.ttf"));
+  EXPECT_TRUE(MatchFace("Tahoma", 700, false).file.ends_with("/tahomabd.ttf"));
+}
+
+TEST(FontConfigTest, OnlyTheOutlineTahomaComesFromTheWindowsCompatibleFaces) {
+  // The folder also holds bitmap faces (System, MS Sans Serif) and symbol sets, none of which
+  // may stand in for a face name.
+  FcFontSet* fonts = FcConfigGetFonts(FontConfig(), FcSetSystem);
+  ASSERT_NE(fonts, nullptr);
+  int tahoma_files = 0;
+  for (int i = 0; i < fonts->nfont; ++i) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+    const std::string path = reinterpret_cast<const char*>(file);
+    if (!path.starts_with("/usr/share/wine/fonts/")) continue;
+    EXPECT_TRUE(path.ends_with("/tahoma.ttf") || path.ends_with("/tahomabd.ttf")) << path;
+    ++tahoma_files;
+  }
+  EXPECT_EQ(tahoma_files, 2);
+  EXPECT_EQ(MatchFace("System", 400, false).family, "Liberation Sans");
+  EXPECT_EQ(MatchFace("Small Fonts", 400, false).family, "Liberation Sans");
 }
 
 TEST(FontConfigTest, LatinFacesFallBackToCjkForChineseText) {

@@ -7,6 +7,9 @@
 #include "SkRefCnt.h"
 
 struct _cairo_font_face;
+namespace platform_fonts {
+struct WindowsFaceMetrics;
+}
 
 class SkTypeface : public SkRefCnt {
  public:
@@ -19,6 +22,7 @@ class SkTypeface : public SkRefCnt {
 
   // The installed face that best matches the family (UTF-8; null or unknown gives a fallback
   // face, as GDI gives one); bold and italic are synthesised when the face has no such style.
+  // A Windows face drawn with a substitute keeps the Windows face's line metrics.
   // Returns a new typeface owned by the caller, or null only when no font is installed at all.
   static SkTypeface* CreateFromName(const char familyName[], Style style);
 
@@ -47,13 +51,16 @@ class SkTypeface : public SkRefCnt {
     void operator()(_cairo_font_face* face) const;
   };
 
-  SkTypeface(Style style, _cairo_font_face* face, const FaceMetrics& metrics);
+  SkTypeface(Style style, _cairo_font_face* face, const FaceMetrics& metrics,
+             const platform_fonts::WindowsFaceMetrics* windows_metrics);
   // The face of paints without a typeface; lives as long as the process.
   static SkTypeface* Default();
 
   Style style_;
   std::unique_ptr<_cairo_font_face, FontFaceDeleter> face_;
   FaceMetrics metrics_;
+  // The Windows face whose ascent and descent the lines take, or null for the face's own.
+  const platform_fonts::WindowsFaceMetrics* windows_metrics_;
 };
 
 #endif  // SKINSHOT_PLATFORM_SKIA_SKTYPEFACE_H_

@@ -286,11 +286,7 @@ class SkCanvas::TextPrimitive : public Primitive {
     SetCairoMatrix(cr, ctm);
     cairo_set_font_face(cr, face_);
     cairo_set_font_size(cr, size_);
-    sk_cairo::FontOptionsPtr options(cairo_font_options_create());
-    cairo_font_options_set_antialias(
-        options.get(), paint.isAntiAlias() ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
-    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_FULL);
-    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
+    sk_cairo::FontOptionsPtr options = sk_cairo::TextFontOptions(paint.isAntiAlias());
     cairo_set_font_options(cr, options.get());
     if (!glyphs_.empty()) {
       int count = static_cast<int>(glyphs_.size());

@@ -5,9 +5,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cmath>
 #include <cstring>
 
 #include "cairo_handles.h"
+#include "fonts/windows_face_metrics.h"
 
 namespace {
 
@@ -76,21 +78,13 @@ std::vector<CodePoint> DecodeUtf16(const uint8_t* s, size_t length) {
   return out;
 }
 
-sk_cairo::FontOptionsPtr TextFontOptions() {
-  sk_cairo::FontOptionsPtr options(cairo_font_options_create());
-  cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_FULL);
-  cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
-  return options;
-}
-
 // The face at size pixels per em, measured without any device transform.
 sk_cairo::ScaledFontPtr MakeScaledFont(cairo_font_face_t* face, double size) {
   cairo_matrix_t font_matrix;
   cairo_matrix_t identity;
   cairo_matrix_init_scale(&font_matrix, size, size);
   cairo_matrix_init_identity(&identity);
-  sk_cairo::FontOptionsPtr options = TextFontOptions();
+  sk_cairo::FontOptionsPtr options = sk_cairo::TextFontOptions(true);
   sk_cairo::ScaledFontPtr font(
       cairo_scaled_font_create(face, &font_matrix, &identity, options.get()));
   if (cairo_scaled_font_status(font.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
@@ -206,7 +200,13 @@ SkScalar SkPaint::getFontMetrics(FontMetrics* metrics, SkScalar scale) const {
   SkTypeface* typeface = typefaceOrDefault();
   double size = text_size_ * (scale != 0 ? scale : 1);
   FontMetrics m = {0, 0, 0, 0, 0};
-  if (typeface) {
+  if (typeface && typeface->windows_metrics_) {
+    // As GDI reports a Windows face: ascent and descent each in whole pixels, no leading.
+    const platform_fonts::WindowsFaceMetrics& windows = *typeface->windows_metrics_;
+    const double per_unit = size / windows.units_per_em;
+    m.fTop = m.fAscent = static_cast<SkScalar>(-std::round(windows.win_ascent * per_unit));
+    m.fBottom = m.fDescent = static_cast<SkScalar>(std::round(windows.win_descent * per_unit));
+  } else if (typeface) {
     const SkTypeface::FaceMetrics& fm = typeface->metrics_;
     double per_unit = size / fm.units_per_em;
     m.fTop = static_cast<SkScalar>(-fm.y_max * per_unit);

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "fonts/font_config.h"
+#include "fonts/windows_face_metrics.h"
 
 namespace {
 
@@ -55,8 +56,9 @@ void SkTypeface::FontFaceDeleter::operator()(_cairo_font_face* face) const {
   cairo_font_face_destroy(face);
 }
 
-SkTypeface::SkTypeface(Style style, _cairo_font_face* face, const FaceMetrics& metrics)
-    : style_(style), face_(face), metrics_(metrics) {}
+SkTypeface::SkTypeface(Style style, _cairo_font_face* face, const FaceMetrics& metrics,
+                       const platform_fonts::WindowsFaceMetrics* windows_metrics)
+    : style_(style), face_(face), metrics_(metrics), windows_metrics_(windows_metrics) {}
 
 SkTypeface::~SkTypeface() = default;
 
@@ -94,7 +96,9 @@ const LoadedFace* LoadedFaceOf(const platform_fonts::FaceMatch& match, bool bold
     metrics = {1.0, 0.8, -0.2, 0.0, 1.0, -0.25, -0.1, 0.05};
   }
 
-  cairo_font_face_t* cairo_face = cairo_ft_font_face_create_for_ft_face(face, 0);
+  // Outlines only: a face's embedded bitmaps have advances of their own, which GDI text here
+  // does not use either.
+  cairo_font_face_t* cairo_face = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_BITMAP);
   if (cairo_font_face_set_user_data(cairo_face, &kFtFaceKey, face, DoneFace) !=
       CAIRO_STATUS_SUCCESS) {
     cairo_font_face_destroy(cairo_face);
@@ -125,7 +129,8 @@ SkTypeface* SkTypeface::CreateFromName(const char familyName[], Style style) {
     loaded = LoadedFaceOf(platform_fonts::MatchFace("", bold ? 700 : 400, italic), bold, italic);
   }
   if (!loaded) return nullptr;
-  return new SkTypeface(style, cairo_font_face_reference(loaded->face), loaded->metrics);
+  return new SkTypeface(style, cairo_font_face_reference(loaded->face), loaded->metrics,
+                        platform_fonts::FindWindowsFaceMetrics(familyName ? familyName : ""));
 }
 
 SkTypeface* SkTypeface::Default() {

@@ -1,4 +1,5 @@
-// Pixel surfaces over bitmaps and scratch surfaces, refused when their sizes cannot be trusted.
+// Pixel surfaces over bitmaps and scratch surfaces, refused when their sizes cannot be trusted,
+// and the font options of text.
 #include "cairo_handles.h"
 
 #include <climits>
@@ -30,6 +31,15 @@ SurfacePtr CreateScratchSurface(cairo_format_t format, int width, int height) {
   SurfacePtr surface(cairo_image_surface_create(format, width, height));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   return surface;
+}
+
+FontOptionsPtr TextFontOptions(bool anti_alias) {
+  FontOptionsPtr options(cairo_font_options_create());
+  cairo_font_options_set_antialias(options.get(),
+                                   anti_alias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+  cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
+  return options;
 }
 
 }  // namespace sk_cairo

@@ -1,4 +1,5 @@
-// Owning handles for the Cairo objects of the Skia stand-in, and pixel surfaces over bitmaps.
+// Owning handles for the Cairo objects of the Skia stand-in, pixel surfaces over bitmaps, and
+// the font options of its text.
 #ifndef SKINSHOT_PLATFORM_SKIA_SRC_CAIRO_HANDLES_H_
 #define SKINSHOT_PLATFORM_SKIA_SRC_CAIRO_HANDLES_H_
 
@@ -47,6 +48,10 @@ SurfacePtr SurfaceOverBitmap(const SkBitmap& bitmap);
 
 // A new zero-filled image surface, or null when the size is empty or too large.
 SurfacePtr CreateScratchSurface(cairo_format_t format, int width, int height);
+
+// How text is measured and drawn: grey anti-aliasing (or none), outlines hinted vertically only,
+// so that each glyph advances by its design width rounded to whole pixels, as GDI text does here.
+FontOptionsPtr TextFontOptions(bool anti_alias);
 
 }  // namespace sk_cairo
 

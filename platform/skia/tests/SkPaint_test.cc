@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "SkCanvas.h"
@@ -179,6 +180,78 @@ TEST_F(SkPaintTextTest, UnderlineRunsBelowBaseline) {
     if (pc.at(10 + static_cast<int>(width / 2), y).a > 100) row = y;
   }
   EXPECT_GT(row, 20);
+}
+
+TEST(SkPaintWindowsFaceTest, TextTakesTheWindowsAdvanceWidths) {
+  struct Case {
+    const char* face;
+    SkTypeface::Style style;
+    SkScalar size;
+    const char* text;  // UTF-8
+    SkScalar width;
+  };
+  const char* const kSimSun = "\xE5\xAE\x8B\xE4\xBD\x93";  // 宋体
+  const char* const kFox = "The quick brown fox jumps";
+  const Case cases[] = {
+      {kSimSun, SkTypeface::kNormal, 12, "iiiiiiiiii", 60},
+      {kSimSun, SkTypeface::kNormal, 12, "WWWWWWWWWW", 60},
+      {kSimSun, SkTypeface::kNormal, 12, "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87", 48},
+      {kSimSun, SkTypeface::kNormal, 14, "iiiiiiiiii", 70},
+      {"Tahoma", SkTypeface::kNormal, 12, kFox, 148},
+      {"Tahoma", SkTypeface::kBold, 12, kFox, 166},
+      {"Tahoma", SkTypeface::kNormal, 14, kFox, 167},
+      {"Arial", SkTypeface::kNormal, 12, kFox, 145},
+      {"Verdana", SkTypeface::kNormal, 12, kFox, 164},
+  };
+  for (const Case& c : cases) {
+    sk_sp<SkTypeface> typeface(SkTypeface::CreateFromName(c.face, c.style));
+    SkPaint paint;
+    paint.setTypeface(typeface.get());
+    paint.setTextSize(c.size);
+    EXPECT_EQ(paint.measureText(c.text, strlen(c.text)), c.width)
+        << c.face << " " << c.size << " " << c.text;
+  }
+}
+
+TEST(SkPaintWindowsFaceTest, LinesTakeTheWindowsFaceAscentAndDescentInWholePixels) {
+  struct Case {
+    const char* face;
+    SkScalar size;
+    SkScalar ascent;
+    SkScalar descent;
+  };
+  const Case cases[] = {
+      {"\xE5\xBE\xAE\xE8\xBD\xAF\xE9\x9B\x85\xE9\xBB\x91", 13, 14, 3},  // 微软雅黑
+      {"Microsoft YaHei", 20, 21, 5},
+      {"\xE5\xAE\x8B\xE4\xBD\x93", 12, 10, 2},  // 宋体
+      {"NSimSun", 14, 12, 2},
+      {"Segoe UI", 12, 13, 3},
+      {"Tahoma", 13, 13, 3},
+      {"Verdana", 12, 12, 3},
+  };
+  for (const Case& c : cases) {
+    sk_sp<SkTypeface> typeface(SkTypeface::CreateFromName(c.face, SkTypeface::kNormal));
+    SkPaint paint;
+    paint.setTypeface(typeface.get());
+    paint.setTextSize(c.size);
+    SkPaint::FontMetrics m;
+    EXPECT_EQ(paint.getFontMetrics(&m), c.ascent + c.descent) << c.face;
+    EXPECT_EQ(m.fTop, -c.ascent) << c.face;
+    EXPECT_EQ(m.fAscent, -c.ascent) << c.face;
+    EXPECT_EQ(m.fDescent, c.descent) << c.face;
+    EXPECT_EQ(m.fBottom, c.descent) << c.face;
+    EXPECT_EQ(m.fLeading, 0) << c.face;
+  }
+  // A face outside the table keeps its own: Arial's metric-compatible face at 2048 units per em.
+  sk_sp<SkTypeface> arial(SkTypeface::CreateFromName("Arial", SkTypeface::kNormal));
+  SkPaint paint;
+  paint.setTypeface(arial.get());
+  paint.setTextSize(20);
+  SkPaint::FontMetrics m;
+  paint.getFontMetrics(&m);
+  EXPECT_FLOAT_EQ(m.fAscent, -1854 * 20 / 2048.0f);
+  EXPECT_FLOAT_EQ(m.fDescent, 434 * 20 / 2048.0f);
+  EXPECT_LT(m.fTop, m.fAscent);
 }
 
 TEST(SkPaintTest, DefaultsAndUtf8) {

@@ -112,8 +112,9 @@ TEST_F(SkiaTextPainterTest, TextBorderOutlinesTheGlyphsByTheScaledSize) {
       {192, L"", 6},
   };
   for (const Case& c : cases) {
+    // One plain stem ("I" has serifs in Tahoma), so its left edge is the ink box's.
     const std::wstring label_markup =
-        L"<LabelEx text=\"I\" font=\"1\" align=\"center\" textcolor=\"#FF0000FF\" "
+        L"<LabelEx text=\"l\" font=\"1\" align=\"center\" textcolor=\"#FF0000FF\" "
         L"gdiplustext=\"true\"";
     // Fonts are made for the scale in effect when the markup is built.
     tree_.manager()->GetDpiScaler()->SetDPI(c.dpi);
@@ -133,7 +134,12 @@ TEST_F(SkiaTextPainterTest, TextBorderOutlinesTheGlyphsByTheScaledSize) {
     EXPECT_NEAR(ink.width() - fill.width(), c.widening, 2) << c.dpi << " " << c.widening;
     // The outline shows outside the glyph, the fill inside it.
     const int y = static_cast<int>(fill.center_y());
-    const DWORD edge = At(ink.left + 1, y);
+    // The reddest pixel left of the glyph on its middle row; its stem edge may fall between
+    // pixels.
+    DWORD edge = 0;
+    for (int x = ink.left; x < fill.left; ++x) {
+      if (Red(At(x, y)) > Red(edge)) edge = At(x, y);
+    }
     EXPECT_GT(Red(edge), 200) << c.widening;
     EXPECT_LT(Blue(edge), 60) << c.widening;
     const DWORD inside = At(static_cast<int>(fill.center_x()), y);

@@ -17,6 +17,7 @@
 #include "uiextension/views/skiacontrol/skia_canvas_manager.h"
 #include "uiextension/views/skiacontrol/tests/ink_probe.h"
 #include "uiextension/views/skiacontrol/tests/pixel_probe.h"
+#include "uiframework/render/draw_engine.h"
 
 namespace uiext {
 namespace {
@@ -235,6 +236,47 @@ TEST_F(SkiaTextTest, SkiaDrawTextMeasuresInTheWindowFontAtItsDpi) {
   EXPECT_GT(small.right - small.left, 40);
   EXPECT_NEAR(large.right - large.left, 2 * (small.right - small.left), 4);
   EXPECT_NEAR(large.bottom - large.top, 2 * (small.bottom - small.top), 2);
+}
+
+TEST_F(SkiaTextTest, WindowsFacesSpaceSkiaLinesAsGdiDoesOnTheSameBaselines) {
+  struct Case {
+    const wchar_t* face;
+    int size;
+    int ascent;   // of the Windows face at that size
+    int spacing;  // its ascent plus descent
+  };
+  const Case cases[] = {
+      {L"微软雅黑", 13, 14, 17},  // 微软雅黑
+      {L"宋体", 12, 10, 12},      // 宋体
+      {L"Tahoma", 12, 12, 14},
+  };
+  constexpr int kTop = 20;
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old_bitmap = SelectObject(dc, dib_.GetHBitmap());
+  for (const Case& c : cases) {
+    ClearPixels();
+    uifw::CPaintManagerUI pm;
+    pm.AddFont(1, c.face, c.size, false, false, false);
+    // Three lines of capitals, whose ink ends on each baseline: Skia on the left, GDI on the
+    // right.
+    RECT skia = {10, kTop, 190, kHeight};
+    SkiaCanvasManager::GetInstance()->PushTargetCanvas(kWidth, kHeight, dib_.GetBits());
+    SkiaDrawText(&pm, L"HH\nHH\nHH", skia, 0xFF000000, 1, DT_WORDBREAK);
+    SkiaCanvasManager::GetInstance()->PopTargetCanvas();
+    RECT gdi = {210, kTop, 390, kHeight};
+    uifw::CDrawEngine::DrawText(dc, &pm, gdi, L"HH\nHH\nHH", 0xFF000000, 1, DT_WORDBREAK);
+
+    const InkProbe ink = Ink();
+    for (int line = 0; line < 3; ++line) {
+      const int baseline = kTop + c.ascent + line * c.spacing;
+      EXPECT_GT(ink.RowAlpha(baseline - 1, 0, 200), InkProbe::kThreshold) << line;
+      EXPECT_LE(ink.RowAlpha(baseline, 0, 200), InkProbe::kThreshold) << line;
+      EXPECT_GT(ink.RowAlpha(baseline - 1, 200, 400), InkProbe::kThreshold) << line;
+      EXPECT_LE(ink.RowAlpha(baseline, 200, 400), InkProbe::kThreshold) << line;
+    }
+  }
+  SelectObject(dc, old_bitmap);
+  DeleteDC(dc);
 }
 
 TEST_F(SkiaTextTest, MultiLineBreaksCjkTextByWidth) {
