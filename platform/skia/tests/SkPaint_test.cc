@@ -182,6 +182,15 @@ TEST_F(SkPaintTextTest, UnderlineRunsBelowBaseline) {
   EXPECT_GT(row, 20);
 }
 
+// A paint of the named face; the paint holds its own reference to the typeface.
+SkPaint PaintOf(const char* face, SkTypeface::Style style, SkScalar size) {
+  sk_sp<SkTypeface> typeface(SkTypeface::CreateFromName(face, style));
+  SkPaint paint;
+  paint.setTypeface(typeface.get());
+  paint.setTextSize(size);
+  return paint;
+}
+
 TEST(SkPaintWindowsFaceTest, TextTakesTheWindowsAdvanceWidths) {
   struct Case {
     const char* face;
@@ -204,10 +213,7 @@ TEST(SkPaintWindowsFaceTest, TextTakesTheWindowsAdvanceWidths) {
       {"Verdana", SkTypeface::kNormal, 12, kFox, 164},
   };
   for (const Case& c : cases) {
-    sk_sp<SkTypeface> typeface(SkTypeface::CreateFromName(c.face, c.style));
-    SkPaint paint;
-    paint.setTypeface(typeface.get());
-    paint.setTextSize(c.size);
+    const SkPaint paint = PaintOf(c.face, c.style, c.size);
     EXPECT_EQ(paint.measureText(c.text, strlen(c.text)), c.width)
         << c.face << " " << c.size << " " << c.text;
   }
@@ -230,10 +236,7 @@ TEST(SkPaintWindowsFaceTest, LinesTakeTheWindowsFaceAscentAndDescentInWholePixel
       {"Verdana", 12, 12, 3},
   };
   for (const Case& c : cases) {
-    sk_sp<SkTypeface> typeface(SkTypeface::CreateFromName(c.face, SkTypeface::kNormal));
-    SkPaint paint;
-    paint.setTypeface(typeface.get());
-    paint.setTextSize(c.size);
+    const SkPaint paint = PaintOf(c.face, SkTypeface::kNormal, c.size);
     SkPaint::FontMetrics m;
     EXPECT_EQ(paint.getFontMetrics(&m), c.ascent + c.descent) << c.face;
     EXPECT_EQ(m.fTop, -c.ascent) << c.face;
@@ -243,12 +246,8 @@ TEST(SkPaintWindowsFaceTest, LinesTakeTheWindowsFaceAscentAndDescentInWholePixel
     EXPECT_EQ(m.fLeading, 0) << c.face;
   }
   // A face outside the table keeps its own: Arial's metric-compatible face at 2048 units per em.
-  sk_sp<SkTypeface> arial(SkTypeface::CreateFromName("Arial", SkTypeface::kNormal));
-  SkPaint paint;
-  paint.setTypeface(arial.get());
-  paint.setTextSize(20);
   SkPaint::FontMetrics m;
-  paint.getFontMetrics(&m);
+  PaintOf("Arial", SkTypeface::kNormal, 20).getFontMetrics(&m);
   EXPECT_FLOAT_EQ(m.fAscent, -1854 * 20 / 2048.0f);
   EXPECT_FLOAT_EQ(m.fDescent, 434 * 20 / 2048.0f);
   EXPECT_LT(m.fTop, m.fAscent);
