@@ -51,16 +51,16 @@ CUIString CComboBoxUI::MakeArrowModifier(int cell) {
   const long long cell_left = rc[0] + static_cast<long long>(cell) * m_nArrowWidth;
   const RECT cut = SaturatedRect(cell_left, rc[1], cell_left + m_nArrowWidth, rc[3]);
 
-  const int border = GetBorderSize();
-  RECT dest =
-      SaturatedRect(border, border, static_cast<long long>(m_rcItem.right) - m_rcItem.left - border,
-                    static_cast<long long>(m_rcItem.bottom) - m_rcItem.top - border);
-  dest.left = SaturatedInt(static_cast<long long>(dest.right) - m_nArrowWidth);
-
   CUIString cells;
-  cells.FormatShort(L"source='%d,%d,%d,%d' dest='%d,%d,%d,%d'", cut.left, cut.top, cut.right,
-                    cut.bottom, dest.left, dest.top, dest.right, dest.bottom);
+  cells.FormatShort(L"source='%d,%d,%d,%d'", cut.left, cut.top, cut.right, cut.bottom);
   return modifier.Left(source) + cells + modifier.Mid(close + 1);
+}
+
+RECT CComboBoxUI::GetArrowRect() const {
+  const long long border = GetBorderSize();
+  const long long right = static_cast<long long>(m_rcItem.right) - m_rcItem.left - border;
+  const long long bottom = static_cast<long long>(m_rcItem.bottom) - m_rcItem.top - border;
+  return SaturatedRect(right - Scaled(m_nArrowWidth), border, right, bottom);
 }
 
 void CComboBoxUI::PaintStatusImage(HDC hDC) {
@@ -70,12 +70,12 @@ void CComboBoxUI::PaintStatusImage(HDC hDC) {
   }
   const CUIString modifier = MakeArrowModifier(GetArrowCell());
   if (modifier.IsEmpty()) return;
-  DrawImage(hDC, m_sArrowImage.GetData(), modifier.GetData());
+  DrawImageOnPixels(hDC, m_sArrowImage.GetData(), GetArrowRect(), modifier.GetData());
 }
 
 void CComboBoxUI::PaintText(HDC hDC) {
   RECT rc = DeflatedRect(m_rcItem, m_rcTextPadding);
-  rc.right = SaturatedInt(static_cast<long long>(rc.right) - m_nArrowWidth);
+  rc.right = SaturatedInt(static_cast<long long>(rc.right) - Scaled(m_nArrowWidth));
   if (m_iCurSel < 0) return;
   CControlUI* item = GetItemAt(m_iCurSel);
   if (item == nullptr) return;

@@ -27,14 +27,17 @@ class CComboBoxUI : public CComboUI {
   // An image text with a "source" rectangle that spans the five cells; stored without repaint.
   void SetArrowImage(LPCTSTR image) { m_sArrowImage = image; }
   LPCTSTR GetArrowImage() const { return m_sArrowImage.GetData(); }
-  // The width of one cell, known once the arrow has been painted; 0 before.
+  // The width of one cell in markup units, known once the arrow has been painted; 0 before.
   int GetArrowWidth() const { return m_nArrowWidth; }
   // The cell of the combo's state as it is now; the focused and disabled bits of the state are
   // brought up to date first.
   int GetArrowCell();
-  // The modifier that cuts `cell` from the arrow image and places it at the box's right end, and
-  // the cell width it finds; empty when the image text has no quoted source rectangle.
+  // The image text with its source rectangle cut down to `cell`, and the cell width it finds;
+  // empty when the image text has no quoted source rectangle.
   CUIString MakeArrowModifier(int cell);
+  // Where the arrow is drawn, in pixels relative to the box: the right end of the box inside its
+  // border, as wide as one cell at the window's DPI.
+  RECT GetArrowRect() const;
 
  private:
   CUIString m_sArrowImage;

@@ -188,6 +188,11 @@ class CControlUI {
   void SetVirtualWnd(LPCTSTR pstrValue);
 
   bool DrawImage(HDC hDC, LPCTSTR pStrImage, LPCTSTR pStrModify = nullptr);
+  // Draws an image on `rcDest`, device pixels relative to the control's top-left corner, at every
+  // DPI: it takes the place of any "dest" of the texts, whose other keys apply as usual. An empty
+  // rectangle draws nothing and answers false.
+  bool DrawImageOnPixels(HDC hDC, LPCTSTR pStrImage, const RECT& rcDest,
+                         LPCTSTR pStrModify = nullptr);
   DWORD GetAdjustColor(DWORD dwColor) const;
 
   // Appearance.

@@ -1,6 +1,8 @@
 // CControlUI: appearance settings and painting in layers.
 #include "uiframework/control/control.h"
 #include "uiframework/control/saturate.h"
+#include "uiframework/core/image_attribute.h"
+#include "uiframework/core/paint_manager.h"
 #include "uiframework/render/clip_region.h"
 #include "uiframework/render/draw_engine.h"
 
@@ -108,6 +110,18 @@ void CControlUI::SetBorderRound(SIZE cxyRound) {
 bool CControlUI::DrawImage(HDC hDC, LPCTSTR pStrImage, LPCTSTR pStrModify) {
   return CDrawEngine::DrawImageString(hDC, m_pManager, m_rcItem, m_rcPaint, pStrImage, pStrModify,
                                       m_hInstance);
+}
+
+bool CControlUI::DrawImageOnPixels(HDC hDC, LPCTSTR pStrImage, const RECT& rcDest,
+                                   LPCTSTR pStrModify) {
+  if (m_pManager == nullptr || ::IsRectEmpty(&rcDest)) return false;
+  const ImageDrawSpec* spec = m_pManager->GetImageDrawSpec(pStrImage, pStrModify);
+  if (spec == nullptr) return false;
+  // Not through a "dest" text: markup units, scaled again when parsed, cannot name every pixel
+  // (at 150 % no whole value lands on 1, 4, 7, ...).
+  ImageDrawSpec placed = *spec;
+  placed.rcDest = rcDest;
+  return CDrawEngine::DrawImageSpec(hDC, m_pManager, m_rcItem, m_rcPaint, &placed, m_hInstance);
 }
 
 DWORD CControlUI::GetAdjustColor(DWORD dwColor) const {

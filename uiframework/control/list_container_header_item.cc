@@ -214,7 +214,7 @@ void CListContainerHeaderItemUI::PaintStatusImage(HDC hDC) {
     m_uButtonState &= ~kStateFocused;
   }
   PaintHeaderImages(*this, hDC, m_uButtonState, m_sNormalImage, m_sHotImage, m_sPushedImage,
-                    m_sFocusedImage, m_sSepImage, m_sSepImageModify, GetThumbRect());
+                    m_sFocusedImage, m_sSepImage, GetThumbRect());
   if (m_bCheckable) {
     m_checkBox.Paint(hDC, m_pManager, m_rcPaint, GetCheckBoxRect(), IsFocused(), IsEnabled());
   }

@@ -89,7 +89,6 @@ class CListContainerHeaderItemUI : public CHorizontalLayoutUI {
   CUIString m_sPushedImage;
   CUIString m_sFocusedImage;
   CUIString m_sSepImage;
-  CUIString m_sSepImageModify;
   bool m_bEditable = false;
   bool m_bComboable = false;
   bool m_bCheckable = false;

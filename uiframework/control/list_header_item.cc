@@ -36,7 +36,7 @@ long long HeaderDraggedWidth(const RECT& item, int sep_width, long long dx, int 
 
 void PaintHeaderImages(CControlUI& item, HDC hDC, UINT state, const CUIString& normal,
                        const CUIString& hot, const CUIString& pushed, const CUIString& focused,
-                       const CUIString& separator, CUIString& sep_modify, const RECT& thumb) {
+                       const CUIString& separator, const RECT& thumb) {
   if ((state & (CListHeaderItemUI::kStatePushed | CListHeaderItemUI::kStateHot |
                 CListHeaderItemUI::kStateFocused)) != 0) {
     const CUIString& state_image = (state & CListHeaderItemUI::kStatePushed) != 0 ? pushed
@@ -49,9 +49,9 @@ void PaintHeaderImages(CControlUI& item, HDC hDC, UINT state, const CUIString& n
   }
   if (separator.IsEmpty()) return;
   const RECT& rc = item.GetPos();
-  sep_modify.FormatShort(L"dest='%d,%d,%d,%d'", thumb.left - rc.left, thumb.top - rc.top,
-                         thumb.right - rc.left, thumb.bottom - rc.top);
-  item.DrawImage(hDC, separator.GetData(), sep_modify.GetData());
+  item.DrawImageOnPixels(
+      hDC, separator.GetData(),
+      OffsetRect64(thumb, -static_cast<long long>(rc.left), -static_cast<long long>(rc.top)));
 }
 
 void PaintHeaderCaption(HDC hDC, CPaintManagerUI* manager, RECT rc, const CUIString& text,
@@ -239,7 +239,7 @@ void CListHeaderItemUI::PaintStatusImage(HDC hDC) {
     m_uButtonState &= ~kStateFocused;
   }
   PaintHeaderImages(*this, hDC, m_uButtonState, m_sNormalImage, m_sHotImage, m_sPushedImage,
-                    m_sFocusedImage, m_sSepImage, m_sSepImageModify, GetThumbRect());
+                    m_sFocusedImage, m_sSepImage, GetThumbRect());
 }
 
 void CListHeaderItemUI::PaintText(HDC hDC) {

@@ -20,10 +20,10 @@ RECT HeaderDragRect(const RECT& item, int sep_width);
 // The item's width without its right padding after its separator moved by dx.
 long long HeaderDraggedWidth(const RECT& item, int sep_width, long long dx, int right_padding);
 // The pushed, hot or focused image by `state` (the normal one under an empty state image), else
-// the normal image; then the separator image placed over the thumb through `sep_modify`.
+// the normal image; then the separator image on the thumb's pixels.
 void PaintHeaderImages(CControlUI& item, HDC hDC, UINT state, const CUIString& normal,
                        const CUIString& hot, const CUIString& pushed, const CUIString& focused,
-                       const CUIString& separator, CUIString& sep_modify, const RECT& thumb);
+                       const CUIString& separator, const RECT& thumb);
 // A caption, as HTML-like text or plain; nothing for an empty text.
 void PaintHeaderCaption(HDC hDC, CPaintManagerUI* manager, RECT rc, const CUIString& text,
                         DWORD color, int font, UINT style, bool html);
@@ -88,7 +88,6 @@ class CListHeaderItemUI : public CContainerUI {
   CUIString m_sPushedImage;
   CUIString m_sFocusedImage;
   CUIString m_sSepImage;
-  CUIString m_sSepImageModify;
   int m_iScale = 0;
 };
 

@@ -316,14 +316,6 @@ void CMenuElementUI::DrawItemText(HDC hDC, const RECT& rcItem) {
                    rcItem, DT_SINGLELINE);
 }
 
-void CMenuElementUI::DrawImageAt(HDC hDC, LPCTSTR pstrImage, RECT rcDest) {
-  // The image drawing scales "dest" itself and places it relative to the item.
-  if (m_pManager != nullptr) m_pManager->GetDpiScaler()->ScaleBackRect(&rcDest);
-  CUIString modify;
-  modify.Format(L"dest='%d,%d,%d,%d'", rcDest.left, rcDest.top, rcDest.right, rcDest.bottom);
-  DrawImage(hDC, pstrImage, modify.GetData());
-}
-
 void CMenuElementUI::PaintIcon(HDC hDC, const RECT& /*rcItem*/) {
   if (m_strIcon.IsEmpty() || (m_bCheckItem && !IsItemChecked())) return;
   const SIZE icon = GetIconSize();
@@ -333,7 +325,8 @@ void CMenuElementUI::PaintIcon(HDC hDC, const RECT& /*rcItem*/) {
       m_pOwner != nullptr ? Scaled(m_pOwner->GetListInfo()->rcTextPadding.left) : 0;
   const long long left = (text_left - icon.cx) / 2;
   const long long top = (height - icon.cy) / 2;
-  DrawImageAt(hDC, m_strIcon.GetData(), SaturatedRect(left, top, left + icon.cx, top + icon.cy));
+  DrawImageOnPixels(hDC, m_strIcon.GetData(),
+                    SaturatedRect(left, top, left + icon.cx, top + icon.cy));
 }
 
 void CMenuElementUI::PaintExpandArrow(HDC hDC, const RECT& /*rcItem*/) {
@@ -350,8 +343,8 @@ void CMenuElementUI::PaintExpandArrow(HDC hDC, const RECT& /*rcItem*/) {
   const long long height = GetFixedHeight();
   const long long gap = m_pManager->GetDpiScaler()->Scale(20) / 3;
   const long long top = (height - image->nY) / 2;
-  DrawImageAt(hDC, arrow,
-              SaturatedRect(width - image->nX - gap, top, width - gap, top + image->nY));
+  DrawImageOnPixels(hDC, arrow,
+                    SaturatedRect(width - image->nX - gap, top, width - gap, top + image->nY));
 }
 
 }  // namespace uifw

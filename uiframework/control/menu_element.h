@@ -60,8 +60,6 @@ class CMenuElementUI : public CListContainerElementUI {
  protected:
   void PaintIcon(HDC hDC, const RECT& rcItem);
   void PaintExpandArrow(HDC hDC, const RECT& rcItem);
-  // Draws an image at a rectangle of the item given in window pixels.
-  void DrawImageAt(HDC hDC, LPCTSTR pstrImage, RECT rcDest);
 
  private:
   // Shows the sub-items; false when the item has none.

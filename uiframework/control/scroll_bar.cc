@@ -438,18 +438,7 @@ void CScrollBarUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   }
 }
 
-LPCTSTR CScrollBarUI::DestModifier(const RECT& rc) {
-  const int scale = m_pManager != nullptr ? m_pManager->GetDpiScaler()->GetScale() : 100;
-  auto unscaled = [scale](LONG value, LONG origin) {
-    return ::MulDiv(SaturatedInt(static_cast<long long>(value) - origin), 100, scale);
-  };
-  m_sImageModify.Format(L"dest='%d,%d,%d,%d'", unscaled(rc.left, m_rcItem.left),
-                        unscaled(rc.top, m_rcItem.top), unscaled(rc.right, m_rcItem.left),
-                        unscaled(rc.bottom, m_rcItem.top));
-  return m_sImageModify.GetData();
-}
-
-bool CScrollBarUI::PaintPart(HDC hDC, const CUIString* images, UINT& state, LPCTSTR modify) {
+bool CScrollBarUI::PaintPart(HDC hDC, const CUIString* images, UINT& state, const RECT* part) {
   if (IsEnabled()) {
     state &= ~kStateDisabled;
   } else {
@@ -463,16 +452,21 @@ bool CScrollBarUI::PaintPart(HDC hDC, const CUIString* images, UINT& state, LPCT
   } else if ((state & kStateHot) != 0) {
     chosen = &images[kHot];
   }
-  if (chosen != nullptr && !chosen->IsEmpty() && DrawImage(hDC, chosen->GetData(), modify)) {
-    return true;
-  }
-  return !images[kNormal].IsEmpty() && DrawImage(hDC, images[kNormal].GetData(), modify);
+  // The whole bar without a part; a part is placed on its own pixels.
+  auto draw = [this, hDC, part](const CUIString& image) {
+    if (image.IsEmpty()) return false;
+    if (part == nullptr) return DrawImage(hDC, image.GetData());
+    return DrawImageOnPixels(hDC, image.GetData(),
+                             OffsetRect64(*part, -static_cast<long long>(m_rcItem.left),
+                                          -static_cast<long long>(m_rcItem.top)));
+  };
+  return (chosen != nullptr && draw(*chosen)) || draw(images[kNormal]);
 }
 
 void CScrollBarUI::PaintBk(HDC hDC) { PaintPart(hDC, m_sBkImages, m_uThumbState, nullptr); }
 
 void CScrollBarUI::PaintButton(HDC hDC, const RECT& rc, const CUIString* images, UINT& state) {
-  if (!PaintPart(hDC, images, state, DestModifier(rc))) {
+  if (!PaintPart(hDC, images, state, &rc)) {
     CDrawEngine::DrawRect(hDC, rc, 2, kFallbackOutlineColor);
   }
 }
@@ -499,7 +493,7 @@ void CScrollBarUI::PaintRail(HDC hDC) {
     grip.top = SaturatedInt(start);
     grip.bottom = SaturatedInt(start + size);
   }
-  PaintPart(hDC, m_sRailImages, m_uThumbState, DestModifier(grip));
+  PaintPart(hDC, m_sRailImages, m_uThumbState, &grip);
 }
 
 bool CScrollBarUI::DoPaint(HDC hDC, const RECT& /*rcPaint*/, CControlUI* /*pStopControl*/) {

@@ -109,10 +109,9 @@ class CScrollBarUI : public CControlUI {
 
   // Stores one state image of a part and repaints.
   void SetPartImage(CUIString* images, ImageState state, LPCTSTR pStrImage);
-  // Draws a part by its state: the state image, else the normal one; false when neither drew.
-  bool PaintPart(HDC hDC, const CUIString* images, UINT& state, LPCTSTR modify);
-  // Builds the "dest" modifier of a rectangle, relative to the bar, in markup units.
-  LPCTSTR DestModifier(const RECT& rc);
+  // Draws a part by its state: the state image, else the normal one, on the part's rectangle
+  // (window pixels), or over the whole bar without one; false when neither drew.
+  bool PaintPart(HDC hDC, const CUIString* images, UINT& state, const RECT* part);
   void PaintBk(HDC hDC);
   void PaintButton(HDC hDC, const RECT& rc, const CUIString* images, UINT& state);
   void PaintThumb(HDC hDC);
@@ -152,8 +151,6 @@ class CScrollBarUI : public CControlUI {
   CUIString m_sThumbImages[kImageStates];
 
   CUIString m_sRailImages[kImageStates];
-
-  CUIString m_sImageModify;
 };
 
 }  // namespace uifw

@@ -233,22 +233,16 @@ void CSliderUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   }
 }
 
-bool CSliderUI::DrawThumb(HDC hDC, const CUIString& image, const RECT& dest) {
-  if (image.IsEmpty()) return false;
-  m_sImageModify.FormatShort(L"dest='%d,%d,%d,%d'", dest.left, dest.top, dest.right, dest.bottom);
-  return DrawImage(hDC, image.GetData(), m_sImageModify.GetData());
-}
-
 void CSliderUI::PaintForeImage(HDC hDC) {
   CProgressUI::PaintForeImage(hDC);
-  RECT thumb = OffsetRect64(ComputeThumbRect(), -static_cast<long long>(m_rcItem.left),
-                            -static_cast<long long>(m_rcItem.top));
-  if (m_pManager != nullptr) m_pManager->GetDpiScaler()->ScaleBackRect(&thumb);
+  const RECT thumb = OffsetRect64(ComputeThumbRect(), -static_cast<long long>(m_rcItem.left),
+                                  -static_cast<long long>(m_rcItem.top));
   const CUIString* state_image = (m_uThumbState & kThumbCaptured) != 0 ? &m_sThumbPushedImage
                                  : (m_uThumbState & kThumbHot) != 0    ? &m_sThumbHotImage
                                                                        : nullptr;
-  if (state_image != nullptr && DrawThumb(hDC, *state_image, thumb)) return;
-  DrawThumb(hDC, m_sThumbImage, thumb);
+  // An empty image text draws nothing, so the plain thumb follows.
+  if (state_image != nullptr && DrawImageOnPixels(hDC, state_image->GetData(), thumb)) return;
+  DrawImageOnPixels(hDC, m_sThumbImage.GetData(), thumb);
 }
 
 }  // namespace uifw

@@ -56,7 +56,6 @@ class CSliderUI : public CProgressUI {
   // A value left outside a valid range (the range changed under it) is brought back into it.
   void KeepValueInRange();
   void Notify(LPCTSTR type);
-  bool DrawThumb(HDC hDC, const CUIString& image, const RECT& dest);
 
   SIZE m_szThumb = {10, 10};
   UINT m_uThumbState = 0;
@@ -64,7 +63,6 @@ class CSliderUI : public CProgressUI {
   CUIString m_sThumbImage;
   CUIString m_sThumbHotImage;
   CUIString m_sThumbPushedImage;
-  CUIString m_sImageModify;
   bool m_bSendMove = false;
 };
 

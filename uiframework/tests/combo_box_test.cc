@@ -10,6 +10,7 @@
 #include "uiframework/control/container.h"
 #include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/dib_canvas.h"
+#include "uiframework/tests/expect_rect.h"
 #include "uiframework/tests/markup_window.h"
 #include "uiframework/tests/ui_string_printer.h"
 #include "uiframework/tests/window_fixture.h"
@@ -24,7 +25,9 @@ constexpr DWORD kCells[5] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xF
 
 class ComboBoxTest : public ::testing::Test {
  protected:
-  ComboBoxTest() : canvas_(300, 100) {
+  static constexpr int kCanvasWidth = 420;
+
+  ComboBoxTest() : canvas_(kCanvasWidth, 100) {
     WriteBandBitmap(dir_.path() + "/arrow.bmp", 100, 20,
                     {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF});
     WriteBandBitmap(dir_.path() + "/normal.bmp", 10, 10, {0x800080});
@@ -36,12 +39,14 @@ class ComboBoxTest : public ::testing::Test {
     CPaintManagerUI::SetResourcePath(L"");
   }
 
-  void Open(const std::wstring& attributes, const std::wstring& items = L"") {
+  // A `dpi` other than 0 builds the window at that scale.
+  void Open(const std::wstring& attributes, const std::wstring& items = L"", int dpi = 0) {
     window_ = std::make_unique<MarkupWindow>(
         L"<Window><VerticalLayout name=\"body\"><ComboBox name=\"c\" width=\"200\" height=\"30\" " +
-        attributes + L">" + items + L"</ComboBox><Control/></VerticalLayout></Window>");
-    ASSERT_TRUE(window_->Open(300, 100));
-    window_->Layout(300, 100);
+            attributes + L">" + items + L"</ComboBox><Control/></VerticalLayout></Window>",
+        dpi);
+    ASSERT_TRUE(window_->Open(kCanvasWidth, 100));
+    window_->Layout(kCanvasWidth, 100);
     box_ = window_->Find<CComboBoxUI>(L"c");
     ASSERT_NE(box_, nullptr);
   }
@@ -78,17 +83,18 @@ TEST_F(ComboBoxTest, EachStateCutsItsCellAndPlacesItAtTheRightEnd) {
     const wchar_t* modifier;
   };
   const Case cases[] = {
-      {0, true, 0, L"file='arrow.bmp' source='0,0,20,20' dest='179,1,199,29'"},
-      {CComboUI::kStateHot, true, 1, L"file='arrow.bmp' source='20,0,40,20' dest='179,1,199,29'"},
+      {0, true, 0, L"file='arrow.bmp' source='0,0,20,20'"},
+      {CComboUI::kStateHot, true, 1, L"file='arrow.bmp' source='20,0,40,20'"},
       {CComboUI::kStatePushed | CComboUI::kStateHot, true, 2,
-       L"file='arrow.bmp' source='40,0,60,20' dest='179,1,199,29'"},
-      {CComboUI::kStateHot, false, 4, L"file='arrow.bmp' source='80,0,100,20' dest='179,1,199,29'"},
+       L"file='arrow.bmp' source='40,0,60,20'"},
+      {CComboUI::kStateHot, false, 4, L"file='arrow.bmp' source='80,0,100,20'"},
   };
   for (const Case& c : cases) {
     box_->SetEnabled(c.enabled);
     box_->SetButtonState(c.state);
     EXPECT_EQ(box_->GetArrowCell(), c.cell) << c.state;
     EXPECT_EQ(box_->MakeArrowModifier(c.cell), c.modifier) << c.state;
+    ExpectRect(box_->GetArrowRect(), 179, 1, 199, 29);
     Paint();
     EXPECT_EQ(canvas_.Pixel(189, 15), kCells[c.cell]) << c.state;
     EXPECT_EQ(canvas_.Pixel(178, 15), kWhite) << c.state;
@@ -99,6 +105,51 @@ TEST_F(ComboBoxTest, EachStateCutsItsCellAndPlacesItAtTheRightEnd) {
   box_->SetButtonState(0);
   box_->SetFocus();
   EXPECT_EQ(box_->GetArrowCell(), CComboBoxUI::kArrowFocused);
+}
+
+// The arrow covers exactly the pixels computed for it at every scale, and the text stops before
+// it: the window's @-scale image holds the cells at that scale.
+TEST_F(ComboBoxTest, TheArrowLandsOnItsPixelsAtEveryScale) {
+  struct Case {
+    int dpi;
+    const char* file;
+    int cell;       // one cell's width in the scaled image
+    RECT arrow;     // in the box, for a 200 x 30 box with border 1
+    int box_right;  // the box's right edge in pixels
+  };
+  const Case cases[] = {
+      {96, "arrow.bmp", 20, {179, 1, 199, 29}, 200},
+      {120, "arrow@125.bmp", 25, {224, 1, 249, 37}, 250},
+      {144, "arrow@150.bmp", 30, {268, 2, 298, 43}, 300},
+      {192, "arrow@200.bmp", 40, {358, 2, 398, 58}, 400},
+  };
+  for (const Case& c : cases) {
+    WriteBandBitmap(dir_.path() + "/" + c.file, 5 * c.cell, c.cell,
+                    {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF});
+    Open(std::wstring(kArrow) + L" itemtextcolor=\"#FF000000\" itemalign=\"right\"",
+         L"<ListLabelElement text=\"One\"/>", c.dpi);
+    ASSERT_EQ(box_->GetPos().right, c.box_right) << c.dpi;
+    box_->SetButtonState(CComboUI::kStateHot);
+    Paint();
+    const RECT& want = c.arrow;
+    ExpectRect(box_->GetArrowRect(), want.left, want.top, want.right, want.bottom);
+    const DibCanvas::Extent arrow = canvas_.ExtentOf(kCells[1]);
+    ExpectRect(arrow.bounds, want.left, want.top, want.right, want.bottom);
+    EXPECT_EQ(arrow.count, (want.right - want.left) * (want.bottom - want.top)) << c.dpi;
+    // Right-aligned text ends where the scaled cell begins (the text ignores the border).
+    ASSERT_TRUE(box_->SelectItem(0));
+    Paint();
+    const int text_right = c.box_right - c.cell;
+    int last_ink = -1;
+    for (int x = 0; x < kCanvasWidth; ++x) {
+      for (int y = want.top; y < want.bottom; ++y) {
+        const DWORD pixel = canvas_.Pixel(x, y);
+        if (pixel != kWhite && pixel != kCells[1]) last_ink = x;
+      }
+    }
+    EXPECT_LT(last_ink, text_right) << c.dpi;
+    EXPECT_GT(last_ink, text_right - 8) << c.dpi;
+  }
 }
 
 TEST_F(ComboBoxTest, AnArrowWithoutAQuotedSourcePaintsNothing) {
@@ -154,7 +205,7 @@ TEST_F(ComboBoxTest, AnyOtherSelectedControlIsPaintedWholeAndPutBack) {
   swatch->SetBkColor(0xFF00FF00);
   ASSERT_TRUE(box->Add(swatch));
   ASSERT_TRUE(window_->Find<CContainerUI>(L"body")->AddAt(box, 0));
-  window_->Layout(300, 100);
+  window_->Layout(kCanvasWidth, 100);
   box_ = box;
   box->ForceSelection(0);
   const RECT before = swatch->GetPos();

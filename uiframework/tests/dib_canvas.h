@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 namespace uifw {
@@ -50,6 +51,25 @@ class DibCanvas {
     p[1] = static_cast<BYTE>(argb >> 8);
     p[2] = static_cast<BYTE>(argb >> 16);
     p[3] = static_cast<BYTE>(argb >> 24);
+  }
+  // The smallest rectangle that holds every pixel of `argb` (empty when none has it), and how
+  // many pixels have it.
+  struct Extent {
+    RECT bounds;
+    int count;
+  };
+  Extent ExtentOf(DWORD argb) const {
+    Extent extent = {{0, 0, 0, 0}, 0};
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
+        if (Pixel(x, y) != argb) continue;
+        RECT& b = extent.bounds;
+        if (extent.count++ == 0) b = RECT{x, y, x + 1, y + 1};
+        b = RECT{std::min<LONG>(b.left, x), std::min<LONG>(b.top, y),
+                 std::max<LONG>(b.right, x + 1), std::max<LONG>(b.bottom, y + 1)};
+      }
+    }
+    return extent;
   }
   // Pixels of row y that differ from `background`.
   int CountInk(int y, DWORD background) const {

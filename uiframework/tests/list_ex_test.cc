@@ -13,9 +13,11 @@
 #include "uiframework/control/list_label_element.h"
 #include "uiframework/control/list_text_ext_element.h"
 #include "uiframework/core/control_factory.h"
+#include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/expect_rect.h"
 #include "uiframework/tests/markup_window.h"
+#include "uiframework/tests/zip_fixture.h"
 
 namespace uifw {
 namespace {
@@ -36,6 +38,8 @@ std::wstring Column(int width, const std::wstring& extra = L"") {
 
 class ListExTest : public ::testing::Test {
  protected:
+  ~ListExTest() override { CPaintManagerUI::SetResourcePath(L""); }
+
   // The list sits 10 pixels right and 20 down from the window's corner.
   void Open(const std::wstring& header, int rows = 3, const std::wstring& list_attributes = L"",
             int dpi = 0) {
@@ -303,6 +307,30 @@ TEST_F(ListExTest, DraggingTheSeparatorResizesTheColumn) {
   Click(Header(2), POINT{Header(2)->GetPos().left + 20, 35});
   EXPECT_EQ(Count(L"listheaderclick"), 1);
   EXPECT_EQ(Header(2)->GetButtonState() & CListContainerHeaderItemUI::kStatePushed, 0u);
+}
+
+// The separator image covers exactly the separator's pixels at 150 %, at either edge.
+TEST_F(ListExTest, SeparatorImagesLandOnTheSeparatorAtOneAndAHalfScale) {
+  TempDir dir;
+  ASSERT_TRUE(WriteBandBitmap(dir.path() + "/right@150.bmp", 6, 6, {0xFF0000}));
+  ASSERT_TRUE(WriteBandBitmap(dir.path() + "/left@150.bmp", 6, 6, {0x00FF00}));
+  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
+  Open(Column(100, L"sepimage=\"right.bmp\"") +
+           Column(100, L"sepwidth=\"-4\" sepimage=\"left.bmp\""),
+       0, L"", 144);
+  const RECT first = Header(0)->GetPos();
+  const RECT second = Header(1)->GetPos();
+  ASSERT_EQ(first.right - first.left, 150);
+  ASSERT_EQ(second.left, first.right);
+  DibCanvas canvas(640, 360);
+  canvas.Fill(0xFFFFFFFF);
+  list_->GetHeader()->Paint(canvas.dc(), list_->GetHeader()->GetPos(), nullptr);
+  const DibCanvas::Extent right = canvas.ExtentOf(0xFFFF0000);
+  ExpectRect(right.bounds, first.right - 4, first.top, first.right, first.bottom);
+  EXPECT_EQ(right.count, 4 * (first.bottom - first.top));
+  const DibCanvas::Extent left = canvas.ExtentOf(0xFF00FF00);
+  ExpectRect(left.bounds, second.left, second.top, second.left + 4, second.bottom);
+  EXPECT_EQ(left.count, 4 * (second.bottom - second.top));
 }
 
 TEST_F(ListExTest, ColumnTextsStayInsideTheHeaderColumns) {

@@ -8,16 +8,23 @@
 
 #include "uiframework/control/list.h"
 #include "uiframework/control/list_header_item.h"
+#include "uiframework/tests/cell_bitmap.h"
+#include "uiframework/tests/dib_canvas.h"
+#include "uiframework/tests/expect_rect.h"
 #include "uiframework/tests/markup_window.h"
+#include "uiframework/tests/zip_fixture.h"
 
 namespace uifw {
 namespace {
 
 class ListHeaderTest : public ::testing::Test {
  protected:
-  void Open(const std::wstring& header) {
-    window_ = std::make_unique<MarkupWindow>(L"<Window><List>" + header +
-                                             L"<ListLabelElement text=\"row\"/></List></Window>");
+  ~ListHeaderTest() override { CPaintManagerUI::SetResourcePath(L""); }
+
+  // A `dpi` other than 0 builds the window at that scale.
+  void Open(const std::wstring& header, int dpi = 0) {
+    window_ = std::make_unique<MarkupWindow>(
+        L"<Window><List>" + header + L"<ListLabelElement text=\"row\"/></List></Window>", dpi);
     ASSERT_TRUE(window_->Open(400, 200));
     window_->Layout(400, 200);
     list_ = static_cast<CListUI*>(window_->root()->GetInterface(L"List"));
@@ -113,6 +120,30 @@ TEST_F(ListHeaderTest, CaptionKeysParse) {
   EXPECT_EQ(caption->GetFont(), 3);
   EXPECT_EQ(caption->GetScale(), 40);
   EXPECT_EQ(caption->GetControlFlags(), ControlFlagSetCursor);
+}
+
+// The separator image covers exactly the separator's pixels at 150 %, at either edge: the
+// separator width is in pixels, 4 at every scale (and a caption's width is taken as written).
+TEST_F(ListHeaderTest, SeparatorImagesLandOnTheSeparatorAtOneAndAHalfScale) {
+  TempDir dir;
+  ASSERT_TRUE(WriteBandBitmap(dir.path() + "/right@150.bmp", 6, 6, {0xFF0000}));
+  ASSERT_TRUE(WriteBandBitmap(dir.path() + "/left@150.bmp", 6, 6, {0x00FF00}));
+  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
+  Open(
+      L"<ListHeader><ListHeaderItem width=\"100\" sepimage=\"right.bmp\"/>"
+      L"<ListHeaderItem width=\"100\" sepwidth=\"-4\" sepimage=\"left.bmp\"/></ListHeader>",
+      144);
+  const RECT first = Caption(0)->GetPos();
+  ASSERT_EQ(first.right, 100);
+  DibCanvas canvas(400, 100);
+  canvas.Fill(0xFFFFFFFF);
+  list_->GetHeader()->Paint(canvas.dc(), list_->GetHeader()->GetPos(), nullptr);
+  const DibCanvas::Extent right = canvas.ExtentOf(0xFFFF0000);
+  ExpectRect(right.bounds, 96, first.top, 100, first.bottom);
+  EXPECT_EQ(right.count, 4 * (first.bottom - first.top));
+  const DibCanvas::Extent left = canvas.ExtentOf(0xFF00FF00);
+  ExpectRect(left.bounds, 100, first.top, 104, first.bottom);
+  EXPECT_EQ(left.count, 4 * (first.bottom - first.top));
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "uiframework/control/menu_element.h"
 #include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/dib_canvas.h"
+#include "uiframework/tests/expect_rect.h"
 #include "uiframework/tests/markup_window.h"
+#include "uiframework/tests/zip_fixture.h"
 
 namespace uifw {
 namespace {
@@ -26,19 +28,18 @@ constexpr wchar_t kThreeItems[] =
     L"<MenuElement name=\"b2\" text=\"B2\"/></MenuElement>"
     L"<MenuElement name=\"c\" text=\"C\"/></Menu>";
 
-// Solid colour images in a folder of this test process; the folder's name.
-std::wstring WriteImages() {
-  static const std::string dir = [] {
-    std::string pattern = ::testing::TempDir() + "uifw_menu_XXXXXX";
-    return mkdtemp(pattern.data()) != nullptr ? pattern + "/" : ::testing::TempDir();
-  }();
-  WriteBandBitmap(dir + "icon.bmp", 10, 10, {0xFF0000});
-  WriteBandBitmap(dir + "arrow.bmp", 8, 8, {0x00FF00});
-  return std::wstring(dir.begin(), dir.end());
-}
-
 class MenuTest : public ::testing::Test {
  protected:
+  ~MenuTest() override { CPaintManagerUI::SetResourcePath(L""); }
+
+  // Solid colour images (a red icon, a green arrow) in the test's folder, which becomes the
+  // resource folder; `suffix` names the scale's files ("@150").
+  void WriteImages(const std::string& suffix, int icon, int arrow) {
+    ASSERT_TRUE(WriteBandBitmap(dir_.path() + "/icon" + suffix + ".bmp", icon, icon, {0xFF0000}));
+    ASSERT_TRUE(
+        WriteBandBitmap(dir_.path() + "/arrow" + suffix + ".bmp", arrow, arrow, {0x00FF00}));
+    CPaintManagerUI::SetResourcePath((dir_.wpath() + L"/").c_str());
+  }
   // A list lays items of a fixed width out in columns when it is wide enough: the menu is as
   // wide as its items, as in its own window.
   void Open(const std::wstring& body, int dpi = 0, const std::wstring& head = L"") {
@@ -56,6 +57,7 @@ class MenuTest : public ::testing::Test {
     menu_->Paint(canvas.dc(), RECT{0, 0, canvas.width(), canvas.height()}, nullptr);
   }
 
+  TempDir dir_;
   std::unique_ptr<MarkupWindow> window_;
   CMenuUI* menu_ = nullptr;
 };
@@ -151,7 +153,7 @@ TEST_F(MenuTest, SeparatorIsADisabledLineSixHighUnlessAHeightWasSet) {
 }
 
 TEST_F(MenuTest, ItemPaintsTextIconAndExpandArrowButNotItsSubItems) {
-  CPaintManagerUI::SetResourcePath(WriteImages().c_str());
+  WriteImages("", 10, 8);
   Open(
       L"<Menu name=\"menu\" width=\"150\" itemtextpadding=\"30,0,0,0\" itemtextcolor=\"#FF0000FF\">"
       L"<MenuElement name=\"a\" text=\"Alpha\" icon=\"icon.bmp\" iconsize=\"10,10\" "
@@ -188,6 +190,29 @@ TEST_F(MenuTest, ItemPaintsTextIconAndExpandArrowButNotItsSubItems) {
   EXPECT_EQ(magenta, 0);
   // A check item shows its icon only while checked, and nothing is checked without a map.
   EXPECT_EQ(canvas.Pixel(15, 45), 0xFFFFFFFFu);
+}
+
+// At 150 % the icon and the expand arrow cover exactly the pixels computed for them: 10 and 16
+// are pixels that no whole markup value scales to.
+TEST_F(MenuTest, IconAndArrowLandOnTheirPixelsAtOneAndAHalfScale) {
+  WriteImages("@150", 24, 12);
+  Open(
+      L"<Menu name=\"menu\" width=\"150\" itemtextpadding=\"30,0,0,0\">"
+      L"<MenuElement name=\"a\" icon=\"icon.bmp\" iconsize=\"16,16\" expland=\"true\">"
+      L"<MenuElement name=\"a1\"/></MenuElement></Menu>",
+      144, L"<Default name=\"ExplandIcon\" value=\"arrow.bmp\"/>");
+  ASSERT_EQ(Item(L"a")->GetPos().right, 225);
+  ASSERT_EQ(Item(L"a")->GetPos().bottom, 45);
+  DibCanvas canvas(300, 200);
+  Paint(canvas);
+  // The 24-pixel icon centred in the 45-pixel padding and height: (45 - 24) / 2 = 10.
+  const DibCanvas::Extent icon = canvas.ExtentOf(0xFFFF0000);
+  ExpectRect(icon.bounds, 10, 10, 34, 34);
+  EXPECT_EQ(icon.count, 24 * 24);
+  // The 12-pixel arrow 30 / 3 pixels before the right end, centred: (45 - 12) / 2 = 16.
+  const DibCanvas::Extent arrow = canvas.ExtentOf(0xFF00FF00);
+  ExpectRect(arrow.bounds, 203, 16, 215, 28);
+  EXPECT_EQ(arrow.count, 12 * 12);
 }
 
 TEST_F(MenuTest, AtTwiceTheScaleRepeatedEstimatesKeepTheSize) {

@@ -119,10 +119,12 @@ class SliderWindowTest : public ::testing::Test {
   SliderWindowTest() : canvas_(300, 100) {}
   ~SliderWindowTest() override { CPaintManagerUI::SetResourcePath(L""); }
 
-  void Open(const std::wstring& attributes) {
+  // A `dpi` other than 0 builds the window at that scale.
+  void Open(const std::wstring& attributes, int dpi = 0) {
     window_ = std::make_unique<MarkupWindow>(
         L"<Window><VerticalLayout><Slider name=\"s\" width=\"200\" height=\"20\" " + attributes +
-        L"/><Control/></VerticalLayout></Window>");
+            L"/><Control/></VerticalLayout></Window>",
+        dpi);
     ASSERT_TRUE(window_->Open(300, 100));
     window_->Layout(300, 100);
   }
@@ -262,6 +264,39 @@ TEST_F(SliderWindowTest, BarAndThumbArePaintedByState) {
   Paint();
   EXPECT_EQ(canvas_.Pixel(3, 10), kRed);
   EXPECT_EQ(canvas_.Pixel(100, 10), kWhite);
+}
+
+// At 150 % the thumb covers exactly the pixels computed for it, wherever the value puts it:
+// 142 and 7 are pixels that no whole markup value scales to.
+TEST_F(SliderWindowTest, TheThumbLandsOnItsPixelsAtOneAndAHalfScale) {
+  TempDir dir;
+  ASSERT_TRUE(WriteBandBitmap(dir.path() + "/thumb@150.bmp", 15, 15, {0xFF0000}));
+  ASSERT_TRUE(WriteBandBitmap(dir.path() + "/hot@150.bmp", 15, 15, {0x00FF00}));
+  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
+  Open(L"thumbimage=\"thumb.bmp\" thumbhotimage=\"hot.bmp\"", 144);
+  struct Case {
+    int value;
+    RECT thumb;
+  };
+  // A 300 x 30 track with a 15 x 15 thumb: left = value * 285 / 100, top = 7.
+  const Case cases[] = {{50, {142, 7, 157, 22}}, {0, {0, 7, 15, 22}}, {33, {94, 7, 109, 22}}};
+  for (const Case& c : cases) {
+    Slider()->SetValue(c.value);
+    const RECT& want = c.thumb;
+    const RECT computed = Slider()->ComputeThumbRect();
+    ExpectRect(computed, want.left, want.top, want.right, want.bottom);
+    Paint();
+    const DibCanvas::Extent thumb = canvas_.ExtentOf(kRed);
+    ExpectRect(thumb.bounds, want.left, want.top, want.right, want.bottom);
+    EXPECT_EQ(thumb.count, 15 * 15) << c.value;
+  }
+  // The hot image takes the same place.
+  Send(UIEVENT_MOUSEMOVE, 100);
+  ASSERT_EQ(Slider()->GetThumbState(), CSliderUI::kThumbHot);
+  Paint();
+  const DibCanvas::Extent hot = canvas_.ExtentOf(kGreen);
+  ExpectRect(hot.bounds, 94, 7, 109, 22);
+  EXPECT_EQ(hot.count, 15 * 15);
 }
 
 }  // namespace
