@@ -12,6 +12,7 @@
 #include "SkCanvas.h"
 #include "uiextension/views/skiacontrol/callback_guard.h"
 #include "uiextension/views/skiacontrol/extension_style.h"
+#include "uiextension/views/skiacontrol/gdi_shape_clip.h"
 #include "uiextension/views/skiacontrol/skia_background_blur.h"
 #include "uiextension/views/skiacontrol/skia_border.h"
 #include "uiextension/views/skiacontrol/skia_combo_wnd.h"
@@ -318,6 +319,7 @@ bool SkiaControl<T, kStateful>::DoPaint(HDC hDC, const RECT& rcPaint,
                                         uifw::CControlUI* pStopControl) {
   if constexpr (kIsListLabel) {
     DrawSkiaItemBk(hDC);
+    GdiShapeClip clip(hDC, *this, *this, this->m_rcPaint);
     this->DrawItemText(hDC, this->m_rcItem);
     return true;
   } else if constexpr (kIsListContainer) {
@@ -342,6 +344,8 @@ void SkiaControl<T, kStateful>::DrawSkiaItemBk(HDC hDC) {
 
 template <class T, bool kStateful>
 void SkiaControl<T, kStateful>::PaintText(HDC hDC) {
+  // The text is drawn into the DC, not on the canvas, so the canvas clip does not reach it.
+  GdiShapeClip clip(hDC, *this, *this, this->m_rcPaint);
   PaintSkiaText<T>(*this, *this, hDC, [this, hDC] { T::PaintText(hDC); });
 }
 

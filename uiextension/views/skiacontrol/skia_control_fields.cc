@@ -59,28 +59,37 @@ SkRRect SkiaControlFields::ScaledShape(const SkRect& rect, uifw::CPaintManagerUI
   return MakeRoundedShape(rect, &radii, 0);
 }
 
-void SkiaControlFields::OpenPaintClip(SkCanvas* canvas, const uifw::CControlUI& control,
-                                      const RECT& paint) {
+bool SkiaControlFields::PaintShape(const uifw::CControlUI& control, SkRRect* shape) const {
+  if (!m_roundRect && m_nRoundCorner == 0) return false;
+  *shape = ScaledShape(RectToSkRect(control.GetPos()), control.GetManager());
+  return true;
+}
+
+bool SkiaControlFields::HollowShape(const uifw::CControlUI& control, SkRRect* hollow) const {
+  if (::IsRectEmpty(&m_rcHollow)) return false;
   uifw::CPaintManagerUI* pm = control.GetManager();
   const RECT& pos = control.GetPos();
+  // Relative to the control's top-left corner; offset in 64 bits, as markup may be huge.
+  const RECT cut = ScaledHollowRect(pm);
+  *hollow = MakeRoundedShape(SkRect::MakeLTRB(static_cast<float>(int64_t{cut.left} + pos.left),
+                                              static_cast<float>(int64_t{cut.top} + pos.top),
+                                              static_cast<float>(int64_t{cut.right} + pos.left),
+                                              static_cast<float>(int64_t{cut.bottom} + pos.top)),
+                             nullptr, ScaledHollowRoundCorner(pm));
+  return true;
+}
+
+void SkiaControlFields::OpenPaintClip(SkCanvas* canvas, const uifw::CControlUI& control,
+                                      const RECT& paint) {
   m_nClipSaveCount = canvas->save();
-  const SkRect bounds = RectToSkRect(pos);
-  if (m_roundRect || m_nRoundCorner != 0) {
-    canvas->clipRRect(ScaledShape(bounds, pm), SkRegion::kIntersect_Op, true);
-  }
+  SkRRect shape;
+  if (PaintShape(control, &shape)) canvas->clipRRect(shape, SkRegion::kIntersect_Op, true);
+  const RECT& pos = control.GetPos();
   if (!::EqualRect(&paint, &pos)) {
     canvas->clipRect(RectToSkRect(paint), SkRegion::kIntersect_Op, false);
   }
-  if (!::IsRectEmpty(&m_rcHollow)) {
-    // Relative to the control's top-left corner; offset in 64 bits, as markup may be huge.
-    const RECT hollow = ScaledHollowRect(pm);
-    const SkRect cut = SkRect::MakeLTRB(static_cast<float>(int64_t{hollow.left} + pos.left),
-                                        static_cast<float>(int64_t{hollow.top} + pos.top),
-                                        static_cast<float>(int64_t{hollow.right} + pos.left),
-                                        static_cast<float>(int64_t{hollow.bottom} + pos.top));
-    canvas->clipRRect(MakeRoundedShape(cut, nullptr, ScaledHollowRoundCorner(pm)),
-                      SkRegion::kDifference_Op, true);
-  }
+  SkRRect hollow;
+  if (HollowShape(control, &hollow)) canvas->clipRRect(hollow, SkRegion::kDifference_Op, true);
 }
 
 void SkiaControlFields::ClosePaintClip(SkCanvas* canvas) {

@@ -43,6 +43,12 @@ struct SkiaControlFields {
   // rect in the control's scaled shape: the "roundrect" radii, else the round corner.
   SkRRect ScaledShape(const SkRect& rect, uifw::CPaintManagerUI* pm) const;
 
+  // The control's rounded shape over its position; false when it has none ("roundrect" and
+  // "roundcorner" unset).
+  bool PaintShape(const uifw::CControlUI& control, SkRRect* shape) const;
+  // The hollow cut-out over the position; false when there is none.
+  bool HollowShape(const uifw::CControlUI& control, SkRRect* hollow) const;
+
   // Opens the paint clip of the control on canvas (its rounded shape, the paint rectangle when
   // that is smaller than the position, less the hollow cut-out) inside a canvas save.
   void OpenPaintClip(SkCanvas* canvas, const uifw::CControlUI& control, const RECT& paint);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,45 @@ TEST(SkiaControlClipTest, HollowRectIsCutOut) {
   EXPECT_EQ(pixels.At(11, 11), 0u);
   EXPECT_EQ(pixels.At(5, 5), 0xFFFF0000u);
   EXPECT_EQ(pixels.At(35, 20), 0xFFFF0000u);
+}
+
+// Text goes into the device context, not through the canvas; it is cut by the same shape, by
+// whichever painter draws it.
+TEST(SkiaControlClipTest, TextStaysInsideTheShape) {
+  for (const wchar_t* painter : {L"", L"usegditext=\"true\"", L"gdiplustext=\"true\""}) {
+    SCOPED_TRACE(testing::Message() << std::wstring(painter).c_str());
+    const std::wstring text =
+        std::wstring(L"text=\"WWWWWWWWWWWWWWWWWW\" textcolor=\"#FF000000\" ") + painter;
+    // The hollow cut-out holds no ink; the text shows left and right of it.
+    const RenderedPixels hollow =
+        RenderMarkup(L"<LabelEx hollowrect=\"10,0,90,40\" " + text + L" />", 100, 40);
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 100; ++x) {
+        const bool ink = AlphaOf(hollow.At(x, y)) != 0;
+        (x >= 10 && x < 90 ? inside : outside) += ink ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(inside, 0);
+    EXPECT_GT(outside, 20);
+    // A 60 x 30 stadium: no ink where the round ends leave nothing of the shape.
+    const RenderedPixels round = RenderMarkup(
+        L"<LabelEx roundcorner=\"30\" align=\"left\" valign=\"top\" " + text + L" />", 60, 30);
+    int escaped = 0;
+    int drawn = 0;
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 60; ++x) {
+        const double cx = x + 0.5 < 15 ? 15 : (x + 0.5 > 45 ? 45 : x + 0.5);
+        const double distance = std::hypot(x + 0.5 - cx, y + 0.5 - 15);
+        const bool ink = AlphaOf(round.At(x, y)) != 0;
+        escaped += ink && distance > 15.75 ? 1 : 0;
+        drawn += ink ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(escaped, 0);
+    EXPECT_GT(drawn, 50);
+  }
 }
 
 TEST(SkiaControlClipTest, ClipChildKeepsChildrenInsideTheRoundShape) {
