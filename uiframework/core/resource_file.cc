@@ -1,8 +1,12 @@
 // Reading one resource file through the process-wide settings: the resource folder or the zip.
 #include "uiframework/core/resource_file.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/utils/scoped_handle.h"
@@ -63,6 +67,52 @@ ResourceFileError ReadZipItem(LPCTSTR name, uint64_t max_size, std::vector<BYTE>
   return ResourceFileError::kNone;
 }
 
+bool IsSeparator(TCHAR c) { return c == L'/' || c == L'\\'; }
+
+bool HasDriveLetter(LPCTSTR name) {
+  return ((name[0] >= L'A' && name[0] <= L'Z') || (name[0] >= L'a' && name[0] <= L'z')) &&
+         name[1] == L':';
+}
+
+// A path's parts after its "." and ".." steps, and how many ".." steps climbed above its start.
+struct NormalPath {
+  std::vector<std::wstring> parts;
+  size_t climbs = 0;
+};
+
+// Adds the parts of `text` to `path`; a ".." above an absolute path's root stays at the root.
+NormalPath Normalize(std::wstring_view text, NormalPath path, bool rooted = false) {
+  while (!text.empty()) {
+    size_t end = 0;
+    while (end < text.size() && !IsSeparator(text[end])) ++end;
+    const std::wstring_view part = text.substr(0, end);
+    text.remove_prefix(end < text.size() ? end + 1 : end);
+    if (part.empty() || part == L".") continue;
+    if (part != L"..") {
+      path.parts.emplace_back(part);
+    } else if (!path.parts.empty()) {
+      path.parts.pop_back();
+    } else if (!rooted) {
+      ++path.climbs;
+    }
+  }
+  return path;
+}
+
+// The parts of the resource folder from the root, taken from the working folder when it is not
+// absolute itself; nothing when the working folder is unknown.
+std::optional<std::vector<std::wstring>> AbsoluteResourceFolder() {
+  const CUIString& folder = CPaintManagerUI::GetResourcePath();
+  NormalPath path;
+  if (folder.IsEmpty() || !IsSeparator(folder.GetAt(0))) {
+    std::error_code error;
+    const std::string working = std::filesystem::current_path(error).string();
+    if (error) return std::nullopt;
+    path = Normalize(MultiByteToWide(CP_UTF8, working.data(), working.size()), path, true);
+  }
+  return Normalize(folder.GetData(), path, true).parts;
+}
+
 }  // namespace
 
 ResourceFileError ReadPlainFile(LPCTSTR path, uint64_t max_size, std::vector<BYTE>* bytes) {
@@ -96,40 +146,44 @@ HZIP OpenResourceZip(const void* memory, unsigned int length) {
   return OpenZip(memory, length, password.empty() ? nullptr : password.c_str());
 }
 
-bool IsNameInsideResourceFolder(LPCTSTR name) {
-  auto is_separator = [](TCHAR c) { return c == L'/' || c == L'\\'; };
-  if (is_separator(name[0])) return false;
-  const bool drive_letter =
-      ((name[0] >= L'A' && name[0] <= L'Z') || (name[0] >= L'a' && name[0] <= L'z')) &&
-      name[1] == L':';
-  if (drive_letter) return false;
-  int64_t depth = 0;
-  for (LPCTSTR part = name; *part != L'\0';) {
-    LPCTSTR end = part;
-    while (*end != L'\0' && !is_separator(*end)) ++end;
-    const std::wstring_view component(part, static_cast<size_t>(end - part));
-    if (component == L"..") {
-      if (--depth < 0) return false;
-    } else if (!component.empty() && component != L".") {
-      ++depth;
+std::optional<std::wstring> ResolveResourceName(LPCTSTR name) {
+  if (name == nullptr) name = L"";
+  if (IsSeparator(name[0]) || HasDriveLetter(name)) return std::nullopt;
+  const NormalPath path = Normalize(name, {});
+  std::vector<std::wstring> parts = path.parts;
+  if (path.climbs > 0) {
+    // Out of the folder and perhaps back: the name must come back in through the folder's own
+    // last parts.
+    const std::optional<std::vector<std::wstring>> absolute = AbsoluteResourceFolder();
+    if (!absolute) return std::nullopt;
+    const std::vector<std::wstring>& folder = *absolute;
+    const size_t out = std::min(path.climbs, folder.size());
+    if (parts.size() <= out) return std::nullopt;
+    for (size_t i = 0; i < out; ++i) {
+      if (CompareNoCaseAscii(parts[i].c_str(), folder[folder.size() - out + i].c_str()) != 0) {
+        return std::nullopt;
+      }
     }
-    part = *end != L'\0' ? end + 1 : end;
+    parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(out));
   }
-  return true;
+  std::wstring resolved;
+  for (const std::wstring& part : parts) {
+    if (!resolved.empty()) resolved += L'/';
+    resolved += part;
+  }
+  return resolved;
 }
 
 ResourceFileError ReadResourceFile(LPCTSTR name, uint64_t max_size, std::vector<BYTE>* bytes) {
   bytes->clear();
-  if (name == nullptr) name = L"";
   const bool zip = !CPaintManagerUI::GetResourceZip().IsEmpty();
-  if (!IsNameInsideResourceFolder(name)) {
-    return zip ? ResourceFileError::kNoZipItem : ResourceFileError::kOpenFile;
-  }
+  const std::optional<std::wstring> resolved = ResolveResourceName(name);
+  if (!resolved) return zip ? ResourceFileError::kNoZipItem : ResourceFileError::kOpenFile;
   if (!zip) {
-    CUIString path = CPaintManagerUI::GetResourcePath() + name;
+    CUIString path = CPaintManagerUI::GetResourcePath() + resolved->c_str();
     return ReadPlainFile(path.GetData(), max_size, bytes);
   }
-  return ReadZipItem(name, max_size, bytes);
+  return ReadZipItem(resolved->c_str(), max_size, bytes);
 }
 
 }  // namespace uifw

@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "uiframework/core/zip_reader.h"
@@ -28,14 +30,17 @@ HZIP OpenResourceZip(const void* memory, unsigned int length);
 // The whole file at `path` itself, at most `max_size` bytes; on failure `bytes` is left empty.
 ResourceFileError ReadPlainFile(LPCTSTR path, uint64_t max_size, std::vector<BYTE>* bytes);
 
-// Without a resource zip the file is resource folder + name. With one, the item is the name with
-// '/' for '\', found without case, in the kept archive or in one opened for this read. A name
-// that leaves the folder (see IsNameInsideResourceFolder) is missing.
+// The name resolved (see ResolveResourceName): without a resource zip the file is resource
+// folder + name; with one, the item is the name, found without case, in the kept archive or in
+// one opened for this read. A name that ends outside the folder is missing.
 ResourceFileError ReadResourceFile(LPCTSTR name, uint64_t max_size, std::vector<BYTE>* bytes);
 
-// False for a name that would reach outside the resource folder: an absolute path (a leading '/'
-// or '\', or a drive letter) or ".." components that climb above where the name starts. Names
-// come from markup, which must not open any file the process can read.
-bool IsNameInsideResourceFolder(LPCTSTR name);
+// The name as a path below the resource folder, its "." and ".." steps taken and '/' between its
+// parts; nothing for a name that ends outside the folder: an absolute path (a leading '/' or
+// '\', or a drive letter), or ".." steps that leave the folder without coming back into it
+// ("../skin/a.png" with the folder ".../skin" is "a.png"). Folder names compare without ASCII
+// case, as the file lookup does. Names come from markup, which must not open any file the
+// process can read.
+std::optional<std::wstring> ResolveResourceName(LPCTSTR name);
 
 }  // namespace uifw

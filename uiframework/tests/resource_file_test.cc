@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "uiframework/core/markup.h"
@@ -167,7 +168,7 @@ TEST_F(ResourceFileTest, ReadResourceFileHonoursTheCallersLimit) {
 }
 
 // Markup names a resource; it must not reach a file outside the folder, however it is written.
-TEST_F(ResourceFileTest, NamesLeavingTheResourceFolderFindNothing) {
+TEST_F(ResourceFileTest, NamesFindOnlyWhatLiesInsideTheResourceFolder) {
   std::filesystem::create_directories(dir_.path() + "/skin/Sub");
   WriteFileBytes(dir_.path() + "/outside.xml", "<Outside/>");
   WriteFileBytes(dir_.path() + "/skin/main.xml", "<Window/>");
@@ -183,14 +184,37 @@ TEST_F(ResourceFileTest, NamesLeavingTheResourceFolderFindNothing) {
       {L"..\\outside.xml", L"Error opening file"},
       {L"../outside.xml", L"Error opening file"},
       {L"Sub/../../outside.xml", L"Error opening file"},
-      {L"Sub\\..\\..\\skin\\main.xml", L"Error opening file"},
+      {L"../skinny/main.xml", L"Error opening file"},
+      {L"../skin/../outside.xml", L"Error opening file"},
       {outside.c_str(), L"Error opening file"},
       {inside.c_str(), L"Error opening file"},
       {L"\\outside.xml", L"Error opening file"},
       {L"C:\\outside.xml", L"Error opening file"},
   });
 
-  // The zip holds the same names; one climbing out of it finds no item either.
+  // A name may leave the folder when it comes back into it; the folder's name matches without
+  // case, as every part of a resource name does.
+  ExpectLoadMessages({
+      {L"../skin/main.xml", L""},
+      {L"Sub\\..\\..\\skin\\main.xml", L""},
+      {L"../SKIN/sub/inner.xml", L""},
+      {L"../outside/../skin/Sub/inner.xml", L""},
+      {L"../skin", L"Error opening file"},
+  });
+  // The same through a folder named relative to the working folder.
+  std::error_code error;
+  const std::filesystem::path relative =
+      std::filesystem::relative(dir_.path() + "/skin", std::filesystem::current_path(), error);
+  ASSERT_FALSE(error);
+  CPaintManagerUI::SetResourcePath(relative.wstring().c_str());
+  ExpectLoadMessages({
+      {L"../skin/main.xml", L""},
+      {L"../skin/../outside.xml", L"Error opening file"},
+  });
+  CPaintManagerUI::SetResourcePath((dir_.wpath() + L"/skin").c_str());
+
+  // The zip holds the same names; one climbing out of it finds no item either, one coming back
+  // into the folder finds it.
   std::vector<ZipFixtureEntry> entries(1);
   entries[0].name = "main.xml";
   entries[0].data = "<Window/>";
@@ -200,6 +224,7 @@ TEST_F(ResourceFileTest, NamesLeavingTheResourceFolderFindNothing) {
       {L"main.xml", L""},
       {L"../main.xml", L"Could not find ziped file"},
       {L"/main.xml", L"Could not find ziped file"},
+      {L"../skin/./main.xml", L""},
   });
 }
 
