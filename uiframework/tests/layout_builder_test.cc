@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "uiframework/control/button.h"
@@ -16,6 +18,7 @@
 #include "uiframework/layout/tile_layout.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
+#include "uiframework/tests/zip_fixture.h"
 
 namespace uifw {
 namespace {
@@ -138,29 +141,48 @@ TEST_F(BuilderTest, IncludeAddsTheIncludedControlsCountTimes) {
 
 // Markup names documents inside the resource folder only: a path out of it builds nothing, as a
 // missing file does, although the file exists.
+// Documents outside the resource folder build nothing, even where copies of the same documents
+// lie; a name that leaves the folder and comes back into it builds.
 TEST_F(BuilderTest, DocumentsOutsideTheResourceFolderBuildNothing) {
-  const std::wstring absolute = FixturePath(L"include_button.xml");
-  const std::wstring cases[] = {
-      L"<Include source=\"../data/include_button.xml\"/>",
-      L"<Include source=\"..\\data\\include_button.xml\"/>",
+  TempDir dir;
+  for (const char* folder : {"/skin", "/outside"}) {
+    std::filesystem::create_directories(dir.path() + folder);
+    for (const char* document : {"include_button.xml", "child_buttons.xml"}) {
+      const std::wstring fixture =
+          FixturePath(L"") + std::wstring(document, document + std::strlen(document));
+      std::filesystem::copy_file(std::filesystem::path(fixture),
+                                 dir.path() + folder + "/" + document);
+    }
+  }
+  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/skin").c_str());
+  const std::wstring absolute = dir.wpath() + L"/skin/include_button.xml";
+  const std::wstring outside[] = {
+      L"<Include source=\"../outside/include_button.xml\"/>",
+      L"<Include source=\"..\\outside\\include_button.xml\"/>",
+      L"<Include source=\"../skin/../outside/include_button.xml\"/>",
       L"<Include source=\"" + absolute + L"\"/>",
-      L"<ChildLayout xmlfile=\"../data/child_buttons.xml\"/>",
-      L"<ChildLayout xmlfile=\"" + FixturePath(L"child_buttons.xml") + L"\"/>",
+      L"<ChildLayout xmlfile=\"../outside/child_buttons.xml\"/>",
+      L"<ChildLayout xmlfile=\"" + dir.wpath() + L"/skin/child_buttons.xml\"/>",
   };
-  for (const std::wstring& element : cases) {
+  for (const std::wstring& element : outside) {
     SCOPED_TRACE(testing::Message() << std::string(element.begin(), element.end()));
     MarkupWindow window(L"<Window><VerticalLayout>" + element + L"</VerticalLayout></Window>");
     ASSERT_TRUE(window.Open());
     EXPECT_EQ(window.Find(L"included_button"), nullptr);
     EXPECT_EQ(window.Find(L"child_one"), nullptr);
   }
-  // The same documents named inside the folder build.
-  MarkupWindow window(
-      L"<Window><VerticalLayout><Include source=\"./include_button.xml\"/>"
-      L"<ChildLayout xmlfile=\"CHILD_BUTTONS.xml\"/></VerticalLayout></Window>");
-  ASSERT_TRUE(window.Open());
-  EXPECT_NE(window.Find(L"included_button"), nullptr);
-  EXPECT_NE(window.Find(L"child_one"), nullptr);
+  const std::wstring inside[] = {
+      L"<Include source=\"./include_button.xml\"/><ChildLayout xmlfile=\"CHILD_BUTTONS.xml\"/>",
+      L"<Include source=\"../skin/include_button.xml\"/>"
+      L"<ChildLayout xmlfile=\"..\\SKIN\\child_buttons.xml\"/>",
+  };
+  for (const std::wstring& elements : inside) {
+    SCOPED_TRACE(testing::Message() << std::string(elements.begin(), elements.end()));
+    MarkupWindow window(L"<Window><VerticalLayout>" + elements + L"</VerticalLayout></Window>");
+    ASSERT_TRUE(window.Open());
+    EXPECT_NE(window.Find(L"included_button"), nullptr);
+    EXPECT_NE(window.Find(L"child_one"), nullptr);
+  }
 }
 
 // Builds `markup` (a layout holding Include elements) and counts the controls the layout got.
