@@ -155,33 +155,29 @@ TEST_F(BuilderTest, DocumentsOutsideTheResourceFolderBuildNothing) {
     }
   }
   CPaintManagerUI::SetResourcePath((dir.wpath() + L"/skin").c_str());
-  const std::wstring absolute = dir.wpath() + L"/skin/include_button.xml";
-  const std::wstring outside[] = {
-      L"<Include source=\"../outside/include_button.xml\"/>",
-      L"<Include source=\"..\\outside\\include_button.xml\"/>",
-      L"<Include source=\"../skin/../outside/include_button.xml\"/>",
-      L"<Include source=\"" + absolute + L"\"/>",
-      L"<ChildLayout xmlfile=\"../outside/child_buttons.xml\"/>",
-      L"<ChildLayout xmlfile=\"" + dir.wpath() + L"/skin/child_buttons.xml\"/>",
+  struct Case {
+    std::wstring elements;
+    bool builds;
   };
-  for (const std::wstring& element : outside) {
-    SCOPED_TRACE(testing::Message() << std::string(element.begin(), element.end()));
-    MarkupWindow window(L"<Window><VerticalLayout>" + element + L"</VerticalLayout></Window>");
-    ASSERT_TRUE(window.Open());
-    EXPECT_EQ(window.Find(L"included_button"), nullptr);
-    EXPECT_EQ(window.Find(L"child_one"), nullptr);
-  }
-  const std::wstring inside[] = {
-      L"<Include source=\"./include_button.xml\"/><ChildLayout xmlfile=\"CHILD_BUTTONS.xml\"/>",
-      L"<Include source=\"../skin/include_button.xml\"/>"
-      L"<ChildLayout xmlfile=\"..\\SKIN\\child_buttons.xml\"/>",
+  const Case cases[] = {
+      {L"<Include source=\"../outside/include_button.xml\"/>", false},
+      {L"<Include source=\"..\\outside\\include_button.xml\"/>", false},
+      {L"<Include source=\"../skin/../outside/include_button.xml\"/>", false},
+      {L"<Include source=\"" + dir.wpath() + L"/skin/include_button.xml\"/>", false},
+      {L"<ChildLayout xmlfile=\"../outside/child_buttons.xml\"/>", false},
+      {L"<ChildLayout xmlfile=\"" + dir.wpath() + L"/skin/child_buttons.xml\"/>", false},
+      {L"<Include source=\"./include_button.xml\"/><ChildLayout xmlfile=\"CHILD_BUTTONS.xml\"/>",
+       true},
+      {L"<Include source=\"../skin/include_button.xml\"/>"
+       L"<ChildLayout xmlfile=\"..\\SKIN\\child_buttons.xml\"/>",
+       true},
   };
-  for (const std::wstring& elements : inside) {
-    SCOPED_TRACE(testing::Message() << std::string(elements.begin(), elements.end()));
-    MarkupWindow window(L"<Window><VerticalLayout>" + elements + L"</VerticalLayout></Window>");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::string(c.elements.begin(), c.elements.end()));
+    MarkupWindow window(L"<Window><VerticalLayout>" + c.elements + L"</VerticalLayout></Window>");
     ASSERT_TRUE(window.Open());
-    EXPECT_NE(window.Find(L"included_button"), nullptr);
-    EXPECT_NE(window.Find(L"child_one"), nullptr);
+    EXPECT_EQ(window.Find(L"included_button") != nullptr, c.builds);
+    EXPECT_EQ(window.Find(L"child_one") != nullptr, c.builds);
   }
 }
 

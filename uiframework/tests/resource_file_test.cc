@@ -190,11 +190,8 @@ TEST_F(ResourceFileTest, NamesFindOnlyWhatLiesInsideTheResourceFolder) {
       {inside.c_str(), L"Error opening file"},
       {L"\\outside.xml", L"Error opening file"},
       {L"C:\\outside.xml", L"Error opening file"},
-  });
-
-  // A name may leave the folder when it comes back into it; the folder's name matches without
-  // case, as every part of a resource name does.
-  ExpectLoadMessages({
+      // A name may leave the folder when it comes back into it; the folder's name matches
+      // without case, as every part of a resource name does.
       {L"../skin/main.xml", L""},
       {L"Sub\\..\\..\\skin\\main.xml", L""},
       {L"../SKIN/sub/inner.xml", L""},
