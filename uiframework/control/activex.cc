@@ -325,4 +325,19 @@ LRESULT CActiveXUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool
   return result;
 }
 
+HRESULT CActiveXUI::ConnectEventSink(IUnknown* source, REFIID events, IDispatch* sink, bool connect,
+                                     DWORD* cookie) {
+  IConnectionPointContainer* container = nullptr;
+  HRESULT hr =
+      source->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<LPVOID*>(&container));
+  if (FAILED(hr) || container == nullptr) return FAILED(hr) ? hr : E_NOINTERFACE;
+  IConnectionPoint* point = nullptr;
+  hr = container->FindConnectionPoint(events, &point);
+  container->Release();
+  if (FAILED(hr) || point == nullptr) return FAILED(hr) ? hr : E_NOINTERFACE;
+  hr = connect ? point->Advise(sink, cookie) : point->Unadvise(*cookie);
+  point->Release();
+  return hr;
+}
+
 }  // namespace uifw

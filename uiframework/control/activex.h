@@ -60,6 +60,10 @@ class CActiveXUI : public CControlUI, public IMessageFilterUI {
   LRESULT TranslateInHostWindow(IUnknown* object, MSG* pMsg) const;
   // Shows or hides a windowed control's host window with the control.
   void ShowHostWindow();
+  // Connects `sink` to (or, without `connect`, disconnects it from) the `events` connection
+  // point of `source`, whose cookie `cookie` keeps; the failure of the step that failed.
+  static HRESULT ConnectEventSink(IUnknown* source, REFIID events, IDispatch* sink, bool connect,
+                                  DWORD* cookie);
 
   CLSID m_clsid = GUID_NULL;
   CUIString m_sModuleName;

@@ -95,14 +95,7 @@ void CButtonUI::SetEnabled(bool enable) {
 }
 
 void CButtonUI::DoEvent(ControlEvent& event) {
-  if (!IsMouseEnabled() && IsMouseEvent(event.Type)) {
-    if (m_pParent != nullptr) {
-      m_pParent->DoEvent(event);
-    } else {
-      CLabelUI::DoEvent(event);
-    }
-    return;
-  }
+  if (PassOnMouseEvent<CLabelUI>(*this, m_pParent, event)) return;
   const bool inside = ::PtInRect(&m_rcItem, event.ptMouse) != FALSE;
   switch (event.Type) {
     case UIEVENT_SETFOCUS:

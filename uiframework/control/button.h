@@ -105,10 +105,6 @@ class CButtonUI : public CLabelUI {
   static bool CutStateCells(CPaintManagerUI* manager, const CUIString& state_image, int count,
                             CUIString cells[kMaxStateCells]);
 
-  static bool IsMouseEvent(int type) {
-    return type > UIEVENT__MOUSEBEGIN && type < UIEVENT__MOUSEEND;
-  }
-
   // Brings the focused and disabled bits up to date with the control.
   void RefreshFocusAndEnabledBits();
   // Stores an image text and repaints.

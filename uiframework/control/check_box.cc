@@ -23,14 +23,7 @@ void CCheckBoxUI::Selected(bool bSelected, bool bTriggerEvent) {
 }
 
 void CCheckBoxUI::DoEvent(ControlEvent& event) {
-  if (!IsMouseEnabled() && IsMouseEvent(event.Type)) {
-    if (m_pParent != nullptr) {
-      m_pParent->DoEvent(event);
-    } else {
-      COptionUI::DoEvent(event);
-    }
-    return;
-  }
+  if (PassOnMouseEvent<COptionUI>(*this, m_pParent, event)) return;
   if (m_bAutoCheck && (event.Type == UIEVENT_BUTTONDOWN || event.Type == UIEVENT_DBLCLICK) &&
       ::PtInRect(&m_rcItem, event.ptMouse) && IsEnabled()) {
     Selected(!IsSelected(), true);

@@ -669,14 +669,7 @@ bool CContainerUI::PaintScrollBars(HDC hDC, const RECT& rcPaint, CControlUI* pSt
 }
 
 void CContainerUI::DoEvent(ControlEvent& event) {
-  if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
-    if (m_pParent != nullptr) {
-      m_pParent->DoEvent(event);
-    } else {
-      CControlUI::DoEvent(event);
-    }
-    return;
-  }
+  if (PassOnMouseEvent<CControlUI>(*this, m_pParent, event)) return;
   if (event.Type == UIEVENT_SETFOCUS) {
     m_bFocused = true;
     return;

@@ -293,4 +293,22 @@ class CControlUI {
   CUIStringPtrMap m_mCustomAttrHash;
 };
 
+inline bool IsMouseEventType(int type) {
+  return type > UIEVENT__MOUSEBEGIN && type < UIEVENT__MOUSEEND;
+}
+
+// The start of a DoEvent: a control that takes no mouse input hands a mouse event on to
+// `target` (its parent, or its list owner), or without one to its Base class's handler. True
+// when the event was handed on.
+template <class Base, class Target>
+bool PassOnMouseEvent(Base& control, Target* target, ControlEvent& event) {
+  if (control.IsMouseEnabled() || !IsMouseEventType(event.Type)) return false;
+  if (target != nullptr) {
+    target->DoEvent(event);
+  } else {
+    control.Base::DoEvent(event);
+  }
+  return true;
+}
+
 }  // namespace uifw

@@ -6,7 +6,6 @@
 #include <new>
 
 #include "uiframework/control/date_time_wnd.h"
-#include "uiframework/control/native_child_wnd.h"
 #include "uiframework/core/paint_manager.h"
 
 namespace uifw {
@@ -18,7 +17,7 @@ CDateTimeUI::CDateTimeUI() {
   m_nDTUpdateFlag = 0;
 }
 
-CDateTimeUI::~CDateTimeUI() { DestroyOwnedWindow(m_pWindow); }
+CDateTimeUI::~CDateTimeUI() = default;
 
 CControlUI* CDateTimeUI::CreateControl() { return new (std::nothrow) CDateTimeUI(); }
 
@@ -72,49 +71,22 @@ void CDateTimeUI::StartPicker() {
   }
 }
 
-void CDateTimeUI::DoEvent(ControlEvent& event) {
-  if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
-    if (m_pParent != nullptr) {
-      m_pParent->DoEvent(event);
-    } else {
-      CLabelUI::DoEvent(event);
-    }
-    return;
-  }
+void CDateTimeUI::OpenOnFocus() { StartPicker(); }
+
+bool CDateTimeUI::DoBoxEvent(ControlEvent& event) {
   switch (event.Type) {
-    case UIEVENT_WINDOWSIZE:
-      if (m_pWindow != nullptr && m_pManager != nullptr) m_pManager->SetFocusNeeded(this);
-      break;
-    case UIEVENT_SCROLLWHEEL:
-      if (m_pWindow != nullptr) return;
-      break;
-    case UIEVENT_SETFOCUS:
-      if (IsEnabled()) {
-        if (m_pWindow != nullptr) return;
-        StartPicker();
-      }
-      break;
-    case UIEVENT_KILLFOCUS:
-      if (IsEnabled()) Invalidate();
-      break;
     case UIEVENT_BUTTONDOWN:
     case UIEVENT_DBLCLICK:
     case UIEVENT_RBUTTONDOWN:
-      if (!IsEnabled()) return;
-      if (m_pManager != nullptr) m_pManager->ReleaseCapture();
       // A click on a box without the focus leaves the picker to the focus event.
-      if (IsFocused() || m_pWindow != nullptr) StartPicker();
-      return;
-    case UIEVENT_MOUSEMOVE:
-    case UIEVENT_BUTTONUP:
-    case UIEVENT_CONTEXTMENU:
+      if (BeginPress() && (IsFocused() || m_pWindow != nullptr)) StartPicker();
+      return true;
     case UIEVENT_MOUSEENTER:
     case UIEVENT_MOUSELEAVE:
-      return;
+      return true;
     default:
-      break;
+      return false;
   }
-  CLabelUI::DoEvent(event);
 }
 
 void CDateTimeUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {

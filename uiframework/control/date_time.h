@@ -4,23 +4,21 @@
 
 #include <windows.h>
 
-#include "uiframework/control/label.h"
+#include "uiframework/control/native_host_label.h"
 
 namespace uifw {
 
 class CDateTimeWnd;
 
-class CDateTimeUI : public CLabelUI {
+class CDateTimeUI : public CNativeHostLabelUI<CDateTimeWnd> {
  public:
   // Shows the local time.
   CDateTimeUI();
-  // Closes an open picker first, so that the window never reaches the freed control.
   ~CDateTimeUI() override;
 
   LPCTSTR GetClass() const override;
   LPVOID GetInterface(LPCTSTR name) override;
   void SetPos(RECT rc, bool bNeedInvalidate = true) override;
-  void DoEvent(ControlEvent& event) override;
   void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
 
   static CControlUI* CreateControl();
@@ -36,11 +34,11 @@ class CDateTimeUI : public CLabelUI {
   // Writes the time as the text when the update flag asks for it.
   void UpdateText();
 
-  // The open picker, or null.
-  CDateTimeWnd* GetNativeWindow() const { return m_pWindow; }
-
  private:
   friend class CDateTimeWnd;
+
+  bool DoBoxEvent(ControlEvent& event) override;
+  void OpenOnFocus() override;
 
   // Makes a picker when there is none, starts it and shows it with the focus; leaves none when
   // it cannot be made.
@@ -51,7 +49,6 @@ class CDateTimeUI : public CLabelUI {
   int m_nDTUpdateFlag = 0;
   bool m_bReadOnly = false;
   bool m_bShowTime = true;
-  CDateTimeWnd* m_pWindow = nullptr;
 };
 
 }  // namespace uifw

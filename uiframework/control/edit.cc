@@ -8,7 +8,6 @@
 #include "uiframework/control/attribute_value.h"
 #include "uiframework/control/button.h"
 #include "uiframework/control/edit_wnd.h"
-#include "uiframework/control/native_child_wnd.h"
 #include "uiframework/control/saturate.h"
 #include "uiframework/core/resource_catalog.h"
 #include "uiframework/render/draw_engine.h"
@@ -20,7 +19,7 @@ CEditUI::CEditUI() {
   SetBkColor(0xFFFFFFFF);
 }
 
-CEditUI::~CEditUI() { DestroyOwnedWindow(m_pWindow); }
+CEditUI::~CEditUI() = default;
 
 CControlUI* CEditUI::CreateControl() { return new (std::nothrow) CEditUI(); }
 
@@ -39,14 +38,7 @@ LRESULT CEditUI::SendToWindow(UINT message, WPARAM wParam, LPARAM lParam) {
   return m_pWindow != nullptr ? m_pWindow->SendMessage(message, wParam, lParam) : 0;
 }
 
-void CEditUI::OpenNativeWindow() {
-  m_pWindow = new CEditWnd();
-  // A window that failed after it existed has deleted itself and cleared the pointer.
-  if (!m_pWindow->Init(this) && m_pWindow != nullptr) {
-    delete m_pWindow;
-    m_pWindow = nullptr;
-  }
-}
+void CEditUI::OpenNativeWindow() { CreateNativeWindow(this); }
 
 void CEditUI::SetText(LPCTSTR text) {
   m_sText = text;
@@ -156,43 +148,19 @@ void CEditUI::SetNativeEditTextColor(LPCTSTR color) {
   m_dwEditTextColor = CDrawEngine::ParseColor(color);
 }
 
-void CEditUI::DoEvent(ControlEvent& event) {
-  if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
-    if (m_pParent != nullptr) {
-      m_pParent->DoEvent(event);
-    } else {
-      CLabelUI::DoEvent(event);
-    }
-    return;
-  }
+void CEditUI::OpenOnFocus() {
+  OpenNativeWindow();
+  Invalidate();
+}
+
+bool CEditUI::DoBoxEvent(ControlEvent& event) {
   switch (event.Type) {
     case UIEVENT_SETCURSOR:
-      if (IsEnabled()) {
-        ::SetCursor(::LoadCursorW(nullptr, IDC_IBEAM));
-        return;
-      }
-      break;
-    case UIEVENT_WINDOWSIZE:
-      if (m_pWindow != nullptr && m_pManager != nullptr) m_pManager->SetFocusNeeded(this);
-      break;
-    case UIEVENT_SCROLLWHEEL:
-      if (m_pWindow != nullptr) return;
-      break;
-    case UIEVENT_SETFOCUS:
-      if (IsEnabled()) {
-        if (m_pWindow != nullptr) return;
-        OpenNativeWindow();
-        Invalidate();
-      }
-      break;
-    case UIEVENT_KILLFOCUS:
-      if (IsEnabled()) Invalidate();
-      break;
+      return ShowTextCursor();
     case UIEVENT_BUTTONDOWN:
     case UIEVENT_DBLCLICK:
-    case UIEVENT_RBUTTONDOWN: {
-      if (!IsEnabled()) return;
-      if (m_pManager != nullptr) m_pManager->ReleaseCapture();
+    case UIEVENT_RBUTTONDOWN:
+      if (!BeginPress()) return true;
       if (IsFocused() && m_pWindow == nullptr) {
         OpenNativeWindow();
         if (m_pWindow != nullptr && ::PtInRect(&m_rcItem, event.ptMouse)) {
@@ -206,29 +174,23 @@ void CEditUI::DoEvent(ControlEvent& event) {
         const int y = SaturatedInt(static_cast<long long>(event.ptMouse.y) - text.top);
         SendToWindow(WM_LBUTTONDOWN, event.wParam, MAKELPARAM(x, y));
       }
-      return;
-    }
-    case UIEVENT_MOUSEMOVE:
-    case UIEVENT_BUTTONUP:
-    case UIEVENT_CONTEXTMENU:
-      return;
+      return true;
     case UIEVENT_MOUSEENTER:
       if (::PtInRect(&m_rcItem, event.ptMouse) && IsEnabled() &&
           (m_uButtonState & ButtonStateHot) == 0) {
         m_uButtonState |= ButtonStateHot;
         Invalidate();
       }
-      break;
+      return false;
     case UIEVENT_MOUSELEAVE:
       if (IsEnabled()) {
         m_uButtonState &= ~ButtonStateHot;
         Invalidate();
       }
-      return;
+      return true;
     default:
-      break;
+      return false;
   }
-  CLabelUI::DoEvent(event);
 }
 
 void CEditUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {

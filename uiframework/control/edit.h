@@ -4,16 +4,15 @@
 
 #include <windows.h>
 
-#include "uiframework/control/label.h"
+#include "uiframework/control/native_host_label.h"
 
 namespace uifw {
 
 class CEditWnd;
 
-class CEditUI : public CLabelUI {
+class CEditUI : public CNativeHostLabelUI<CEditWnd> {
  public:
   CEditUI();
-  // Closes an open native edit first, so that the window never reaches the freed control.
   ~CEditUI() override;
 
   LPCTSTR GetClass() const override;
@@ -25,7 +24,6 @@ class CEditUI : public CLabelUI {
   void SetVisible(bool visible = true) override;
   void SetInternVisible(bool visible = true) override;
   void SetEnabled(bool enable = true) override;
-  void DoEvent(ControlEvent& event) override;
   void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
   SIZE EstimateSize(SIZE szAvailable) override;
   void PaintStatusImage(HDC hDC) override;
@@ -70,18 +68,18 @@ class CEditUI : public CLabelUI {
 
   // The button state bits: focused, disabled and hot.
   UINT GetButtonState() const { return m_uButtonState; }
-  // The open native edit, or null.
-  CEditWnd* GetNativeWindow() const { return m_pWindow; }
 
  private:
   friend class CEditWnd;
+
+  bool DoBoxEvent(ControlEvent& event) override;
+  void OpenOnFocus() override;
 
   // Makes and shows the native edit over the text area; leaves none when it cannot be made.
   void OpenNativeWindow();
   // Sends a message to the open native edit.
   LRESULT SendToWindow(UINT message, WPARAM wParam, LPARAM lParam);
 
-  CEditWnd* m_pWindow = nullptr;
   UINT m_uMaxChar = 255;
   bool m_bReadOnly = false;
   bool m_bPasswordMode = false;

@@ -85,15 +85,6 @@ RECT CEditWnd::CalPos() const {
   return CNativeChildWnd::ClippedByAncestors(*m_pOwner, rc);
 }
 
-void CEditWnd::DestroyForOwner() {
-  m_pOwner = nullptr;
-  if (m_hWnd != nullptr && ::IsWindow(m_hWnd)) {
-    ::DestroyWindow(m_hWnd);
-  } else {
-    delete this;
-  }
-}
-
 LRESULT CEditWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   switch (uMsg) {
     case WM_KILLFOCUS:

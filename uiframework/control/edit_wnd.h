@@ -3,14 +3,14 @@
 
 #include <windows.h>
 
-#include "uiframework/core/window_wnd.h"
+#include "uiframework/control/native_child_wnd.h"
 
 namespace uifw {
 
 class CEditUI;
 class CPaintManagerUI;
 
-class CEditWnd : public CWindowWnd {
+class CEditWnd : public CNativeChildWnd {
  public:
   CEditWnd() = default;
   ~CEditWnd() override;
@@ -19,13 +19,14 @@ class CEditWnd : public CWindowWnd {
   bool Init(CEditUI* owner);
   // The owner's text area, cut by every ancestor; empty when an ancestor hides it.
   RECT CalPos() const;
-  // The owner is going away: the window forgets it and is destroyed, deleting this object.
-  void DestroyForOwner();
 
   LPCTSTR GetWindowClassName() const override;
   LPCTSTR GetSuperClassName() const override;
   LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
   void OnFinalMessage(HWND hWnd) override;
+
+ protected:
+  void ForgetOwner() override { m_pOwner = nullptr; }
 
  private:
   LRESULT OnKillFocus(UINT uMsg, WPARAM wParam, LPARAM lParam);

@@ -44,21 +44,8 @@ void CFlashUI::ReleaseControl() {
 
 HRESULT CFlashUI::ConnectEvents(bool bConnect) {
   if (m_pFlash == nullptr) return S_FALSE;
-  IConnectionPointContainer* container = nullptr;
-  HRESULT hr = m_pFlash->QueryInterface(IID_IConnectionPointContainer,
-                                        reinterpret_cast<LPVOID*>(&container));
-  if (FAILED(hr) || container == nullptr) return FAILED(hr) ? hr : E_NOINTERFACE;
-  IConnectionPoint* point = nullptr;
-  hr = container->FindConnectionPoint(DIID__IShockwaveFlashEvents, &point);
-  container->Release();
-  if (FAILED(hr) || point == nullptr) return FAILED(hr) ? hr : E_NOINTERFACE;
-  if (bConnect) {
-    hr = point->Advise(static_cast<IDispatch*>(this), &m_dwCookie);
-  } else {
-    hr = point->Unadvise(m_dwCookie);
-  }
-  point->Release();
-  return hr;
+  return ConnectEventSink(m_pFlash, DIID__IShockwaveFlashEvents, static_cast<IDispatch*>(this),
+                          bConnect, &m_dwCookie);
 }
 
 LRESULT CFlashUI::TranslateKeyMessage(MSG* pMsg) {

@@ -7,7 +7,6 @@
 
 #include "uiframework/control/button.h"
 #include "uiframework/control/hot_key_wnd.h"
-#include "uiframework/control/native_child_wnd.h"
 #include "uiframework/control/saturate.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/render/draw_engine.h"
@@ -19,7 +18,7 @@ CHotKeyUI::CHotKeyUI() {
   SetBkColor(0xFFFFFFFF);
 }
 
-CHotKeyUI::~CHotKeyUI() { DestroyOwnedWindow(m_pWindow); }
+CHotKeyUI::~CHotKeyUI() = default;
 
 CControlUI* CHotKeyUI::CreateControl() { return new (std::nothrow) CHotKeyUI(); }
 
@@ -34,14 +33,7 @@ UINT CHotKeyUI::GetControlFlags() const {
   return IsEnabled() ? ControlFlagTabStop | ControlFlagSetCursor : 0;
 }
 
-void CHotKeyUI::OpenNativeWindow() {
-  m_pWindow = new CHotKeyWnd();
-  // A window that failed after it existed has deleted itself and cleared the pointer.
-  if (!m_pWindow->Init(this) && m_pWindow != nullptr) {
-    delete m_pWindow;
-    m_pWindow = nullptr;
-  }
-}
+void CHotKeyUI::OpenNativeWindow() { CreateNativeWindow(this); }
 
 void CHotKeyUI::SetText(LPCTSTR text) {
   m_sText = text;
@@ -91,49 +83,20 @@ void CHotKeyUI::SetDisabledImage(LPCTSTR image) {
   Invalidate();
 }
 
-void CHotKeyUI::DoEvent(ControlEvent& event) {
-  if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
-    if (m_pParent != nullptr) {
-      m_pParent->DoEvent(event);
-    } else {
-      CLabelUI::DoEvent(event);
-    }
-    return;
-  }
+void CHotKeyUI::OpenOnFocus() {
+  OpenNativeWindow();
+  Invalidate();
+}
+
+bool CHotKeyUI::DoBoxEvent(ControlEvent& event) {
   switch (event.Type) {
     case UIEVENT_SETCURSOR:
-      if (IsEnabled()) {
-        ::SetCursor(::LoadCursorW(nullptr, IDC_IBEAM));
-        return;
-      }
-      break;
-    case UIEVENT_WINDOWSIZE:
-      if (m_pWindow != nullptr && m_pManager != nullptr) m_pManager->SetFocusNeeded(this);
-      break;
-    case UIEVENT_SCROLLWHEEL:
-      if (m_pWindow != nullptr) return;
-      break;
-    case UIEVENT_SETFOCUS:
-      if (IsEnabled()) {
-        if (m_pWindow != nullptr) return;
-        OpenNativeWindow();
-        Invalidate();
-      }
-      break;
-    case UIEVENT_KILLFOCUS:
-      if (IsEnabled()) Invalidate();
-      break;
+      return ShowTextCursor();
     case UIEVENT_BUTTONDOWN:
     case UIEVENT_DBLCLICK:
     case UIEVENT_RBUTTONDOWN:
-      if (!IsEnabled()) return;
-      if (m_pManager != nullptr) m_pManager->ReleaseCapture();
-      if (IsFocused() && m_pWindow == nullptr) OpenNativeWindow();
-      return;
-    case UIEVENT_MOUSEMOVE:
-    case UIEVENT_BUTTONUP:
-    case UIEVENT_CONTEXTMENU:
-      return;
+      if (BeginPress() && IsFocused() && m_pWindow == nullptr) OpenNativeWindow();
+      return true;
     case UIEVENT_MOUSEENTER:
     case UIEVENT_MOUSELEAVE:
       if (IsEnabled()) {
@@ -144,11 +107,10 @@ void CHotKeyUI::DoEvent(ControlEvent& event) {
         }
         Invalidate();
       }
-      return;
+      return true;
     default:
-      break;
+      return false;
   }
-  CLabelUI::DoEvent(event);
 }
 
 void CHotKeyUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {

@@ -4,16 +4,15 @@
 
 #include <windows.h>
 
-#include "uiframework/control/label.h"
+#include "uiframework/control/native_host_label.h"
 
 namespace uifw {
 
 class CHotKeyWnd;
 
-class CHotKeyUI : public CLabelUI {
+class CHotKeyUI : public CNativeHostLabelUI<CHotKeyWnd> {
  public:
   CHotKeyUI();
-  // Closes an open native control first, so that the window never reaches the freed box.
   ~CHotKeyUI() override;
 
   LPCTSTR GetClass() const override;
@@ -23,7 +22,6 @@ class CHotKeyUI : public CLabelUI {
   void SetVisible(bool visible = true) override;
   void SetInternVisible(bool visible = true) override;
   void SetEnabled(bool enable = true) override;
-  void DoEvent(ControlEvent& event) override;
   void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
   SIZE EstimateSize(SIZE szAvailable) override;
   void PaintStatusImage(HDC hDC) override;
@@ -50,16 +48,16 @@ class CHotKeyUI : public CLabelUI {
 
   // The state bits: focused, disabled and hot.
   UINT GetButtonState() const { return m_uButtonState; }
-  // The open native control, or null.
-  CHotKeyWnd* GetNativeWindow() const { return m_pWindow; }
 
  private:
   friend class CHotKeyWnd;
 
+  bool DoBoxEvent(ControlEvent& event) override;
+  void OpenOnFocus() override;
+
   // Makes and starts the native control; leaves none when it cannot be made.
   void OpenNativeWindow();
 
-  CHotKeyWnd* m_pWindow = nullptr;
   UINT m_uButtonState = 0;
   CUIString m_sNormalImage;
   CUIString m_sHotImage;

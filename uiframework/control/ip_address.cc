@@ -9,7 +9,6 @@
 
 #include "uiframework/control/ip_address_wnd.h"
 #include "uiframework/control/local_ipv4_address.h"
-#include "uiframework/control/native_child_wnd.h"
 
 namespace uifw {
 
@@ -19,7 +18,7 @@ CIPAddressUI::CIPAddressUI() : m_dwIP(GetLocalIPv4Address()) {
   m_nIPUpdateFlag = kNothing;
 }
 
-CIPAddressUI::~CIPAddressUI() { DestroyOwnedWindow(m_pWindow); }
+CIPAddressUI::~CIPAddressUI() = default;
 
 CControlUI* CIPAddressUI::CreateControl() { return new (std::nothrow) CIPAddressUI(); }
 
@@ -51,54 +50,23 @@ void CIPAddressUI::ShowNativeWindow(bool create) {
   m_pWindow->ShowWindow(true, true);
 }
 
-void CIPAddressUI::DoEvent(ControlEvent& event) {
-  if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
-    if (m_pParent != nullptr) {
-      m_pParent->DoEvent(event);
-    } else {
-      CLabelUI::DoEvent(event);
-    }
-    return;
-  }
+void CIPAddressUI::OpenOnFocus() { ShowNativeWindow(true); }
+
+bool CIPAddressUI::DoBoxEvent(ControlEvent& event) {
   switch (event.Type) {
     case UIEVENT_SETCURSOR:
-      if (IsEnabled()) {
-        ::SetCursor(::LoadCursorW(nullptr, IDC_IBEAM));
-        return;
-      }
-      break;
-    case UIEVENT_WINDOWSIZE:
-      if (m_pWindow != nullptr && m_pManager != nullptr) m_pManager->SetFocusNeeded(this);
-      break;
-    case UIEVENT_SCROLLWHEEL:
-      if (m_pWindow != nullptr) return;
-      break;
-    case UIEVENT_SETFOCUS:
-      if (IsEnabled()) {
-        if (m_pWindow != nullptr) return;
-        ShowNativeWindow(true);
-      }
-      break;
-    case UIEVENT_KILLFOCUS:
-      if (IsEnabled()) Invalidate();
-      break;
+      return ShowTextCursor();
     case UIEVENT_BUTTONDOWN:
     case UIEVENT_DBLCLICK:
     case UIEVENT_RBUTTONDOWN:
-      if (!IsEnabled()) return;
-      if (m_pManager != nullptr) m_pManager->ReleaseCapture();
-      ShowNativeWindow(IsFocused());
-      return;
-    case UIEVENT_MOUSEMOVE:
-    case UIEVENT_BUTTONUP:
-    case UIEVENT_CONTEXTMENU:
+      if (BeginPress()) ShowNativeWindow(IsFocused());
+      return true;
     case UIEVENT_MOUSEENTER:
     case UIEVENT_MOUSELEAVE:
-      return;
+      return true;
     default:
-      break;
+      return false;
   }
-  CLabelUI::DoEvent(event);
 }
 
 }  // namespace uifw

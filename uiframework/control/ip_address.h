@@ -1,16 +1,17 @@
 // CIPAddressUI: a label that shows an IPv4 address and edits it through the native IP-address
-// control laid over it while it has the focus.
+// control laid over it while it has the focus. Its markup keys are the label's: "text" sets the
+// shown text, not the address.
 #pragma once
 
 #include <windows.h>
 
-#include "uiframework/control/label.h"
+#include "uiframework/control/native_host_label.h"
 
 namespace uifw {
 
 class CIPAddressWnd;
 
-class CIPAddressUI : public CLabelUI {
+class CIPAddressUI : public CNativeHostLabelUI<CIPAddressWnd> {
  public:
   // What RefreshText does next.
   enum PendingAction {
@@ -22,13 +23,10 @@ class CIPAddressUI : public CLabelUI {
 
   // Starts with the machine's own address as its text.
   CIPAddressUI();
-  // Closes an open native window first, so that the window never reaches the freed control.
   ~CIPAddressUI() override;
 
   LPCTSTR GetClass() const override;
   LPVOID GetInterface(LPCTSTR name) override;
-  // Markup keys are the label's: "text" sets the shown text, not the address.
-  void DoEvent(ControlEvent& event) override;
 
   static CControlUI* CreateControl();
 
@@ -37,18 +35,18 @@ class CIPAddressUI : public CLabelUI {
 
   // First octet in the highest byte.
   DWORD GetAddress() const { return m_dwIP; }
-  // The native window, open or hidden, or null.
-  CIPAddressWnd* GetNativeWindow() const { return m_pWindow; }
 
  private:
   friend class CIPAddressWnd;
+
+  bool DoBoxEvent(ControlEvent& event) override;
+  void OpenOnFocus() override;
 
   // Makes the native window object when asked and none exists, then opens and shows it.
   void ShowNativeWindow(bool create);
 
   DWORD m_dwIP = 0;
   int m_nIPUpdateFlag = kNothing;
-  CIPAddressWnd* m_pWindow = nullptr;
 };
 
 }  // namespace uifw

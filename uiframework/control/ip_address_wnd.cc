@@ -40,15 +40,6 @@ void CIPAddressWnd::Open(CIPAddressUI* owner) {
   ::SetFocus(m_hWnd);
 }
 
-void CIPAddressWnd::DestroyForOwner() {
-  m_pOwner = nullptr;
-  if (m_hWnd != nullptr && ::IsWindow(m_hWnd)) {
-    ::DestroyWindow(m_hWnd);
-  } else {
-    delete this;
-  }
-}
-
 LRESULT CIPAddressWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   switch (uMsg) {
     case WM_KILLFOCUS:

@@ -3,26 +3,27 @@
 
 #include <windows.h>
 
-#include "uiframework/core/window_wnd.h"
+#include "uiframework/control/native_child_wnd.h"
 
 namespace uifw {
 
 class CIPAddressUI;
 
-class CIPAddressWnd : public CWindowWnd {
+class CIPAddressWnd : public CNativeChildWnd {
  public:
   CIPAddressWnd() = default;
 
   // Makes the window at the owner's place the first time, loads the owner's address into it
   // and focuses it.
   void Open(CIPAddressUI* owner);
-  // The owner is going away: the window forgets it and is destroyed, deleting this object.
-  void DestroyForOwner();
 
   LPCTSTR GetWindowClassName() const override;
   LPCTSTR GetSuperClassName() const override;
   LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
   void OnFinalMessage(HWND hWnd) override;
+
+ protected:
+  void ForgetOwner() override { m_pOwner = nullptr; }
 
  private:
   // Takes the address back into the owner once the focus has left the whole control, then hides

@@ -23,10 +23,6 @@ LPVOID IndexEntry(int index) { return reinterpret_cast<LPVOID>(static_cast<INT_P
 
 int EntryIndex(LPVOID entry) { return static_cast<int>(reinterpret_cast<INT_PTR>(entry)); }
 
-bool IsMouseEvent(const ControlEvent& event) {
-  return event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND;
-}
-
 bool IsControlHeld(const ControlEvent& event) {
   return (event.wKeyState & MK_CONTROL) != 0 || ::GetKeyState(VK_CONTROL) < 0;
 }
@@ -520,14 +516,7 @@ void CListUI::Scroll(int dx, int dy) {
 // Events and attributes.
 
 void CListUI::DoEvent(ControlEvent& event) {
-  if (!IsMouseEnabled() && IsMouseEvent(event)) {
-    if (m_pParent != nullptr) {
-      m_pParent->DoEvent(event);
-    } else {
-      CVerticalLayoutUI::DoEvent(event);
-    }
-    return;
-  }
+  if (PassOnMouseEvent<CVerticalLayoutUI>(*this, m_pParent, event)) return;
   if (event.Type == UIEVENT_SETFOCUS) {
     m_bFocused = true;
     return;

@@ -24,7 +24,7 @@ int CListBodyUI::GetScrollStepSize() const {
 }
 
 void CListBodyUI::DoEvent(ControlEvent& event) {
-  const bool mouse = event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND;
+  const bool mouse = IsMouseEventType(event.Type);
   if (!IsMouseEnabled() && mouse && m_pOwner != nullptr) {
     m_pOwner->DoEvent(event);
     return;

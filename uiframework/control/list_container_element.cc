@@ -100,7 +100,7 @@ void CListContainerElementUI::DrawItemBk(HDC hDC, const RECT& rcItem) {
 }
 
 void CListContainerElementUI::DoEvent(ControlEvent& event) {
-  const bool mouse = event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND;
+  if (PassOnMouseEvent<CContainerUI>(*this, m_pOwner, event)) return;
   auto forward = [this, &event] {
     if (m_pOwner != nullptr) {
       m_pOwner->DoEvent(event);
@@ -108,10 +108,6 @@ void CListContainerElementUI::DoEvent(ControlEvent& event) {
       CContainerUI::DoEvent(event);
     }
   };
-  if (!IsMouseEnabled() && mouse) {
-    forward();
-    return;
-  }
   if (ActivateItemOnEvent(*this, event)) return;
   const bool rselect = event.Type == UIEVENT_RBUTTONDOWN && m_pOwner != nullptr &&
                        m_pOwner->GetListInfo()->bRSelected;

@@ -123,80 +123,12 @@ void CListContainerHeaderItemUI::HandleCheckBoxEvent(const ControlEvent& event) 
 }
 
 void CListContainerHeaderItemUI::DoEvent(ControlEvent& event) {
-  const bool mouse = event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND;
-  if (!IsMouseEnabled() && mouse) {
-    if (m_pParent != nullptr) {
-      m_pParent->DoEvent(event);
-    } else {
-      CContainerUI::DoEvent(event);
-    }
-    return;
-  }
+  if (PassOnMouseEvent<CContainerUI>(*this, m_pParent, event)) return;
   if (m_bCheckable) HandleCheckBoxEvent(event);
-  switch (event.Type) {
-    case UIEVENT_SETFOCUS:
-    case UIEVENT_KILLFOCUS:
-      Invalidate();
-      break;
-    case UIEVENT_BUTTONDOWN:
-    case UIEVENT_DBLCLICK: {
-      if (!IsEnabled()) return;
-      const RECT drag = HeaderDragRect(m_rcItem, m_iSepWidth);
-      if (::PtInRect(&drag, event.ptMouse)) {
-        if (m_bDraggable) {
-          m_uButtonState |= kStateCaptured;
-          m_ptLastMouse = event.ptMouse;
-        }
-      } else {
-        m_uButtonState |= kStatePushed;
-        if (m_pManager != nullptr) m_pManager->SendNotify(this, L"listheaderclick");
-        Invalidate();
-      }
-      return;
-    }
-    case UIEVENT_BUTTONUP:
-      if ((m_uButtonState & kStateCaptured) != 0) {
-        m_uButtonState &= ~kStateCaptured;
-        if (m_pParent != nullptr) m_pParent->NeedParentUpdate();
-      } else if ((m_uButtonState & kStatePushed) != 0) {
-        m_uButtonState &= ~kStatePushed;
-        Invalidate();
-      }
-      return;
-    case UIEVENT_MOUSEMOVE: {
-      if ((m_uButtonState & kStateCaptured) == 0) return;
-      const long long dx = static_cast<long long>(event.ptMouse.x) - m_ptLastMouse.x;
-      const long long width = HeaderDraggedWidth(m_rcItem, m_iSepWidth, dx, GetPadding().right);
-      if (width > GetMinWidth()) {
-        const int cx = SaturatedInt(width);
-        m_cxyFixed.cx = m_pManager != nullptr ? m_pManager->GetDpiScaler()->ScaleBack(cx) : cx;
-        m_ptLastMouse = event.ptMouse;
-        if (m_pParent != nullptr) m_pParent->NeedParentUpdate();
-      }
-      return;
-    }
-    case UIEVENT_SETCURSOR: {
-      const RECT drag = HeaderDragRect(m_rcItem, m_iSepWidth);
-      if (IsEnabled() && m_bDraggable && ::PtInRect(&drag, event.ptMouse)) {
-        ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEWE));
-        return;
-      }
-      break;
-    }
-    case UIEVENT_MOUSEENTER:
-      if (IsEnabled()) {
-        m_uButtonState |= kStateHot;
-        Invalidate();
-      }
-      return;
-    case UIEVENT_MOUSELEAVE:
-      if (IsEnabled()) {
-        m_uButtonState &= ~kStateHot;
-        Invalidate();
-      }
-      return;
-    default:
-      break;
+  if (DoHeaderItemEvent(*this, event,
+                        {m_uButtonState, m_ptLastMouse, m_cxyFixed.cx, m_iSepWidth, m_bDraggable},
+                        L"listheaderclick")) {
+    return;
   }
   CContainerUI::DoEvent(event);
 }

@@ -169,7 +169,7 @@ void CListElementUI::DrawItemBk(HDC hDC, const RECT& rcItem) {
 }
 
 void CListElementUI::DoEvent(ControlEvent& event) {
-  const bool mouse = event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND;
+  const bool mouse = IsMouseEventType(event.Type);
   if ((IsMouseEnabled() || !mouse) && ActivateItemOnEvent(*this, event)) return;
   if (m_pOwner != nullptr) {
     m_pOwner->DoEvent(event);

@@ -34,6 +34,75 @@ long long HeaderDraggedWidth(const RECT& item, int sep_width, long long dx, int 
   return right - left - right_padding;
 }
 
+bool DoHeaderItemEvent(CControlUI& item, ControlEvent& event, const HeaderItemEventState& s,
+                       LPCTSTR click) {
+  CPaintManagerUI* manager = item.GetManager();
+  CControlUI* parent = item.GetParent();
+  const RECT& pos = item.GetPos();
+  switch (event.Type) {
+    case UIEVENT_SETFOCUS:
+    case UIEVENT_KILLFOCUS:
+      item.Invalidate();
+      return false;
+    case UIEVENT_BUTTONDOWN:
+    case UIEVENT_DBLCLICK: {
+      if (!item.IsEnabled()) return true;
+      const RECT drag = HeaderDragRect(pos, s.sep_width);
+      if (::PtInRect(&drag, event.ptMouse)) {
+        if (s.draggable) {
+          s.state |= CListHeaderItemUI::kStateCaptured;
+          s.last_mouse = event.ptMouse;
+        }
+      } else {
+        s.state |= CListHeaderItemUI::kStatePushed;
+        if (manager != nullptr) manager->SendNotify(&item, click);
+        item.Invalidate();
+      }
+      return true;
+    }
+    case UIEVENT_MOUSEMOVE: {
+      if ((s.state & CListHeaderItemUI::kStateCaptured) == 0) return true;
+      const long long dx = static_cast<long long>(event.ptMouse.x) - s.last_mouse.x;
+      const long long width = HeaderDraggedWidth(pos, s.sep_width, dx, item.GetPadding().right);
+      if (width > item.GetMinWidth()) {
+        const int cx = SaturatedInt(width);
+        s.fixed_width = manager != nullptr ? manager->GetDpiScaler()->ScaleBack(cx) : cx;
+        s.last_mouse = event.ptMouse;
+        if (parent != nullptr) parent->NeedParentUpdate();
+      }
+      return true;
+    }
+    case UIEVENT_BUTTONUP:
+      if ((s.state & CListHeaderItemUI::kStateCaptured) != 0) {
+        s.state &= ~CListHeaderItemUI::kStateCaptured;
+        if (parent != nullptr) parent->NeedParentUpdate();
+      } else if ((s.state & CListHeaderItemUI::kStatePushed) != 0) {
+        s.state &= ~CListHeaderItemUI::kStatePushed;
+        item.Invalidate();
+      }
+      return true;
+    case UIEVENT_SETCURSOR: {
+      const RECT drag = HeaderDragRect(pos, s.sep_width);
+      if (!item.IsEnabled() || !s.draggable || !::PtInRect(&drag, event.ptMouse)) return false;
+      ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEWE));
+      return true;
+    }
+    case UIEVENT_MOUSEENTER:
+    case UIEVENT_MOUSELEAVE:
+      if (item.IsEnabled()) {
+        if (event.Type == UIEVENT_MOUSEENTER) {
+          s.state |= CListHeaderItemUI::kStateHot;
+        } else {
+          s.state &= ~CListHeaderItemUI::kStateHot;
+        }
+        item.Invalidate();
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
 void PaintHeaderImages(CControlUI& item, HDC hDC, UINT state, const CUIString& normal,
                        const CUIString& hot, const CUIString& pushed, const CUIString& focused,
                        const CUIString& separator, const RECT& thumb) {
@@ -149,79 +218,11 @@ void CListHeaderItemUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
 }
 
 void CListHeaderItemUI::DoEvent(ControlEvent& event) {
-  const bool mouse = event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND;
-  if (!IsMouseEnabled() && mouse) {
-    if (m_pParent != nullptr) {
-      m_pParent->DoEvent(event);
-    } else {
-      CContainerUI::DoEvent(event);
-    }
+  if (PassOnMouseEvent<CContainerUI>(*this, m_pParent, event)) return;
+  if (DoHeaderItemEvent(*this, event,
+                        {m_uButtonState, m_ptLastMouse, m_cxyFixed.cx, m_iSepWidth, m_bDragable},
+                        L"headerclick")) {
     return;
-  }
-  switch (event.Type) {
-    case UIEVENT_SETFOCUS:
-    case UIEVENT_KILLFOCUS:
-      Invalidate();
-      break;
-    case UIEVENT_BUTTONDOWN:
-    case UIEVENT_DBLCLICK: {
-      if (!IsEnabled()) return;
-      const RECT drag = HeaderDragRect(m_rcItem, m_iSepWidth);
-      if (::PtInRect(&drag, event.ptMouse)) {
-        if (m_bDragable) {
-          m_uButtonState |= kStateCaptured;
-          m_ptLastMouse = event.ptMouse;
-        }
-      } else {
-        m_uButtonState |= kStatePushed;
-        if (m_pManager != nullptr) m_pManager->SendNotify(this, L"headerclick");
-        Invalidate();
-      }
-      return;
-    }
-    case UIEVENT_MOUSEMOVE: {
-      if ((m_uButtonState & kStateCaptured) == 0) return;
-      const long long dx = static_cast<long long>(event.ptMouse.x) - m_ptLastMouse.x;
-      const long long width = HeaderDraggedWidth(m_rcItem, m_iSepWidth, dx, GetPadding().right);
-      if (width > GetMinWidth()) {
-        const int cx = SaturatedInt(width);
-        m_cxyFixed.cx = m_pManager != nullptr ? m_pManager->GetDpiScaler()->ScaleBack(cx) : cx;
-        m_ptLastMouse = event.ptMouse;
-        if (m_pParent != nullptr) m_pParent->NeedParentUpdate();
-      }
-      return;
-    }
-    case UIEVENT_BUTTONUP:
-      if ((m_uButtonState & kStateCaptured) != 0) {
-        m_uButtonState &= ~kStateCaptured;
-        if (m_pParent != nullptr) m_pParent->NeedParentUpdate();
-      } else if ((m_uButtonState & kStatePushed) != 0) {
-        m_uButtonState &= ~kStatePushed;
-        Invalidate();
-      }
-      return;
-    case UIEVENT_SETCURSOR: {
-      const RECT drag = HeaderDragRect(m_rcItem, m_iSepWidth);
-      if (IsEnabled() && m_bDragable && ::PtInRect(&drag, event.ptMouse)) {
-        ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEWE));
-        return;
-      }
-      break;
-    }
-    case UIEVENT_MOUSEENTER:
-      if (IsEnabled()) {
-        m_uButtonState |= kStateHot;
-        Invalidate();
-      }
-      return;
-    case UIEVENT_MOUSELEAVE:
-      if (IsEnabled()) {
-        m_uButtonState &= ~kStateHot;
-        Invalidate();
-      }
-      return;
-    default:
-      break;
   }
   CContainerUI::DoEvent(event);
 }

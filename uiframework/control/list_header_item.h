@@ -19,6 +19,20 @@ RECT HeaderThumbRect(const RECT& item, int sep_width);
 RECT HeaderDragRect(const RECT& item, int sep_width);
 // The item's width without its right padding after its separator moved by dx.
 long long HeaderDraggedWidth(const RECT& item, int sep_width, long long dx, int right_padding);
+// What the events of a header item read and change.
+struct HeaderItemEventState {
+  UINT& state;
+  POINT& last_mouse;
+  LONG& fixed_width;  // in markup units
+  int sep_width;
+  bool draggable;
+};
+// The events of a header item: a press on the widened separator strip starts a drag of a
+// draggable item, one elsewhere pushes the item and sends `click`; a drag sets the fixed width,
+// not below the minimum; the release ends either; the cursor over the strip is the resize arrow;
+// entering and leaving make it hot and not. False leaves the event to the container's handler.
+bool DoHeaderItemEvent(CControlUI& item, ControlEvent& event, const HeaderItemEventState& s,
+                       LPCTSTR click);
 // The pushed, hot or focused image by `state` (the normal one under an empty state image), else
 // the normal image; then the separator image on the thumb's pixels.
 void PaintHeaderImages(CControlUI& item, HDC hDC, UINT state, const CUIString& normal,

@@ -7,14 +7,6 @@
 
 namespace uifw {
 
-namespace {
-
-bool IsMouseEvent(const ControlEvent& event) {
-  return event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND;
-}
-
-}  // namespace
-
 CListLabelElementUI::CListLabelElementUI() = default;
 
 CListLabelElementUI::~CListLabelElementUI() = default;
@@ -33,14 +25,7 @@ LPVOID CListLabelElementUI::GetInterface(LPCTSTR name) {
 }
 
 void CListLabelElementUI::DoEvent(ControlEvent& event) {
-  if (!IsMouseEnabled() && IsMouseEvent(event)) {
-    if (m_pOwner != nullptr) {
-      m_pOwner->DoEvent(event);
-    } else {
-      CListElementUI::DoEvent(event);
-    }
-    return;
-  }
+  if (PassOnMouseEvent<CListElementUI>(*this, m_pOwner, event)) return;
   const bool rselect = event.Type == UIEVENT_RBUTTONDOWN && m_pOwner != nullptr &&
                        m_pOwner->GetListInfo()->bRSelected;
   if (event.Type == UIEVENT_BUTTONDOWN || rselect) {

@@ -79,15 +79,7 @@ int CListTextElementUI::LinkAt(POINT pt) const {
 }
 
 void CListTextElementUI::DoEvent(ControlEvent& event) {
-  const bool mouse = event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND;
-  if (!IsMouseEnabled() && mouse) {
-    if (m_pListOwner != nullptr) {
-      m_pListOwner->DoEvent(event);
-    } else {
-      CListLabelElementUI::DoEvent(event);
-    }
-    return;
-  }
+  if (PassOnMouseEvent<CListLabelElementUI>(*this, m_pListOwner, event)) return;
   if (event.Type == UIEVENT_SETCURSOR && LinkAt(event.ptMouse) >= 0) {
     ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
     return;

@@ -158,15 +158,7 @@ void CListTextExtElementUI::HandleCheckBoxEvent(const ControlEvent& event) {
 }
 
 void CListTextExtElementUI::DoEvent(ControlEvent& event) {
-  const bool mouse = event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND;
-  if (!IsMouseEnabled() && mouse) {
-    if (m_pOwnerList != nullptr) {
-      m_pOwnerList->DoEvent(event);
-    } else {
-      CListLabelElementUI::DoEvent(event);
-    }
-    return;
-  }
+  if (PassOnMouseEvent<CListLabelElementUI>(*this, m_pOwnerList, event)) return;
   if (event.Type == UIEVENT_SETCURSOR && LinkAt(event.ptMouse) >= 0) {
     ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
     return;

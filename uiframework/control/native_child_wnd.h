@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <utility>
-
 #include "uiframework/core/window_wnd.h"
 
 namespace uifw {
@@ -28,13 +26,5 @@ class CNativeChildWnd : public CWindowWnd {
   // Drops the owner, so that the window's last messages do not reach it.
   virtual void ForgetOwner() = 0;
 };
-
-// For a control's destructor: clears the control's pointer first, so that the window's last
-// messages find no owner, then destroys the window, if any.
-template <class Window>
-void DestroyOwnedWindow(Window*& window) {
-  Window* owned = std::exchange(window, nullptr);
-  if (owned != nullptr) owned->DestroyForOwner();
-}
 
 }  // namespace uifw

@@ -336,14 +336,7 @@ void CRichEditUI::Move(SIZE szOffset, bool bNeedInvalidate) {
 }
 
 void CRichEditUI::DoEvent(ControlEvent& event) {
-  if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
-    if (m_pParent != nullptr) {
-      m_pParent->DoEvent(event);
-    } else {
-      CControlUI::DoEvent(event);
-    }
-    return;
-  }
+  if (PassOnMouseEvent<CControlUI>(*this, m_pParent, event)) return;
   switch (event.Type) {
     case UIEVENT_SETCURSOR:
       if (IsEnabled() && m_pTwh && ::PtInRect(&m_pTwh->GetClientRect(), event.ptMouse)) {

@@ -302,10 +302,7 @@ void CScrollBarUI::ScrollPage(bool forward) {
 }
 
 void CScrollBarUI::DoEvent(ControlEvent& event) {
-  if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
-    ForwardEvent(event);
-    return;
-  }
+  if (PassOnMouseEvent<CControlUI>(*this, m_pOwner, event)) return;
   const POINT pt = event.ptMouse;
   switch (event.Type) {
     case UIEVENT_SETFOCUS:

@@ -14,8 +14,6 @@ namespace uifw {
 
 namespace {
 
-bool IsMouseEventType(int type) { return type > UIEVENT__MOUSEBEGIN && type < UIEVENT__MOUSEEND; }
-
 // `part` of `extent` as `numerator` is of `span` (span > 0), truncated toward zero; the product
 // may need more than 64 bits.
 long long ShareOf(long long extent, long long numerator, long long span) {
@@ -135,14 +133,7 @@ void CSliderUI::Notify(LPCTSTR type) {
 }
 
 void CSliderUI::DoEvent(ControlEvent& event) {
-  if (!IsMouseEnabled() && IsMouseEventType(event.Type)) {
-    if (m_pParent != nullptr) {
-      m_pParent->DoEvent(event);
-    } else {
-      CLabelUI::DoEvent(event);
-    }
-    return;
-  }
+  if (PassOnMouseEvent<CLabelUI>(*this, m_pParent, event)) return;
   switch (event.Type) {
     case UIEVENT_BUTTONDOWN:
     case UIEVENT_DBLCLICK:

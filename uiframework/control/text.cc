@@ -41,14 +41,7 @@ int CTextUI::HitLink(POINT pt) const {
 }
 
 void CTextUI::DoEvent(ControlEvent& event) {
-  if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
-    if (m_pParent != nullptr) {
-      m_pParent->DoEvent(event);
-    } else {
-      CLabelUI::DoEvent(event);
-    }
-    return;
-  }
+  if (PassOnMouseEvent<CLabelUI>(*this, m_pParent, event)) return;
   const int hit = HitLink(event.ptMouse);
   switch (event.Type) {
     case UIEVENT_SETCURSOR:

@@ -83,15 +83,7 @@ LPVOID CTreeNodeUI::GetInterface(LPCTSTR name) {
 void CTreeNodeUI::Invalidate() { InvalidateItem(this); }
 
 void CTreeNodeUI::DoEvent(ControlEvent& event) {
-  const bool mouse = event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND;
-  if (!IsMouseEnabled() && mouse) {
-    if (m_pOwner != nullptr) {
-      m_pOwner->DoEvent(event);
-    } else {
-      CContainerUI::DoEvent(event);
-    }
-    return;
-  }
+  if (PassOnMouseEvent<CContainerUI>(*this, m_pOwner, event)) return;
   CListContainerElementUI::DoEvent(event);
   switch (event.Type) {
     case UIEVENT_DBLCLICK:

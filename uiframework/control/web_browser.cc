@@ -123,21 +123,9 @@ HRESULT CWebBrowserUI::ConnectEvents(bool bConnect) {
   IWebBrowser2* browser = nullptr;
   HRESULT hr = QueryControl(IID_IWebBrowser2, reinterpret_cast<LPVOID*>(&browser));
   if (FAILED(hr) || browser == nullptr) return FAILED(hr) ? hr : E_NOINTERFACE;
-  IConnectionPointContainer* container = nullptr;
-  hr =
-      browser->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<LPVOID*>(&container));
+  hr = ConnectEventSink(browser, DIID_DWebBrowserEvents2, static_cast<IDispatch*>(this), bConnect,
+                        &m_dwCookie);
   browser->Release();
-  if (FAILED(hr) || container == nullptr) return FAILED(hr) ? hr : E_NOINTERFACE;
-  IConnectionPoint* point = nullptr;
-  hr = container->FindConnectionPoint(DIID_DWebBrowserEvents2, &point);
-  container->Release();
-  if (FAILED(hr) || point == nullptr) return FAILED(hr) ? hr : E_NOINTERFACE;
-  if (bConnect) {
-    hr = point->Advise(static_cast<IDispatch*>(this), &m_dwCookie);
-  } else {
-    hr = point->Unadvise(m_dwCookie);
-  }
-  point->Release();
   return hr;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "uiframework/control/container.h"
+#include "uiframework/core/control_factory.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/ui_string_printer.h"
 #include "uiframework/tests/window_fixture.h"
@@ -308,6 +309,31 @@ TEST(ControlEventTest, EventSourceFiltersAndUnhandledEventsGoToTheParent) {
   child.SetContextMenuUsed(true);
   child.Event(event);  // used: kept
   EXPECT_EQ(parent.types, (std::vector<int>{UIEVENT_BUTTONDOWN, UIEVENT_CONTEXTMENU}));
+}
+
+// A control that takes no mouse input hands every mouse event to its parent, whatever its
+// class does with the mouse otherwise.
+TEST(ControlEventTest, ControlsWithoutMouseInputHandMouseEventsToTheirParent) {
+  for (const wchar_t* name :
+       {L"CControlUI", L"CContainerUI", L"CButtonUI", L"COptionUI", L"CCheckBoxUI", L"CEditUI",
+        L"CHotKeyUI", L"CDateTimeUI", L"CIPAddressUI", L"CSliderUI", L"CComboUI", L"CComboBoxUI",
+        L"CListUI", L"CRichEditUI", L"CTextUI", L"CListHeaderItemUI",
+        L"CListContainerHeaderItemUI"}) {
+    SCOPED_TRACE(testing::Message() << std::wstring(name).c_str());
+    std::unique_ptr<CControlUI> child(CControlFactory::GetInstance()->CreateControl(name));
+    ASSERT_NE(child, nullptr);
+    RecordingControl parent;
+    child->SetManager(nullptr, &parent, false);
+    child->SetMouseEnabled(false);
+    for (int type : {UIEVENT_BUTTONDOWN, UIEVENT_MOUSEMOVE, UIEVENT_SCROLLWHEEL}) {
+      ControlEvent event;
+      event.Type = type;
+      event.pSender = child.get();
+      child->DoEvent(event);
+    }
+    EXPECT_EQ(parent.types,
+              (std::vector<int>{UIEVENT_BUTTONDOWN, UIEVENT_MOUSEMOVE, UIEVENT_SCROLLWHEEL}));
+  }
 }
 
 TEST(ControlEventTest, InitAndDestroySourcesFire) {

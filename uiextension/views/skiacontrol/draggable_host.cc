@@ -34,10 +34,6 @@ int ClampToInt(int64_t value, int64_t low) {
   return static_cast<int>(std::clamp<int64_t>(value, low, INT_MAX));
 }
 
-bool IsMouseEvent(int type) {
-  return type > uifw::UIEVENT__MOUSEBEGIN && type < uifw::UIEVENT__MOUSEEND;
-}
-
 }  // namespace
 
 CDragableHostUI::CDragableHostUI() = default;
@@ -136,14 +132,7 @@ void CDragableHostUI::OnDragMove(POINT point) {
 }
 
 void CDragableHostUI::DoEvent(uifw::ControlEvent& event) {
-  if (!IsMouseEnabled() && IsMouseEvent(event.Type)) {
-    if (m_pParent != nullptr) {
-      m_pParent->DoEvent(event);
-    } else {
-      CContainerExUI::DoEvent(event);
-    }
-    return;
-  }
+  if (uifw::PassOnMouseEvent<CContainerExUI>(*this, m_pParent, event)) return;
   switch (event.Type) {
     case uifw::UIEVENT_SETFOCUS:
     case uifw::UIEVENT_KILLFOCUS:
