@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "uiframework/tests/log_capture.h"
+
 namespace uifw {
 namespace {
 
 TEST(BuildBudgetTest, RefusesPastEachLimitAndKeepsCounting) {
+  LogCapture log;
   BuildBudget budget(2, 1);
   for (int i = 0; i < 2; ++i) {
     ASSERT_TRUE(budget.CanBuildControl());
@@ -20,9 +26,15 @@ TEST(BuildBudgetTest, RefusesPastEachLimitAndKeepsCounting) {
   budget.CountDocument();
   EXPECT_FALSE(budget.CanBuildDocument());
   EXPECT_EQ(budget.documents(), 1);
+  // Each bound is told once.
+  EXPECT_EQ(log.messages(),
+            (std::vector<std::string>{
+                "markup builds at most 2 controls; the remaining elements are skipped\n",
+                "markup expands at most 1 included documents; the remaining ones are skipped\n"}));
 }
 
 TEST(BuildBudgetTest, DefaultLimitsAndIncludeCountBound) {
+  LogCapture log;
   BuildBudget budget;
   EXPECT_TRUE(budget.CanBuildControl());
   EXPECT_TRUE(budget.CanBuildDocument());
@@ -34,6 +46,9 @@ TEST(BuildBudgetTest, DefaultLimitsAndIncludeCountBound) {
   for (const Case& c : cases) {
     EXPECT_EQ(BuildBudget::ClampIncludeCount(c.count), c.expected) << c.count;
   }
+  EXPECT_EQ(log.messages(),
+            (std::vector<std::string>{"Include count 10001 is treated as 10000\n",
+                                      "Include count 2147483647 is treated as 10000\n"}));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "uiframework/control/button.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -12,24 +11,23 @@
 #include "uiframework/tests/control_events.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
+#include "uiframework/tests/temp_dir.h"
 
 namespace uifw {
 namespace {
 
-// Writes a 24-bit BMP of opaque square cells side by side; the folder it is in.
-std::wstring WriteCellImage(const std::vector<DWORD>& cells,
-                            const char* file_name = "uifw_cells.bmp", int cell = 10) {
-  // One folder per test process: the cases of this file run as parallel processes.
-  static const std::string dir = [] {
-    std::string pattern = ::testing::TempDir() + "uifw_button_XXXXXX";
-    return mkdtemp(pattern.data()) != nullptr ? pattern + "/" : ::testing::TempDir();
-  }();
-  WriteBandBitmap(dir + file_name, static_cast<int>(cells.size()) * cell, cell, cells);
-  return std::wstring(dir.begin(), dir.end());
-}
-
 class ButtonTest : public ::testing::Test {
  protected:
+  ~ButtonTest() override { CPaintManagerUI::SetResourcePath(L""); }
+
+  // Writes a 24-bit BMP of opaque square cells side by side into the test's folder, which
+  // becomes the resource folder.
+  void WriteCellImage(const std::vector<DWORD>& cells, const char* file_name = "uifw_cells.bmp",
+                      int cell = 10) {
+    ASSERT_TRUE(WriteBandBitmap(dir_.path() + "/" + file_name,
+                                static_cast<int>(cells.size()) * cell, cell, cells));
+    CPaintManagerUI::SetResourcePath((dir_.wpath() + L"/").c_str());
+  }
   void Open(const wchar_t* body, const wchar_t* window_attributes = L"") {
     window_ = std::make_unique<MarkupWindow>(std::wstring(L"<Window ") + window_attributes + L">" +
                                              body + L"</Window>");
@@ -61,6 +59,7 @@ class ButtonTest : public ::testing::Test {
     return clicks;
   }
 
+  TempDir dir_;
   std::unique_ptr<MarkupWindow> window_;
 };
 
@@ -155,8 +154,7 @@ TEST_F(ButtonTest, StateColoursPaintByState) {
 }
 
 TEST_F(ButtonTest, StateImageCellsPaintByState) {
-  const std::wstring dir = WriteCellImage({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00});
-  CPaintManagerUI::SetResourcePath(dir.c_str());
+  WriteCellImage({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00});
   Open(
       L"<HorizontalLayout><Button name=\"b\" width=\"10\" height=\"10\" "
       L"stateimage=\"uifw_cells.bmp\" statecount=\"4\"/><Button name=\"two\" width=\"10\" "
@@ -189,8 +187,7 @@ TEST_F(ButtonTest, StateImageCellsPaintByState) {
 TEST_F(ButtonTest, StateImageCellsAtAHigherScale) {
   const std::vector<DWORD> cells = {0xFF0000, 0x00FF00};
   WriteCellImage(cells);
-  const std::wstring dir = WriteCellImage(cells, "uifw_cells@150.bmp", 15);
-  CPaintManagerUI::SetResourcePath(dir.c_str());
+  WriteCellImage(cells, "uifw_cells@150.bmp", 15);
   window_ = std::make_unique<MarkupWindow>(
       L"<Window><HorizontalLayout><Button name=\"b\" width=\"10\" height=\"10\" "
       L"stateimage=\"uifw_cells.bmp\" statecount=\"2\"/></HorizontalLayout></Window>",

@@ -12,6 +12,7 @@
 #include "uiframework/tests/control_events.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
+#include "uiframework/tests/temp_dir.h"
 
 namespace uifw {
 namespace {
@@ -57,6 +58,7 @@ TEST(ColorPaletteTest, StartsAtHue180AndTakesItsKeysExactly) {
 class ColorPaletteWindowTest : public ::testing::Test {
  protected:
   ColorPaletteWindowTest() : canvas_(360, 220) {}
+  ~ColorPaletteWindowTest() override { CPaintManagerUI::SetResourcePath(L""); }
 
   void Open(const wchar_t* attributes = L"") {
     window_ = std::make_unique<MarkupWindow>(
@@ -107,10 +109,10 @@ TEST_F(ColorPaletteWindowTest, BitmapHoldsHueAcrossLightnessDownAndTheSaturation
 }
 
 TEST_F(ColorPaletteWindowTest, PaintsThePaletteOverTheBackgroundAndTheBarAtTheBottom) {
-  const std::string folder = ::testing::TempDir();
-  ASSERT_TRUE(WriteBandBitmap(folder + "uifw_palette_thumb.bmp", 8, 8, {0xFF00FF}));
+  TempDir dir;
+  ASSERT_TRUE(WriteBandBitmap(dir.path() + "/uifw_palette_thumb.bmp", 8, 8, {0xFF00FF}));
   Open(L"bkcolor=\"#FF0000FF\" thumbimage=\"uifw_palette_thumb.bmp\"");
-  CPaintManagerUI::SetResourcePath(std::wstring(folder.begin(), folder.end()).c_str());
+  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
   Paint();
   // Rows 1 to 200 of the bitmap fill the palette's 200 rows one to one.
   EXPECT_EQ(canvas_.Pixel(0, 99), kRed);
@@ -128,7 +130,6 @@ TEST_F(ColorPaletteWindowTest, PaintsThePaletteOverTheBackgroundAndTheBarAtTheBo
   for (const POINT pt : {POINT{175, 100}, POINT{184, 100}, POINT{355, 215}, POINT{357, 219}}) {
     EXPECT_NE(canvas_.Pixel(pt.x, pt.y), 0xFFFF00FFu) << pt.x << "," << pt.y;
   }
-  CPaintManagerUI::SetResourcePath(L"");
 }
 
 TEST_F(ColorPaletteWindowTest, PressAndDragInThePaletteMoveItsThumbAndPickTheColour) {

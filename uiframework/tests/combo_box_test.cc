@@ -12,9 +12,9 @@
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/expect_rect.h"
 #include "uiframework/tests/markup_window.h"
+#include "uiframework/tests/temp_dir.h"
 #include "uiframework/tests/ui_string_printer.h"
 #include "uiframework/tests/window_fixture.h"
-#include "uiframework/tests/zip_fixture.h"
 
 namespace uifw {
 namespace {

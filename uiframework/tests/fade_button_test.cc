@@ -13,8 +13,8 @@
 #include "uiframework/tests/control_events.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
+#include "uiframework/tests/temp_dir.h"
 #include "uiframework/tests/timer_ticks.h"
-#include "uiframework/tests/zip_fixture.h"
 
 namespace uifw {
 namespace {

@@ -13,6 +13,7 @@
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/gif_bytes.h"
 #include "uiframework/tests/markup_window.h"
+#include "uiframework/tests/temp_dir.h"
 #include "uiframework/tests/timer_ticks.h"
 #include "uiframework/tests/zip_fixture.h"
 

@@ -17,8 +17,9 @@
 #include "uiframework/layout/tab_layout.h"
 #include "uiframework/layout/tile_layout.h"
 #include "uiframework/tests/dib_canvas.h"
+#include "uiframework/tests/log_capture.h"
 #include "uiframework/tests/markup_window.h"
-#include "uiframework/tests/zip_fixture.h"
+#include "uiframework/tests/temp_dir.h"
 
 namespace uifw {
 namespace {
@@ -26,6 +27,9 @@ namespace {
 class BuilderTest : public ::testing::Test {
  protected:
   void SetUp() override { CPaintManagerUI::SetResourcePath(FixturePath(L"").c_str()); }
+
+  // What the builds of a test say about their bounds.
+  LogCapture log_;
 };
 
 // Levels of containers from `control` down its first children.
@@ -196,6 +200,8 @@ TEST_F(BuilderTest, IncludeCountsAboveTenThousandBuildTenThousand) {
   EXPECT_EQ(IncludedControls(L"<Include source=\"&lt;Window&gt;&lt;Control/&gt;&lt;/Window&gt;\" "
                              L"count=\"1000000\"/>"),
             10000);
+  ASSERT_EQ(log_.messages().size(), 1u);
+  EXPECT_EQ(log_.messages()[0], "Include count 1000000 is treated as 10000\n");
 }
 
 // A build expands at most 100000 documents however its Includes nest or repeat: past that,
@@ -209,6 +215,9 @@ TEST_F(BuilderTest, ABuildExpandsAtMostOneHundredThousandDocuments) {
   includes += L"<Include source=\"&lt;Window&gt;&lt;Control/&gt;&lt;/Window&gt;\" count=\"20\"/>";
   includes += L"<Control/>";
   EXPECT_EQ(IncludedControls(includes), 11);
+  ASSERT_EQ(log_.messages().size(), 1u);
+  EXPECT_EQ(log_.messages()[0],
+            "markup expands at most 100000 included documents; the remaining ones are skipped\n");
 }
 
 TEST_F(BuilderTest, IncludedDocumentBringsItsStyles) {

@@ -3,7 +3,6 @@
 #include "uiframework/control/menu.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <memory>
 #include <string>
@@ -15,7 +14,7 @@
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/expect_rect.h"
 #include "uiframework/tests/markup_window.h"
-#include "uiframework/tests/zip_fixture.h"
+#include "uiframework/tests/temp_dir.h"
 
 namespace uifw {
 namespace {

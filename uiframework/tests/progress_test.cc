@@ -11,8 +11,8 @@
 #include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
+#include "uiframework/tests/temp_dir.h"
 #include "uiframework/tests/ui_string_printer.h"
-#include "uiframework/tests/zip_fixture.h"
 
 namespace uifw {
 namespace {

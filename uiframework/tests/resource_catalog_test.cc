@@ -8,6 +8,7 @@
 #include <string>
 
 #include "uiframework/core/paint_manager.h"
+#include "uiframework/tests/temp_dir.h"
 #include "uiframework/tests/ui_string_printer.h"
 #include "uiframework/tests/zip_fixture.h"
 

@@ -11,6 +11,7 @@
 
 #include "uiframework/core/markup.h"
 #include "uiframework/core/paint_manager.h"
+#include "uiframework/tests/temp_dir.h"
 #include "uiframework/tests/ui_string_printer.h"
 #include "uiframework/tests/zip_fixture.h"
 

@@ -3,7 +3,6 @@
 #include "uiframework/control/scroll_bar.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -12,6 +11,7 @@
 #include "uiframework/control/container.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
+#include "uiframework/tests/temp_dir.h"
 
 namespace uifw {
 namespace {
@@ -261,13 +261,10 @@ TEST(ScrollBarPaintTest, ArrowImagesLandOnTheArrowsAtAnyScale) {
   CPaintManagerUI manager;
   manager.GetDpiScaler()->SetDPI(144);
   // At 150 percent the window reads the image's 150-percent file.
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("scroll_bar_test_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  TempDir dir;
   std::filesystem::copy_file(std::filesystem::path(FixturePath(L"magenta.jpg")),
-                             dir / "magenta@150.jpg",
-                             std::filesystem::copy_options::overwrite_existing);
-  CPaintManagerUI::SetResourcePath(dir.wstring().c_str());
+                             dir.path() + "/magenta@150.jpg");
+  CPaintManagerUI::SetResourcePath(dir.wpath().c_str());
   const std::wstring image = L"file='magenta.jpg'";
 
   CScrollBarUI bar;
@@ -287,7 +284,6 @@ TEST(ScrollBarPaintTest, ArrowImagesLandOnTheArrowsAtAnyScale) {
   EXPECT_EQ(canvas.Pixel(10, 20), 0xFF85E4FFu);   // arrow 1 has no image
   bar.SetManager(nullptr, nullptr, false);
   CPaintManagerUI::SetResourcePath(L"");
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

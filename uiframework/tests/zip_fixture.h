@@ -1,4 +1,4 @@
-// Builds zip archives for the tests with the minizip writer, and a temporary folder to hold them.
+// Builds zip archives for the tests with the minizip writer; reads and writes whole files.
 #pragma once
 
 #include <windows.h>
@@ -24,20 +24,4 @@ struct ZipFixtureEntry {
 bool WriteZipFixture(const std::string& path, const std::vector<ZipFixtureEntry>& entries);
 std::vector<BYTE> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  ~TempDir();
-
-  const std::string& path() const { return path_; }
-  std::wstring wpath() const { return std::wstring(path_.begin(), path_.end()); }
-
- private:
-  std::string path_;
-};
-
 }  // namespace uifw

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "uiframework/tests/temp_dir.h"
 #include "uiframework/tests/zip_fixture.h"
 
 namespace uifw {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/strings/sys_string_conversions.h"
+#include "uiextension/views/tests/view_test_util.h"
 #include "uiframework/control/button.h"
 #include "uiframework/control/label.h"
 #include "uiframework/core/paint_manager.h"
@@ -62,24 +63,17 @@ TEST(UiUtilTest, ExeDirectoryIsTheFolderOfTheRunningProgram) {
 
 class LanguageTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/ui_util_language_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    ASSERT_EQ(mkdir((folder_ + "/language").c_str(), 0755), 0);
-    uifw::CPaintManagerUI::SetResourcePath(cr_base::SysUTF8ToWide(folder_).c_str());
-  }
-  void TearDown() override { uifw::CPaintManagerUI::SetResourcePath(L""); }
+  void SetUp() override { ASSERT_EQ(mkdir((folder_.path() + "/language").c_str(), 0755), 0); }
 
   void WriteLanguage(const std::string& code, const std::string& bytes) {
-    std::ofstream(folder_ + "/language/" + code + ".xml", std::ios::binary) << bytes;
+    folder_.Write("language/" + code + ".xml", bytes);
   }
 
   static std::wstring Text(const wchar_t* id) {
     return uifw::CResourceCatalog::GetInstance()->GetText(id).GetData();
   }
 
-  std::string folder_;
+  ScopedResourceFolder folder_;
 };
 
 TEST_F(LanguageTest, FileUnderTheResourceFolderReplacesTheTexts) {

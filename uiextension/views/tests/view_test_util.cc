@@ -2,7 +2,6 @@
 #include "uiextension/views/tests/view_test_util.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <fstream>
@@ -53,16 +52,14 @@ std::string MakeBmp(int width, int height, const std::function<DWORD(int x, int 
 }
 
 ScopedResourceFolder::ScopedResourceFolder() {
-  char pattern[] = "/tmp/views_test_XXXXXX";
-  EXPECT_NE(mkdtemp(pattern), nullptr);
-  path_ = pattern;
-  uifw::CPaintManagerUI::SetResourcePath(cr_base::SysUTF8ToWide(path_).c_str());
+  EXPECT_FALSE(dir_.path().empty());
+  uifw::CPaintManagerUI::SetResourcePath(cr_base::SysUTF8ToWide(dir_.path()).c_str());
 }
 
 ScopedResourceFolder::~ScopedResourceFolder() { uifw::CPaintManagerUI::SetResourcePath(L""); }
 
 void ScopedResourceFolder::Write(const std::string& name, const std::string& bytes) const {
-  std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
+  std::ofstream(dir_.path() + "/" + name, std::ios::binary) << bytes;
 }
 
 ViewTree::ViewTree() {

@@ -9,6 +9,7 @@
 
 #include "uiframework/control/control.h"
 #include "uiframework/core/paint_manager.h"
+#include "uiframework/tests/temp_dir.h"
 
 namespace uiext {
 
@@ -37,10 +38,11 @@ class ScopedResourceFolder {
   ScopedResourceFolder& operator=(const ScopedResourceFolder&) = delete;
   ~ScopedResourceFolder();
 
+  const std::string& path() const { return dir_.path(); }
   void Write(const std::string& name, const std::string& bytes) const;
 
  private:
-  std::string path_;
+  uifw::TempDir dir_;
 };
 
 // A paint manager without a window holding a tree built from markup, with "CRoundButtonUI" and

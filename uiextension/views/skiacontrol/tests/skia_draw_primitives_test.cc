@@ -20,6 +20,7 @@
 #include "uiextension/views/skiacontrol/dib_bitmap.h"
 #include "uiextension/views/skiacontrol/skia_canvas_manager.h"
 #include "uiextension/views/skiacontrol/tests/pixel_probe.h"
+#include "uiframework/tests/temp_dir.h"
 
 namespace uiext {
 namespace {
@@ -200,9 +201,7 @@ class SkiaDrawImageTest : public testing::Test {
   static constexpr int kSize = 200;
 
   void SetUp() override {
-    char folder[] = "/tmp/skiadrawimageXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
+    folder_ = dir_.path();
     std::vector<unsigned char> rgba(20 * 20 * 4);
     for (int y = 0; y < 20; ++y) {
       for (int x = 0; x < 20; ++x) {
@@ -224,8 +223,6 @@ class SkiaDrawImageTest : public testing::Test {
     SkiaCanvasManager::GetInstance()->PopTargetCanvas();
     DeleteDC(memory_dc_);
     uifw::CPaintManagerUI::SetResourcePath(L"");
-    unlink(image_path_.c_str());
-    rmdir(folder_.c_str());
     g_bMultiThreadRender = true;
   }
 
@@ -242,6 +239,7 @@ class SkiaDrawImageTest : public testing::Test {
   uifw::CPaintManagerUI pm_;
   DibBitmap target_{kSize, kSize};
   HDC memory_dc_ = nullptr;
+  uifw::TempDir dir_;
   std::string folder_;
   std::string image_path_;
 };

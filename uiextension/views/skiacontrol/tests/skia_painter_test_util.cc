@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <stdint.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <string>
@@ -16,6 +15,7 @@
 #include "uiextension/views/skiacontrol/skia_canvas_manager.h"
 #include "uiextension/views/skiacontrol/tests/pixel_probe.h"
 #include "uiframework/core/paint_manager.h"
+#include "uiframework/tests/temp_dir.h"
 
 namespace uiext {
 
@@ -46,23 +46,9 @@ void PainterTarget::Fill(const RECT& rect, DWORD argb) {
 
 namespace {
 
-// The process's folder of temporary images, removed at exit once its files are gone.
-class TempImageFolder {
- public:
-  TempImageFolder() {
-    char folder[] = "/tmp/skiapainterXXXXXX";
-    EXPECT_NE(mkdtemp(folder), nullptr);
-    path_ = folder;
-  }
-  ~TempImageFolder() { rmdir(path_.c_str()); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
+// The process's folder of temporary images, removed with what is left in it at exit.
 const std::string& TempImagePath() {
-  static const TempImageFolder folder;
+  static const uifw::TempDir folder;
   return folder.path();
 }
 
