@@ -309,28 +309,34 @@ TEST_F(ListExTest, DraggingTheSeparatorResizesTheColumn) {
   EXPECT_EQ(Header(2)->GetButtonState() & CListContainerHeaderItemUI::kStatePushed, 0u);
 }
 
-// The separator image covers exactly the separator's pixels at 150 %, at either edge.
-TEST_F(ListExTest, SeparatorImagesLandOnTheSeparatorAtOneAndAHalfScale) {
+// The separator image covers exactly the separator's pixels at every scale, at either edge.
+// Each scale reads its own image file.
+TEST_F(ListExTest, SeparatorImagesLandOnTheSeparatorAtEveryScale) {
   TempDir dir;
-  ASSERT_TRUE(WriteBandBitmap(dir.path() + "/right@150.bmp", 6, 6, {0xFF0000}));
-  ASSERT_TRUE(WriteBandBitmap(dir.path() + "/left@150.bmp", 6, 6, {0x00FF00}));
+  for (const char* suffix : {"", "@125", "@150", "@200"}) {
+    ASSERT_TRUE(WriteBandBitmap(dir.path() + "/right" + suffix + ".bmp", 6, 6, {0xFF0000}));
+    ASSERT_TRUE(WriteBandBitmap(dir.path() + "/left" + suffix + ".bmp", 6, 6, {0x00FF00}));
+  }
   CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
-  Open(Column(100, L"sepimage=\"right.bmp\"") +
-           Column(100, L"sepwidth=\"-4\" sepimage=\"left.bmp\""),
-       0, L"", 144);
-  const RECT first = Header(0)->GetPos();
-  const RECT second = Header(1)->GetPos();
-  ASSERT_EQ(first.right - first.left, 150);
-  ASSERT_EQ(second.left, first.right);
-  DibCanvas canvas(640, 360);
-  canvas.Fill(0xFFFFFFFF);
-  list_->GetHeader()->Paint(canvas.dc(), list_->GetHeader()->GetPos(), nullptr);
-  const DibCanvas::Extent right = canvas.ExtentOf(0xFFFF0000);
-  ExpectRect(right.bounds, first.right - 4, first.top, first.right, first.bottom);
-  EXPECT_EQ(right.count, 4 * (first.bottom - first.top));
-  const DibCanvas::Extent left = canvas.ExtentOf(0xFF00FF00);
-  ExpectRect(left.bounds, second.left, second.top, second.left + 4, second.bottom);
-  EXPECT_EQ(left.count, 4 * (second.bottom - second.top));
+  for (int dpi : {96, 120, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    Open(Column(100, L"sepimage=\"right.bmp\"") +
+             Column(100, L"sepwidth=\"-4\" sepimage=\"left.bmp\""),
+         0, L"", dpi);
+    const RECT first = Header(0)->GetPos();
+    const RECT second = Header(1)->GetPos();
+    ASSERT_EQ(first.right - first.left, 100 * dpi / 96);
+    ASSERT_EQ(second.left, first.right);
+    DibCanvas canvas(640, 360);
+    canvas.Fill(0xFFFFFFFF);
+    list_->GetHeader()->Paint(canvas.dc(), list_->GetHeader()->GetPos(), nullptr);
+    const DibCanvas::Extent right = canvas.ExtentOf(0xFFFF0000);
+    ExpectRect(right.bounds, first.right - 4, first.top, first.right, first.bottom);
+    EXPECT_EQ(right.count, 4 * (first.bottom - first.top));
+    const DibCanvas::Extent left = canvas.ExtentOf(0xFF00FF00);
+    ExpectRect(left.bounds, second.left, second.top, second.left + 4, second.bottom);
+    EXPECT_EQ(left.count, 4 * (second.bottom - second.top));
+  }
 }
 
 TEST_F(ListExTest, ColumnTextsStayInsideTheHeaderColumns) {

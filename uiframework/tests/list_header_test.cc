@@ -122,28 +122,34 @@ TEST_F(ListHeaderTest, CaptionKeysParse) {
   EXPECT_EQ(caption->GetControlFlags(), ControlFlagSetCursor);
 }
 
-// The separator image covers exactly the separator's pixels at 150 %, at either edge: the
-// separator width is in pixels, 4 at every scale (and a caption's width is taken as written).
-TEST_F(ListHeaderTest, SeparatorImagesLandOnTheSeparatorAtOneAndAHalfScale) {
+// The separator image covers exactly the separator's pixels at every scale, at either edge:
+// the separator width is in pixels, 4 at every scale (and a caption's width is taken as
+// written). Each scale reads its own image file.
+TEST_F(ListHeaderTest, SeparatorImagesLandOnTheSeparatorAtEveryScale) {
   TempDir dir;
-  ASSERT_TRUE(WriteBandBitmap(dir.path() + "/right@150.bmp", 6, 6, {0xFF0000}));
-  ASSERT_TRUE(WriteBandBitmap(dir.path() + "/left@150.bmp", 6, 6, {0x00FF00}));
+  for (const char* suffix : {"", "@125", "@150", "@200"}) {
+    ASSERT_TRUE(WriteBandBitmap(dir.path() + "/right" + suffix + ".bmp", 6, 6, {0xFF0000}));
+    ASSERT_TRUE(WriteBandBitmap(dir.path() + "/left" + suffix + ".bmp", 6, 6, {0x00FF00}));
+  }
   CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
-  Open(
-      L"<ListHeader><ListHeaderItem width=\"100\" sepimage=\"right.bmp\"/>"
-      L"<ListHeaderItem width=\"100\" sepwidth=\"-4\" sepimage=\"left.bmp\"/></ListHeader>",
-      144);
-  const RECT first = Caption(0)->GetPos();
-  ASSERT_EQ(first.right, 100);
-  DibCanvas canvas(400, 100);
-  canvas.Fill(0xFFFFFFFF);
-  list_->GetHeader()->Paint(canvas.dc(), list_->GetHeader()->GetPos(), nullptr);
-  const DibCanvas::Extent right = canvas.ExtentOf(0xFFFF0000);
-  ExpectRect(right.bounds, 96, first.top, 100, first.bottom);
-  EXPECT_EQ(right.count, 4 * (first.bottom - first.top));
-  const DibCanvas::Extent left = canvas.ExtentOf(0xFF00FF00);
-  ExpectRect(left.bounds, 100, first.top, 104, first.bottom);
-  EXPECT_EQ(left.count, 4 * (first.bottom - first.top));
+  for (int dpi : {96, 120, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    Open(
+        L"<ListHeader><ListHeaderItem width=\"100\" sepimage=\"right.bmp\"/>"
+        L"<ListHeaderItem width=\"100\" sepwidth=\"-4\" sepimage=\"left.bmp\"/></ListHeader>",
+        dpi);
+    const RECT first = Caption(0)->GetPos();
+    ASSERT_EQ(first.right, 100);
+    DibCanvas canvas(400, 100);
+    canvas.Fill(0xFFFFFFFF);
+    list_->GetHeader()->Paint(canvas.dc(), list_->GetHeader()->GetPos(), nullptr);
+    const DibCanvas::Extent right = canvas.ExtentOf(0xFFFF0000);
+    ExpectRect(right.bounds, 96, first.top, 100, first.bottom);
+    EXPECT_EQ(right.count, 4 * (first.bottom - first.top));
+    const DibCanvas::Extent left = canvas.ExtentOf(0xFF00FF00);
+    ExpectRect(left.bounds, 100, first.top, 104, first.bottom);
+    EXPECT_EQ(left.count, 4 * (first.bottom - first.top));
+  }
 }
 
 }  // namespace

@@ -274,6 +274,24 @@ TEST(SkiaControlClipTest, HollowRectIsCutOut) {
   EXPECT_EQ(pixels.At(35, 20), 0xFFFF0000u);
 }
 
+// Whether a pixel centre lies outside the rounded corners of a width x height shape (with a
+// little room for antialiased edges); radii are upper-left, upper-right, lower-right, lower-left.
+bool OutsideTheCorners(double x, double y, int width, int height, const int radii[4]) {
+  const double centres[4][2] = {{radii[0] * 1.0, radii[0] * 1.0},
+                                {width - radii[1] * 1.0, radii[1] * 1.0},
+                                {width - radii[2] * 1.0, height - radii[2] * 1.0},
+                                {radii[3] * 1.0, height - radii[3] * 1.0}};
+  const bool left[4] = {true, false, false, true};
+  const bool top[4] = {true, true, false, false};
+  for (int i = 0; i < 4; ++i) {
+    const double cx = centres[i][0];
+    const double cy = centres[i][1];
+    const bool in_band = (left[i] ? x < cx : x > cx) && (top[i] ? y < cy : y > cy);
+    if (in_band && std::hypot(x - cx, y - cy) > radii[i] + 0.75) return true;
+  }
+  return false;
+}
+
 // Text goes into the device context, not through the canvas; it is cut by the same shape, by
 // whichever painter draws it.
 TEST(SkiaControlClipTest, TextStaysInsideTheShape) {
@@ -294,22 +312,33 @@ TEST(SkiaControlClipTest, TextStaysInsideTheShape) {
     }
     EXPECT_EQ(inside, 0);
     EXPECT_GT(outside, 20);
-    // A 60 x 30 stadium: no ink where the round ends leave nothing of the shape.
-    const RenderedPixels round = RenderMarkup(
-        L"<LabelEx roundcorner=\"30\" align=\"left\" valign=\"top\" " + text + L" />", 60, 30);
-    int escaped = 0;
-    int drawn = 0;
-    for (int y = 0; y < 30; ++y) {
-      for (int x = 0; x < 60; ++x) {
-        const double cx = x + 0.5 < 15 ? 15 : (x + 0.5 > 45 ? 45 : x + 0.5);
-        const double distance = std::hypot(x + 0.5 - cx, y + 0.5 - 15);
-        const bool ink = AlphaOf(round.At(x, y)) != 0;
-        escaped += ink && distance > 15.75 ? 1 : 0;
-        drawn += ink ? 1 : 0;
+    // No ink where a rounded corner leaves nothing of a 60 x 30 shape; the text is placed into
+    // a rounded corner.
+    struct Shape {
+      const wchar_t* attributes;
+      int radii[4];  // upper-left, upper-right, lower-right, lower-left
+    };
+    const Shape shapes[] = {
+        // A stadium: Skia shrinks the 30-pixel radii to half the height.
+        {L"roundcorner=\"30\" align=\"left\" valign=\"top\"", {15, 15, 15, 15}},
+        {L"roundrect=\"15,0,15,0\" align=\"right\" valign=\"bottom\"", {15, 0, 15, 0}},
+    };
+    for (const Shape& shape : shapes) {
+      SCOPED_TRACE(testing::Message() << std::wstring(shape.attributes).c_str());
+      const RenderedPixels round = RenderMarkup(
+          L"<LabelEx " + std::wstring(shape.attributes) + L" " + text + L" />", 60, 30);
+      int escaped = 0;
+      int drawn = 0;
+      for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 60; ++x) {
+          const bool ink = AlphaOf(round.At(x, y)) != 0;
+          drawn += ink ? 1 : 0;
+          if (ink && OutsideTheCorners(x + 0.5, y + 0.5, 60, 30, shape.radii)) ++escaped;
+        }
       }
+      EXPECT_EQ(escaped, 0);
+      EXPECT_GT(drawn, 50);
     }
-    EXPECT_EQ(escaped, 0);
-    EXPECT_GT(drawn, 50);
   }
 }
 
