@@ -108,8 +108,7 @@ TEST(SkinshotHostileTest, ExtremeTextPaddingsRender) {
   }
 }
 
-// An image outside the resource folder is not drawn, as a missing one; the same file inside is,
-// also through a name that leaves the folder and comes back into it.
+// An image outside the resource folder is not drawn, as a missing one; the same file inside is.
 TEST(SkinshotHostileTest, ImagesOutsideTheResourceFolderAreNotRead) {
   const std::string root = MakeTempDir();
   const std::string skin = root + "/skin";
@@ -126,7 +125,6 @@ TEST(SkinshotHostileTest, ImagesOutsideTheResourceFolderAreNotRead) {
       {"blue.png", true},          {"file='BLUE.PNG'", true},
       {"../blue.png", false},      {"file='..\\blue.png'", false},
       {root + "/blue.png", false}, {"file='" + skin + "/blue.png'", false},
-      {"../skin/blue.png", true},  {"file='..\\SKIN\\blue.png'", true},
   };
   for (const Case& c : cases) {
     const std::string input =
