@@ -13,10 +13,10 @@
 #include "uiframework/control/list_label_element.h"
 #include "uiframework/control/list_text_ext_element.h"
 #include "uiframework/core/control_factory.h"
-#include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/expect_rect.h"
 #include "uiframework/tests/markup_window.h"
+#include "uiframework/tests/separator_images.h"
 #include "uiframework/tests/temp_dir.h"
 
 namespace uifw {
@@ -313,11 +313,7 @@ TEST_F(ListExTest, DraggingTheSeparatorResizesTheColumn) {
 // Each scale reads its own image file.
 TEST_F(ListExTest, SeparatorImagesLandOnTheSeparatorAtEveryScale) {
   TempDir dir;
-  for (const char* suffix : {"", "@125", "@150", "@200"}) {
-    ASSERT_TRUE(WriteBandBitmap(dir.path() + "/right" + suffix + ".bmp", 6, 6, {0xFF0000}));
-    ASSERT_TRUE(WriteBandBitmap(dir.path() + "/left" + suffix + ".bmp", 6, 6, {0x00FF00}));
-  }
-  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
+  ASSERT_TRUE(WriteSeparatorImages(dir));
   for (int dpi : {96, 120, 144, 192}) {
     SCOPED_TRACE(dpi);
     Open(Column(100, L"sepimage=\"right.bmp\"") +
@@ -327,15 +323,9 @@ TEST_F(ListExTest, SeparatorImagesLandOnTheSeparatorAtEveryScale) {
     const RECT second = Header(1)->GetPos();
     ASSERT_EQ(first.right - first.left, 100 * dpi / 96);
     ASSERT_EQ(second.left, first.right);
-    DibCanvas canvas(640, 360);
-    canvas.Fill(0xFFFFFFFF);
-    list_->GetHeader()->Paint(canvas.dc(), list_->GetHeader()->GetPos(), nullptr);
-    const DibCanvas::Extent right = canvas.ExtentOf(0xFFFF0000);
-    ExpectRect(right.bounds, first.right - 4, first.top, first.right, first.bottom);
-    EXPECT_EQ(right.count, 4 * (first.bottom - first.top));
-    const DibCanvas::Extent left = canvas.ExtentOf(0xFF00FF00);
-    ExpectRect(left.bounds, second.left, second.top, second.left + 4, second.bottom);
-    EXPECT_EQ(left.count, 4 * (second.bottom - second.top));
+    ExpectSeparatorImages(list_->GetHeader(),
+                          RECT{first.right - 4, first.top, first.right, first.bottom},
+                          RECT{second.left, second.top, second.left + 4, second.bottom});
   }
 }
 

@@ -8,10 +8,8 @@
 
 #include "uiframework/control/list.h"
 #include "uiframework/control/list_header_item.h"
-#include "uiframework/tests/cell_bitmap.h"
-#include "uiframework/tests/dib_canvas.h"
-#include "uiframework/tests/expect_rect.h"
 #include "uiframework/tests/markup_window.h"
+#include "uiframework/tests/separator_images.h"
 #include "uiframework/tests/temp_dir.h"
 
 namespace uifw {
@@ -127,11 +125,7 @@ TEST_F(ListHeaderTest, CaptionKeysParse) {
 // written). Each scale reads its own image file.
 TEST_F(ListHeaderTest, SeparatorImagesLandOnTheSeparatorAtEveryScale) {
   TempDir dir;
-  for (const char* suffix : {"", "@125", "@150", "@200"}) {
-    ASSERT_TRUE(WriteBandBitmap(dir.path() + "/right" + suffix + ".bmp", 6, 6, {0xFF0000}));
-    ASSERT_TRUE(WriteBandBitmap(dir.path() + "/left" + suffix + ".bmp", 6, 6, {0x00FF00}));
-  }
-  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
+  ASSERT_TRUE(WriteSeparatorImages(dir));
   for (int dpi : {96, 120, 144, 192}) {
     SCOPED_TRACE(dpi);
     Open(
@@ -140,15 +134,8 @@ TEST_F(ListHeaderTest, SeparatorImagesLandOnTheSeparatorAtEveryScale) {
         dpi);
     const RECT first = Caption(0)->GetPos();
     ASSERT_EQ(first.right, 100);
-    DibCanvas canvas(400, 100);
-    canvas.Fill(0xFFFFFFFF);
-    list_->GetHeader()->Paint(canvas.dc(), list_->GetHeader()->GetPos(), nullptr);
-    const DibCanvas::Extent right = canvas.ExtentOf(0xFFFF0000);
-    ExpectRect(right.bounds, 96, first.top, 100, first.bottom);
-    EXPECT_EQ(right.count, 4 * (first.bottom - first.top));
-    const DibCanvas::Extent left = canvas.ExtentOf(0xFF00FF00);
-    ExpectRect(left.bounds, 100, first.top, 104, first.bottom);
-    EXPECT_EQ(left.count, 4 * (first.bottom - first.top));
+    ExpectSeparatorImages(list_->GetHeader(), RECT{96, first.top, 100, first.bottom},
+                          RECT{100, first.top, 104, first.bottom});
   }
 }
 
