@@ -1,5 +1,6 @@
 // TempDir: a fresh folder under the system's temporary folder, removed with everything in it
-// when the test that made it ends, whether it passed or failed.
+// when the test that made it ends, whether it passed or failed. A folder that cannot be made
+// throws, which fails the test.
 #pragma once
 
 #include <string>
