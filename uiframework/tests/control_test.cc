@@ -320,9 +320,10 @@ TEST(ControlEventTest, ControlsWithoutMouseInputHandMouseEventsToTheirParent) {
         L"CListUI", L"CRichEditUI", L"CTextUI", L"CListHeaderItemUI",
         L"CListContainerHeaderItemUI"}) {
     SCOPED_TRACE(testing::Message() << std::wstring(name).c_str());
+    // The parent outlives the child, whose teardown still reaches it.
+    RecordingControl parent;
     std::unique_ptr<CControlUI> child(CControlFactory::GetInstance()->CreateControl(name));
     ASSERT_NE(child, nullptr);
-    RecordingControl parent;
     child->SetManager(nullptr, &parent, false);
     child->SetMouseEnabled(false);
     for (int type : {UIEVENT_BUTTONDOWN, UIEVENT_MOUSEMOVE, UIEVENT_SCROLLWHEEL}) {
