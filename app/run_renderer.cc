@@ -6,28 +6,23 @@
 
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "app/identity.h"
 #include "app/log_routing.h"
 #include "app/main_window.h"
+#include "app/markup_rendering.h"
 #include "app/my_ring.h"
-#include "app/png_output.h"
-#include "base/base64.h"
 #include "base/command_line.h"
 #include "base/logging.h"
-#include "base/strings/sys_string_conversions.h"
 #include "uiextension/views/extension_registration.h"
 #include "uiextension/views/roundbutton/round_button.h"
-#include "uiextension/views/skiacontrol/skia_canvas_manager.h"
 #include "uiextension/views/skiacontrol/skia_layer_util.h"
 #include "uiextension/views/ui_util.h"
 #include "uiframework/control/button.h"
 #include "uiframework/control/container.h"
 #include "uiframework/control/option.h"
 #include "uiframework/core/control_factory.h"
-#include "uiframework/core/markup.h"
 #include "uiframework/core/paint_manager.h"
 
 namespace app {
@@ -61,14 +56,7 @@ constexpr int kDefaultRootHeight = 800;
 constexpr DWORD kReadChunkSize = 4096;
 
 constexpr char kNoStdinMessage[] = "no stdin data\n";
-constexpr char kEmptyInputMessage[] = "UI XML data is empty!\n";
-constexpr char kParseErrorMessage[] = "UI XML Data parse error\n";
 constexpr char kEncodeErrorMessage[] = "error!";
-
-struct BitmapDeleter {
-  void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
-};
-using ScopedBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDeleter>;
 
 void WriteOutput(const std::string& text) { fwrite(text.data(), 1, text.size(), stdout); }
 
@@ -81,11 +69,6 @@ std::string ReadAllInput(HANDLE input) {
     bytes.append(buffer, read);
   }
   return bytes;
-}
-
-// The input without a leading UTF-8 byte-order mark.
-void SkipByteOrderMark(std::string* input) {
-  if (input->compare(0, 3, "\xEF\xBB\xBF") == 0) input->erase(0, 3);
 }
 
 // The input as the builder must see it: from its first '<', so that leading blanks never make
@@ -120,15 +103,6 @@ RECT RootRect(HWND window, uifw::CControlUI* root) {
     if (rect.bottom == 0) rect.bottom = kDefaultRootHeight;
   }
   return rect;
-}
-
-// The base64 text of the rendered tree; false when no bitmap, PNG or text can be made.
-bool RenderRootAsBase64Png(uifw::CControlUI* root, std::string* text) {
-  ScopedBitmap bitmap(uiext::SkiaCanvasManager::GetInstance()->RenderToBitmap(root));
-  if (!bitmap) return false;
-  std::string png;
-  if (!EncodeBitmapAsPng(bitmap.get(), &png)) return false;
-  return cr_base::Base64Encode(png, text);
 }
 
 }  // namespace
@@ -239,29 +213,10 @@ int RunRenderer(HINSTANCE instance, int argc, const char* const* argv) {
 
 int RenderMarkup(std::string input, int button_state, std::string* output) {
   output->clear();
-  SkipByteOrderMark(&input);
-  if (input.empty()) {
-    *output = kEmptyInputMessage;
-    return 1;
-  }
-  const std::wstring wide_input = cr_base::SysUTF8ToWide(input);
-  uifw::CXmlMarkup check_markup;
-  if (!check_markup.Load(wide_input.c_str())) {
-    *output = kParseErrorMessage;
-    return 1;
-  }
-
-  // Without a root element the input is no "Contain" document; it builds no root either.
-  uifw::CXmlNode check_root = check_markup.GetRoot();
-  const bool contain = check_root.IsValid() && check_root.GetName() != nullptr &&
-                       _wcsicmp(check_root.GetName(), L"Contain") == 0;
-
-  uifw::CControlUI* root = nullptr;
-  std::unique_ptr<MainWindow> window = CreateWindowForMarkup(wide_input, contain, &root);
-  if (!window) return 1;
-
-  if (button_state != 0) ApplyButtonState(button_state, root);
-  if (!PlaceRoot(window->GetHWND(), root) || !RenderRootAsBase64Png(root, output)) {
+  MarkupRendering rendering;
+  if (!rendering.Parse(std::move(input), output) || !rendering.Build()) return 1;
+  if (button_state != 0) ApplyButtonState(button_state, rendering.root());
+  if (!rendering.Layout() || !rendering.Paint() || !rendering.Encode(output)) {
     *output = kEncodeErrorMessage;
     return 1;
   }
