@@ -1,6 +1,7 @@
 // MarkupRendering: the steps of one rendering, from the input bytes to the base64 PNG.
 #include "app/markup_rendering.h"
 
+#include <string_view>
 #include <utility>
 
 #include "app/png_output.h"
@@ -8,7 +9,6 @@
 #include "base/base64.h"
 #include "base/strings/sys_string_conversions.h"
 #include "uiextension/views/skiacontrol/skia_canvas_manager.h"
-#include "uiframework/core/markup.h"
 
 namespace app {
 namespace {
@@ -16,10 +16,7 @@ namespace {
 constexpr char kEmptyInputMessage[] = "UI XML data is empty!\n";
 constexpr char kParseErrorMessage[] = "UI XML Data parse error\n";
 
-// The input without a leading UTF-8 byte-order mark.
-void SkipByteOrderMark(std::string* input) {
-  if (input->compare(0, 3, "\xEF\xBB\xBF") == 0) input->erase(0, 3);
-}
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -28,26 +25,27 @@ MarkupRendering::MarkupRendering() = default;
 MarkupRendering::~MarkupRendering() = default;
 
 bool MarkupRendering::Parse(std::string input, std::string* message) {
-  SkipByteOrderMark(&input);
-  if (input.empty()) {
+  std::string_view text(input);
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(sizeof(kByteOrderMark) - 1);
+  if (text.empty()) {
     *message = kEmptyInputMessage;
     return false;
   }
-  input_ = cr_base::SysUTF8ToWide(input);
-  uifw::CXmlMarkup check_markup;
-  if (!check_markup.Load(input_.c_str())) {
+  // Converted once and parsed once: the builder builds the window from this parse.
+  parsed_ = ParseMarkup(cr_base::SysUTF8ToWide(cr_base::StringPiece(text.data(), text.size())));
+  if (!parsed_) {
     *message = kParseErrorMessage;
     return false;
   }
   // Without a root element the input is no "Contain" document; it builds no root either.
-  uifw::CXmlNode check_root = check_markup.GetRoot();
-  contain_ = check_root.IsValid() && check_root.GetName() != nullptr &&
-             _wcsicmp(check_root.GetName(), L"Contain") == 0;
+  uifw::CXmlNode root = parsed_->GetMarkup()->GetRoot();
+  contain_ =
+      root.IsValid() && root.GetName() != nullptr && _wcsicmp(root.GetName(), L"Contain") == 0;
   return true;
 }
 
 bool MarkupRendering::Build() {
-  window_ = CreateWindowForMarkup(input_, contain_, &root_);
+  window_ = CreateWindowForMarkup(std::move(parsed_), contain_, &root_);
   return window_ != nullptr;
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/main_window.h"
 #include "uiframework/control/control.h"
+#include "uiframework/core/layout_builder.h"
 
 namespace app {
 
@@ -40,7 +41,8 @@ class MarkupRendering {
     void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
   };
 
-  std::wstring input_;
+  // The input, parsed, until the window takes it.
+  std::unique_ptr<uifw::CLayoutBuilder> parsed_;
   bool contain_ = false;
   std::unique_ptr<MainWindow> window_;
   uifw::CControlUI* root_ = nullptr;

@@ -71,13 +71,6 @@ std::string ReadAllInput(HANDLE input) {
   return bytes;
 }
 
-// The input as the builder must see it: from its first '<', so that leading blanks never make
-// it a file name; empty when there is no '<' at all.
-std::wstring MarkupFromFirstTag(const std::wstring& input) {
-  const size_t first = input.find(L'<');
-  return first == std::wstring::npos ? std::wstring() : input.substr(first);
-}
-
 // Creates the hidden native window (which builds the tree) and returns the root, or null.
 uifw::CControlUI* CreateRendererWindow(MainWindow* window) {
   window->Create(nullptr, GetAppIdentity().window_name.c_str(), kWindowStyle, kWindowExStyle,
@@ -114,15 +107,17 @@ void RegisterControlClasses() {
   factory->RegisterControl(L"CMYRingUI", &CMYRingUI::CreateControl);
 }
 
-std::unique_ptr<MainWindow> CreateWindowForMarkup(const std::wstring& input, bool contain,
-                                                  uifw::CControlUI** root) {
+std::unique_ptr<uifw::CLayoutBuilder> ParseMarkup(const std::wstring& text) {
+  auto parsed = std::make_unique<uifw::CLayoutBuilder>();
+  if (!parsed->GetMarkup()->Load(text.c_str())) return nullptr;
+  return parsed;
+}
+
+std::unique_ptr<MainWindow> CreateWindowForMarkup(std::unique_ptr<uifw::CLayoutBuilder> parsed,
+                                                  bool contain, uifw::CControlUI** root) {
   auto window = std::make_unique<MainWindow>();
-  if (contain) {
-    window->set_skin_markup(kContainWindowMarkup);
-    window->set_child_markup(MarkupFromFirstTag(input));
-  } else {
-    window->set_skin_markup(MarkupFromFirstTag(input));
-  }
+  if (contain) window->set_skin_markup(kContainWindowMarkup);
+  window->set_parsed_markup(std::move(parsed));
   *root = CreateRendererWindow(window.get());
   if (*root != nullptr) return window;
   DiscardWindow(&window);

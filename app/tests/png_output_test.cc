@@ -126,7 +126,7 @@ HBITMAP RenderDocument(const std::string& markup) {
   RegisterControlClasses();
   uifw::CControlUI* root = nullptr;
   std::unique_ptr<MainWindow> window =
-      CreateWindowForMarkup(cr_base::SysUTF8ToWide(markup), false, &root);
+      CreateWindowForMarkup(ParseMarkup(cr_base::SysUTF8ToWide(markup)), false, &root);
   if (!window) return nullptr;
   PlaceRoot(window->GetHWND(), root);
   return uiext::SkiaCanvasManager::GetInstance()->RenderToBitmap(root);
