@@ -57,8 +57,18 @@ bool MarkupRendering::Paint() {
 }
 
 bool MarkupRendering::Encode(std::string* text) {
-  std::string png;
-  return EncodeBitmapAsPng(bitmap_.get(), &png) && cr_base::Base64Encode(png, text);
+  // The PNG goes from the encoder's buffer straight into its base64 text.
+  struct Base64Text {
+    std::string* text;
+    bool encoded = false;
+  } sink = {text};
+  const auto write = [](void* context, void* data, int size) {
+    auto* base64 = static_cast<Base64Text*>(context);
+    base64->encoded = cr_base::Base64Encode(
+        cr_base::StringPiece(static_cast<const char*>(data), static_cast<size_t>(size)),
+        base64->text);
+  };
+  return EncodeBitmapAsPng(bitmap_.get(), write, &sink) && sink.encoded;
 }
 
 }  // namespace app

@@ -73,7 +73,7 @@ LargeBuffer FilterRows(const uint8_t* top_row, int width, int height, int64_t st
 }  // namespace
 
 bool EncodePixelsAsPng(const uint8_t* top_row, int width, int height, int64_t stride,
-                       std::string* png) {
+                       PngWriteFunction write, void* context) {
   if (width <= 0 || height <= 0 || int64_t{width} * 4 > (stride < 0 ? -stride : stride) ||
       (int64_t{width} * 4 + 1) * height > INT32_MAX) {
     return false;
@@ -81,8 +81,15 @@ bool EncodePixelsAsPng(const uint8_t* top_row, int width, int height, int64_t st
   size_t raw_size = 0;
   const LargeBuffer scanlines = FilterRows(top_row, width, height, stride, &raw_size);
   if (!scanlines) return false;
+  static const bool work_space_on_huge_pages = [] {
+    // The compressor's tables (650 KiB at this level) are touched here and there: on huge pages
+    // they fault once instead of a hundred times.
+    libdeflate_set_memory_allocator(&platform_memory::AllocateOnHugePages,
+                                    &platform_memory::FreeLarge);
+    return true;
+  }();
   const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-      libdeflate_alloc_compressor(kCompressionLevel));
+      work_space_on_huge_pages ? libdeflate_alloc_compressor(kCompressionLevel) : nullptr);
   if (!compressor) return false;
   // The whole file in one buffer, the compressed data written in place.
   const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), raw_size);
@@ -109,8 +116,7 @@ bool EncodePixelsAsPng(const uint8_t* top_row, int width, int height, int64_t st
   uint8_t* const end = PutChunkStart(0, "IEND", out);
   PutChunkCrc(end - 4, 0, end);
 
-  png->clear();
-  AppendPngChunk(png, file.get(), static_cast<int>(kHeadSize + compressed + kTailSize));
+  write(context, file.get(), static_cast<int>(kHeadSize + compressed + kTailSize));
   return true;
 }
 
@@ -120,7 +126,7 @@ void AppendPngChunk(void* context, void* data, int size) {
                                              static_cast<size_t>(size));
 }
 
-bool EncodeBitmapAsPng(HBITMAP bitmap, std::string* png) {
+bool EncodeBitmapAsPng(HBITMAP bitmap, PngWriteFunction write, void* context) {
   DIBSECTION section = {};
   if (GetObjectW(bitmap, sizeof(section), &section) != sizeof(section)) return false;
   const BITMAP& record = section.dsBm;
@@ -131,7 +137,12 @@ bool EncodeBitmapAsPng(HBITMAP bitmap, std::string* png) {
   const bool top_down = section.dsBmih.biHeight < 0;
   const uint8_t* top_row = top_down ? bits : bits + stride * (record.bmHeight - 1);
   return EncodePixelsAsPng(top_row, record.bmWidth, record.bmHeight, top_down ? stride : -stride,
-                           png);
+                           write, context);
+}
+
+bool EncodeBitmapAsPng(HBITMAP bitmap, std::string* png) {
+  png->clear();
+  return EncodeBitmapAsPng(bitmap, &AppendPngChunk, png);
 }
 
 }  // namespace app

@@ -195,7 +195,7 @@ TEST(PngOutputTest, PngBytesAreThoseOfTheStockWriter) {
       SCOPED_TRACE(testing::Message() << "kind " << kind << ", width " << width);
       const std::vector<uint8_t> bgra = SyntheticPicture(kind, width, height);
       std::string png;
-      ASSERT_TRUE(EncodePixelsAsPng(bgra.data(), width, height, width * 4, &png));
+      ASSERT_TRUE(EncodePixelsAsPng(bgra.data(), width, height, width * 4, &AppendPngChunk, &png));
       EXPECT_TRUE(png == StockPng(bgra.data(), width, height, width * 4));
     }
   }
@@ -271,14 +271,14 @@ TEST(PngOutputTest, RowPaddingAndTheBitmapAreLeftAlone) {
                                      7, 8, 9,   255, 1, 1, 1, 255, 99, 99, 99, 99};
   std::vector<uint8_t> kept = rows;
   std::string png;
-  ASSERT_TRUE(EncodePixelsAsPng(kept.data(), 2, 2, 12, &png));
+  ASSERT_TRUE(EncodePixelsAsPng(kept.data(), 2, 2, 12, &AppendPngChunk, &png));
   EXPECT_EQ(kept, rows);
   int width = 0, height = 0;
   const std::vector<uint8_t> pixels = DecodePng(png, &width, &height);
   EXPECT_EQ(pixels,
             (std::vector<uint8_t>{255, 0, 0, 128, 6, 5, 4, 255, 9, 8, 7, 255, 1, 1, 1, 255}));
   // Rows narrower than the pixels they claim are refused.
-  EXPECT_FALSE(EncodePixelsAsPng(kept.data(), 4, 2, 12, &png));
+  EXPECT_FALSE(EncodePixelsAsPng(kept.data(), 4, 2, 12, &AppendPngChunk, &png));
 }
 
 TEST(PngOutputTest, ChunksAppendInOrder) {
