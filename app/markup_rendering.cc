@@ -7,7 +7,7 @@
 #include "app/png_output.h"
 #include "app/run_renderer.h"
 #include "base/base64.h"
-#include "base/strings/sys_string_conversions.h"
+#include "base/strings/utf_string_conversions.h"
 #include "uiextension/views/skiacontrol/skia_canvas_manager.h"
 
 namespace app {
@@ -31,8 +31,12 @@ bool MarkupRendering::Parse(std::string input, std::string* message) {
     *message = kEmptyInputMessage;
     return false;
   }
-  // Converted once and parsed once: the builder builds the window from this parse.
-  parsed_ = ParseMarkup(cr_base::SysUTF8ToWide(cr_base::StringPiece(text.data(), text.size())));
+  // Converted once, with room for the parser's closing zero, and parsed where it lies; the
+  // builder that parsed it builds the window.
+  std::wstring wide;
+  wide.reserve(text.size() + 1);
+  cr_base::UTF8ToWide(text.data(), text.size(), &wide);
+  parsed_ = ParseMarkup(std::move(wide));
   if (!parsed_) {
     *message = kParseErrorMessage;
     return false;

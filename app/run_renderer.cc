@@ -107,9 +107,9 @@ void RegisterControlClasses() {
   factory->RegisterControl(L"CMYRingUI", &CMYRingUI::CreateControl);
 }
 
-std::unique_ptr<uifw::CLayoutBuilder> ParseMarkup(const std::wstring& text) {
+std::unique_ptr<uifw::CLayoutBuilder> ParseMarkup(std::wstring text) {
   auto parsed = std::make_unique<uifw::CLayoutBuilder>();
-  if (!parsed->GetMarkup()->Load(text.c_str())) return nullptr;
+  if (!parsed->GetMarkup()->Load(std::move(text))) return nullptr;
   return parsed;
 }
 

@@ -34,8 +34,9 @@ void InitResources();
 // Registers "CRoundButtonUI", the extension control classes and "CMYRingUI", in this order.
 void RegisterControlClasses();
 
-// The markup text parsed into a builder, ready to build; null when it is not well-formed.
-std::unique_ptr<uifw::CLayoutBuilder> ParseMarkup(const std::wstring& text);
+// The markup text parsed (where it lies, when it has room for one more character) into a
+// builder, ready to build; null when it is not well-formed.
+std::unique_ptr<uifw::CLayoutBuilder> ParseMarkup(std::wstring text);
 
 // Creates the hidden window for the parsed input (built inside the "Contain" template when
 // `contain`) and sets *root to its root control; when the input builds no root, the error window
