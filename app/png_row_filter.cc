@@ -199,23 +199,9 @@ int PngRowFilter::ChooseFilter(bool* zero) const {
 }
 
 void PngRowFilter::WriteFiltered(int filter, uint8_t* out) const {
-  switch (filter) {
-    case kNone:
-      std::memcpy(out, row_, static_cast<size_t>(row_bytes_));
-      break;
-    case kSub:
-      WriteRow<kSub>(row_, prev_, row_bytes_, out);
-      break;
-    case kUp:
-      WriteRow<kUp>(row_, prev_, row_bytes_, out);
-      break;
-    case kAverage:
-      WriteRow<kAverage>(row_, prev_, row_bytes_, out);
-      break;
-    case kPaeth:
-      WriteRow<kPaeth>(row_, prev_, row_bytes_, out);
-      break;
-  }
+  static constexpr void (*kWriters[kFilterCount])(const uint8_t*, const uint8_t*, int, uint8_t*) = {
+      &WriteRow<kNone>, &WriteRow<kSub>, &WriteRow<kUp>, &WriteRow<kAverage>, &WriteRow<kPaeth>};
+  kWriters[filter](row_, prev_, row_bytes_, out);
 }
 
 }  // namespace app

@@ -1,41 +1,20 @@
 // Loading the zip layer and its entry points once per process.
 #include "uiframework/core/zip_library.h"
 
-#include <dlfcn.h>
+#include "base/native_library_binding.h"
 
 namespace uifw {
-namespace {
-
-// A library kept for the life of the process, as a linked one would be; every entry point must
-// be found.
-class Binder {
- public:
-  explicit Binder(const char* name) : library_(dlopen(name, RTLD_NOW | RTLD_LOCAL)) {}
-
-  template <typename Function>
-  void Bind(Function* function, const char* name) {
-    *function = library_ != nullptr ? reinterpret_cast<Function>(dlsym(library_, name)) : nullptr;
-    complete_ = complete_ && *function != nullptr;
-  }
-  bool complete() const { return library_ != nullptr && complete_; }
-
- private:
-  void* library_;
-  bool complete_ = true;
-};
-
-}  // namespace
 
 const ZipLibrary* ZipLibrary::Get() {
   static const ZipLibrary* const loaded = []() -> const ZipLibrary* {
     static ZipLibrary functions;
-    Binder zlib("libz.so.1");
+    cr_base::NativeLibraryBinding zlib("libz.so.1");
     zlib.Bind(&functions.crc_table, "get_crc_table");
     zlib.Bind(&functions.crc, "crc32");
     zlib.Bind(&functions.inflate_init, "inflateInit2_");
     zlib.Bind(&functions.inflate_data, "inflate");
     zlib.Bind(&functions.inflate_end, "inflateEnd");
-    Binder unzip("libminizip.so.1");
+    cr_base::NativeLibraryBinding unzip("libminizip.so.1");
     unzip.Bind(&functions.open, "unzOpen2_64");
     unzip.Bind(&functions.get_global_info, "unzGetGlobalInfo64");
     unzip.Bind(&functions.go_to_first_file, "unzGoToFirstFile");
