@@ -140,9 +140,10 @@ void ConvertToStraightRgba(const uint8_t* bgra, int width, uint8_t* rgba) {
 
 PngRowFilter::PngRowFilter(int width) : row_bytes_(width * 4) {
   const size_t stride = static_cast<size_t>(row_bytes_) + kRowPadding;
-  buffer_.assign(kRowPadding + 2 * stride, 0);
+  buffer_.assign(kRowPadding + 3 * stride, 0);
   prev_ = buffer_.data() + kRowPadding;
   row_ = prev_ + stride;
+  paeth_ = row_ + stride;
 }
 
 PngRowFilter::~PngRowFilter() = default;
@@ -166,7 +167,7 @@ void PngRowFilter::FilterRow(const uint8_t* bgra, uint8_t* scanline) {
   prev_is_zero_ = zero;
 }
 
-int PngRowFilter::ChooseFilter(bool* zero) const {
+int PngRowFilter::ChooseFilter(bool* zero) {
   const __m128i none = _mm_setzero_si128();
   __m128i sums[kFilterCount] = {none, none, none, none, none};
   for (int i = 0; i < row_bytes_; i += kBlock) {
@@ -177,6 +178,7 @@ int PngRowFilter::ChooseFilter(bool* zero) const {
     const __m128i filtered[kFilterCount] = {
         Filtered<kNone>(x, a, b, c), Filtered<kSub>(x, a, b, c), Filtered<kUp>(x, a, b, c),
         Filtered<kAverage>(x, a, b, c), Filtered<kPaeth>(x, a, b, c)};
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(paeth_ + i), filtered[kPaeth]);
     const __m128i valid = LeadingMask(std::min(kBlock, row_bytes_ - i));
     for (int f = 0; f < kFilterCount; ++f) {
       const __m128i magnitudes = _mm_and_si128(AbsSigned(filtered[f]), valid);
@@ -199,8 +201,12 @@ int PngRowFilter::ChooseFilter(bool* zero) const {
 }
 
 void PngRowFilter::WriteFiltered(int filter, uint8_t* out) const {
-  static constexpr void (*kWriters[kFilterCount])(const uint8_t*, const uint8_t*, int, uint8_t*) = {
-      &WriteRow<kNone>, &WriteRow<kSub>, &WriteRow<kUp>, &WriteRow<kAverage>, &WriteRow<kPaeth>};
+  if (filter == kPaeth) {
+    std::memcpy(out, paeth_, static_cast<size_t>(row_bytes_));
+    return;
+  }
+  static constexpr void (*kWriters[kPaeth])(const uint8_t*, const uint8_t*, int, uint8_t*) = {
+      &WriteRow<kNone>, &WriteRow<kSub>, &WriteRow<kUp>, &WriteRow<kAverage>};
   kWriters[filter](row_, prev_, row_bytes_, out);
 }
 

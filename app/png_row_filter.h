@@ -26,7 +26,8 @@ class PngRowFilter {
 
  private:
   // The filter of stb's choice for `row_` below `prev_`; *zero tells whether `row_` is all zeros.
-  int ChooseFilter(bool* zero) const;
+  // The row filtered by Paeth, the costliest to make again, is kept in `paeth_`.
+  int ChooseFilter(bool* zero);
   void WriteFiltered(int filter, uint8_t* out) const;
 
   const int row_bytes_;
@@ -35,6 +36,7 @@ class PngRowFilter {
   std::vector<uint8_t> buffer_;
   uint8_t* row_;
   uint8_t* prev_;
+  uint8_t* paeth_;
   bool prev_is_zero_ = true;
   // The last row taken, to know a row equal to it without converting it.
   const uint8_t* last_bgra_ = nullptr;
