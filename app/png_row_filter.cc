@@ -175,15 +175,24 @@ int PngRowFilter::ChooseFilter(bool* zero) {
     const __m128i a = Load(row_ + i - 4);
     const __m128i b = Load(prev_ + i);
     const __m128i c = Load(prev_ + i - 4);
-    const __m128i filtered[kFilterCount] = {
-        Filtered<kNone>(x, a, b, c), Filtered<kSub>(x, a, b, c), Filtered<kUp>(x, a, b, c),
-        Filtered<kAverage>(x, a, b, c), Filtered<kPaeth>(x, a, b, c)};
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(paeth_ + i), filtered[kPaeth]);
     const __m128i valid = LeadingMask(std::min(kBlock, row_bytes_ - i));
-    for (int f = 0; f < kFilterCount; ++f) {
-      const __m128i magnitudes = _mm_and_si128(AbsSigned(filtered[f]), valid);
-      sums[f] = _mm_add_epi64(sums[f], _mm_sad_epu8(magnitudes, none));
+    const auto add = [&](int filter, __m128i filtered) {
+      const __m128i magnitudes = _mm_and_si128(AbsSigned(filtered), valid);
+      sums[filter] = _mm_add_epi64(sums[filter], _mm_sad_epu8(magnitudes, none));
+    };
+    add(kNone, Filtered<kNone>(x, a, b, c));
+    add(kSub, Filtered<kSub>(x, a, b, c));
+    add(kAverage, Filtered<kAverage>(x, a, b, c));
+    // Where the block and the pixel left of it are as in the row above (most of a row of text
+    // is), "up" and Paeth, which then predicts from above, give zeros.
+    const __m128i as_above = _mm_and_si128(_mm_cmpeq_epi8(x, b), _mm_cmpeq_epi8(a, c));
+    __m128i paeth = none;
+    if (_mm_movemask_epi8(as_above) != 0xFFFF) {
+      add(kUp, Filtered<kUp>(x, a, b, c));
+      paeth = Filtered<kPaeth>(x, a, b, c);
+      add(kPaeth, paeth);
     }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(paeth_ + i), paeth);
   }
   // The first filter of the smallest sum, as stb keeps it.
   int best = 0;

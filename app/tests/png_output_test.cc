@@ -145,8 +145,9 @@ std::string StockPng(const uint8_t* top_row, int width, int height, int64_t stri
   return png;
 }
 
-// Pictures a rendering makes: flat panels, gradients, glyph-like noise, translucent edges, rows
-// equal to the one above, rows of zeros, and every width from one pixel to past a block.
+// Pictures a rendering makes: flat panels, gradients, glyph-like noise, areas as in the row above
+// beside changing ones, translucent edges, rows equal to the one above, rows of zeros, and widths
+// from one pixel to many blocks.
 std::vector<uint8_t> SyntheticPicture(int kind, int width, int height) {
   std::mt19937 random(static_cast<unsigned>(kind * 1000 + width));
   std::vector<uint8_t> bgra(static_cast<size_t>(width) * height * 4);
@@ -170,7 +171,12 @@ std::vector<uint8_t> SyntheticPicture(int kind, int width, int height) {
         case 2:  // text-like noise on white
           for (uint8_t& v : value) v = random() % 5 == 0 ? static_cast<uint8_t>(random()) : 255;
           break;
-        case 3:  // translucent: premultiplied, and some colours above alpha
+        case 3:  // columns as in the row above beside a band whose colour changes every row
+          for (uint8_t& v : value) {
+            v = static_cast<uint8_t>(x < width / 3 ? (x % 4 < 2 ? 30 : 220) : y * 20 + 10);
+          }
+          break;
+        case 4:  // translucent: premultiplied, and some colours above alpha
           alpha = static_cast<uint8_t>(random());
           for (uint8_t& v : value) v = static_cast<uint8_t>(random() % (alpha + 8u));
           break;
@@ -189,7 +195,7 @@ std::vector<uint8_t> SyntheticPicture(int kind, int width, int height) {
 }
 
 TEST(PngOutputTest, PngBytesAreThoseOfTheStockWriter) {
-  for (int kind = 0; kind < 5; ++kind) {
+  for (int kind = 0; kind < 6; ++kind) {
     for (const int width : {1, 2, 3, 4, 5, 7, 17, 64, 301}) {
       const int height = kind == 0 ? 40 : 9;
       SCOPED_TRACE(testing::Message() << "kind " << kind << ", width " << width);
