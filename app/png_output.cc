@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "app/png_row_filter.h"
 #include "memory/large_memory.h"
@@ -56,6 +57,17 @@ uint8_t* PutChunkStart(uint32_t size, const char* tag, uint8_t* out) {
   return out + 4;
 }
 
+// A compressor at stb's level. Its work space (650 KiB) is touched here and there: on huge pages
+// it faults once instead of a hundred times.
+libdeflate_compressor* NewCompressor() {
+  static std::once_flag allocator_set;
+  std::call_once(allocator_set, [] {
+    libdeflate_set_memory_allocator(&platform_memory::AllocateOnHugePages,
+                                    &platform_memory::FreeLarge);
+  });
+  return libdeflate_alloc_compressor(kCompressionLevel);
+}
+
 // The scanlines of the picture: height x (1 + width x 4) bytes; null without memory.
 LargeBuffer FilterRows(const uint8_t* top_row, int width, int height, int64_t stride,
                        size_t* size) {
@@ -81,15 +93,7 @@ bool EncodePixelsAsPng(const uint8_t* top_row, int width, int height, int64_t st
   size_t raw_size = 0;
   const LargeBuffer scanlines = FilterRows(top_row, width, height, stride, &raw_size);
   if (!scanlines) return false;
-  static const bool work_space_on_huge_pages = [] {
-    // The compressor's tables (650 KiB at this level) are touched here and there: on huge pages
-    // they fault once instead of a hundred times.
-    libdeflate_set_memory_allocator(&platform_memory::AllocateOnHugePages,
-                                    &platform_memory::FreeLarge);
-    return true;
-  }();
-  const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-      work_space_on_huge_pages ? libdeflate_alloc_compressor(kCompressionLevel) : nullptr);
+  const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(NewCompressor());
   if (!compressor) return false;
   // The whole file in one buffer, the compressed data written in place.
   const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), raw_size);
