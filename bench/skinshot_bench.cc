@@ -4,6 +4,10 @@
 //
 // skinshot_bench --write_documents=FOLDER writes the documents (and the images they use) into
 // the folder instead, to profile the renderer on them by hand.
+// --renderer=PROGRAM times another build of the renderer (an older revision, say) by whole runs
+// only: its steps, hostile documents and start-up are not measured.
+// --same_pixels_as=PROGRAM compares the decoded pictures of every document with that program's
+// instead of timing anything.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -16,6 +20,7 @@
 #include "bench/bench_document.h"
 #include "bench/hostile_documents.h"
 #include "bench/median.h"
+#include "bench/pixel_check.h"
 #include "bench/process_run.h"
 #include "bench/scoped_temp_dir.h"
 #include "bench/stage_times.h"
@@ -33,6 +38,8 @@ constexpr double kMaxPeakMiB = 60.0;
 // The CPU time a 1 x 1 render may add to starting an empty program linked the same way.
 constexpr double kMaxStartUpMs = 3.0;
 
+constexpr char kRendererSwitch[] = "renderer";
+constexpr char kSamePixelsAsSwitch[] = "same_pixels_as";
 constexpr char kStagesSwitch[] = "stages";
 constexpr char kWriteDocumentsSwitch[] = "write_documents";
 
@@ -80,8 +87,8 @@ bool Compare(const std::vector<std::string>& first, const std::string& first_inp
   return true;
 }
 
-std::vector<std::string> RendererCommand(const std::string& skin) {
-  return {SKINSHOT_EXE, "--skin_path=" + skin};
+std::vector<std::string> RendererCommand(const std::string& renderer, const std::string& skin) {
+  return {renderer, "--skin_path=" + skin};
 }
 
 std::vector<std::string> StagesCommand(const std::string& skin) {
@@ -94,20 +101,26 @@ std::vector<std::string> ReferenceCommand(int width, int height) {
 
 struct Measurement {
   Comparison whole;
-  // The steps of the document with its texts emptied, and what its texts add to them.
+  // The steps of the document with its texts emptied, and what its texts add to them; none for
+  // another program.
+  bool has_steps = false;
   bench::StageTimes without_texts;
   double text_ms = 0;
 };
 
-bool Measure(const bench::BenchDocument& document, const std::string& skin,
-             Measurement* measurement) {
+// The steps are timed by this program's own build of the renderer, so only with `with_steps`.
+bool Measure(const bench::BenchDocument& document, const std::string& renderer, bool with_steps,
+             const std::string& skin, Measurement* measurement) {
   const std::string input_file = skin + "/input.xml";
   const std::string bare_file = skin + "/input_without_texts.xml";
-  bench::StageTimes with_texts;
   if (!WriteFile(input_file, document.markup) ||
-      !WriteFile(bare_file, bench::WithoutTexts(document.markup)) ||
-      !Compare(RendererCommand(skin), input_file, ReferenceCommand(document.width, document.height),
-               &measurement->whole) ||
+      !Compare(RendererCommand(renderer, skin), input_file,
+               ReferenceCommand(document.width, document.height), &measurement->whole)) {
+    return false;
+  }
+  if (!with_steps) return true;
+  bench::StageTimes with_texts;
+  if (!WriteFile(bare_file, bench::WithoutTexts(document.markup)) ||
       !bench::MeasureStageTimes(StagesCommand(skin), input_file, kStageRuns, &with_texts) ||
       !bench::MeasureStageTimes(StagesCommand(skin), bare_file, kStageRuns,
                                 &measurement->without_texts)) {
@@ -118,6 +131,7 @@ bool Measure(const bench::BenchDocument& document, const std::string& skin,
                          (bare.build + bare.layout + bare.paint);
   // The encoder's share belongs to the picture with its texts.
   measurement->without_texts.encode = with_texts.encode;
+  measurement->has_steps = true;
   return true;
 }
 
@@ -137,6 +151,7 @@ bool PrintDocument(const bench::BenchDocument& document, const Measurement& meas
   const bool small = whole.peak_mib < kMaxPeakMiB;
   met = met && small;
   std::printf(" peak < %.0f MiB %s\n", kMaxPeakMiB, small ? "ok" : "MISSED");
+  if (!measurement.has_steps) return met;
 
   const bench::StageTimes& steps = measurement.without_texts;
   const std::pair<const char*, double> shares[] = {
@@ -186,30 +201,46 @@ int main(int argc, char** argv) {
   for (const bench::DocumentSet set : kDocumentSets) {
     for (bench::BenchDocument& document : set(skin)) documents.push_back(std::move(document));
   }
+  const std::string renderer = command_line->HasSwitch(kRendererSwitch)
+                                   ? command_line->GetSwitchValueASCII(kRendererSwitch)
+                                   : std::string(SKINSHOT_EXE);
+  if (command_line->HasSwitch(kSamePixelsAsSwitch)) {
+    return bench::SamePixels(documents, skin, renderer,
+                             command_line->GetSwitchValueASCII(kSamePixelsAsSwitch))
+               ? 0
+               : 1;
+  }
+  const bool own_renderer = renderer == SKINSHOT_EXE;
 
   const std::string one_pixel = skin + "/one_pixel.xml";
   Comparison start_up;
-  if (!WriteFile(one_pixel,
-                 "<Window size=\"1,1\"><VerticalLayout bkcolor=\"#FF000000\"/></Window>") ||
-      !Compare(RendererCommand(skin), one_pixel, {EMPTY_PROGRAM_EXE}, &start_up)) {
+  if (own_renderer &&
+      (!WriteFile(one_pixel,
+                  "<Window size=\"1,1\"><VerticalLayout bkcolor=\"#FF000000\"/></Window>") ||
+       !Compare(RendererCommand(renderer, skin), one_pixel, {EMPTY_PROGRAM_EXE}, &start_up))) {
     std::printf("start-up: the renderer or the empty program failed\n");
     return 2;
   }
   std::vector<Measurement> measurements(documents.size());
   for (size_t i = 0; i < documents.size(); ++i) {
-    if (!Measure(documents[i], skin, &measurements[i])) {
+    if (!Measure(documents[i], renderer, own_renderer, skin, &measurements[i])) {
       std::printf("%s: the renderer, the reference or the step timing failed\n",
                   documents[i].name.c_str());
       return 2;
     }
   }
-  const bool hostile_within_budgets = bench::RunHostileDocuments(skin);
+  const bool hostile_within_budgets = !own_renderer || bench::RunHostileDocuments(skin);
 
   std::printf("\n%-36s %10s %10s %7s %7s %8s  %s\n", "document", "cpu", "reference", "ratio",
               "wall", "peak MiB", "targets");
   bool targets_met = true;
   for (size_t i = 0; i < documents.size(); ++i) {
     targets_met = PrintDocument(documents[i], measurements[i], start_up.cpu_ms) && targets_met;
+  }
+  if (!own_renderer) {
+    std::printf("%s: whole runs only, medians of %d alternating with the reference\n",
+                renderer.c_str(), kRuns);
+    return targets_met ? 0 : 1;
   }
   const double added = start_up.cpu_ms - start_up.other_cpu_ms;
   const bool quick_start = added <= kMaxStartUpMs;
