@@ -23,16 +23,19 @@ LRESULT MainWindow::OnCreate(UINT /*uMsg*/, WPARAM /*wParam*/, LPARAM /*lParam*/
   m_pm.Init(m_hWnd, GetManagerName());
   m_pm.AddPreMessageFilter(this);
 
+  // The parsed markup goes once the tree is built, whatever came of it.
+  const std::unique_ptr<uifw::CLayoutBuilder> parsed = std::move(parsed_markup_);
+  uifw::CControlUI* root = nullptr;
   const uifw::CUIString skin = GetSkinFile();
-  // No markup, no tree.
-  if (skin.IsEmpty()) return 0;
-  uifw::CLayoutBuilder builder;
-  uifw::CControlUI* root = builder.Create(skin.GetData(), nullptr, this, &m_pm);
+  if (!skin.IsEmpty()) {
+    uifw::CLayoutBuilder builder;
+    root = builder.Create(skin.GetData(), nullptr, this, &m_pm);
+  } else if (parsed) {
+    root = parsed->BuildFromMarkup(this, &m_pm);
+  }
   // No root: the caller finds none and decides; nothing is shown and the process goes on.
   if (root == nullptr) return 0;
-  if (!child_markup_.empty()) {
-    builder.Create(child_markup_.c_str(), nullptr, this, &m_pm, root);
-  }
+  if (parsed && !skin.IsEmpty()) parsed->BuildFromMarkup(this, &m_pm, root);
   m_pm.AttachDialog(root);
   m_pm.AddNotifier(this);
   InitWindow();

@@ -6,28 +6,23 @@
 
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "app/identity.h"
 #include "app/log_routing.h"
 #include "app/main_window.h"
+#include "app/markup_rendering.h"
 #include "app/my_ring.h"
-#include "app/png_output.h"
-#include "base/base64.h"
 #include "base/command_line.h"
 #include "base/logging.h"
-#include "base/strings/sys_string_conversions.h"
 #include "uiextension/views/extension_registration.h"
 #include "uiextension/views/roundbutton/round_button.h"
-#include "uiextension/views/skiacontrol/skia_canvas_manager.h"
 #include "uiextension/views/skiacontrol/skia_layer_util.h"
 #include "uiextension/views/ui_util.h"
 #include "uiframework/control/button.h"
 #include "uiframework/control/container.h"
 #include "uiframework/control/option.h"
 #include "uiframework/core/control_factory.h"
-#include "uiframework/core/markup.h"
 #include "uiframework/core/paint_manager.h"
 
 namespace app {
@@ -61,14 +56,7 @@ constexpr int kDefaultRootHeight = 800;
 constexpr DWORD kReadChunkSize = 4096;
 
 constexpr char kNoStdinMessage[] = "no stdin data\n";
-constexpr char kEmptyInputMessage[] = "UI XML data is empty!\n";
-constexpr char kParseErrorMessage[] = "UI XML Data parse error\n";
 constexpr char kEncodeErrorMessage[] = "error!";
-
-struct BitmapDeleter {
-  void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
-};
-using ScopedBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDeleter>;
 
 void WriteOutput(const std::string& text) { fwrite(text.data(), 1, text.size(), stdout); }
 
@@ -81,18 +69,6 @@ std::string ReadAllInput(HANDLE input) {
     bytes.append(buffer, read);
   }
   return bytes;
-}
-
-// The input without a leading UTF-8 byte-order mark.
-void SkipByteOrderMark(std::string* input) {
-  if (input->compare(0, 3, "\xEF\xBB\xBF") == 0) input->erase(0, 3);
-}
-
-// The input as the builder must see it: from its first '<', so that leading blanks never make
-// it a file name; empty when there is no '<' at all.
-std::wstring MarkupFromFirstTag(const std::wstring& input) {
-  const size_t first = input.find(L'<');
-  return first == std::wstring::npos ? std::wstring() : input.substr(first);
 }
 
 // Creates the hidden native window (which builds the tree) and returns the root, or null.
@@ -122,15 +98,6 @@ RECT RootRect(HWND window, uifw::CControlUI* root) {
   return rect;
 }
 
-// The base64 text of the rendered tree; false when no bitmap, PNG or text can be made.
-bool RenderRootAsBase64Png(uifw::CControlUI* root, std::string* text) {
-  ScopedBitmap bitmap(uiext::SkiaCanvasManager::GetInstance()->RenderToBitmap(root));
-  if (!bitmap) return false;
-  std::string png;
-  if (!EncodeBitmapAsPng(bitmap.get(), &png)) return false;
-  return cr_base::Base64Encode(png, text);
-}
-
 }  // namespace
 
 void RegisterControlClasses() {
@@ -140,15 +107,17 @@ void RegisterControlClasses() {
   factory->RegisterControl(L"CMYRingUI", &CMYRingUI::CreateControl);
 }
 
-std::unique_ptr<MainWindow> CreateWindowForMarkup(const std::wstring& input, bool contain,
-                                                  uifw::CControlUI** root) {
+std::unique_ptr<uifw::CLayoutBuilder> ParseMarkup(std::wstring text) {
+  auto parsed = std::make_unique<uifw::CLayoutBuilder>();
+  if (!parsed->GetMarkup()->Load(std::move(text))) return nullptr;
+  return parsed;
+}
+
+std::unique_ptr<MainWindow> CreateWindowForMarkup(std::unique_ptr<uifw::CLayoutBuilder> parsed,
+                                                  bool contain, uifw::CControlUI** root) {
   auto window = std::make_unique<MainWindow>();
-  if (contain) {
-    window->set_skin_markup(kContainWindowMarkup);
-    window->set_child_markup(MarkupFromFirstTag(input));
-  } else {
-    window->set_skin_markup(MarkupFromFirstTag(input));
-  }
+  if (contain) window->set_skin_markup(kContainWindowMarkup);
+  window->set_parsed_markup(std::move(parsed));
   *root = CreateRendererWindow(window.get());
   if (*root != nullptr) return window;
   DiscardWindow(&window);
@@ -239,29 +208,10 @@ int RunRenderer(HINSTANCE instance, int argc, const char* const* argv) {
 
 int RenderMarkup(std::string input, int button_state, std::string* output) {
   output->clear();
-  SkipByteOrderMark(&input);
-  if (input.empty()) {
-    *output = kEmptyInputMessage;
-    return 1;
-  }
-  const std::wstring wide_input = cr_base::SysUTF8ToWide(input);
-  uifw::CXmlMarkup check_markup;
-  if (!check_markup.Load(wide_input.c_str())) {
-    *output = kParseErrorMessage;
-    return 1;
-  }
-
-  // Without a root element the input is no "Contain" document; it builds no root either.
-  uifw::CXmlNode check_root = check_markup.GetRoot();
-  const bool contain = check_root.IsValid() && check_root.GetName() != nullptr &&
-                       _wcsicmp(check_root.GetName(), L"Contain") == 0;
-
-  uifw::CControlUI* root = nullptr;
-  std::unique_ptr<MainWindow> window = CreateWindowForMarkup(wide_input, contain, &root);
-  if (!window) return 1;
-
-  if (button_state != 0) ApplyButtonState(button_state, root);
-  if (!PlaceRoot(window->GetHWND(), root) || !RenderRootAsBase64Png(root, output)) {
+  MarkupRendering rendering;
+  if (!rendering.Parse(std::move(input), output) || !rendering.Build()) return 1;
+  if (button_state != 0) ApplyButtonState(button_state, rendering.root());
+  if (!rendering.Layout() || !rendering.Paint() || !rendering.Encode(output)) {
     *output = kEncodeErrorMessage;
     return 1;
   }

@@ -10,6 +10,7 @@
 
 #include "app/main_window.h"
 #include "uiframework/control/control.h"
+#include "uiframework/core/layout_builder.h"
 
 namespace app {
 
@@ -33,11 +34,15 @@ void InitResources();
 // Registers "CRoundButtonUI", the extension control classes and "CMYRingUI", in this order.
 void RegisterControlClasses();
 
-// Creates the hidden window for the input markup (inside the "Contain" template when `contain`)
-// and sets *root to its root control; when the markup builds no root, the error window instead.
-// Null, with *root null, when even that builds none.
-std::unique_ptr<MainWindow> CreateWindowForMarkup(const std::wstring& input, bool contain,
-                                                  uifw::CControlUI** root);
+// The markup text parsed (where it lies, when it has room for one more character) into a
+// builder, ready to build; null when it is not well-formed.
+std::unique_ptr<uifw::CLayoutBuilder> ParseMarkup(std::wstring text);
+
+// Creates the hidden window for the parsed input (built inside the "Contain" template when
+// `contain`) and sets *root to its root control; when the input builds no root, the error window
+// instead. Null, with *root null, when even that builds none.
+std::unique_ptr<MainWindow> CreateWindowForMarkup(std::unique_ptr<uifw::CLayoutBuilder> parsed,
+                                                  bool contain, uifw::CControlUI** root);
 
 // Bitmaps larger than these are refused before the tree is laid out, so that a hostile size
 // ends at once instead of costing minutes and gigabytes.

@@ -8,12 +8,15 @@ namespace bench {
 
 struct BenchDocument {
   std::string name;
+  // A short name for the document's file.
+  std::string id;
   std::string markup;
   // The size of the picture the markup makes; the reference encoder runs at the same size.
   int width = 0;
   int height = 0;
-  // The whole run at most this many times the reference encoder at the same size; 0 for none.
-  double max_reference_ratio = 0;
+  // The CPU time of a whole run at most this many times the reference's at the same size; 0 for
+  // none.
+  double max_cpu_ratio = 0;
 };
 
 // The documents of a set, which may write the files they use (images) into `skin_folder`.

@@ -91,9 +91,9 @@ std::vector<BenchDocument> StepDocuments(const std::string& skin_folder) {
   WriteRampPng(skin_folder + "/ramp.png", 512, false);
   WriteRampPng(skin_folder + "/icon.png", 64, true);
   return {
-      {"small dialog", SmallDialog(), 400, 240},
-      {"Contain, 300 controls", ManyControls(), 1200, 800},
-      {"skin: images, gradients, shadows, blur", Skin(), 1200, 800},
+      {"small dialog", "dialog", SmallDialog(), 400, 240},
+      {"Contain, 300 controls", "contain", ManyControls(), 1200, 800},
+      {"skin: images, gradients, shadows, blur", "skin", Skin(), 1200, 800},
   };
 }
 

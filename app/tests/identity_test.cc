@@ -15,8 +15,8 @@ TEST(IdentityTest, WindowNameIsTheBuildNameWithClass) {
 TEST(IdentityTest, RendererWindowCarriesTheWindowName) {
   RegisterControlClasses();
   uifw::CControlUI* root = nullptr;
-  std::unique_ptr<MainWindow> window =
-      CreateWindowForMarkup(L"<Window size=\"10,10\"><VerticalLayout/></Window>", false, &root);
+  std::unique_ptr<MainWindow> window = CreateWindowForMarkup(
+      ParseMarkup(L"<Window size=\"10,10\"><VerticalLayout/></Window>"), false, &root);
   ASSERT_NE(window, nullptr);
   ASSERT_NE(root, nullptr);
   EXPECT_STREQ(window->GetWindowClassName(), L"MainWindow");

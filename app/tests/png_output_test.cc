@@ -1,15 +1,40 @@
-// Straight-alpha conversion of rendered pixels and their PNG encoding.
+// The PNG encoding of rendered pixels, pinned to the bytes of stb's stock writer.
 #include "app/png_output.h"
 
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 #include <stb_image.h>
+
+#include <cstdlib>
+
+namespace {
+
+// The deflate the stock writer is given: libdeflate at the level the writer asks for.
+unsigned char* LibdeflateZlib(unsigned char* data, int size, int* out_size, int level) {
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+  const size_t bound = libdeflate_zlib_compress_bound(compressor, static_cast<size_t>(size));
+  auto* out = static_cast<unsigned char*>(std::malloc(bound));
+  *out_size = static_cast<int>(
+      libdeflate_zlib_compress(compressor, data, static_cast<size_t>(size), out, bound));
+  libdeflate_free_compressor(compressor);
+  return out;
+}
+
+}  // namespace
+
+// stb's writer as it comes, its own filter choice and chunks, in this file only.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBIW_ZLIB_COMPRESS LibdeflateZlib
 #include <stb_image_write.h>
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/png_row_filter.h"
 #include "app/run_renderer.h"
 #include "app/tests/skinshot_test_util.h"
 #include "base/strings/sys_string_conversions.h"
@@ -19,48 +44,11 @@
 namespace app {
 namespace {
 
-TEST(PngOutputTest, PixelsBecomeStraightRgba) {
-  struct Case {
-    uint8_t bgra[4];
-    uint8_t rgba[4];
-  };
-  const Case cases[] = {
-      {{0, 0, 128, 128}, {255, 0, 0, 128}},
-      {{10, 20, 30, 255}, {30, 20, 10, 255}},
-      // Fully transparent pixels keep their bytes.
-      {{7, 8, 9, 0}, {9, 8, 7, 0}},
-      {{0, 0, 1, 2}, {128, 0, 0, 2}},
-      // Colour above alpha (not premultiplied as it should be) saturates.
-      {{0, 0, 200, 100}, {255, 0, 0, 100}},
-      {{64, 32, 16, 64}, {64, 128, 255, 64}},
-  };
-  for (const Case& c : cases) {
-    uint8_t pixel[4];
-    std::memcpy(pixel, c.bgra, 4);
-    ConvertToStraightRgba(pixel, 1, 1, 4);
-    for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(pixel[i], c.rgba[i]) << int(c.bgra[0]) << "," << int(c.bgra[1]) << ","
-                                     << int(c.bgra[2]) << "," << int(c.bgra[3]) << " byte " << i;
-    }
-  }
-}
-
-TEST(PngOutputTest, RowPaddingIsLeftAlone) {
-  // Two pixels per row, rows 12 bytes apart.
-  std::vector<uint8_t> rows = {1, 2, 3, 255, 4, 5, 6, 255, 99, 99, 99, 99,
-                               7, 8, 9, 255, 1, 1, 1, 255, 99, 99, 99, 99};
-  ConvertToStraightRgba(rows.data(), 2, 2, 12);
-  EXPECT_EQ(rows[0], 3);
-  EXPECT_EQ(rows[8], 99);
-  EXPECT_EQ(rows[12], 9);
-  EXPECT_EQ(rows[23], 99);
-}
-
-HBITMAP MakeDib(int width, int height, void** bits) {
+HBITMAP MakeDib(int width, int height, void** bits, bool top_down = true) {
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biHeight = top_down ? -height : height;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
@@ -138,44 +126,165 @@ HBITMAP RenderDocument(const std::string& markup) {
   RegisterControlClasses();
   uifw::CControlUI* root = nullptr;
   std::unique_ptr<MainWindow> window =
-      CreateWindowForMarkup(cr_base::SysUTF8ToWide(markup), false, &root);
+      CreateWindowForMarkup(ParseMarkup(cr_base::SysUTF8ToWide(markup)), false, &root);
   if (!window) return nullptr;
   PlaceRoot(window->GetHWND(), root);
   return uiext::SkiaCanvasManager::GetInstance()->RenderToBitmap(root);
 }
 
-void AppendToString(void* context, void* data, int size) {
-  static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
+// The PNG that stb's writer makes of the pixels, converted to straight RGBA, with its default
+// settings and its deflate done by libdeflate at the level it asks for.
+std::string StockPng(const uint8_t* top_row, int width, int height, int64_t stride) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    ConvertToStraightRgba(top_row + stride * y, width, rgba.data() + size_t{4} * width * y);
+  }
+  std::string png;
+  EXPECT_NE(stbi_write_png_to_func(&AppendPngChunk, &png, width, height, 4, rgba.data(), width * 4),
+            0);
+  return png;
 }
 
-TEST(PngOutputTest, DeflateThroughLibdeflateKeepsThePixelsOfTheBuiltInWriter) {
+// Pictures a rendering makes: flat panels, gradients, glyph-like noise, areas as in the row above
+// beside changing ones, translucent edges, rows equal to the one above, rows of zeros, and widths
+// from one pixel to many blocks.
+std::vector<uint8_t> SyntheticPicture(int kind, int width, int height) {
+  std::mt19937 random(static_cast<unsigned>(kind * 1000 + width));
+  std::vector<uint8_t> bgra(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint8_t* pixel = bgra.data() + (static_cast<size_t>(y) * width + x) * 4;
+      uint8_t alpha = 255;
+      uint8_t value[3] = {0, 0, 0};
+      switch (kind) {
+        case 0:  // flat panels, the top rows transparent black
+          alpha = y < 2 ? 0 : 255;
+          value[0] = alpha == 0 ? 0 : static_cast<uint8_t>(x < width / 3 ? 0x3A : 0xF8);
+          value[1] = alpha == 0 ? 0 : static_cast<uint8_t>(y < height / 2 ? 0x2A : 0xF4);
+          value[2] = alpha == 0 ? 0 : 0x1E;
+          break;
+        case 1:  // gradients
+          value[0] = static_cast<uint8_t>(x * 255 / width);
+          value[1] = static_cast<uint8_t>(y * 255 / height);
+          value[2] = static_cast<uint8_t>((x * 7 + y * 3) & 0xFF);
+          break;
+        case 2:  // text-like noise on white
+          for (uint8_t& v : value) v = random() % 5 == 0 ? static_cast<uint8_t>(random()) : 255;
+          break;
+        case 3:  // columns as in the row above beside a band whose colour changes every row
+          for (uint8_t& v : value) {
+            v = static_cast<uint8_t>(x < width / 3 ? (x % 4 < 2 ? 30 : 220) : y * 20 + 10);
+          }
+          break;
+        case 4:  // translucent: premultiplied, and some colours above alpha
+          alpha = static_cast<uint8_t>(random());
+          for (uint8_t& v : value) v = static_cast<uint8_t>(random() % (alpha + 8u));
+          break;
+        default:  // noise everywhere
+          alpha = static_cast<uint8_t>(random());
+          for (uint8_t& v : value) v = static_cast<uint8_t>(random());
+          break;
+      }
+      pixel[0] = value[0];
+      pixel[1] = value[1];
+      pixel[2] = value[2];
+      pixel[3] = alpha;
+    }
+  }
+  return bgra;
+}
+
+TEST(PngOutputTest, PngBytesAreThoseOfTheStockWriter) {
+  for (int kind = 0; kind < 6; ++kind) {
+    for (const int width : {1, 2, 3, 4, 5, 7, 17, 64, 301}) {
+      const int height = kind == 0 ? 40 : 9;
+      SCOPED_TRACE(testing::Message() << "kind " << kind << ", width " << width);
+      const std::vector<uint8_t> bgra = SyntheticPicture(kind, width, height);
+      std::string png;
+      ASSERT_TRUE(EncodePixelsAsPng(bgra.data(), width, height, width * 4, &AppendPngChunk, &png));
+      EXPECT_TRUE(png == StockPng(bgra.data(), width, height, width * 4));
+    }
+  }
+}
+
+TEST(PngOutputTest, RenderingsEncodeAsTheStockWriterEncodesThem) {
   for (const std::string& document : TestDocuments()) {
     SCOPED_TRACE(document.substr(0, 80));
     HBITMAP bitmap = RenderDocument(document);
     ASSERT_NE(bitmap, nullptr);
     std::string png;
     ASSERT_TRUE(EncodeBitmapAsPng(bitmap, &png));
-    // The bitmap now holds the straight RGBA rows the writer was given; the library's own
-    // writer, with its built-in deflate, encodes the same rows.
     BITMAP record = {};
     ASSERT_NE(GetObjectW(bitmap, sizeof(record), &record), 0);
-    std::string reference;
-    ASSERT_NE(
-        stbi_write_png_to_func(&AppendToString, &reference, record.bmWidth,
-                               std::abs(record.bmHeight), 4, record.bmBits, record.bmWidthBytes),
-        0);
-    DeleteObject(bitmap);
+    const auto* bits = static_cast<const uint8_t*>(record.bmBits);
+    const std::string stock = StockPng(bits, record.bmWidth, record.bmHeight, record.bmWidthBytes);
+    EXPECT_TRUE(png == stock);
 
-    int width = 0, height = 0, reference_width = 0, reference_height = 0;
+    // And it decodes to the straight pixels.
+    int width = 0, height = 0;
     const std::vector<uint8_t> pixels = DecodePng(png, &width, &height);
-    const std::vector<uint8_t> reference_pixels =
-        DecodePng(reference, &reference_width, &reference_height);
-    ASSERT_FALSE(reference_pixels.empty());
-    EXPECT_EQ(width, reference_width);
-    EXPECT_EQ(height, reference_height);
-    EXPECT_TRUE(pixels == reference_pixels);
-    EXPECT_LE(png.size(), reference.size());
+    ASSERT_EQ(width, record.bmWidth);
+    ASSERT_EQ(height, record.bmHeight);
+    std::vector<uint8_t> expected(static_cast<size_t>(width) * 4);
+    for (int y = 0; y < height; ++y) {
+      ConvertToStraightRgba(bits + int64_t{record.bmWidthBytes} * y, width, expected.data());
+      ASSERT_EQ(std::memcmp(pixels.data() + expected.size() * y, expected.data(), expected.size()),
+                0)
+          << "row " << y;
+    }
+    DeleteObject(bitmap);
   }
+}
+
+TEST(PngOutputTest, RowsOfEitherOrderEncodeTopRowFirst) {
+  for (const bool top_down : {true, false}) {
+    void* bits = nullptr;
+    HBITMAP dib = MakeDib(5, 3, &bits, top_down);
+    ASSERT_NE(dib, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, dib);
+    const struct {
+      RECT rect;
+      COLORREF colour;
+    } bands[] = {{{0, 0, 5, 1}, RGB(255, 0, 0)}, {{0, 2, 5, 3}, RGB(0, 0, 255)}};
+    for (const auto& band : bands) {
+      HBRUSH brush = CreateSolidBrush(band.colour);
+      FillRect(dc, &band.rect, brush);
+      DeleteObject(brush);
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+
+    std::string png;
+    ASSERT_TRUE(EncodeBitmapAsPng(dib, &png));
+    DeleteObject(dib);
+    int width = 0, height = 0;
+    const std::vector<uint8_t> pixels = DecodePng(png, &width, &height);
+    ASSERT_EQ(width, 5);
+    ASSERT_EQ(height, 3);
+    const std::vector<uint8_t> top(pixels.begin(), pixels.begin() + 4);
+    const std::vector<uint8_t> middle(pixels.begin() + 20, pixels.begin() + 24);
+    const std::vector<uint8_t> bottom(pixels.begin() + 40, pixels.begin() + 44);
+    EXPECT_EQ(top, (std::vector<uint8_t>{255, 0, 0, 255})) << top_down;
+    EXPECT_EQ(middle, (std::vector<uint8_t>{0, 0, 0, 0})) << top_down;
+    EXPECT_EQ(bottom, (std::vector<uint8_t>{0, 0, 255, 255})) << top_down;
+  }
+}
+
+TEST(PngOutputTest, RowPaddingAndTheBitmapAreLeftAlone) {
+  // Two pixels per row, rows 12 bytes apart.
+  const std::vector<uint8_t> rows = {0, 0, 128, 128, 4, 5, 6, 255, 99, 99, 99, 99,
+                                     7, 8, 9,   255, 1, 1, 1, 255, 99, 99, 99, 99};
+  std::vector<uint8_t> kept = rows;
+  std::string png;
+  ASSERT_TRUE(EncodePixelsAsPng(kept.data(), 2, 2, 12, &AppendPngChunk, &png));
+  EXPECT_EQ(kept, rows);
+  int width = 0, height = 0;
+  const std::vector<uint8_t> pixels = DecodePng(png, &width, &height);
+  EXPECT_EQ(pixels,
+            (std::vector<uint8_t>{255, 0, 0, 128, 6, 5, 4, 255, 9, 8, 7, 255, 1, 1, 1, 255}));
+  // Rows narrower than the pixels they claim are refused.
+  EXPECT_FALSE(EncodePixelsAsPng(kept.data(), 4, 2, 12, &AppendPngChunk, &png));
 }
 
 TEST(PngOutputTest, ChunksAppendInOrder) {

@@ -25,7 +25,7 @@ class WindowTest : public testing::Test {
   void SetUp() override { RegisterControlClasses(); }
 
   uifw::CControlUI* Create(const wchar_t* markup, bool contain = false) {
-    window_ = CreateWindowForMarkup(markup, contain, &root_);
+    window_ = CreateWindowForMarkup(ParseMarkup(markup), contain, &root_);
     return root_;
   }
 

@@ -9,7 +9,6 @@
 #include <cwchar>
 #include <cwctype>
 #include <iterator>
-#include <new>
 #include <vector>
 
 #include "uiframework/core/resource_file.h"
@@ -50,43 +49,31 @@ void SkipIdentifier(LPTSTR& p) {
   while (*p != L'\0' && IsIdentifierChar(*p)) ++p;
 }
 
-std::unique_ptr<TCHAR[]> AllocateText(size_t length) {
-  // Element records hold 32-bit offsets into the text.
-  if (length > static_cast<size_t>(INT32_MAX) - kTextPadding) return nullptr;
-  return std::unique_ptr<TCHAR[]>(new (std::nothrow) TCHAR[length + kTextPadding]());
-}
+// Element records hold 32-bit offsets into the text.
+bool FitsOffsets(size_t length) { return length <= static_cast<size_t>(INT32_MAX) - kTextPadding; }
 
 // Decodes UTF-16 code units (surrogate pairs combined, lone surrogates as U+FFFD).
-std::unique_ptr<TCHAR[]> DecodeUtf16(const BYTE* bytes, size_t size, bool big_endian) {
+std::wstring DecodeUtf16(const BYTE* bytes, size_t size, bool big_endian) {
   size_t units = size / 2;
-  std::unique_ptr<TCHAR[]> text = AllocateText(units);
-  if (!text) return nullptr;
+  std::wstring text;
+  text.reserve(units + 1);
   auto unit_at = [&](size_t i) -> uint32_t {
     uint32_t a = bytes[i * 2], b = bytes[i * 2 + 1];
     return big_endian ? (a << 8) | b : (b << 8) | a;
   };
-  size_t out = 0;
   for (size_t i = 0; i < units; ++i) {
     uint32_t unit = unit_at(i);
     if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units) {
       uint32_t low = unit_at(i + 1);
       if (low >= 0xDC00 && low <= 0xDFFF) {
-        text[out++] = static_cast<TCHAR>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        text.push_back(static_cast<TCHAR>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
         ++i;
         continue;
       }
     }
     if (unit >= 0xD800 && unit <= 0xDFFF) unit = 0xFFFD;
-    text[out++] = static_cast<TCHAR>(unit);
+    text.push_back(static_cast<TCHAR>(unit));
   }
-  return text;
-}
-
-std::unique_ptr<TCHAR[]> DecodeMultiByte(UINT code_page, const BYTE* bytes, size_t size) {
-  std::wstring decoded = MultiByteToWide(code_page, reinterpret_cast<const char*>(bytes), size);
-  if (decoded.empty() && size > 0) return nullptr;
-  std::unique_ptr<TCHAR[]> text = AllocateText(decoded.size());
-  if (text) std::wmemcpy(text.get(), decoded.data(), decoded.size());
   return text;
 }
 
@@ -118,7 +105,7 @@ LPCTSTR ResourceFileMessage(ResourceFileError error) {
 // stack, so that deeply nested input cannot exhaust it.
 class CXmlMarkup::Parser {
  public:
-  explicit Parser(CXmlMarkup& markup) : markup_(markup), text_(markup.m_pstrXML.get()) {}
+  explicit Parser(CXmlMarkup& markup) : markup_(markup), text_(markup.m_strXML.data()) {}
 
   bool Parse();
 
@@ -310,39 +297,47 @@ CXmlMarkup::CXmlMarkup(LPCTSTR xml) : m_pElements(nullptr), m_nElements(0), m_nR
 CXmlMarkup::~CXmlMarkup() { Release(); }
 
 void CXmlMarkup::Release() {
-  m_pstrXML.reset();
+  std::wstring().swap(m_strXML);
   std::free(m_pElements);
   m_pElements = nullptr;
   m_nElements = m_nReservedElements = 0;
 }
 
 bool CXmlMarkup::Load(LPCTSTR xml) {
-  Release();
   if (xml == nullptr) xml = kEmptyText;
-  size_t length = std::wcslen(xml);
-  std::unique_ptr<TCHAR[]> text = AllocateText(length);
-  if (!text) return Failed(L"Out of memory");
-  std::wmemcpy(text.get(), xml, length);
-  return ParseText(std::move(text));
+  const size_t length = std::wcslen(xml);
+  std::wstring text;
+  text.reserve(length + 1);
+  text.assign(xml, length);
+  return Load(std::move(text));
+}
+
+bool CXmlMarkup::Load(std::wstring&& xml) {
+  // The text ends at its first zero, as a zero-terminated one does.
+  xml.resize(std::wcslen(xml.c_str()));
+  return ParseText(std::move(xml));
 }
 
 bool CXmlMarkup::LoadFromMem(const BYTE* bytes, DWORD size, int encoding) {
-  Release();
   if (bytes == nullptr) size = 0;
-  std::unique_ptr<TCHAR[]> text;
+  std::wstring text;
   if (encoding == XMLFILE_ENCODING_UNICODE) {
     // Without a byte-order mark the units are read as little-endian, the Windows order.
     bool big_endian = size >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
     bool has_mark = big_endian || (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE);
     size_t skip = has_mark ? 2 : 0;
     text = DecodeUtf16(bytes + skip, size - skip, big_endian);
-  } else if (encoding == XMLFILE_ENCODING_ANSI) {
-    text = DecodeMultiByte(CP_ACP, bytes, size);
   } else {
-    size_t skip = (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) ? 3 : 0;
-    text = DecodeMultiByte(CP_UTF8, bytes + skip, size - skip);
+    const bool ansi = encoding == XMLFILE_ENCODING_ANSI;
+    size_t skip =
+        (!ansi && size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) ? 3 : 0;
+    text = MultiByteToWide(ansi ? CP_ACP : CP_UTF8, reinterpret_cast<const char*>(bytes) + skip,
+                           size - skip);
+    if (text.empty() && size > skip) {
+      Release();
+      return Failed(L"Error converting text");
+    }
   }
-  if (!text) return Failed(L"Error converting text");
   return ParseText(std::move(text));
 }
 
@@ -354,8 +349,12 @@ bool CXmlMarkup::LoadFromFile(LPCTSTR file, int encoding) {
   return LoadFromMem(bytes.data(), static_cast<DWORD>(bytes.size()), encoding);
 }
 
-bool CXmlMarkup::ParseText(std::unique_ptr<TCHAR[]> text) {
-  m_pstrXML = std::move(text);
+bool CXmlMarkup::ParseText(std::wstring text) {
+  Release();
+  if (!FitsOffsets(text.size())) return Failed(L"Out of memory");
+  // The text's own terminator and one more zero.
+  text.push_back(L'\0');
+  m_strXML = std::move(text);
   std::wmemset(m_szErrorMsg, L'\0', std::size(m_szErrorMsg));
   std::wmemset(m_szErrorXML, L'\0', std::size(m_szErrorXML));
   if (Parser(*this).Parse()) return true;
@@ -395,7 +394,7 @@ CXmlNode::CXmlNode(CXmlMarkup* owner, int pos) : m_iPos(pos), m_nAttributes(0), 
 
 LPCTSTR CXmlNode::GetName() const {
   if (m_pOwner == nullptr) return nullptr;
-  return m_pOwner->m_pstrXML.get() + m_pOwner->m_pElements[m_iPos].iStart;
+  return m_pOwner->m_strXML.c_str() + m_pOwner->m_pElements[m_iPos].iStart;
 }
 
 CXmlNode CXmlNode::GetChild() const {
@@ -422,7 +421,7 @@ bool CXmlNode::HasChildren() const {
 
 void CXmlNode::MapAttributes() const {
   if (m_nAttributes > 0) return;
-  LPCTSTR text = m_pOwner->m_pstrXML.get();
+  LPCTSTR text = m_pOwner->m_strXML.c_str();
   const CXmlMarkup::XMLELEMENT& element = m_pOwner->m_pElements[m_iPos];
   LPCTSTR p = text + element.iStart;
   LPCTSTR end = text + element.iData;
@@ -452,19 +451,19 @@ bool CXmlNode::HasAttributes() const { return GetAttributeCount() > 0; }
 LPCTSTR CXmlNode::GetAttributeName(int index) const {
   if (m_pOwner == nullptr) return nullptr;
   if (index < 0 || index >= GetAttributeCount()) return kEmptyText;
-  return m_pOwner->m_pstrXML.get() + m_aAttributes[index * 2];
+  return m_pOwner->m_strXML.c_str() + m_aAttributes[index * 2];
 }
 
 LPCTSTR CXmlNode::GetAttributeValue(int index) const {
   if (m_pOwner == nullptr) return nullptr;
   if (index < 0 || index >= GetAttributeCount()) return kEmptyText;
-  return m_pOwner->m_pstrXML.get() + m_aAttributes[index * 2 + 1];
+  return m_pOwner->m_strXML.c_str() + m_aAttributes[index * 2 + 1];
 }
 
 int CXmlNode::FindAttribute(LPCTSTR name) const {
   int count = GetAttributeCount();
   for (int i = 0; i < count; ++i) {
-    if (CompareNoCaseAscii(m_pOwner->m_pstrXML.get() + m_aAttributes[i * 2], name) == 0) return i;
+    if (CompareNoCaseAscii(m_pOwner->m_strXML.c_str() + m_aAttributes[i * 2], name) == 0) return i;
   }
   return -1;
 }

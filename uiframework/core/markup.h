@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <memory>
+#include <string>
 
 namespace uifw {
 
@@ -69,6 +69,8 @@ class CXmlMarkup {
   ~CXmlMarkup();
 
   bool Load(LPCTSTR xml);
+  // The same, taking the text: with room for one more character it is parsed where it lies.
+  bool Load(std::wstring&& xml);
   bool LoadFromMem(const BYTE* bytes, DWORD size, int encoding = XMLFILE_ENCODING_UTF8);
   // Reads a file of the resource folder or an item of the resource zip.
   bool LoadFromFile(LPCTSTR file, int encoding = XMLFILE_ENCODING_UTF8);
@@ -94,13 +96,14 @@ class CXmlMarkup {
 
   class Parser;
 
-  // Takes ownership of a zero-terminated text and parses it.
-  bool ParseText(std::unique_ptr<TCHAR[]> text);
+  // Takes the text and parses it in place.
+  bool ParseText(std::wstring text);
   // Returns the index of a new record, or -1 when the array cannot grow.
   int ReserveElement();
   bool Failed(LPCTSTR message, LPCTSTR location = nullptr);
 
-  std::unique_ptr<TCHAR[]> m_pstrXML;
+  // The text parsed in place, followed by two zeros.
+  std::wstring m_strXML;
   XMLELEMENT* m_pElements;
   int m_nElements;
   int m_nReservedElements;

@@ -1,9 +1,6 @@
 // The resource zip reader: open an archive (file or memory), find an item, read it, close.
 #include "uiframework/core/zip_reader.h"
 
-#include <unzip.h>
-#include <zlib.h>
-
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -13,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "uiframework/core/zip_library.h"
 #include "uiframework/utils/scoped_handle.h"
 #include "uiframework/utils/text_convert.h"
 
@@ -147,7 +145,7 @@ int ZCALLBACK StreamError(voidpf, voidpf stream) {
 // The traditional PKWARE decryption keys.
 class PkwareKeys {
  public:
-  explicit PkwareKeys(const std::string& password) {
+  PkwareKeys(const std::string& password, const z_crc_t* crc_table) : crc_table_(crc_table) {
     for (unsigned char c : password) Update(c);
   }
 
@@ -160,12 +158,12 @@ class PkwareKeys {
 
  private:
   void Update(unsigned char c) {
-    const z_crc_t* table = get_crc_table();
-    keys_[0] = table[(keys_[0] ^ c) & 0xFF] ^ (keys_[0] >> 8);
+    keys_[0] = crc_table_[(keys_[0] ^ c) & 0xFF] ^ (keys_[0] >> 8);
     keys_[1] = (keys_[1] + (keys_[0] & 0xFF)) * 134775813u + 1;
-    keys_[2] = table[(keys_[2] ^ (keys_[1] >> 24)) & 0xFF] ^ (keys_[2] >> 8);
+    keys_[2] = crc_table_[(keys_[2] ^ (keys_[1] >> 24)) & 0xFF] ^ (keys_[2] >> 8);
   }
 
+  const z_crc_t* crc_table_;
   uint32_t keys_[3] = {305419896u, 591751049u, 878082192u};
 };
 
@@ -263,27 +261,28 @@ class ItemReader {
  public:
   enum class State { kMore, kEnd, kError };
 
-  ItemReader(unzFile uf, const unz_file_info64& info) : uf_(uf), info_(info) {}
+  ItemReader(const ZipLibrary& zip, unzFile uf, const unz_file_info64& info)
+      : zip_(zip), uf_(uf), info_(info) {}
   ItemReader(const ItemReader&) = delete;
   ItemReader& operator=(const ItemReader&) = delete;
   ~ItemReader() {
-    if (inflating_) inflateEnd(&stream_);
-    if (open_) unzCloseCurrentFile(uf_);
+    if (inflating_) zip_.inflate_end(&stream_);
+    if (open_) zip_.close_current_file(uf_);
   }
 
   ZRESULT Open(const std::string* password) {
     int method = 0;
     int level = 0;
     if (info_.compression_method != 0 && info_.compression_method != Z_DEFLATED) return ZR_FLATE;
-    if (unzOpenCurrentFile2(uf_, &method, &level, 1) != UNZ_OK) return ZR_CORRUPT;
+    if (zip_.open_current_file(uf_, &method, &level, 1) != UNZ_OK) return ZR_CORRUPT;
     open_ = true;
     if (info_.flag & 1) {
       unsigned char header[kEncryptionHeaderSize];
       if (password == nullptr ||
-          unzReadCurrentFile(uf_, header, sizeof(header)) != kEncryptionHeaderSize) {
+          zip_.read_current_file(uf_, header, sizeof(header)) != kEncryptionHeaderSize) {
         return ZR_PASSWORD;
       }
-      keys_ = std::make_unique<PkwareKeys>(*password);
+      keys_ = std::make_unique<PkwareKeys>(*password, zip_.crc_table());
       unsigned char last = 0;
       for (unsigned char c : header) last = keys_->Decrypt(c);
       // The header's last byte repeats the high byte of the CRC (of the time, for entries whose
@@ -293,11 +292,13 @@ class ItemReader {
     }
     if (info_.compression_method == Z_DEFLATED) {
       std::memset(&stream_, 0, sizeof(stream_));
-      if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK) return ZR_FLATE;
+      if (zip_.inflate_init(&stream_, -MAX_WBITS, ZLIB_VERSION, sizeof(stream_)) != Z_OK) {
+        return ZR_FLATE;
+      }
       inflating_ = true;
     }
     remaining_ = info_.uncompressed_size;
-    crc_ = crc32(0L, Z_NULL, 0);
+    crc_ = zip_.crc(0L, Z_NULL, 0);
     return ZR_OK;
   }
 
@@ -310,13 +311,13 @@ class ItemReader {
       unsigned char* out = buffer + *produced;
       uInt got = 0;
       if (!inflating_) {
-        int read = unzReadCurrentFile(uf_, out, wanted);
+        int read = zip_.read_current_file(uf_, out, wanted);
         if (read <= 0) return State::kError;
         Decrypt(out, static_cast<uInt>(read));
         got = static_cast<uInt>(read);
       } else {
         if (stream_.avail_in == 0 && !input_done_) {
-          int read = unzReadCurrentFile(uf_, input_, sizeof(input_));
+          int read = zip_.read_current_file(uf_, input_, sizeof(input_));
           if (read < 0) return State::kError;
           input_done_ = read == 0;
           Decrypt(input_, static_cast<uInt>(read));
@@ -325,7 +326,7 @@ class ItemReader {
         }
         stream_.next_out = out;
         stream_.avail_out = wanted;
-        int rc = inflate(&stream_, Z_SYNC_FLUSH);
+        int rc = zip_.inflate_data(&stream_, Z_SYNC_FLUSH);
         got = wanted - stream_.avail_out;
         if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) return State::kError;
         // Data that ends before the recorded size is damaged.
@@ -333,7 +334,7 @@ class ItemReader {
           return State::kError;
         }
       }
-      crc_ = crc32(crc_, out, got);
+      crc_ = zip_.crc(crc_, out, got);
       remaining_ -= got;
       *produced += got;
     }
@@ -347,6 +348,7 @@ class ItemReader {
     for (uInt i = 0; i < count; ++i) bytes[i] = keys_->Decrypt(bytes[i]);
   }
 
+  const ZipLibrary& zip_;
   unzFile uf_;
   unz_file_info64 info_;
   bool open_ = false;
@@ -362,8 +364,10 @@ class ItemReader {
 // One open archive with at most one open item.
 class TUnzip {
  public:
-  explicit TUnzip(const char* password)
-      : password_(password == nullptr ? "" : password), has_password_(password != nullptr) {
+  TUnzip(const ZipLibrary& zip, const char* password)
+      : zip_(zip),
+        password_(password == nullptr ? "" : password),
+        has_password_(password != nullptr) {
     std::memset(&cze_, 0, sizeof(cze_));
   }
   TUnzip(const TUnzip&) = delete;
@@ -374,13 +378,13 @@ class TUnzip {
     if (uf_ != nullptr || currentfile_ != -1) return ZR_NOTINITED;
     zlib_filefunc64_def functions = {StreamOpen, StreamRead,  StreamWrite, StreamTell,
                                      StreamSeek, StreamClose, StreamError, nullptr};
-    unzFile uf = unzOpen2_64(stream.get(), &functions);
+    unzFile uf = zip_.open(stream.get(), &functions);
     if (uf == nullptr) return ZR_NOFILE;
     unz_global_info64 global;
     // The unzip layer does not report an unreadable first directory entry itself.
-    if (unzGetGlobalInfo64(uf, &global) != UNZ_OK || global.number_entry > INT32_MAX ||
-        (global.number_entry > 0 && unzGoToFirstFile(uf) != UNZ_OK)) {
-      unzClose(uf);
+    if (zip_.get_global_info(uf, &global) != UNZ_OK || global.number_entry > INT32_MAX ||
+        (global.number_entry > 0 && zip_.go_to_first_file(uf) != UNZ_OK)) {
+      zip_.close(uf);
       return ZR_NOFILE;
     }
     uf_ = uf;
@@ -392,8 +396,8 @@ class TUnzip {
   ZRESULT Find(LPCTSTR name, bool ignore_case, int* index, ZIPENTRY* entry) {
     std::string wanted = WideToMultiByte(CP_UTF8, name);
     bool found = !wanted.empty() && wanted.size() < kMaxItemNameBytes &&
-                 unzLocateFile(uf_, wanted.c_str(),
-                               ignore_case ? kCaseInsensitive : kCaseSensitive) == UNZ_OK;
+                 zip_.locate_file(uf_, wanted.c_str(),
+                                  ignore_case ? kCaseInsensitive : kCaseSensitive) == UNZ_OK;
     int position = found ? CurrentIndex() : -1;
     if (position < 0) {
       if (index != nullptr) *index = -1;
@@ -462,7 +466,7 @@ class TUnzip {
   ZRESULT Close() {
     CloseItem();
     if (uf_ != nullptr) {
-      unzClose(uf_);
+      zip_.close(uf_);
       uf_ = nullptr;
     }
     stream_.reset();
@@ -472,18 +476,18 @@ class TUnzip {
  private:
   int CurrentIndex() {
     unz64_file_pos position;
-    if (unzGetFilePos64(uf_, &position) != UNZ_OK) return -1;
+    if (zip_.get_file_pos(uf_, &position) != UNZ_OK) return -1;
     return static_cast<int>(position.num_of_file);
   }
 
   ZRESULT GoTo(int index) {
     int current = CurrentIndex();
     if (current < 0 || current > index) {
-      if (unzGoToFirstFile(uf_) != UNZ_OK) return ZR_CORRUPT;
+      if (zip_.go_to_first_file(uf_) != UNZ_OK) return ZR_CORRUPT;
       current = 0;
     }
     for (; current < index; ++current) {
-      if (unzGoToNextFile(uf_) != UNZ_OK) return ZR_CORRUPT;
+      if (zip_.go_to_next_file(uf_) != UNZ_OK) return ZR_CORRUPT;
     }
     return ZR_OK;
   }
@@ -492,13 +496,13 @@ class TUnzip {
                    std::vector<unsigned char>* extra) {
     ZRESULT result = GoTo(index);
     if (result != ZR_OK) return result;
-    if (unzGetCurrentFileInfo64(uf_, info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    if (zip_.get_current_file_info(uf_, info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
       return ZR_CORRUPT;
     }
     name->resize(info->size_filename + 1);
     extra->resize(info->size_file_extra);
-    if (unzGetCurrentFileInfo64(uf_, info, name->data(), name->size(), extra->data(), extra->size(),
-                                nullptr, 0) != UNZ_OK) {
+    if (zip_.get_current_file_info(uf_, info, name->data(), name->size(), extra->data(),
+                                   extra->size(), nullptr, 0) != UNZ_OK) {
       return ZR_READ;
     }
     name->resize(info->size_filename);
@@ -509,10 +513,10 @@ class TUnzip {
     ZRESULT result = GoTo(index);
     if (result != ZR_OK) return result;
     unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(uf_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    if (zip_.get_current_file_info(uf_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
       return ZR_CORRUPT;
     }
-    auto item = std::make_unique<ItemReader>(uf_, info);
+    auto item = std::make_unique<ItemReader>(zip_, uf_, info);
     result = item->Open(has_password_ ? &password_ : nullptr);
     if (result != ZR_OK) return result;
     item_ = std::move(item);
@@ -525,6 +529,7 @@ class TUnzip {
     currentfile_ = -1;
   }
 
+  const ZipLibrary& zip_;
   std::unique_ptr<ZipStream> stream_;
   unzFile uf_ = nullptr;
   int count_ = 0;
@@ -546,7 +551,9 @@ namespace {
 constexpr DWORD kZipReadHandle = 1;
 
 HZIP OpenReader(const char* password, std::unique_ptr<ZipStream> stream) {
-  auto unz = std::make_unique<TUnzip>(password);
+  const ZipLibrary* zip = ZipLibrary::Get();
+  if (zip == nullptr) return nullptr;
+  auto unz = std::make_unique<TUnzip>(*zip, password);
   if (unz->Open(std::move(stream)) != ZR_OK) return nullptr;
   return new ZipHandle{kZipReadHandle, std::move(unz)};
 }

@@ -60,6 +60,20 @@ TEST(MarkupTest, ParseResultsAndMessages) {
   }
 }
 
+TEST(MarkupTest, TakenTextIsParsedWhereItLiesUpToItsFirstZero) {
+  std::wstring text(L"<a x=\"1\"/>\0<b");
+  text.reserve(text.size() + 1);
+  const wchar_t* where = text.data();
+  CXmlMarkup markup;
+  ASSERT_TRUE(markup.Load(std::move(text)));
+  CXmlNode root = markup.GetRoot();
+  EXPECT_EQ(Name(root), L"a");
+  // No copy was made: the name lies just past the '<' of the text given.
+  EXPECT_EQ(root.GetName(), where + 1);
+  EXPECT_FALSE(root.GetSibling().IsValid());
+  EXPECT_STREQ(root.GetAttributeValue(L"x"), L"1");
+}
+
 TEST(MarkupTest, ErrorLocationIsTheTextAtTheFault) {
   CXmlMarkup xml;
   EXPECT_FALSE(xml.Load(L"<a><b/>text</a>"));

@@ -1,29 +1,13 @@
 // The run-time binding of libcurl and OpenSSL.
 #include "webclient/transport/curl_api.h"
 
-#include <dlfcn.h>
+#include "base/native_library_binding.h"
 
 namespace {
 
-// Every entry is found or the whole binding fails.
-class Binder {
- public:
-  explicit Binder(const char* library) : handle_(dlopen(library, RTLD_NOW | RTLD_LOCAL)) {}
-  template <typename F>
-  void Bind(F* entry, const char* name) {
-    *entry = handle_ ? reinterpret_cast<F>(dlsym(handle_, name)) : nullptr;
-    ok_ &= *entry != nullptr;
-  }
-  bool ok() const { return handle_ != nullptr && ok_; }
-
- private:
-  void* handle_;  // kept loaded for the rest of the process
-  bool ok_ = true;
-};
-
 const CurlApi* LoadCurlApi() {
   auto* api = new CurlApi;
-  Binder curl("libcurl.so.4");
+  cr_base::NativeLibraryBinding curl("libcurl.so.4");
   curl.Bind(&api->global_init, "curl_global_init");
   curl.Bind(&api->easy_init, "curl_easy_init");
   curl.Bind(&api->easy_cleanup, "curl_easy_cleanup");
@@ -45,7 +29,7 @@ const CurlApi* LoadCurlApi() {
   curl.Bind(&api->url_get, "curl_url_get");
   curl.Bind(&api->free, "curl_free");
   // libcurl has brought these in already.
-  Binder crypto("libcrypto.so.3");
+  cr_base::NativeLibraryBinding crypto("libcrypto.so.3");
   crypto.Bind(&api->bio_new_mem_buf, "BIO_new_mem_buf");
   crypto.Bind(&api->bio_free, "BIO_free");
   crypto.Bind(&api->pem_x509_info_read_bio, "PEM_X509_INFO_read_bio");
@@ -55,9 +39,10 @@ const CurlApi* LoadCurlApi() {
   crypto.Bind(&api->stack_pop_free, "OPENSSL_sk_pop_free");
   crypto.Bind(&api->x509_store_add_cert, "X509_STORE_add_cert");
   crypto.Bind(&api->x509_store_add_crl, "X509_STORE_add_crl");
-  Binder ssl("libssl.so.3");
+  cr_base::NativeLibraryBinding ssl("libssl.so.3");
   ssl.Bind(&api->ssl_ctx_get_cert_store, "SSL_CTX_get_cert_store");
-  if (!curl.ok() || !crypto.ok() || !ssl.ok() || api->global_init(CURL_GLOBAL_ALL) != CURLE_OK) {
+  if (!curl.complete() || !crypto.complete() || !ssl.complete() ||
+      api->global_init(CURL_GLOBAL_ALL) != CURLE_OK) {
     delete api;
     return nullptr;
   }

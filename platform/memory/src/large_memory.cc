@@ -31,18 +31,9 @@ Header* HeaderOf(void* memory) {
   return reinterpret_cast<Header*>(static_cast<char*>(memory) - kHeaderSize);
 }
 
-}  // namespace
-
-void* AllocateLarge(size_t size) {
-  if (size > SIZE_MAX / 2) return nullptr;
-  const size_t needed = size + kHeaderSize;
-  if (needed < kHugePage) {
-    const size_t length = RoundUp(needed, kHeaderSize);
-    void* block = std::aligned_alloc(kHeaderSize, length);
-    if (block == nullptr) return nullptr;
-    std::memset(block, 0, length);
-    return WithHeader(block, {nullptr, 0});
-  }
+// At least `needed` bytes from a huge-page boundary on a mapping of their own; null when there is
+// no memory.
+void* MapOnHugePages(size_t needed) {
   // One huge page more than needed, so that the block can start on a huge-page boundary.
   const size_t span = RoundUp(needed, kHugePage);
   const size_t length = span + kHugePage;
@@ -52,6 +43,24 @@ void* AllocateLarge(size_t size) {
   // Only advice: without huge pages the block works the same, page by page.
   madvise(block, span, MADV_HUGEPAGE);
   return WithHeader(block, {mapping, length});
+}
+
+}  // namespace
+
+void* AllocateLarge(size_t size) {
+  if (size > SIZE_MAX / 2) return nullptr;
+  const size_t needed = size + kHeaderSize;
+  if (needed >= kHugePage) return MapOnHugePages(needed);
+  const size_t length = RoundUp(needed, kHeaderSize);
+  void* block = std::aligned_alloc(kHeaderSize, length);
+  if (block == nullptr) return nullptr;
+  std::memset(block, 0, length);
+  return WithHeader(block, {nullptr, 0});
+}
+
+void* AllocateOnHugePages(size_t size) {
+  if (size > SIZE_MAX / 2) return nullptr;
+  return MapOnHugePages(size + kHeaderSize);
 }
 
 void FreeLarge(void* memory) {

@@ -59,9 +59,21 @@ TEST(LargeMemoryTest, OnlyLargeBlocksAskForHugePages) {
   FreeLarge(small);
 }
 
+TEST(LargeMemoryTest, WorkSpaceAsksForHugePagesWhateverItsSize) {
+  auto* bytes = static_cast<uint8_t*>(AllocateOnHugePages(668295));
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(bytes) % 64, 0u);
+  EXPECT_EQ(bytes[668294], 0);
+  bytes[668294] = 1;
+  const std::string flags = FlagsOfMappingAt(bytes);
+  EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
+  FreeLarge(bytes);
+}
+
 TEST(LargeMemoryTest, SizesNoMappingCanHoldAreRefused) {
   EXPECT_EQ(AllocateLarge(SIZE_MAX), nullptr);
   EXPECT_EQ(AllocateLarge(SIZE_MAX / 2 + 1), nullptr);
+  EXPECT_EQ(AllocateOnHugePages(SIZE_MAX / 2 + 1), nullptr);
 }
 
 }  // namespace

@@ -39,6 +39,32 @@ TEST(GdiBitmapTest, DibSectionIsZeroFilledAndReportsItsRecord) {
   EXPECT_FALSE(DeleteObject(bitmap));
 }
 
+TEST(GdiBitmapTest, DibSectionRecordTellsWhichWayItsRowsRun) {
+  for (const LONG height : {-2, 2}) {
+    const BITMAPINFO info = Info(3, height);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bitmap, nullptr);
+    DIBSECTION section = {};
+    EXPECT_EQ(GetObjectW(bitmap, sizeof(section), &section), static_cast<int>(sizeof(DIBSECTION)));
+    EXPECT_EQ(section.dsBm.bmHeight, 2);
+    EXPECT_EQ(section.dsBm.bmBits, bits);
+    EXPECT_EQ(section.dsBmih.biWidth, 3);
+    EXPECT_EQ(section.dsBmih.biHeight, height);
+    EXPECT_EQ(section.dsBmih.biBitCount, 32);
+    EXPECT_EQ(section.dsBmih.biSizeImage, 24u);
+    DeleteObject(bitmap);
+  }
+  // Other bitmaps have no section to report.
+  HDC screen = CreateCompatibleDC(nullptr);
+  HBITMAP compatible = CreateCompatibleBitmap(screen, 5, 4);
+  DIBSECTION section = {};
+  EXPECT_EQ(GetObjectW(compatible, sizeof(section), &section), static_cast<int>(sizeof(BITMAP)));
+  EXPECT_EQ(section.dsBmih.biSize, 0u);
+  DeleteObject(compatible);
+  DeleteDC(screen);
+}
+
 TEST(GdiBitmapTest, RowsRunTopDownForNegativeHeightAndBottomUpOtherwise) {
   for (bool top_down : {true, false}) {
     TestDib dib(4, 3, top_down);

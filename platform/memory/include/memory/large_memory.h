@@ -11,7 +11,11 @@ namespace platform_memory {
 // FreeLarge.
 void* AllocateLarge(size_t size);
 
-// Releases what AllocateLarge gave; null is ignored.
+// As AllocateLarge, but on a mapping of its own advised to use huge pages whatever the size: for
+// work space that is touched here and there, which would otherwise fault page by page.
+void* AllocateOnHugePages(size_t size);
+
+// Releases what AllocateLarge or AllocateOnHugePages gave; null is ignored.
 void FreeLarge(void* memory);
 
 }  // namespace platform_memory

@@ -28,16 +28,31 @@ int WINAPI GetObjectW(HANDLE object, int size, LPVOID buffer) {
   if (auto bitmap = std::dynamic_pointer_cast<Bitmap>(found)) {
     if (!buffer) return sizeof(BITMAP);
     if (size < static_cast<int>(sizeof(BITMAP))) return 0;
-    BITMAP record = {};
+    DIBSECTION section = {};
+    BITMAP& record = section.dsBm;
     record.bmWidth = bitmap->width();
     record.bmHeight = bitmap->height();
     record.bmWidthBytes = bitmap->stride();
     record.bmPlanes = 1;
     record.bmBitsPixel = 32;
-    // Only DIB sections hand out their pixels.
+    // Only DIB sections hand out their pixels, and their header when the buffer holds it: a
+    // negative height there tells rows that run top-down.
     record.bmBits = bitmap->dib_section() ? bitmap->bits() : nullptr;
-    std::memcpy(buffer, &record, sizeof(record));
-    return sizeof(BITMAP);
+    const bool whole_section =
+        bitmap->dib_section() && size >= static_cast<int>(sizeof(DIBSECTION));
+    if (whole_section) {
+      BITMAPINFOHEADER& header = section.dsBmih;
+      header.biSize = sizeof(BITMAPINFOHEADER);
+      header.biWidth = bitmap->width();
+      header.biHeight = bitmap->top_down() ? -bitmap->height() : bitmap->height();
+      header.biPlanes = 1;
+      header.biBitCount = 32;
+      header.biCompression = BI_RGB;
+      header.biSizeImage = static_cast<DWORD>(bitmap->stride()) * bitmap->height();
+    }
+    const int written = whole_section ? sizeof(DIBSECTION) : sizeof(BITMAP);
+    std::memcpy(buffer, &section, written);
+    return written;
   }
   if (auto font = std::dynamic_pointer_cast<Font>(found)) {
     if (!buffer) return sizeof(LOGFONTW);
