@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+#include "fonts/fontconfig_handles.h"
+
 namespace platform_fonts {
 namespace {
 
@@ -125,11 +127,6 @@ std::string ConfigXml() {
   xml.append(kConfigTail);
   return xml;
 }
-
-struct PatternDeleter {
-  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
 // The configuration is also made the current one, so that libraries that ask for the default
 // (Pango loads it on a thread of its own) get this one instead of reading every file under

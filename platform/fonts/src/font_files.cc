@@ -1,7 +1,6 @@
 // Font files mapped once, and the file openers of FreeType and HarfBuzz served from the mappings.
 #include "fonts/font_files.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <ft2build.h>
 #include <hb.h>
@@ -15,6 +14,8 @@
 #include <memory>
 #include <mutex>
 #include <tuple>
+
+#include "fonts/next_definition.h"
 
 namespace platform_fonts {
 namespace {
@@ -64,11 +65,6 @@ std::unique_ptr<FileMapping> MapFile(const std::string& path, size_t size) {
   close(fd);
   if (data == MAP_FAILED) return nullptr;
   return std::make_unique<FileMapping>(data, size);
-}
-
-template <typename Function>
-Function NextDefinition(const char* name) {
-  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
 }  // namespace

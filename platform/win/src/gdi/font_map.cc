@@ -1,7 +1,7 @@
-// Pango font maps whose fontconfig work runs on the thread that asks for it.
+// Pango font maps whose fontconfig work runs on the thread that asks for it, with each font's
+// fallback list sorted once for the process.
 #include "gdi/font_map.h"
 
-#include <dlfcn.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "fonts/fallback_lists.h"
 #include "fonts/font_config.h"
+#include "fonts/next_definition.h"
 #include "gdi/cairo_handles.h"
 #include "gdi/text_line.h"
 
@@ -42,7 +44,7 @@ GThread* CallingThread() { return g_thread_ref(g_thread_self()); }
 
 GThread* StartThread(const gchar* name, GThreadFunc work, gpointer data) {
   using StartFunction = GThread* (*)(const gchar*, GThreadFunc, gpointer);
-  static const auto start = reinterpret_cast<StartFunction>(dlsym(RTLD_NEXT, "g_thread_new"));
+  static const auto start = platform_fonts::NextDefinition<StartFunction>("g_thread_new");
   return start(name, work, data);
 }
 
@@ -60,6 +62,20 @@ extern "C" GThread* g_thread_new(const gchar* name, GThreadFunc func, gpointer d
     return CallingThread();
   }
   return StartThread(name, func, data);
+}
+
+// Pango sorts a fallback list for every size of every font and in every font map; the process
+// keeps one list for each font instead.
+extern "C" FcFontSet* FcFontSetSort(FcConfig* config, FcFontSet** sets, int count,
+                                    FcPattern* pattern, FcBool trim, FcCharSet** coverage,
+                                    FcResult* result) {
+  using platform_fonts::FallbackLists;
+  static const auto sort =
+      platform_fonts::NextDefinition<FallbackLists::SortFunction>("FcFontSetSort");
+  if (coverage) return sort(config, sets, count, pattern, trim, coverage, result);
+  // Pango may still sort while the process exits, so the lists are never undone.
+  static FallbackLists* const lists = new FallbackLists(sort);
+  return lists->Sort(config, sets, count, pattern, trim, result);
 }
 
 namespace win_gdi {
