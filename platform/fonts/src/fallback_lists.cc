@@ -2,7 +2,6 @@
 #include "fonts/fallback_lists.h"
 
 #include <set>
-#include <string>
 #include <utility>
 
 namespace platform_fonts {
@@ -17,7 +16,8 @@ std::vector<FcPattern*> FontsOf(FcFontSet** sets, int count) {
 }
 
 ObjectSetPtr ObjectsCarriedBy(const std::vector<FcPattern*>& fonts) {
-  std::set<std::string> names;
+  // Object names are fontconfig's own, one string per object, kept for the life of the process.
+  std::set<const char*> names;
   for (FcPattern* font : fonts) {
     FcPatternIter it;
     FcPatternIterStart(font, &it);
@@ -25,8 +25,8 @@ ObjectSetPtr ObjectsCarriedBy(const std::vector<FcPattern*>& fonts) {
       names.insert(FcPatternIterGetObject(font, &it));
   }
   ObjectSetPtr objects(FcObjectSetCreate());
-  for (const std::string& name : names) {
-    if (!objects || !FcObjectSetAdd(objects.get(), name.c_str())) return nullptr;
+  for (const char* name : names) {
+    if (!objects || !FcObjectSetAdd(objects.get(), name)) return nullptr;
   }
   return objects;
 }
