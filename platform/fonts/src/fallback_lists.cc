@@ -86,7 +86,9 @@ FcFontSet* FallbackLists::Sort(FcConfig* config, FcFontSet** sets, int count, Fc
   if (fonts != fonts_) UseFonts(std::move(fonts));
   PatternPtr key(carried_ ? FcPatternFilter(pattern, carried_.get()) : nullptr);
   if (!key) return sort_(config, sets, count, pattern, trim, nullptr, result);
-  for (const List& list : lists_) {
+  const FcChar32 hash = FcPatternHash(key.get());
+  for (auto [it, end] = lists_.equal_range(hash); it != end; ++it) {
+    const List& list = it->second;
     if (list.config == config && list.trim == trim && SamePattern(list.key.get(), key.get())) {
       *result = list.result;
       return CopyOf(*list.fonts);
@@ -97,7 +99,7 @@ FcFontSet* FallbackLists::Sort(FcConfig* config, FcFontSet** sets, int count, Fc
   *result = sorted_result;
   if (!sorted) return nullptr;
   FcFontSet* copy = CopyOf(*sorted);
-  lists_.push_back({config, std::move(key), trim, sorted_result, std::move(sorted)});
+  lists_.emplace(hash, List{config, std::move(key), trim, sorted_result, std::move(sorted)});
   return copy;
 }
 

@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "fonts/fontconfig_handles.h"
@@ -44,9 +45,9 @@ class FallbackLists {
 
   const SortFunction sort_;
   std::mutex mutex_;
-  std::vector<FcPattern*> fonts_;  // each referenced while it is here
-  ObjectSetPtr carried_;           // every object some font carries
-  std::vector<List> lists_;
+  std::vector<FcPattern*> fonts_;                  // each referenced while it is here
+  ObjectSetPtr carried_;                           // every object some font carries
+  std::unordered_multimap<FcChar32, List> lists_;  // by the hash of the key
 };
 
 }  // namespace platform_fonts
