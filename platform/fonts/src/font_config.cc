@@ -3,7 +3,10 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
+
+#include "fonts/fontconfig_handles.h"
 
 namespace platform_fonts {
 namespace {
@@ -43,20 +46,27 @@ const std::vector<FaceGroup>& FaceGroups() {
   return groups;
 }
 
+// The folders where the packages of the mapped families put them (fonts-liberation2,
+// fonts-dejavu-core, fonts-noto-cjk, fonts-wine).
+constexpr std::string_view kFontFolders[] = {
+    "/usr/share/fonts/truetype/liberation2",
+    "/usr/share/fonts/truetype/dejavu",
+    "/usr/share/fonts/opentype/noto",
+    "/usr/share/wine/fonts",
+};
+
+// Families no face group names that characters fall back to: math alphanumerics are found only
+// there (where fonts-dejavu-extra is installed).
+constexpr std::string_view kFallbackOnlyFamilies[] = {"DejaVu Math TeX Gyre"};
+
 // Every setting here is ours: the user's fontconfig files are never read, so the same markup
-// renders the same everywhere. Face names bind strongly, ahead of the language hint; a name
-// nobody knows ends in the sans-serif list. Of the Windows-compatible faces, only the outline
-// Tahoma is taken: the rest are bitmap faces or symbol sets that no substitute relies on.
+// renders the same everywhere. Only the families that the face groups name are taken, so that
+// every match and fallback sort weighs those alone (of the Windows-compatible faces, that is the
+// outline Tahoma; of the CJK collections, the Chinese faces). Face names bind strongly, ahead of
+// the language hint; a name nobody knows ends in the sans-serif list.
 constexpr std::string_view kConfigHead = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
-  <dir>/usr/share/fonts</dir>
-  <dir>/usr/local/share/fonts</dir>
-  <dir>/usr/share/wine/fonts</dir>
-  <selectfont>
-    <rejectfont><glob>/usr/share/wine/fonts/*</glob></rejectfont>
-    <acceptfont><glob>/usr/share/wine/fonts/tahoma*.ttf</glob></acceptfont>
-  </selectfont>
   <cachedir>/var/cache/fontconfig</cachedir>
   <cachedir prefix="xdg">fontconfig</cachedir>
   <match target="pattern">
@@ -92,6 +102,19 @@ constexpr std::string_view kConfigTail = R"(
 
 std::string ConfigXml() {
   std::string xml(kConfigHead);
+  for (std::string_view folder : kFontFolders)
+    xml.append("  <dir>").append(folder).append("</dir>\n");
+  std::set<std::string_view> families(std::begin(kFallbackOnlyFamilies),
+                                      std::end(kFallbackOnlyFamilies));
+  for (const FaceGroup& group : FaceGroups())
+    families.insert(group.families.begin(), group.families.end());
+  xml.append("  <selectfont>\n    <rejectfont><pattern/></rejectfont>\n    <acceptfont>\n");
+  for (std::string_view family : families) {
+    xml.append("      <pattern><patelt name=\"family\"><string>")
+        .append(family)
+        .append("</string></patelt></pattern>\n");
+  }
+  xml.append("    </acceptfont>\n  </selectfont>\n");
   for (const FaceGroup& group : FaceGroups()) {
     for (std::string_view name : group.windows_names) {
       xml.append("  <alias binding=\"strong\"><family>").append(name).append("</family><prefer>");
@@ -104,11 +127,6 @@ std::string ConfigXml() {
   xml.append(kConfigTail);
   return xml;
 }
-
-struct PatternDeleter {
-  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
 // The configuration is also made the current one, so that libraries that ask for the default
 // (Pango loads it on a thread of its own) get this one instead of reading every file under

@@ -1,18 +1,19 @@
 // Face metrics from a font file's own tables, with FreeType for what the tables do not cover.
 #include "fonts/font_file_metrics.h"
 
-#include <fcntl.h>
 #include <ft2build.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <utility>
 #include <vector>
+
+#include "fonts/font_files.h"
 
 namespace platform_fonts {
 namespace {
@@ -38,46 +39,21 @@ constexpr uint16_t kMaxUnitsPerEm = 16384;
 // Table directories beyond this many entries are not fonts anyone ships.
 constexpr uint16_t kMaxTables = 512;
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(const std::string& path)
-      : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  const int fd_;
-};
-
 // A font file read in place: big-endian fields at offsets checked against its size.
 class SfntFile {
  public:
-  explicit SfntFile(const std::string& path) : fd_(path) {
-    struct stat info = {};
-    if (fd_.get() >= 0 && fstat(fd_.get(), &info) == 0) size_ = static_cast<uint64_t>(info.st_size);
-  }
+  explicit SfntFile(const std::string& path) : bytes_(FontFileBytes(path)) {}
 
   // `count` bytes at `offset`; false when the file ends before them.
   bool Read(uint64_t offset, uint64_t count, std::vector<uint8_t>* bytes) const {
-    if (offset > size_ || count > size_ - offset) return false;
-    bytes->resize(count);
-    uint64_t done = 0;
-    while (done < count) {
-      const ssize_t read =
-          pread(fd_.get(), bytes->data() + done, count - done, static_cast<off_t>(offset + done));
-      if (read <= 0) return false;
-      done += static_cast<uint64_t>(read);
-    }
+    if (offset > bytes_.size() || count > bytes_.size() - offset) return false;
+    bytes->assign(bytes_.begin() + static_cast<ptrdiff_t>(offset),
+                  bytes_.begin() + static_cast<ptrdiff_t>(offset + count));
     return true;
   }
 
  private:
-  FileDescriptor fd_;
-  uint64_t size_ = 0;
+  const std::span<const unsigned char> bytes_;
 };
 
 uint16_t U16(const std::vector<uint8_t>& bytes, size_t at) {

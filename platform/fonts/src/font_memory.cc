@@ -43,6 +43,12 @@ int AddFontBytes(const void* data, size_t size) {
   }
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
   FcConfig* config = FontConfig();
+  // The configuration takes only the mapped families of the system's fonts; a font the process
+  // adds itself is always taken.
+  const std::string accept =
+      "<fontconfig><selectfont><acceptfont><pattern><patelt name=\"file\"><string>" + path +
+      "</string></patelt></pattern></acceptfont></selectfont></fontconfig>";
+  FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(accept.c_str()), FcTrue);
   const int before = ApplicationFontCount(config);
   FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()));
   const int added = ApplicationFontCount(config) - before;

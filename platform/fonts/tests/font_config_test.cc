@@ -139,21 +139,30 @@ TEST(FontConfigTest, WeightAndSlantPickTheMatchingFile) {
   EXPECT_TRUE(MatchFace("Tahoma", 700, false).file.ends_with("/tahomabd.ttf"));
 }
 
-TEST(FontConfigTest, OnlyTheOutlineTahomaComesFromTheWindowsCompatibleFaces) {
-  // The folder also holds bitmap faces (System, MS Sans Serif) and symbol sets, none of which
-  // may stand in for a face name.
+TEST(FontConfigTest, HoldsOnlyTheFamiliesTheFaceNamesMapTo) {
+  // The folders also hold the other regions' CJK faces, and bitmap faces and symbol sets beside
+  // Tahoma, none of which a face name maps to: every match and fallback would weigh them too.
   FcFontSet* fonts = FcConfigGetFonts(FontConfig(), FcSetSystem);
   ASSERT_NE(fonts, nullptr);
   int tahoma_files = 0;
+  int chinese_faces = 0;
   for (int i = 0; i < fonts->nfont; ++i) {
     FcChar8* file = nullptr;
-    if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch ||
+        FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch) {
+      continue;
+    }
     const std::string path = reinterpret_cast<const char*>(file);
+    const std::string name = reinterpret_cast<const char*>(family);
+    for (const char* region : {" JP", " KR", " HK"}) EXPECT_FALSE(name.ends_with(region)) << name;
+    if (name == "Noto Sans CJK SC") ++chinese_faces;
     if (!path.starts_with("/usr/share/wine/fonts/")) continue;
     EXPECT_TRUE(path.ends_with("/tahoma.ttf") || path.ends_with("/tahomabd.ttf")) << path;
     ++tahoma_files;
   }
   EXPECT_EQ(tahoma_files, 2);
+  EXPECT_GE(chinese_faces, 2);
   EXPECT_EQ(MatchFace("System", 400, false).family, "Liberation Sans");
   EXPECT_EQ(MatchFace("Small Fonts", 400, false).family, "Liberation Sans");
 }

@@ -2,31 +2,16 @@
 #include "gdi/text_line.h"
 
 #include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 
-#include "fonts/font_config.h"
+#include "gdi/font_map.h"
 
 namespace win_gdi {
 namespace {
 
 // Lines of more characters than this are drawn only where the clip can show them.
 constexpr size_t kLongLine = 2048;
-
-// Pango font maps are not thread-safe: each thread keeps its own, rebuilt when fonts are added.
-PangoFontMap* ThreadFontMap() {
-  thread_local GObjectPtr<PangoFontMap> map;
-  thread_local unsigned generation = 0;
-  const unsigned current = FontGeneration().load();
-  if (!map || generation != current) {
-    map.reset(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT));
-    if (map)
-      pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map.get()), platform_fonts::FontConfig());
-    generation = current;
-  }
-  return map.get();
-}
 
 // Line breaks and other control characters, which draw as nothing here, become zero-width
 // spaces, so one line stays one line and character indexes stay valid.

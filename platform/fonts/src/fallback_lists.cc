@@ -1,0 +1,106 @@
+// Fallback lists of fonts, sorted once for the process whatever size a font is asked in.
+#include "fonts/fallback_lists.h"
+
+#include <set>
+#include <utility>
+
+namespace platform_fonts {
+namespace {
+
+std::vector<FcPattern*> FontsOf(FcFontSet** sets, int count) {
+  std::vector<FcPattern*> fonts;
+  for (int i = 0; i < count; ++i) {
+    if (sets[i]) fonts.insert(fonts.end(), sets[i]->fonts, sets[i]->fonts + sets[i]->nfont);
+  }
+  return fonts;
+}
+
+ObjectSetPtr ObjectsCarriedBy(const std::vector<FcPattern*>& fonts) {
+  // Object names are fontconfig's own, one string per object, kept for the life of the process.
+  std::set<const char*> names;
+  for (FcPattern* font : fonts) {
+    FcPatternIter it;
+    FcPatternIterStart(font, &it);
+    for (bool more = FcPatternIterIsValid(font, &it); more; more = FcPatternIterNext(font, &it))
+      names.insert(FcPatternIterGetObject(font, &it));
+  }
+  ObjectSetPtr objects(FcObjectSetCreate());
+  for (const char* name : names) {
+    if (!objects || !FcObjectSetAdd(objects.get(), name)) return nullptr;
+  }
+  return objects;
+}
+
+// Equal values alone do not make equal patterns: a family bound strongly weighs more.
+bool SamePattern(const FcPattern* a, const FcPattern* b) {
+  if (!FcPatternEqual(a, b)) return false;
+  FcPatternIter ia, ib;
+  FcPatternIterStart(a, &ia);
+  FcPatternIterStart(b, &ib);
+  // The iterator stays on the last element once it ends: what Next returns tells the end.
+  for (bool more = FcPatternIterIsValid(a, &ia); more;
+       more = FcPatternIterNext(a, &ia) && FcPatternIterNext(b, &ib)) {
+    for (int i = 0; i < FcPatternIterValueCount(a, &ia); ++i) {
+      FcValue value;
+      FcValueBinding binding_a = FcValueBindingWeak, binding_b = FcValueBindingWeak;
+      FcPatternIterGetValue(a, &ia, i, &value, &binding_a);
+      FcPatternIterGetValue(b, &ib, i, &value, &binding_b);
+      if (binding_a != binding_b) return false;
+    }
+  }
+  return true;
+}
+
+// A set of the same fonts, each referenced anew; null when memory runs out.
+FcFontSet* CopyOf(const FcFontSet& set) {
+  FontSetPtr copy(FcFontSetCreate());
+  if (!copy) return nullptr;
+  for (int i = 0; i < set.nfont; ++i) {
+    FcPatternReference(set.fonts[i]);
+    if (!FcFontSetAdd(copy.get(), set.fonts[i])) {
+      FcPatternDestroy(set.fonts[i]);
+      return nullptr;
+    }
+  }
+  return copy.release();
+}
+
+}  // namespace
+
+FallbackLists::FallbackLists(SortFunction sort) : sort_(sort) {}
+
+FallbackLists::~FallbackLists() { UseFonts({}); }
+
+void FallbackLists::UseFonts(std::vector<FcPattern*> fonts) {
+  lists_.clear();
+  for (FcPattern* font : fonts_) FcPatternDestroy(font);
+  fonts_ = std::move(fonts);
+  for (FcPattern* font : fonts_) FcPatternReference(font);
+  carried_ = ObjectsCarriedBy(fonts_);
+}
+
+FcFontSet* FallbackLists::Sort(FcConfig* config, FcFontSet** sets, int count, FcPattern* pattern,
+                               FcBool trim, FcResult* result) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<FcPattern*> fonts = FontsOf(sets, count);
+  if (fonts != fonts_) UseFonts(std::move(fonts));
+  PatternPtr key(carried_ ? FcPatternFilter(pattern, carried_.get()) : nullptr);
+  if (!key) return sort_(config, sets, count, pattern, trim, nullptr, result);
+  const FcChar32 hash = FcPatternHash(key.get());
+  for (auto [it, end] = lists_.equal_range(hash); it != end; ++it) {
+    const List& list = it->second;
+    if (list.config == config && list.trim == trim && SamePattern(list.key.get(), key.get())) {
+      *result = list.result;
+      return CopyOf(*list.fonts);
+    }
+  }
+  FcResult sorted_result = FcResultNoMatch;
+  FontSetPtr sorted(sort_(config, sets, count, pattern, trim, nullptr, &sorted_result));
+  *result = sorted_result;
+  if (!sorted) return nullptr;
+  FcFontSet* copy = CopyOf(*sorted);
+  lists_.emplace(hash, List{config, std::move(key), trim, sorted_result, std::move(sorted)});
+  return copy;
+}
+
+}  // namespace platform_fonts
