@@ -11,7 +11,7 @@ void RecordingClient::submitApiCallInfo(HttpRequestInfo* info) {
 
 std::vector<HttpRequestInfo> RecordingClient::WaitForReports(size_t count) {
   std::unique_lock<std::mutex> hold(lock_);
-  arrived_.wait_for(hold, std::chrono::seconds(5), [&] { return reports_.size() >= count; });
+  arrived_.wait_for(hold, kTestDeadline, [&] { return reports_.size() >= count; });
   return reports_;
 }
 

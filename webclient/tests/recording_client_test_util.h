@@ -12,7 +12,7 @@
 class RecordingClient : public HttpInterface {
  public:
   void submitApiCallInfo(HttpRequestInfo* info) override;
-  // Waits up to five seconds for `count` reports, then returns what arrived.
+  // Waits for `count` reports (at most kTestDeadline), then returns what arrived.
   std::vector<HttpRequestInfo> WaitForReports(size_t count);
 
  private:
