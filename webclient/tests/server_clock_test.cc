@@ -30,10 +30,15 @@ TEST(ServerClockTest, UnsetUntilGivenThenAdvancesLocally) {
 }
 
 TEST(ServerClockTest, LocalClockIsUnixMilliseconds) {
-  const int64_t expected = std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::system_clock::now().time_since_epoch())
-                               .count();
-  EXPECT_NEAR(static_cast<double>(expected), static_cast<double>(CurrentTimeMs()), 1000.0);
+  auto system_ms = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  const int64_t earliest = system_ms();
+  const int64_t now = CurrentTimeMs();
+  EXPECT_LE(earliest, now);
+  EXPECT_GE(system_ms(), now);
 }
 
 }  // namespace
