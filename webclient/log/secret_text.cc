@@ -101,14 +101,18 @@ std::string RedactReportText(const std::string& text) {
 }
 
 std::string RedactUrl(const std::string& url) {
-  std::string redacted;
+  // A URL's authority follows its scheme; a host entry ("name:pw@host:port/...") starts with
+  // one; a path has none.
+  const size_t scheme = SchemeLength(url);
+  const bool path_only = scheme == 0 && (url.empty() || url.find_first_of("/?#") == 0);
+  const size_t authority = scheme > 0 ? scheme + 2 : 0;
   size_t rest = 0;
-  if (const size_t scheme = SchemeLength(url)) {
+  std::string redacted;
+  if (!path_only) {
     // The authority ends where the path, the query or the fragment starts; user information
     // is everything up to its last "@".
-    const size_t authority = scheme + 2;
     const size_t end = std::min(url.find_first_of("/?#", authority), url.size());
-    const size_t at = url.rfind('@', end - 1);
+    const size_t at = end > authority ? url.rfind('@', end - 1) : std::string::npos;
     const size_t host = at != std::string::npos && at >= authority ? at + 1 : authority;
     redacted = url.substr(0, authority) + url.substr(host, end - host);
     rest = end;

@@ -16,6 +16,8 @@ TEST(SecretTextTest, UrlsLoseTheirUserInformationAndSecretQueryValues) {
       {"http://host.invalid?password=p#mobile=1", "http://host.invalid?password=***#mobile=***"},
       {"/path?sms_code=1&Password=2&plain=3", "/path?sms_code=***&Password=***&plain=3"},
       {"/plain/path@x", "/plain/path@x"},
+      {"name:pw@host.invalid:8443", "host.invalid:8443"},
+      {"host.invalid:8443/up?mobile=1", "host.invalid:8443/up?mobile=***"},
       {"getNodeSeverList", "getNodeSeverList"},
       {"", ""},
   };

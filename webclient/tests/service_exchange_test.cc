@@ -216,6 +216,13 @@ TEST_F(HostileRequestTest, TelemetryPostsToNoUploadHostOutsideTheService) {
   client_.Easysubmitjson("/free", std::make_shared<cr_base::DictionaryValue>(), &completion_);
   DrainReportThread();
   EXPECT_EQ(0, completion_.WaitForCalls(0));
+  // The crash report's attempts are reported, without the hosts' user information.
+  const std::vector<HttpRequestInfo> reports = client_.WaitForReports(3);
+  ASSERT_EQ(3u, reports.size());
+  for (const HttpRequestInfo& report : reports) {
+    EXPECT_EQ(HttpInterface::kRefusedCode, report.http_code);
+    EXPECT_EQ(std::string::npos, report.server_url.find("name:pw")) << report.server_url;
+  }
   EXPECT_EQ(0u, foreign_.request_count());
   EXPECT_EQ(0u, plain_.request_count());
   EXPECT_EQ(0u, ServiceRequests());
