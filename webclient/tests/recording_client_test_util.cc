@@ -2,6 +2,18 @@
 #include "recording_client_test_util.h"
 
 #include <chrono>
+#include <future>
+#include <memory>
+
+RecordingClient::~RecordingClient() { DrainReportThread(); }
+
+void RecordingClient::DrainReportThread() {
+  auto ran = std::make_shared<std::promise<void>>();
+  std::future<void> done = ran->get_future();
+  if (PostReportTask("RecordingClient::DrainReportThread", [ran] { ran->set_value(); })) {
+    done.wait_for(kTestDeadline);
+  }
+}
 
 void RecordingClient::submitApiCallInfo(HttpRequestInfo* info) {
   std::lock_guard<std::mutex> hold(lock_);

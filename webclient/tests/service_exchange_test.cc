@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <future>
 
 #include "base/values.h"
 #include "telemetry_test_util.h"
@@ -95,14 +94,6 @@ class HostileRequestTest : public testing::Test {
     EXPECT_EQ(0u, plain_.request_count()) << operation;
   }
 
-  // Waits until the report thread has run every task queued before this call.
-  void DrainReportThread() {
-    auto ran = std::make_shared<std::promise<void>>();
-    std::future<void> done = ran->get_future();
-    ASSERT_TRUE(client_.PostReportTask("HostileRequestTest", [ran] { ran->set_value(); }));
-    ASSERT_EQ(std::future_status::ready, done.wait_for(kTestDeadline));
-  }
-
   FakeService service_;
   FakeService foreign_;
   // A plain-HTTP server whose host and port are a service host's.
@@ -155,7 +146,7 @@ TEST_F(HostileRequestTest, CallerPathsLeadingElsewhereAreRefusedByEveryOperation
   });
   ExpectNothingSent("telemetry Easysubmitjson", paths, [&](const std::string& path) {
     client_.Easysubmitjson(path, std::make_shared<cr_base::DictionaryValue>(), &completion_);
-    DrainReportThread();
+    client_.DrainReportThread();
     return completion_.WaitForCalls(0) > 0;
   });
 }
@@ -214,7 +205,7 @@ TEST_F(HostileRequestTest, TelemetryPostsToNoUploadHostOutsideTheService) {
   std::list<ActionEventInfo> events;
   EXPECT_FALSE(client_.submitActionEvent(&events));
   client_.Easysubmitjson("/free", std::make_shared<cr_base::DictionaryValue>(), &completion_);
-  DrainReportThread();
+  client_.DrainReportThread();
   EXPECT_EQ(0, completion_.WaitForCalls(0));
   // The crash report's attempts are reported, without the hosts' user information.
   const std::vector<HttpRequestInfo> reports = client_.WaitForReports(3);
