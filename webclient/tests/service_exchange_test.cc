@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "base/values.h"
 #include "telemetry_test_util.h"
 #include "webclient/client/gateway_requester.h"
+#include "webclient/log/interface_log.h"
 #include "webclient/models/action_event_info.h"
 
 namespace {
@@ -227,12 +229,19 @@ TEST_F(HostileRequestTest, DiscoveryGoesOnlyToTheServiceDiscoveryHosts) {
       {{"--force-image-url=" + foreign_.HostPort()}},
       {{"--enable-test-environment", "--force-image-url=name:pw@" + foreign_.HostPort()}},
   };
+  ScopedTempFolder data;
+  ASSERT_NE(nullptr, InitInterfaceLog(std::wstring(data.path().begin(), data.path().end())));
+  testing::internal::CaptureStderr();
   for (const Case& c : cases) {
     ScopedCommandLine line(c.switches);
     RecordingClient client;
     client.setLoginCredential(kCredential);
     client.getInterfaceDomain(nullptr);
   }
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos,
+            log.find("force-image-url ignored: it needs enable-test-environment"))
+      << log;
   EXPECT_EQ(0u, foreign_.request_count());
   auto requests = service_.requests();
   ASSERT_EQ(1u, requests.size());
@@ -242,25 +251,31 @@ TEST_F(HostileRequestTest, DiscoveryGoesOnlyToTheServiceDiscoveryHosts) {
 
 TEST_F(HostileRequestTest, RequestUrlSendsTheCredentialOnlyToTheService) {
   Discover();
+  ASSERT_TRUE(client_.startReportThread());
+  const std::string foreign = foreign_.HostPort(), service = service_.HostPort();
   struct Case {
     std::string url;
     const FakeService* receiver;  // null: refused, nothing sent
     bool credential;
   } cases[] = {
-      {"https://name:pw@" + foreign_.HostPort() + "/u", nullptr, false},
-      {"https://name:pw@" + service_.HostPort() + "/u", nullptr, false},
-      {foreign_.Origin() + "/f", &foreign_, false},
+      {"https://name:pw@" + foreign + "/u?token=tokensecret1", nullptr, false},
+      {"https://name:pw@" + service + "/u", nullptr, false},
+      {"https://" + service + "@" + foreign + "/u", nullptr, false},
+      {foreign_.Origin() + "/f?password=pwsecret1&x=1", &foreign_, false},
       {plain_.Origin() + "/p", &plain_, false},
-      {service_.Origin() + "/s", &service_, true},
+      // On the service's host, a path that could lead elsewhere goes without the credential.
+      {service_.Origin() + "//" + foreign + "/s", &service_, false},
+      {service_.Origin() + "/s@" + foreign, &service_, false},
+      {service_.Origin() + "/s?token=tokensecret2", &service_, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
-    const size_t foreign = foreign_.request_count(), plain = plain_.request_count(),
-                 service = service_.request_count();
+    const size_t foreign_count = foreign_.request_count(), plain = plain_.request_count(),
+                 service_count = service_.request_count();
     client_.requestUrl(c.url, &answer_);
-    EXPECT_EQ(c.receiver == &foreign_ ? foreign + 1 : foreign, foreign_.request_count());
-    EXPECT_EQ(c.receiver == &plain_ ? plain + 1 : plain, plain_.request_count());
-    EXPECT_EQ(c.receiver == &service_ ? service + 1 : service, service_.request_count());
+    EXPECT_EQ(foreign_count + (c.receiver == &foreign_), foreign_.request_count());
+    EXPECT_EQ(plain + (c.receiver == &plain_), plain_.request_count());
+    EXPECT_EQ(service_count + (c.receiver == &service_), service_.request_count());
     if (c.receiver == nullptr) {
       EXPECT_EQ("", answer_);
       continue;
@@ -268,6 +283,16 @@ TEST_F(HostileRequestTest, RequestUrlSendsTheCredentialOnlyToTheService) {
     const RecordedRequest last = c.receiver->requests().back();
     EXPECT_EQ(c.credential, last.HasHeader("Login-Credential"));
     EXPECT_FALSE(last.HasHeader("Authorization"));
+  }
+  // Every attempt is reported, refused ones too, without user information or query secrets.
+  const std::vector<HttpRequestInfo> reports = client_.WaitForReports(std::size(cases));
+  ASSERT_EQ(std::size(cases), reports.size());
+  EXPECT_EQ("https://" + foreign + "/u?token=***", reports[0].server_url);
+  EXPECT_EQ(foreign_.Origin() + "/f?password=***&x=1", reports[3].server_url);
+  EXPECT_EQ(service_.Origin() + "/s?token=***", reports[7].server_url);
+  for (const HttpRequestInfo& report : reports) {
+    EXPECT_EQ(std::string::npos, report.server_url.find("name:pw")) << report.server_url;
+    EXPECT_EQ(std::string::npos, report.server_url.find("secret")) << report.server_url;
   }
 }
 
