@@ -157,9 +157,9 @@ TEST_F(UploadTest, DoneOnlyWhenTheTypedAnswerNamesTheFile) {
   service_.AnswerTarget("/api/common_bll/v1/external/sobot_ticket_file", 200, R"({"id":"f1"})");
   UploadAnswer answer;
   EXPECT_TRUE(client_.UpLoadFile("given", path_, 0, &answer));
-  EXPECT_EQ(
-      "given",
-      service_.RequestsTo("/api/common_bll/v1/external/sobot").back().Header("Login-Credential"));
+  const auto uploads = service_.RequestsTo("/api/common_bll/v1/external/sobot");
+  ASSERT_FALSE(uploads.empty());
+  EXPECT_EQ("given", uploads.back().Header("Login-Credential"));
   // A model without the upload interface never counts as done.
   NamedModel untyped;
   service_.AnswerTarget("/api/common_bll/v1/external/10", 200, R"({"name":"x"})");
