@@ -96,7 +96,7 @@ bool HttpInterface::registerAccount(const std::string& mobile, const std::string
   GatewayRequester requester(kFormType, this);
   const int32_t code =
       requester.GatewayPost(ApiBaseUrls(), "/api/common_bll/v1/member/action/register",
-                            {{"channel_id", client_channel_},
+                            {{"channel_id", client_channel()},
                              {"mobile", mobile},
                              {"password", password},
                              {"referral_code", referral_code},
@@ -184,16 +184,14 @@ bool HttpInterface::getUserExpandInfo(const std::string& credential, const std::
 
 bool HttpInterface::getUserReward(const std::string& credential, const std::string& path,
                                   int32_t* amount, const std::string& token_suffix) {
-  // The path is appended to the gateway's host, so it must start a path of its own.
-  if (path.empty() || path[0] != '/') return false;
-  std::string token = Md5Hex(mac_ + token_suffix);
+  std::string token = Md5Hex(mac_text() + token_suffix);
   std::transform(token.begin(), token.end(), token.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   std::string answer;
   GatewayRequester requester(kFormType, this);
-  const int32_t code =
-      requester.GatewayPost(ApiBaseUrls(), path, {{"device_id", mac_}, {"device_token", token}},
-                            &answer, {{"Login-Credential", credential}});
+  const int32_t code = requester.GatewayPost(ApiBaseUrls(), path,
+                                             {{"device_id", mac_text()}, {"device_token", token}},
+                                             &answer, {{"Login-Credential", credential}});
   if (code != 200) {
     WEBCLIENT_LOG_ERROR("getUserReward result: code is %d, response is %s", code, answer.c_str());
     return false;

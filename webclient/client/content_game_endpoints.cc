@@ -43,7 +43,8 @@ bool ReadRecordsAnswer(HttpInterface* client, const std::string& path,
 }
 
 std::string ReserveBody(const std::string& member_name, int32_t game_id) {
-  return "app_type=pc&member_name=" + member_name + "&game_id=" + std::to_string(game_id);
+  return "app_type=pc&member_name=" + PercentEncode(member_name) +
+         "&game_id=" + std::to_string(game_id);
 }
 
 // The reservation requests: true when the service answers status 0.
@@ -128,9 +129,10 @@ bool HttpInterface::getPregameRankList(std::list<std::unique_ptr<PreOnlineGameIn
   if (path.empty() || list == nullptr) return false;
   std::string answer;
   int32_t code = 0;
-  if (!RunNamedRequest("getPregameRankList", path,
-                       MakeNamedGetLambda(this, "?app_type=pc&member_name=" + GetMemberName(),
-                                          &answer, &code))) {
+  if (!RunNamedRequest(
+          "getPregameRankList", path,
+          MakeNamedGetLambda(this, "?app_type=pc&member_name=" + PercentEncode(GetMemberName()),
+                             &answer, &code))) {
     return false;
   }
   std::unique_ptr<cr_base::Value> root(cr_base::JSONReader::Read(answer));

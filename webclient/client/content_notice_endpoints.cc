@@ -12,7 +12,6 @@
 #include "webclient/models/api_error_response.h"
 #include "webclient/models/upload_file_answer.h"
 #include "webclient/signing/guid_string.h"
-#include "webclient/transport/http_transport.h"
 
 namespace {
 
@@ -145,14 +144,14 @@ bool HttpInterface::UpLoadFile(const std::string& credential, const std::string&
                                : "/api/common_bll/v1/external/sobot_ticket_file/action/upload";
   const std::string login = credential.empty() ? GetLoginCredential() : credential;
   for (const std::string& base_url : OpenApiBaseUrls()) {
-    const std::string url = base_url + path;
-    std::map<std::string, std::string> headers = {
-        {"Client-Type", "10"}, {"version", client_version()}, {"Trace-Id", trace_id}};
-    // The credential goes only to the service's own hosts.
-    if (IsServiceUrl(url)) headers["Login-Credential"] = login;
+    const std::map<std::string, std::string> headers = {{"Client-Type", "10"},
+                                                        {"Login-Credential", login},
+                                                        {"Trace-Id", trace_id},
+                                                        {"version", client_version()}};
     std::string answer;
-    const int32_t code = HttpUploadZip(url, JoinHeaderLines(headers, "\r\n"), file_path, &answer,
-                                       certificate_path());
+    const int32_t code = Send(
+        {TransportKind::kUploadZip, base_url + path, JoinHeaderLines(headers, "\r\n"), file_path},
+        &answer);
     if (code == 200) {
       if (model == nullptr) return false;
       if (!model->FromJson(answer)) {

@@ -3,9 +3,8 @@
 #include "base/json/json_serializable.h"
 #include "webclient/client/api_urls.h"
 #include "webclient/client/gateway_requester.h"
-#include "webclient/client/named_requests.h"
+#include "webclient/client/query_requests.h"
 #include "webclient/log/interface_log.h"
-#include "webclient/transport/http_transport.h"
 
 namespace {
 constexpr char kFormContentType[] = "application/x-www-form-urlencoded";
@@ -39,22 +38,12 @@ bool ReadModelAnswer(int32_t code, const std::string& answer, JsonSerializable* 
 
 HttpInterface::RequestLambda MakeNamedGetLambda(HttpInterface* client, std::string suffix,
                                                 std::string* answer, int32_t* code) {
-  return [client, suffix, answer, code](const std::string& url, HttpRequestInfo* record) {
-    *code =
-        HttpGet(url + suffix, client->CredentialHeaderFor(url), answer, client->certificate_path());
-    record->request_param = suffix;
-    FinishNamedAttempt(*code, *answer, record);
-    return *code;
-  };
+  return KeepingCode(MakeGetLambda(client, client->GetCredentialHeader(), suffix, suffix, answer),
+                     code);
 }
 
 HttpInterface::RequestLambda MakeNamedFormPostLambda(HttpInterface* client, std::string body,
                                                      std::string* answer, int32_t* code) {
-  return [client, body, answer, code](const std::string& url, HttpRequestInfo* record) {
-    *code =
-        HttpPost(url, client->CredentialHeaderFor(url), body, answer, client->certificate_path());
-    record->request_param = body;
-    FinishNamedAttempt(*code, *answer, record);
-    return *code;
-  };
+  return KeepingCode(MakePostLambda(client, client->GetCredentialHeader(), body, body, answer),
+                     code);
 }

@@ -10,7 +10,6 @@
 #include "webclient/log/interface_log.h"
 #include "webclient/settings/client_settings.h"
 #include "webclient/settings/process_switches.h"
-#include "webclient/transport/http_transport.h"
 
 namespace {
 
@@ -19,11 +18,15 @@ constexpr size_t kShortAnswer = 1024;
 
 std::vector<std::string> DiscoveryUrls() {
   const std::string forced = ProcessSwitchValue("force-image-url");
-  if (!forced.empty()) return {"https://" + forced + kDiscoveryPath};
-  const ClientSettings s = GetClientSettings();
-  if (HasProcessSwitch("enable-test-environment")) {
-    return {"http://" + s.test_discovery_address + kDiscoveryPath};
+  const bool test_environment = HasProcessSwitch("enable-test-environment");
+  // The discovery host gets the credential and names the trusted servers: only a test run
+  // may choose it.
+  if (!forced.empty() && test_environment) return {"https://" + forced + kDiscoveryPath};
+  if (!forced.empty()) {
+    WEBCLIENT_LOG_INFO("force-image-url ignored: it needs enable-test-environment");
   }
+  const ClientSettings s = GetClientSettings();
+  if (test_environment) return {"http://" + s.test_discovery_address + kDiscoveryPath};
   return {"https://" + s.discovery_host_1 + kDiscoveryPath,
           "https://" + s.discovery_host_2 + kDiscoveryPath,
           "https://" + s.discovery_address + kDiscoveryPath};
@@ -83,12 +86,12 @@ ApiUrls HttpInterface::getInterfaceDomain(int32_t* code) {
   if (current.discovered()) return current;
 
   const std::string body =
-      "client_type=" + std::to_string(client_type_) + "&version=" + PercentEncode(client_version_);
+      "client_type=" + std::to_string(client_type_) + "&version=" + PercentEncode(client_version());
   int32_t last = 0;
   std::string response;
   std::string answered_url;
   for (const std::string& url : DiscoveryUrls()) {
-    last = HttpPost(url, GetCredentialHeader(), body, &response, certificate_path_);
+    last = Send({TransportKind::kPost, url, GetCredentialHeader(), body}, &response);
     answered_url = url;
     // 60: the peer's certificate failed; no other address is tried.
     if (last == 200 || last == 60) break;

@@ -16,7 +16,6 @@
 #include "webclient/log/interface_log.h"
 #include "webclient/models/black_process_reponse.h"
 #include "webclient/settings/process_switches.h"
-#include "webclient/transport/http_transport.h"
 
 namespace {
 
@@ -54,7 +53,7 @@ bool HttpInterface::getGameListSummary(int32_t mode, std::string* answer) {
     GatewayRequester requester(kFormType, this);
     code = requester.GatewayGet(
         ApiBaseUrls(), "/api/jxn_assist_wzt/v5/get_wzt_pc_all_game_list",
-        {{"client_type", std::to_string(client_type_)}, {"version", client_version_}}, answer,
+        {{"client_type", std::to_string(client_type_)}, {"version", client_version()}}, answer,
         HeaderMap());
   } else if (mode == 1) {
     try {
@@ -107,9 +106,12 @@ bool HttpInterface::getProcessBlackList(const std::string& version, std::string*
   }
   BlackProcessReponse model;
   if (!model.FromString(answer, nullptr) || model.config_url.empty()) return false;
-  // The list's own host gets nothing of the client: no credential, no certificate path.
+  // The list's own host gets nothing of the client.
   answer.clear();
-  if (HttpGet(model.config_url, std::string(), &answer, std::string()) != 200 || answer.empty()) {
+  if (Send({TransportKind::kGet, model.config_url, std::string(), std::string(),
+            Destination::kAnyHost},
+           &answer) != 200 ||
+      answer.empty()) {
     return false;
   }
   cr_base::SplitString(cr_base::SysUTF8ToWide(answer), L'\n', lines);

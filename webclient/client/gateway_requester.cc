@@ -10,8 +10,8 @@
 #include "webclient/client/http_interface.h"
 #include "webclient/client/response_status.h"
 #include "webclient/log/interface_log.h"
+#include "webclient/log/secret_text.h"
 #include "webclient/signing/guid_string.h"
-#include "webclient/transport/http_transport.h"
 
 namespace {
 
@@ -82,22 +82,20 @@ int32_t GatewayRequester::Send(Kind kind, const std::vector<std::string>& base_u
     const std::string query =
         kind == Kind::kPostJson ? std::string() : BuildQueryString(params, true);
     const auto started = std::chrono::steady_clock::now();
+    using Transport = HttpInterface::TransportKind;
     if (kind == Kind::kGet) {
-      code = HttpGet(base_url + path + "?" + query, header_text, response,
-                     client_->certificate_path());
+      code = client_->Send({Transport::kGet, base_url + path + "?" + query, header_text}, response);
     } else if (kind == Kind::kPost) {
-      code = HttpPost(base_url + path, header_text, query, response, client_->certificate_path());
+      code = client_->Send({Transport::kPost, base_url + path, header_text, query}, response);
     } else {
-      code = HttpPostJson(base_url + path, header_text, json_body, response);
+      code =
+          client_->Send({Transport::kPostJson, base_url + path, header_text, json_body}, response);
     }
     if (kind != Kind::kPostJson) {
       auto* record = new HttpRequestInfo;
       record->http_code = code;
       record->error_code = code;
-      record->response_time =
-          static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                   std::chrono::steady_clock::now() - started)
-                                   .count());
+      record->response_time = ElapsedMilliseconds(started);
       record->request_url = path;
       record->server_url = base_url;
       record->request_param = query;
@@ -109,8 +107,8 @@ int32_t GatewayRequester::Send(Kind kind, const std::vector<std::string>& base_u
     if (code == 433) client_->RunRealNameAuthCallback(*response);
     if (code == 200) return 200;
     WEBCLIENT_LOG_ERROR("%s %s, %s result: code is %d, response is %s",
-                        KindName(static_cast<int>(kind)), base_url.c_str(), path.c_str(), code,
-                        response->c_str());
+                        KindName(static_cast<int>(kind)), RedactUrl(base_url).c_str(),
+                        RedactUrl(path).c_str(), code, response->c_str());
     if (EndsTheCall(code)) return code;
   }
   return code;

@@ -5,8 +5,9 @@
 #include "webclient/client/http_interface.h"
 #include "webclient/client/named_requests.h"
 #include "webclient/client/response_status.h"
+#include "webclient/client/telemetry_poster.h"
 #include "webclient/log/interface_log.h"
-#include "webclient/transport/http_transport.h"
+#include "webclient/log/secret_text.h"
 
 namespace {
 
@@ -21,32 +22,34 @@ enum Method { kGet = 0, kPostForm = 1, kPut = 2, kDelete = 3 };
 int32_t SendPlainRequest(HttpInterface* client, int32_t method, const std::string& url,
                          HttpRequestInfo* record, std::string* answer, ParamMap params,
                          HeaderMap headers, int32_t unchanged) {
-  int32_t code = unchanged;
-  const std::string& cert = client->certificate_path();
-  if (method == kGet || method == kPostForm) {
-    const std::string query = BuildQueryString(params, true);
-    record->request_param = query;
-    const std::string header_text = JoinHeaderLines(headers, "\r\n");
-    code = method == kGet ? HttpGet(url + "?" + query, header_text, answer, cert)
-                          : HttpPost(url, header_text, query, answer, cert);
-  } else if (method == kPut || method == kDelete) {
+  using Kind = HttpInterface::TransportKind;
+  static const Kind kKinds[] = {Kind::kGet, Kind::kPost, Kind::kPut, Kind::kDelete};
+  if (method < kGet || method > kDelete) return unchanged;
+  if (method == kPut || method == kDelete) {
     params["version"] = client->client_version();
     params["client_type"] = std::to_string(client->client_type());
-    // The client's own credential goes only to the service's hosts.
     if (headers.find(kCredentialName) == headers.end()) {
-      headers[kCredentialName] =
-          client->IsServiceUrl(url) ? client->GetLoginCredential() : std::string();
+      headers[kCredentialName] = client->GetLoginCredential();
     }
-    const std::string body = BuildQueryString(params, true);
-    record->request_param = body;
-    const std::string header_text = JoinHeaderLines(headers, "\r\n");
-    code = method == kPut ? HttpPut(url, header_text, body, answer, cert)
-                          : HttpDelete(url, header_text, body, answer, cert);
-  } else {
-    return unchanged;
   }
+  // The query of a GET, the body of the others.
+  const std::string text = BuildQueryString(params, true);
+  record->request_param = text;
+  const int32_t code =
+      client->Send({kKinds[method], method == kGet ? url + "?" + text : url,
+                    JoinHeaderLines(headers, "\r\n"), method == kGet ? std::string() : text},
+                   answer);
   if (code == 433) record->response = *answer;
   return code;
+}
+
+// The credential step: the caller's headers, with the client's credential as "Login-Credential"
+// when the caller gave none and the client holds one.
+HeaderMap WithCredential(HeaderMap headers, const std::string& credential) {
+  if (headers.find(kCredentialName) == headers.end() && !credential.empty()) {
+    headers[kCredentialName] = credential;
+  }
+  return headers;
 }
 
 }  // namespace
@@ -56,14 +59,14 @@ void HttpInterface::requestUrl(const std::string& url, std::string* answer) {
   std::string scratch;
   if (answer == nullptr) answer = &scratch;
   const auto started = std::chrono::steady_clock::now();
-  const int32_t code = HttpGet(url, CredentialHeaderFor(url), answer, certificate_path_);
+  // The caller's URL may lead anywhere; the credential goes only to the service.
+  const int32_t code =
+      Send({TransportKind::kGet, url, GetCredentialHeader(), std::string(), Destination::kAnyHost},
+           answer);
   auto* record = new HttpRequestInfo;
   record->http_code = code;
   record->error_code = code;
-  record->response_time =
-      static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::steady_clock::now() - started)
-                               .count());
+  record->response_time = ElapsedMilliseconds(started);
   record->server_url = url;
   reportData(record);
   if (code != 200) answer->clear();
@@ -74,11 +77,7 @@ int32_t HttpInterface::requestApi(const std::string& path, const ParamMap& param
                                   bool gateway_list, std::string* answer) {
   std::string scratch;
   if (answer == nullptr) answer = &scratch;
-  HeaderMap own_headers = headers;
-  const std::string credential = GetLoginCredential();
-  if (own_headers.find(kCredentialName) == own_headers.end() && !credential.empty()) {
-    own_headers[kCredentialName] = credential;
-  }
+  const HeaderMap own_headers = WithCredential(headers, GetLoginCredential());
   if (through_gateway) {
     GatewayRequester requester(kFormContentType, this);
     const std::vector<std::string> base_urls = gateway_list ? ApiBaseUrls() : OpenApiBaseUrls();
@@ -101,16 +100,8 @@ int32_t HttpInterface::sendRequest(const std::vector<std::string>& base_urls,
                                    bool /*unused*/, std::string* answer) {
   std::string scratch;
   if (answer == nullptr) answer = &scratch;
-  HeaderMap own_headers = headers;
-  const std::string credential = GetLoginCredential();
-  // The caller's base URLs may lead anywhere: the client's credential joins only when every one
-  // of them is the service's.
-  bool all_service = true;
-  for (const std::string& base_url : base_urls) all_service &= IsServiceUrl(base_url + path);
-  if (own_headers.find(kCredentialName) == own_headers.end() && !credential.empty() &&
-      all_service) {
-    own_headers[kCredentialName] = credential;
-  }
+  // The caller's base URLs are held to the service's hosts by Send.
+  const HeaderMap own_headers = WithCredential(headers, GetLoginCredential());
   if (through_gateway) {
     GatewayRequester requester(kFormContentType, this);
     return method == kGet ? requester.GatewayGet(base_urls, path, params, answer, own_headers)
@@ -127,7 +118,7 @@ int32_t HttpInterface::sendRequest(const std::vector<std::string>& base_urls,
       break;
     }
     if (code == 433) RunRealNameAuthCallback(record.response);
-    WEBCLIENT_LOG_ERROR("%s failed, error code is %d", path.c_str(), code);
+    WEBCLIENT_LOG_ERROR("%s failed, error code is %d", RedactUrl(path).c_str(), code);
   }
   return code;
 }
@@ -136,20 +127,15 @@ int32_t HttpInterface::postJson(const std::string& path, const std::string& json
                                 HeaderMap headers, bool through_gateway, bool gateway_list) {
   std::string answer;
   if (through_gateway) {
-    const std::string credential = GetLoginCredential();
-    if (headers.find(kCredentialName) == headers.end() && !credential.empty()) {
-      headers[kCredentialName] = credential;
-    }
     GatewayRequester requester(kFormContentType, this);
     return requester.GatewayPostJson(gateway_list ? ApiBaseUrls() : OpenApiBaseUrls(), path,
-                                     json_text, &answer, headers);
+                                     json_text, &answer,
+                                     WithCredential(headers, GetLoginCredential()));
   }
   int32_t code = 0;
   for (const std::string& host : GetApiUrls().upload_urls) {
-    // A host without a scheme is reached over https.
-    const std::string url =
-        (host.find("://") == std::string::npos ? "https://" + host : host) + path;
-    code = HttpPostJson(url, CredentialHeaderFor(url), json_text, &answer);
+    code = Send({TransportKind::kPostJson, UploadUrl(host, path), GetCredentialHeader(), json_text},
+                &answer);
     if (code == 200) break;
   }
   return code;

@@ -5,7 +5,7 @@
 #include <cryptopp/hex.h>
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
 #include <cryptopp/md5.h>
-#include <strings.h>
+#include <string.h>
 
 #include <memory>
 
@@ -13,10 +13,7 @@
 #include "webclient/client/url_splitter.h"
 #include "webclient/files/data_folder.h"
 #include "webclient/log/interface_log.h"
-#include "webclient/settings/client_settings.h"
-#include "webclient/settings/process_switches.h"
 #include "webclient/signing/server_clock.h"
-#include "webclient/transport/curl_api.h"
 
 namespace {
 
@@ -26,46 +23,6 @@ constexpr size_t kTextLimit = 99;
 std::string CutText(const char* text) {
   if (text == nullptr) return std::string();
   return std::string(text, strnlen(text, kTextLimit));
-}
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-struct UrlDeleter {
-  void operator()(CURLU* url) const { GetCurlApi()->url_cleanup(url); }
-};
-
-// Scheme and "host" or "host:port" of an absolute URL; false when it does not parse or carries
-// user information.
-bool SplitUrl(const std::string& url, std::string* scheme, std::string* authority) {
-  const CurlApi* curl = GetCurlApi();
-  if (curl == nullptr) return false;
-  std::unique_ptr<CURLU, UrlDeleter> parsed(curl->url());
-  if (!parsed || curl->url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
-    return false;
-  }
-  auto part = [&](CURLUPart which, std::string* out) {
-    char* value = nullptr;
-    if (curl->url_get(parsed.get(), which, &value, 0) != CURLUE_OK) return false;
-    *out = value;
-    curl->free(value);
-    return true;
-  };
-  std::string user, port;
-  if (part(CURLUPART_USER, &user) || !part(CURLUPART_SCHEME, scheme) ||
-      !part(CURLUPART_HOST, authority)) {
-    return false;
-  }
-  if (part(CURLUPART_PORT, &port)) *authority += ":" + port;
-  return true;
-}
-
-bool HostListed(const std::string& authority, const std::vector<std::string>& hosts) {
-  for (const std::string& host : hosts) {
-    if (!host.empty() && EqualsIgnoringCase(authority, host)) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -106,54 +63,88 @@ void HttpInterface::setLoginCredential(const char* credential) {
 }
 
 void HttpInterface::setUnauthorizedCallback(UnauthorizedCallback callback) {
-  unauthorized_callback_ = std::move(callback);
+  ChangeProfile([&](ClientProfile* p) { p->unauthorized_callback = std::move(callback); });
 }
 
 void HttpInterface::setRealNameAuthCallback(RealNameAuthCallback callback) {
-  real_name_auth_callback_ = std::move(callback);
+  ChangeProfile([&](ClientProfile* p) { p->real_name_auth_callback = std::move(callback); });
 }
 
-void HttpInterface::setUserType(int32_t user_type) { user_type_ = user_type; }
+void HttpInterface::setUserType(int32_t user_type) {
+  ChangeProfile([&](ClientProfile* p) { p->user_type = user_type; });
+}
 
 void HttpInterface::setDataPath(const std::string& path, bool run_as_admin) {
-  data_path_ = path;
   const std::wstring folder = cr_base::SysUTF8ToWide(path);
   SetClientDataFolder(folder);
   if (GetInterfaceLog() == nullptr) InitInterfaceLog(folder);
-  certificate_path_ = data_path_ + "\\cert\\Global.cer";
-  run_as_admin_ = run_as_admin;
+  ChangeProfile([&](ClientProfile* p) {
+    p->data_path = path;
+    p->certificate_path = path + "\\cert\\Global.cer";
+    p->run_as_admin = run_as_admin;
+  });
 }
 
-void HttpInterface::setOsInfo(const char* os) { os_ = CutText(os); }
+void HttpInterface::setOsInfo(const char* os) {
+  ChangeProfile([&](ClientProfile* p) { p->os = CutText(os); });
+}
 
 void HttpInterface::setMacAddress(const char* mac, std::string device_note) {
-  mac_ = CutText(mac);
-  device_note_ = std::move(device_note);
-  device_id_ = Md5Hex(mac_);
+  ChangeProfile([&](ClientProfile* p) {
+    p->mac = CutText(mac);
+    p->device_note = std::move(device_note);
+    p->device_id = Md5Hex(p->mac);
+  });
 }
 
-void HttpInterface::setCpuInfo(const std::string& cpu) { cpu_ = CutText(cpu.c_str()); }
+void HttpInterface::setCpuInfo(const std::string& cpu) {
+  ChangeProfile([&](ClientProfile* p) { p->cpu = CutText(cpu.c_str()); });
+}
 
 void HttpInterface::setClientVersion(const char* version) {
-  client_version_ = CutText(version);
-  full_version_ = client_version_;
+  ChangeProfile([&](ClientProfile* p) {
+    p->client_version = CutText(version);
+    p->full_version = p->client_version;
+  });
 }
 
 void HttpInterface::setBuildNumber(int32_t build) {
-  build_number_ = build;
-  full_version_ = client_version_ + "." + std::to_string(build);
+  ChangeProfile([&](ClientProfile* p) {
+    p->build_number = build;
+    p->full_version = p->client_version + "." + std::to_string(build);
+  });
 }
 
-void HttpInterface::setClientChannel(const std::string& channel) { client_channel_ = channel; }
+void HttpInterface::setClientChannel(const std::string& channel) {
+  ChangeProfile([&](ClientProfile* p) { p->client_channel = channel; });
+}
 
-void HttpInterface::setCpuCount(int32_t count) { cpu_count_ = count; }
+void HttpInterface::setCpuCount(int32_t count) {
+  ChangeProfile([&](ClientProfile* p) { p->cpu_count = count; });
+}
 
-void HttpInterface::setReportClientType(int32_t client_type) { report_client_type_ = client_type; }
+void HttpInterface::setReportClientType(int32_t client_type) {
+  ChangeProfile([&](ClientProfile* p) { p->report_client_type = client_type; });
+}
 
 void HttpInterface::setSpeedModeNames(const std::map<int32_t, std::wstring>& names) {
-  for (const auto& [number, name] : names) {
-    speed_mode_names_.emplace(number, cr_base::SysWideToUTF8(name));
-  }
+  ChangeProfile([&](ClientProfile* p) {
+    for (const auto& [number, name] : names) {
+      p->speed_mode_names.emplace(number, cr_base::SysWideToUTF8(name));
+    }
+  });
+}
+
+std::shared_ptr<const ClientProfile> HttpInterface::Profile() const {
+  std::lock_guard<std::mutex> hold(profile_lock_);
+  return profile_;
+}
+
+void HttpInterface::ChangeProfile(const std::function<void(ClientProfile*)>& change) {
+  std::lock_guard<std::mutex> hold(profile_lock_);
+  auto changed = std::make_shared<ClientProfile>(*profile_);
+  change(changed.get());
+  profile_ = std::move(changed);
 }
 
 bool HttpInterface::startReportThread() { return report_thread_.Start(); }
@@ -208,33 +199,14 @@ void HttpInterface::StoreApiUrls(ApiUrls record) {
   api_urls_ = std::move(record);
 }
 
+// The callbacks run on a copy, so a setter meanwhile cannot pull them away.
 void HttpInterface::RunUnauthorizedCallback() {
-  if (!GetLoginCredential().empty() && unauthorized_callback_) unauthorized_callback_();
+  const UnauthorizedCallback callback = Profile()->unauthorized_callback;
+  if (!GetLoginCredential().empty() && callback) callback();
 }
 
 void HttpInterface::RunRealNameAuthCallback(const std::string& body) {
+  const RealNameAuthCallback callback = Profile()->real_name_auth_callback;
   REAL_AUTH_MSG message;
-  if (message.FromJson(body) && real_name_auth_callback_) real_name_auth_callback_(message);
-}
-
-bool HttpInterface::IsServiceUrl(const std::string& url) const {
-  std::string scheme, authority;
-  if (!SplitUrl(url, &scheme, &authority)) return false;
-  const ClientSettings s = GetClientSettings();
-  if (HasProcessSwitch("enable-test-environment") &&
-      HostListed(authority,
-                 {s.test_discovery_address, s.test_api_host, s.test_api_host_2, s.test_env_host,
-                  s.test_web_site, s.test_pc_web_front, s.test_pc_app_front})) {
-    return scheme == "http" || scheme == "https";
-  }
-  if (scheme != "https") return false;
-  const ApiUrls record = GetApiUrls();
-  return HostListed(authority, {s.discovery_host_1, s.discovery_host_2, s.discovery_address,
-                                s.default_upload_host, s.api_host, s.api_fast_host, s.open_api_host,
-                                s.web_site, s.pc_web_front, s.pc_app_front}) ||
-         HostListed(authority, record.server_urls) || HostListed(authority, record.upload_urls);
-}
-
-std::string HttpInterface::CredentialHeaderFor(const std::string& url) const {
-  return IsServiceUrl(url) ? GetCredentialHeader() : std::string();
+  if (message.FromJson(body) && callback) callback(message);
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "base/synchronization/lock.h"
 #include "base/threading/thread.h"
 #include "webclient/client/api_urls.h"
+#include "webclient/client/client_profile.h"
 #include "webclient/client/http_request_info.h"
 #include "webclient/client/interface_logic_virtual.h"
 
@@ -180,11 +182,41 @@ class HttpInterface : public CInterfaceLogicVirtual {
   // The location that the last user-location query left, and its operator text.
   UserLocation GetLastUserLocation() const;
   std::string GetLocationText() const;
-  // Whether the client's own credential may go to the URL: https to one of the service's hosts
-  // (configured or discovered), or a test host while the test environment is switched on.
+
+  // One exchange with the transport.
+  enum class TransportKind { kGet, kPost, kPut, kDelete, kPostJson, kUploadZip };
+  // Whom an exchange is for: the service only, or any host the caller names.
+  enum class Destination { kService, kAnyHost };
+  struct Exchange {
+    Exchange(TransportKind kind, std::string url, std::string header_text = std::string(),
+             std::string body = std::string(), Destination destination = Destination::kService)
+        : kind(kind),
+          url(std::move(url)),
+          header_text(std::move(header_text)),
+          body(std::move(body)),
+          destination(destination) {}
+
+    TransportKind kind;
+    std::string url;          // final: path and query included
+    std::string header_text;  // may carry the credential and the gateway signature
+    std::string body;         // the form or JSON body, or the file of an upload
+    Destination destination;
+  };
+  // The code of an exchange refused before anything was sent (libcurl's "URL using bad/illegal
+  // format").
+  static constexpr int32_t kRefusedCode = 3;
+
+  // Whether the credential and the gateway signature may go to the URL: https (or, while the
+  // test environment is switched on, http to a test host) to the host and port of one of the
+  // service's hosts, configured or discovered, with no user information, and a path that
+  // starts with "/" (a URL without one is refused) and holds no "@", "\\" or "//".
   bool IsServiceUrl(const std::string& url) const;
-  // The credential header line for that URL: empty unless IsServiceUrl.
-  std::string CredentialHeaderFor(const std::string& url) const;
+  // The one road of every request of the client to the transport, so that no request can carry
+  // the credential or the signature past IsServiceUrl. A URL with user information is refused;
+  // an exchange for the service is refused unless IsServiceUrl; one for any host goes without
+  // its header text (and certificate path) where the URL is not the service's. A refused
+  // exchange sends nothing, logs a line and gives kRefusedCode with a refusal text.
+  int32_t Send(const Exchange& exchange, std::string* response);
 
   // Hands the record to the report thread, or drops it while that thread does not run.
   void reportData(HttpRequestInfo* record);
@@ -199,22 +231,24 @@ class HttpInterface : public CInterfaceLogicVirtual {
   void RunUnauthorizedCallback();
   void RunRealNameAuthCallback(const std::string& body);
 
-  const std::string& device_id() const { return device_id_; }
-  const std::string& certificate_path() const { return certificate_path_; }
+  // A snapshot of the settings: setters swap in a changed copy, so a reader keeps a whole one.
+  std::shared_ptr<const ClientProfile> Profile() const;
+  std::string device_id() const { return Profile()->device_id; }
+  std::string certificate_path() const { return Profile()->certificate_path; }
   int32_t client_type() const { return client_type_; }
-  std::string client_version() const { return client_version_; }
-  std::string full_version() const { return full_version_; }
-  std::string mac_text() const { return mac_; }
-  std::string os_text() const { return os_; }
-  std::string cpu_text() const { return cpu_; }
-  int32_t build_number() const { return build_number_; }
-  int32_t cpu_count() const { return cpu_count_; }
-  int32_t user_type() const { return user_type_; }
-  int32_t report_client_type() const { return report_client_type_; }
-  bool run_as_admin() const { return run_as_admin_; }
-  const std::string& client_channel() const { return client_channel_; }
-  const std::string& data_path() const { return data_path_; }
-  const std::map<int32_t, std::string>& speed_mode_names() const { return speed_mode_names_; }
+  std::string client_version() const { return Profile()->client_version; }
+  std::string full_version() const { return Profile()->full_version; }
+  std::string mac_text() const { return Profile()->mac; }
+  std::string os_text() const { return Profile()->os; }
+  std::string cpu_text() const { return Profile()->cpu; }
+  int32_t build_number() const { return Profile()->build_number; }
+  int32_t cpu_count() const { return Profile()->cpu_count; }
+  int32_t user_type() const { return Profile()->user_type; }
+  int32_t report_client_type() const { return Profile()->report_client_type; }
+  bool run_as_admin() const { return Profile()->run_as_admin; }
+  std::string client_channel() const { return Profile()->client_channel; }
+  std::string data_path() const { return Profile()->data_path; }
+  std::map<int32_t, std::string> speed_mode_names() const { return Profile()->speed_mode_names; }
   bool report_thread_running() const { return report_thread_.IsRunning(); }
   // The node IP, start time and last text of the latest try-acceleration report.
   void SetTryAccTexts(std::string node_ip, std::string start_time, std::string last_text);
@@ -224,6 +258,9 @@ class HttpInterface : public CInterfaceLogicVirtual {
   // Replaces the record under its lock.
   void StoreApiUrls(ApiUrls record);
 
+  // Replaces the settings snapshot by a copy that `change` edits, under the profile lock.
+  void ChangeProfile(const std::function<void(ClientProfile*)>& change);
+
   ApiUrls api_urls_;
   mutable std::mutex api_urls_lock_;
   std::string member_name_;
@@ -231,30 +268,14 @@ class HttpInterface : public CInterfaceLogicVirtual {
   std::string credential_header_;
   std::string last_credential_header_;
   mutable std::mutex credential_lock_;
-  UnauthorizedCallback unauthorized_callback_;
-  RealNameAuthCallback real_name_auth_callback_;
-  std::string client_version_ = "5.1.0";
-  int32_t build_number_ = 0;
-  std::string cpu_ = "unknown";
-  std::string os_ = "unknown";
-  std::string mac_ = "ARBBCCRDEEFF";
-  std::string full_version_ = "5.1.0.0";
+  std::shared_ptr<const ClientProfile> profile_ = std::make_shared<const ClientProfile>();
+  mutable std::mutex profile_lock_;
   cr_base::Lock discovery_lock_;
-  int32_t cpu_count_ = 0;
-  std::string device_id_;
-  std::string client_channel_;
-  std::string data_path_;
-  std::string certificate_path_;
-  std::string device_note_;
-  int32_t client_type_ = 10;
+  const int32_t client_type_ = 10;
   cr_base::Thread report_thread_{"LogicLibDataReportThread"};
   mutable std::mutex member_name_lock_;
   std::string networking_way_ = "broadband";
   mutable std::mutex networking_way_lock_;
-  int32_t user_type_ = 0;
-  int32_t report_client_type_ = 10;
-  bool run_as_admin_ = false;
-  std::map<int32_t, std::string> speed_mode_names_;
   cr_base::Lock server_time_lock_;
   std::vector<std::string> try_acc_texts_{3};
   mutable std::mutex try_acc_texts_lock_;
@@ -264,10 +285,6 @@ class HttpInterface : public CInterfaceLogicVirtual {
   // InternetCrackUrlA when WinINet was loaded at construction.
   int (*url_splitter_)(const char*, uint32_t, uint32_t, _URL_COMPONENTSA*) = nullptr;
 };
-
-// The form or JSON text with the values of secret fields (passwords, SMS and validation codes,
-// mobile numbers, credentials, tokens) replaced by "***".
-std::string RedactReportText(const std::string& form_text);
 
 // Lowercase hexadecimal MD5 of the text's bytes.
 std::string Md5Hex(const std::string& text);

@@ -3,6 +3,7 @@
 
 #include <stdint.h>
 
+#include <chrono>
 #include <string>
 
 struct HttpRequestInfo {
@@ -17,3 +18,14 @@ struct HttpRequestInfo {
   std::string networking_way;  // stamped by reportData
   std::string response;        // the body, kept only for HTTP 433
 };
+
+// The record's URLs without user information, and its query and body texts with the values of
+// secret fields masked; what a report or a log line may carry.
+void RedactRequestRecord(HttpRequestInfo* record);
+
+// Whole milliseconds since `started` on the monotonic clock: an attempt's `response_time`.
+inline int32_t ElapsedMilliseconds(std::chrono::steady_clock::time_point started) {
+  return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now() - started)
+                                  .count());
+}

@@ -15,7 +15,6 @@
 #include "webclient/client/response_status.h"
 #include "webclient/log/interface_log.h"
 #include "webclient/models/member_level_info.h"
-#include "webclient/transport/http_transport.h"
 
 namespace {
 
@@ -50,18 +49,15 @@ LoginStatus HttpInterface::getLoginStatus(const std::string& header_line) {
   int32_t status = -1;
   const ApiUrls urls = GetApiUrls();
   const std::string body =
-      "mac=" + PercentEncode(mac_) + "&" + VersionQuery(client_type_, client_version_);
+      "mac=" + PercentEncode(mac_text()) + "&" + VersionQuery(client_type_, client_version());
   std::string error;
   std::string answer;
   std::string answering_server;
   for (const std::string& server : urls.server_urls) {
     const auto started = std::chrono::steady_clock::now();
     code =
-        HttpPost("https://" + server + urls.login, header_line, body, &answer, certificate_path_);
-    const int32_t elapsed =
-        static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::steady_clock::now() - started)
-                                 .count());
+        Send({TransportKind::kPost, "https://" + server + urls.login, header_line, body}, &answer);
+    const int32_t elapsed = ElapsedMilliseconds(started);
     if (elapsed > kSlowLoginMs) {
       WEBCLIENT_LOG_WARN("login interface take time above 200ms, time is: %d", elapsed);
     }
@@ -155,10 +151,13 @@ bool HttpInterface::getGameAcctDetail(int32_t game_id, int32_t /*unused*/, std::
 std::string HttpInterface::memberLogin() {
   // The service asks for no password here: the credential header identifies the member.
   const std::string body = "member_name=" + PercentEncode(GetMemberName()) +
-                           "&password=&is_client=1&" + VersionQuery(client_type_, client_version_);
-  const std::string url = WebBaseUrl() + "/login/member_login";
+                           "&password=&is_client=1&" + VersionQuery(client_type_, client_version());
   std::string answer;
-  if (HttpPost(url, CredentialHeaderFor(url), body, &answer, certificate_path_) != 200) return {};
+  if (Send(
+          {TransportKind::kPost, WebBaseUrl() + "/login/member_login", GetCredentialHeader(), body},
+          &answer) != 200) {
+    return {};
+  }
   rapidjson::Document document;
   ParseJsonAnswer(answer, &document);
   int32_t status = -1;
@@ -187,7 +186,7 @@ int32_t HttpInterface::get_recharge_attention(bool force, std::string* expire_ti
         "get get_recharge_attention failed----------:accountrechargeremindInterface is null");
     return kRechargeFailed;
   }
-  const std::string suffix = "?" + VersionQuery(client_type_, client_version_);
+  const std::string suffix = "?" + VersionQuery(client_type_, client_version());
   std::string answer;
   if (!RunNamedRequest("get_recharge_attention", urls.account_recharge_remind,
                        MakeGetLambda(this, GetCredentialHeader(), suffix, suffix, &answer)) ||
@@ -223,7 +222,7 @@ std::vector<PayTimeRecord> HttpInterface::getPayTimeInfo() {
   if (GetLoginCredential().empty()) return records;
   const std::string member_name = GetMemberName();
   const std::string suffix = "?member_name=" + PercentEncode(member_name) + "&" +
-                             VersionQuery(client_type_, client_version_);
+                             VersionQuery(client_type_, client_version());
   std::string answer;
   const bool answered =
       RunNamedRequest("getPayTimeInfo", GetApiUrls().pay_time,

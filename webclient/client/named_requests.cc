@@ -1,22 +1,10 @@
 // Named requests: each discovered server in turn, every attempt reported.
 #include "webclient/client/named_requests.h"
 
-#include <chrono>
-
 #include "webclient/client/response_status.h"
 #include "webclient/log/interface_log.h"
+#include "webclient/log/secret_text.h"
 #include "webclient/signing/gateway_signing.h"
-#include "webclient/transport/http_transport.h"
-
-namespace {
-
-int32_t ElapsedMilliseconds(std::chrono::steady_clock::time_point started) {
-  return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  std::chrono::steady_clock::now() - started)
-                                  .count());
-}
-
-}  // namespace
 
 void FinishNamedAttempt(int32_t code, const std::string& answer, HttpRequestInfo* record) {
   record->error_code = ParseResponseStatus(answer);
@@ -27,7 +15,8 @@ HttpInterface::RequestLambda MakeFormPostLambda(HttpInterface* client, std::stri
                                                 std::string body) {
   return [client, header_text, body](const std::string& url, HttpRequestInfo* record) {
     std::string answer;
-    const int32_t code = HttpPost(url, header_text, body, &answer, client->certificate_path());
+    const int32_t code =
+        client->Send({HttpInterface::TransportKind::kPost, url, header_text, body}, &answer);
     record->request_param = body;
     FinishNamedAttempt(code, answer, record);
     return code;
@@ -57,7 +46,8 @@ bool HttpInterface::RunNamedRequest(const std::string& name, const std::string& 
       return false;
     }
     if (code == 433) RunRealNameAuthCallback(body_433);
-    WEBCLIENT_LOG_ERROR("%s failed, error code is %d", name.c_str(), code);
+    // A caller's path serves as the name of a generic request.
+    WEBCLIENT_LOG_ERROR("%s failed, error code is %d", RedactUrl(name).c_str(), code);
   }
   return false;
 }
@@ -66,7 +56,7 @@ void HttpInterface::forceOffline() {
   EnsureDiscovered();
   if (GetLoginCredential().empty()) return;
   const std::string body =
-      "client_type=" + std::to_string(client_type_) + "&version=" + PercentEncode(client_version_);
+      "client_type=" + std::to_string(client_type_) + "&version=" + PercentEncode(client_version());
   RunNamedRequest("forceOffline", GetApiUrls().force_offline,
                   MakeFormPostLambda(this, GetCredentialHeader(), body));
 }

@@ -47,8 +47,9 @@ std::vector<NodeServerInfo> HttpInterface::getNodeSeverList(int32_t game_id, int
       "&country=" + PercentEncode(location.country) +
       "&operator=" + PercentEncode(location.operator_name) +
       "&province=" + PercentEncode(location.province) +
-      "&client_type=" + std::to_string(client_type) + "&version=" + PercentEncode(client_version_) +
-      "&build_version=" + std::to_string(build_number_) + "&node_ip=" + PercentEncode(node_ip) +
+      "&client_type=" + std::to_string(client_type) +
+      "&version=" + PercentEncode(client_version()) +
+      "&build_version=" + std::to_string(build_number()) + "&node_ip=" + PercentEncode(node_ip) +
       "&mode_name=" + PercentEncode(mode_name);
   std::string answer;
   const bool answered = RunNamedRequest(
@@ -69,8 +70,8 @@ std::multimap<std::string, NodeServerInfo> HttpInterface::getAllZoneNodes(
   const std::string suffix = "?client_type=" + std::to_string(client_type_) +
                              "&game_id=" + std::to_string(game_id) +
                              "&mode_name=zkproxy&node_ip=" + PercentEncode(node_ip) +
-                             "&version=" + PercentEncode(client_version_) +
-                             "&build_version=" + std::to_string(build_number_);
+                             "&version=" + PercentEncode(client_version()) +
+                             "&build_version=" + std::to_string(build_number());
   std::string answer;
   if (!RunNamedRequest("getAllZoneNodes", kAllZoneNodesPath,
                        MakeGetLambda(this, GetCredentialHeader(), suffix, suffix, &answer)) ||
@@ -108,7 +109,7 @@ bool HttpInterface::getCn2Node(uint32_t game_id, int32_t client_type,
   if (model == nullptr || !GetApiUrls().discovered() || GetLoginCredential().empty()) return false;
   const std::string text =
       "client_type=" + std::to_string(client_type) + "&game_id=" + std::to_string(game_id) +
-      "&version=" + PercentEncode(client_version_) + "&operator=" + PercentEncode(operator_name) +
+      "&version=" + PercentEncode(client_version()) + "&operator=" + PercentEncode(operator_name) +
       "&province=" + PercentEncode(province);
   std::string answer;
   int32_t code = 0;
@@ -132,7 +133,7 @@ bool HttpInterface::GetSupportModes(std::vector<std::pair<std::string, int32_t>>
   const ApiUrls urls = GetApiUrls();
   if (!urls.discovered() || urls.get_node_mode_status.empty()) return false;
   std::string suffix = "?";
-  suffix += VersionQuery(client_type, client_version_);
+  suffix += VersionQuery(client_type, client_version());
   std::string answer;
   if (!RunNamedRequest("GetSupportModes", urls.get_node_mode_status,
                        MakeGetLambda(this, GetCredentialHeader(), suffix, suffix, &answer))) {
@@ -167,7 +168,7 @@ bool HttpInterface::getThirdDelay(const std::wstring& node_ip,
   const ApiUrls urls = GetApiUrls();
   if (delays == nullptr || !urls.discovered() || urls.get_delay_backup.empty()) return false;
   std::string suffix = "?";
-  suffix += VersionQuery(client_type_, client_version_) +
+  suffix += VersionQuery(client_type_, client_version()) +
             "&node_ip=" + PercentEncode(cr_base::SysWideToUTF8(node_ip));
   std::string answer;
   const bool answered =

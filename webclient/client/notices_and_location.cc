@@ -47,7 +47,7 @@ std::string HttpInterface::GetLocationText() const {
 
 std::vector<ClientNoticeInfo> HttpInterface::getClientNotice() {
   EnsureDiscovered();
-  const std::string body = VersionQuery(client_type_, client_version_) + "&limit=500";
+  const std::string body = VersionQuery(client_type_, client_version()) + "&limit=500";
   std::string answer;
   RunNamedRequest("getClientNotice", GetApiUrls().get_client_notice,
                   MakePostLambda(this, std::string(), body, body, &answer));
@@ -85,7 +85,7 @@ int32_t HttpInterface::getSMSVerifcation(const char* header_text, const char* bo
 int32_t HttpInterface::sendSMS(const std::string& header_text, const std::string& /*unused*/) {
   EnsureDiscovered();
   std::string suffix = "?";
-  suffix += VersionQuery(client_type_, client_version_);
+  suffix += VersionQuery(client_type_, client_version());
   std::string answer;
   const bool answered = RunNamedRequest("sendSMS", GetApiUrls().client_sms_code,
                                         MakeGetLambda(this, header_text, suffix, suffix, &answer));
@@ -95,7 +95,7 @@ int32_t HttpInterface::sendSMS(const std::string& header_text, const std::string
 std::vector<PlatInfo> HttpInterface::getPlatInfo() {
   EnsureDiscovered();
   std::string suffix = "?";
-  suffix += VersionQuery(client_type_, client_version_);
+  suffix += VersionQuery(client_type_, client_version());
   std::string answer;
   const bool answered =
       RunNamedRequest("getPlatInfo", GetApiUrls().get_game_plat,
@@ -144,7 +144,7 @@ UserLocation HttpInterface::getUserLocation() {
 std::pair<std::string, std::string> HttpInterface::getNoticeContent(int32_t notice_id) {
   EnsureDiscovered();
   const std::string body =
-      "id=" + std::to_string(notice_id) + "&" + VersionQuery(client_type_, client_version_);
+      "id=" + std::to_string(notice_id) + "&" + VersionQuery(client_type_, client_version());
   std::string answer;
   const bool answered =
       RunNamedRequest("getNoticeContent", GetApiUrls().get_client_notice_detail,

@@ -6,7 +6,6 @@
 #include "webclient/log/interface_log.h"
 #include "webclient/models/ntp_time_response.h"
 #include "webclient/signing/server_clock.h"
-#include "webclient/transport/http_transport.h"
 
 void HttpInterface::getNtpTime() {
   if (GetServerTime() != 0) return;
@@ -16,7 +15,7 @@ void HttpInterface::getNtpTime() {
     const DWORD started = GetTickCount();
     std::string answer;
     const int32_t code =
-        HttpGet(base_url + "/api/common_bll/v1/external/ntp_time", "", &answer, "");
+        Send({TransportKind::kGet, base_url + "/api/common_bll/v1/external/ntp_time"}, &answer);
     if (code != 200) {
       WEBCLIENT_LOG_ERROR("getNtpTime: failed, ret is %d", code);
       continue;

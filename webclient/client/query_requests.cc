@@ -3,13 +3,13 @@
 
 #include "webclient/client/named_requests.h"
 #include "webclient/signing/gateway_signing.h"
-#include "webclient/transport/http_transport.h"
 
 HttpInterface::RequestLambda MakeGetLambda(HttpInterface* client, std::string header_text,
                                            std::string suffix, std::string request_param,
                                            std::string* answer) {
   return [=](const std::string& url, HttpRequestInfo* record) {
-    const int32_t code = HttpGet(url + suffix, header_text, answer, client->certificate_path());
+    const int32_t code =
+        client->Send({HttpInterface::TransportKind::kGet, url + suffix, header_text}, answer);
     record->request_param = request_param;
     FinishNamedAttempt(code, *answer, record);
     return code;
@@ -20,7 +20,8 @@ HttpInterface::RequestLambda MakePostLambda(HttpInterface* client, std::string h
                                             std::string body, std::string request_param,
                                             std::string* answer) {
   return [=](const std::string& url, HttpRequestInfo* record) {
-    const int32_t code = HttpPost(url, header_text, body, answer, client->certificate_path());
+    const int32_t code =
+        client->Send({HttpInterface::TransportKind::kPost, url, header_text, body}, answer);
     record->request_param = request_param;
     FinishNamedAttempt(code, *answer, record);
     return code;

@@ -1,8 +1,4 @@
 // HttpInterface::reportData: request records go to the report thread as API-call reports.
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-#include <strings.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -12,88 +8,26 @@
 #include "base/lambda_closure.h"
 #include "base/location.h"
 #include "webclient/client/http_interface.h"
+#include "webclient/log/secret_text.h"
 
 namespace {
 
 // The lowest normal priority of Windows, as a nice value of the calling thread.
 constexpr int kLowestNormalNice = 10;
 
-// Form fields whose values are secrets or codes.
-bool IsSecretField(const std::string& name) {
-  static const char* const kSecretNames[] = {
-      "password",   "pwd",   "sms_code",     "validate_code", "captcha", "login_credential",
-      "credential", "token", "device_token", "secret",        "mobile"};
-  for (const char* secret : kSecretNames) {
-    if (strcasecmp(name.c_str(), secret) == 0) return true;
-  }
-  return false;
-}
-
-constexpr char kMask[] = "***";
-
-// Masks the values under secret keys at every depth; true when one was masked.
-bool RedactJsonValue(rapidjson::Value* value, rapidjson::Document::AllocatorType& allocator) {
-  bool masked = false;
-  if (value->IsObject()) {
-    for (auto& member : value->GetObject()) {
-      if (IsSecretField(std::string(member.name.GetString(), member.name.GetStringLength()))) {
-        member.value.SetString(kMask, allocator);
-        masked = true;
-      } else {
-        masked |= RedactJsonValue(&member.value, allocator);
-      }
-    }
-  } else if (value->IsArray()) {
-    for (auto& element : value->GetArray()) masked |= RedactJsonValue(&element, allocator);
-  }
-  return masked;
-}
-
-// A JSON body with its secret values masked; false when the text is not a JSON object or array.
-bool RedactJsonText(const std::string& text, std::string* redacted) {
-  if (text.empty() || (text.front() != '{' && text.front() != '[')) return false;
-  rapidjson::Document document;
-  document.Parse(text.data(), text.size());
-  if (document.HasParseError()) return false;
-  if (!RedactJsonValue(&document, document.GetAllocator())) {
-    *redacted = text;
-    return true;
-  }
-  rapidjson::StringBuffer buffer;
-  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-  document.Accept(writer);
-  redacted->assign(buffer.GetString(), buffer.GetSize());
-  return true;
-}
-
 }  // namespace
 
-std::string RedactReportText(const std::string& form_text) {
-  std::string redacted;
-  if (RedactJsonText(form_text, &redacted)) return redacted;
-  size_t start = 0;
-  while (start <= form_text.size()) {
-    size_t end = form_text.find('&', start);
-    if (end == std::string::npos) end = form_text.size();
-    const std::string pair = form_text.substr(start, end - start);
-    const size_t equals = pair.find('=');
-    if (equals != std::string::npos && IsSecretField(pair.substr(0, equals))) {
-      redacted += pair.substr(0, equals + 1) + kMask;
-    } else {
-      redacted += pair;
-    }
-    if (end == form_text.size()) break;
-    redacted += '&';
-    start = end + 1;
-  }
-  return redacted;
+void RedactRequestRecord(HttpRequestInfo* record) {
+  record->request_url = RedactUrl(record->request_url);
+  record->server_url = RedactUrl(record->server_url);
+  record->request_param = RedactReportText(record->request_param);
 }
 
 void HttpInterface::reportData(HttpRequestInfo* record) {
   std::shared_ptr<HttpRequestInfo> owned(record);
   owned->networking_way = GetNetworkingWay();
-  // Secrets sent in a form never leave in a report.
-  owned->request_param = RedactReportText(owned->request_param);
+  // Secrets sent in a URL or a form never leave in a report.
+  RedactRequestRecord(owned.get());
   if (!report_thread_.IsRunning()) return;
   cr_base::scoped_refptr<cr_base::MessageLoopProxy> loop = report_thread_.message_loop_proxy();
   if (!loop) return;

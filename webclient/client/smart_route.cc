@@ -14,7 +14,6 @@
 #include "webclient/log/interface_log.h"
 #include "webclient/models/get_game_divert_config_response.h"
 #include "webclient/signing/payload_crypto.h"
-#include "webclient/transport/http_transport.h"
 
 namespace {
 
@@ -35,13 +34,13 @@ std::string UpToNul(const std::string& text) { return text.substr(0, text.find('
 std::string& HttpInterface::getSmartRouteTable(std::string& table, int32_t& count) {
   EnsureDiscovered();
   std::string suffix = "?";
-  suffix += VersionQuery(client_type_, client_version_);
+  suffix += VersionQuery(client_type_, client_version());
   const std::string header = GetCredentialHeader();
   int32_t entries = 0;
   const bool answered = RunNamedRequest(
       "getSmartRouteTable", GetApiUrls().smart_route,
       [&](const std::string& url, HttpRequestInfo* record) {
-        const int32_t code = HttpGet(url + suffix, header, &table, certificate_path_);
+        const int32_t code = Send({TransportKind::kGet, url + suffix, header}, &table);
         if (code == 200) {
           entries = CountSmartRouteEntries(table);
           if (entries > kUsableEntries && table.size() > kCacheableTable) {

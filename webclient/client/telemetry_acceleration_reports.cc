@@ -126,10 +126,11 @@ bool HttpInterface::submitScoreInfoToServer(ScoreInfo info) {
   const ApiUrls urls = GetApiUrls();
   if (!HasUploadEndpoint(*this, &urls.submit_acct_score)) return false;
   try {
-    if (const std::string* name = FindSpeedModeName(*this, info.mode_code)) {
+    std::string name;
+    if (FindSpeedModeName(*this, info.mode_code, &name)) {
       // The record's array keeps at most its size less the NUL.
-      const size_t length = std::min(name->size(), sizeof(info.mode_name) - 1);
-      memcpy(info.mode_name, name->data(), length);
+      const size_t length = std::min(name.size(), sizeof(info.mode_name) - 1);
+      memcpy(info.mode_name, name.data(), length);
       info.mode_name[length] = '\0';
     } else {
       info.mode_code = 0;

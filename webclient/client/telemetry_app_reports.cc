@@ -16,26 +16,27 @@ void WriteVersionAndType(TelemetryWriter* writer, const HttpInterface& client) {
   WriteInt(writer, "client_type", client.client_type());
 }
 
-std::string ApiCallBody(const HttpInterface& client, const HttpRequestInfo* info) {
+std::string ApiCallBody(const HttpInterface& client, HttpRequestInfo info) {
+  // The record's own reportData masked its secrets; a caller's record is masked here.
+  RedactRequestRecord(&info);
   return WriteBody([&](TelemetryWriter* w) {
     w->StartObject();
     WriteDeviceInfo(w, client, false);
     w->Key("request");
     w->StartObject();
-    WriteText(w, "request_url", info->request_url);
-    WriteText(w, "server_url", info->server_url);
-    // The record's own reportData masked its secrets; a caller's record is masked here.
-    WriteText(w, "request_param", RedactReportText(info->request_param));
+    WriteText(w, "request_url", info.request_url);
+    WriteText(w, "server_url", info.server_url);
+    WriteText(w, "request_param", info.request_param);
     w->EndObject();
     w->Key("response");
     w->StartObject();
-    WriteInt(w, "error_code", info->error_code);
-    WriteInt(w, "response_time", info->response_time);
-    WriteInt(w, "http_code", info->http_code);
+    WriteInt(w, "error_code", info.error_code);
+    WriteInt(w, "response_time", info.response_time);
+    WriteInt(w, "http_code", info.http_code);
     w->EndObject();
     WriteText(w, "member_name", client.GetMemberName());
     WriteVersionAndType(w, client);
-    WriteText(w, "networking_way", info->networking_way);
+    WriteText(w, "networking_way", info.networking_way);
     w->EndObject();
   });
 }
@@ -68,7 +69,7 @@ void HttpInterface::submitApiCallInfo(HttpRequestInfo* info) {
   if (info == nullptr || !HasUploadEndpoint(*this, &urls.submit_api_call)) return;
   try {
     PostToUploadHosts(this, {urls.submit_api_call, false, false, nullptr},
-                      ApiCallBody(*this, info));
+                      ApiCallBody(*this, *info));
   } catch (const std::exception&) {
     // The report thread's sink never ends the thread.
   }
@@ -122,7 +123,9 @@ bool HttpInterface::submitActionEvent(std::list<ActionEventInfo>* events) {
     }
     w->EndArray();
   });
-  return PostToUploadHosts(this, {urls.submit_action_event, false, false, nullptr}, body) == 200;
+  // Without a path the events go to the bare upload hosts, that is their root.
+  const std::string path = urls.submit_action_event.empty() ? "/" : urls.submit_action_event;
+  return PostToUploadHosts(this, {path, false, false, nullptr}, body) == 200;
 }
 
 void HttpInterface::submitAppStartUpInfo(AppStartUpInfo info) {

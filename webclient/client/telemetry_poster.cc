@@ -7,7 +7,6 @@
 
 #include "base/strings/sys_string_conversions.h"
 #include "webclient/log/interface_log.h"
-#include "webclient/transport/http_transport.h"
 
 namespace {
 
@@ -21,16 +20,18 @@ std::string SpeedWayName(int64_t index) {
   return cr_base::SysWideToUTF8(kWayNames[index]);
 }
 
-const std::string* FindSpeedModeName(const HttpInterface& client, int32_t mode_code) {
-  const auto& names = client.speed_mode_names();
-  auto found = names.find(static_cast<int32_t>(static_cast<int64_t>(mode_code) - 1));
-  if (mode_code == INT32_MIN || found == names.end()) return nullptr;
-  return &found->second;
+bool FindSpeedModeName(const HttpInterface& client, int32_t mode_code, std::string* name) {
+  if (mode_code == INT32_MIN) return false;
+  const std::map<int32_t, std::string> names = client.speed_mode_names();
+  auto found = names.find(mode_code - 1);
+  if (found == names.end()) return false;
+  *name = found->second;
+  return true;
 }
 
 void ResolveSpeedNames(const HttpInterface& client, int32_t mode_code, std::string* mode_name,
                        int32_t* way_code, std::string* way_name) {
-  if (const std::string* name = FindSpeedModeName(client, mode_code)) *mode_name = *name;
+  FindSpeedModeName(client, mode_code, mode_name);
   if (*way_code != 0 && *way_code != 1) *way_code = 0;
   *way_name = SpeedWayName(*way_code);
 }
@@ -122,21 +123,17 @@ int32_t PostToUploadHosts(HttpInterface* client, const TelemetryPost& post, cons
   std::string answer;
   int32_t code = 0;
   for (const std::string& host : hosts) {
-    const std::string url = UploadUrl(host, post.path);
-    // The credential goes only to the service's own hosts.
-    std::string header;
-    if (client->IsServiceUrl(url)) {
-      header = post.last_header ? client->GetLastCredentialHeader() : client->GetCredentialHeader();
-    }
-    const auto start = std::chrono::steady_clock::now();
-    code = HttpPostJson(url, header, body, &answer);
+    const std::string header =
+        post.last_header ? client->GetLastCredentialHeader() : client->GetCredentialHeader();
+    const auto started = std::chrono::steady_clock::now();
+    code = client->Send(
+        {HttpInterface::TransportKind::kPostJson, UploadUrl(host, post.path), header, body},
+        &answer);
     if (post.report) {
-      const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-          std::chrono::steady_clock::now() - start);
       auto record = std::make_unique<HttpRequestInfo>();
       record->http_code = code;
       record->error_code = code;
-      record->response_time = static_cast<int32_t>(elapsed.count());
+      record->response_time = ElapsedMilliseconds(started);
       record->request_url = post.path;
       record->server_url = host;
       record->request_param = body;

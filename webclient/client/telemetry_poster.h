@@ -29,8 +29,8 @@ std::string SpeedWayName(int64_t index);
 // a way code other than 0 or 1 becomes 0, and the way name follows it.
 void ResolveSpeedNames(const HttpInterface& client, int32_t mode_code, std::string* mode_name,
                        int32_t* way_code, std::string* way_name);
-// The mode name under code - 1, or null.
-const std::string* FindSpeedModeName(const HttpInterface& client, int32_t mode_code);
+// The mode name under code - 1 into `name`; false, `name` untouched, when there is none.
+bool FindSpeedModeName(const HttpInterface& client, int32_t mode_code, std::string* name);
 
 void WriteKey(TelemetryWriter* writer, const char* key);
 void WriteText(TelemetryWriter* writer, const char* key, const std::string& value);

@@ -63,8 +63,9 @@ void HttpInterface::submitNetDelayWarningInfo(NetDelayWarningInfo* info) {
   // Way codes count from 1 here; a code outside the three ways has no name.
   body.SetString("speed_way.way_name", SpeedWayName(static_cast<int64_t>(info->way_code) - 1));
   body.SetInteger("speed_way.way_code", info->way_code);
-  if (const std::string* name = FindSpeedModeName(*this, info->mode_code)) {
-    body.SetString("speed_mode.mode_name", *name);
+  std::string mode_name;
+  if (FindSpeedModeName(*this, info->mode_code, &mode_name)) {
+    body.SetString("speed_mode.mode_name", mode_name);
   }
   body.SetInteger("speed_mode.mode_code", info->mode_code);
   std::string text;

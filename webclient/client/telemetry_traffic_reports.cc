@@ -10,9 +10,7 @@ constexpr char kTrafficFailurePrefix[] = "submitClientIpStatInfo result";
 // outside them has no name.
 template <typename Record>
 void ResolveTrafficNames(const HttpInterface& client, Record* info) {
-  if (const std::string* name = FindSpeedModeName(client, info->mode_code)) {
-    info->mode_name = *name;
-  }
+  FindSpeedModeName(client, info->mode_code, &info->mode_name);
   info->way_name = SpeedWayName(info->way_code);
 }
 

@@ -1,9 +1,7 @@
 // Advertisements, activities, notices, the banned state, the gray upgrade, file uploads, game
 // recommendations, ranks, reservations and applications against the fake service.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 
 #include "base/json/json_object.h"
@@ -129,8 +127,8 @@ class UploadTest : public ContentTest {
     ContentTest::SetUp();
     std::ofstream(path_, std::ios::binary) << std::string("PK\x03\x04zip", 7);
   }
-  void TearDown() override { std::remove(path_.c_str()); }
-  const std::string path_ = testing::TempDir() + "content_upload_" + std::to_string(getpid());
+  ScopedTempFolder temp_;
+  const std::string path_ = temp_.path() + "/content_upload.zip";
 };
 
 TEST_F(UploadTest, FailingHostsAreEachTriedWithTheFileParts) {
@@ -159,9 +157,9 @@ TEST_F(UploadTest, DoneOnlyWhenTheTypedAnswerNamesTheFile) {
   service_.AnswerTarget("/api/common_bll/v1/external/sobot_ticket_file", 200, R"({"id":"f1"})");
   UploadAnswer answer;
   EXPECT_TRUE(client_.UpLoadFile("given", path_, 0, &answer));
-  EXPECT_EQ(
-      "given",
-      service_.RequestsTo("/api/common_bll/v1/external/sobot").back().Header("Login-Credential"));
+  const auto uploads = service_.RequestsTo("/api/common_bll/v1/external/sobot");
+  ASSERT_FALSE(uploads.empty());
+  EXPECT_EQ("given", uploads.back().Header("Login-Credential"));
   // A model without the upload interface never counts as done.
   NamedModel untyped;
   service_.AnswerTarget("/api/common_bll/v1/external/10", 200, R"({"name":"x"})");
@@ -216,6 +214,21 @@ TEST_F(ContentTest, RankListAndReservationsGoToTheNamedPaths) {
   EXPECT_EQ("app_type=pc&member_name=alice&game_id=-4", service_.RequestsTo("/reserve")[0].body);
   EXPECT_FALSE(client_.cancelReserveGame(4));
   EXPECT_EQ("stored", service_.RequestsTo("/cancel")[0].Header("Login-Credential"));
+}
+
+TEST_F(ContentTest, MemberNamesAreEncodedAndAddNoParameters) {
+  service_.Discover(&client_, {"127.0.0.1"},
+                    R"("get_pregame_rank_list":"/rank","new_save_reserve_game":"/reserve",)"
+                    R"("cancel_member_reserve_game":"/cancel")");
+  client_.setMemberName("a b&game_id=999#x");
+  std::list<std::unique_ptr<PreOnlineGameInfo>> ranks;
+  client_.getPregameRankList(&ranks);
+  client_.reserveGame(4);
+  client_.cancelReserveGame(5);
+  const std::string encoded = "member_name=a%20b%26game_id%3D999%23x";
+  EXPECT_EQ("/rank?app_type=pc&" + encoded, service_.RequestsTo("/rank").at(0).target);
+  EXPECT_EQ("app_type=pc&" + encoded + "&game_id=4", service_.RequestsTo("/reserve").at(0).body);
+  EXPECT_EQ("app_type=pc&" + encoded + "&game_id=5", service_.RequestsTo("/cancel").at(0).body);
 }
 
 TEST_F(ContentTest, EmptyPathsFailWithoutARequest) {

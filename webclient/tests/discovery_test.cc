@@ -1,6 +1,5 @@
 // API-address discovery against the fake service: the URLs tried, the switches, the record.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -166,8 +165,8 @@ TEST_F(DiscoveryTest, BadAnswersLeaveTheRecordEmptyAndAreAskedAgain) {
 
 TEST_F(DiscoveryTest, MissingPathsAreLoggedWithTheirMessages) {
   ScopedCommandLine line({});
-  const std::string folder = testing::TempDir() + "discovery_log_" + std::to_string(getpid());
-  std::filesystem::create_directories(folder);
+  ScopedTempFolder temp;
+  const std::string& folder = temp.path();
   HttpInterface client;
   testing::internal::CaptureStderr();
   client.setDataPath(folder, false);

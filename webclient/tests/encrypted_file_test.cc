@@ -2,7 +2,6 @@
 #include "webclient/files/encrypted_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,16 +24,8 @@ std::string ReadBytes(const std::string& path) {
 
 class EncryptedFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = testing::TempDir() + "encrypted_" + std::to_string(getpid());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    SetClientDataFolder(Wide(folder_));
-  }
-  void TearDown() override {
-    SetClientDataFolder(L"");
-    std::filesystem::remove_all(folder_);
-  }
+  void SetUp() override { SetClientDataFolder(Wide(folder_)); }
+  void TearDown() override { SetClientDataFolder(L""); }
 
   std::vector<std::string> FolderEntries() const {
     std::vector<std::string> names;
@@ -48,7 +39,8 @@ class EncryptedFileTest : public testing::Test {
   ScopedClientSettings passphrase_{[](ClientSettings* s) {
     s->file_passphrase = "a pass phrase of the test, long enough to stand for the real one 1234";
   }};
-  std::string folder_;
+  ScopedTempFolder temp_;
+  const std::string folder_ = temp_.path();
 };
 
 TEST_F(EncryptedFileTest, RoundTripStoresLineFeedsAsCrLf) {

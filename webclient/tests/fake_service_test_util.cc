@@ -2,6 +2,7 @@
 #include "fake_service_test_util.h"
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -13,8 +14,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -262,6 +265,12 @@ size_t FakeService::request_count() const {
   return requests_.size();
 }
 
+bool FakeService::WaitFor(
+    const std::function<bool(const std::vector<RecordedRequest>&)>& done) const {
+  std::unique_lock<std::mutex> hold(lock_);
+  return arrived_.wait_for(hold, kTestDeadline, [&] { return done(requests_); });
+}
+
 const std::string& FakeService::CaPem() { return Pki().ca_pem; }
 
 void FakeService::Serve() {
@@ -271,7 +280,8 @@ void FakeService::Serve() {
       if (stopping_) break;
       continue;
     }
-    timeval timeout{5, 0};
+    // Only a client that went away leaves the service waiting this long.
+    timeval timeout{60, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
     ServeConnection(fd);
     close(fd);
@@ -298,22 +308,31 @@ void FakeService::ServeConnection(int fd) {
     requests_.push_back(request);
     handler = handler_;
   }
+  arrived_.notify_all();
   ScriptedAnswer answer = handler(request);
   if (answer.delay_ms > 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(answer.delay_ms));
   }
+  const size_t length = answer.filler_bytes > 0 ? answer.filler_bytes : answer.body.size();
   std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " Scripted\r\n";
-  head += "Content-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n";
+  head += "Content-Length: " + std::to_string(length) + "\r\nConnection: close\r\n";
   for (const auto& [name, value] : answer.headers) head += name + ": " + value + "\r\n";
   head += "\r\n";
   if (!connection.Write(head)) return;
-  if (answer.trickle_ms <= 0) {
+  if (answer.trickle_ms <= 0 && answer.filler_bytes == 0) {
     connection.Write(answer.body);
   } else {
     constexpr size_t kPiece = 16384;
-    for (size_t sent = 0; sent < answer.body.size() && !stopping_; sent += kPiece) {
-      if (!connection.Write(answer.body.substr(sent, kPiece))) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(answer.trickle_ms));
+    const std::string filler(kPiece, 'x');
+    for (size_t sent = 0; sent < length && !stopping_; sent += kPiece) {
+      const size_t piece = std::min(kPiece, length - sent);
+      if (!connection.Write(answer.filler_bytes > 0 ? filler.substr(0, piece)
+                                                    : answer.body.substr(sent, piece))) {
+        break;
+      }
+      if (answer.trickle_ms > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(answer.trickle_ms));
+      }
     }
   }
   if (ssl) SSL_shutdown(ssl.get());
@@ -338,3 +357,14 @@ ScopedCommandLine::ScopedCommandLine(const std::vector<std::string>& arguments) 
 }
 
 ScopedCommandLine::~ScopedCommandLine() { cr_base::CommandLine::Reset(); }
+
+ScopedTempFolder::ScopedTempFolder() {
+  std::string pattern = testing::TempDir() + "webclient_XXXXXX";
+  Require(mkdtemp(pattern.data()) != nullptr, "temporary folder");
+  path_ = pattern;
+}
+
+ScopedTempFolder::~ScopedTempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}

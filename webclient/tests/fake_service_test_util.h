@@ -3,6 +3,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -11,6 +13,10 @@
 #include <vector>
 
 #include "webclient/settings/client_settings.h"
+
+// How long a test waits for something that another thread or process does; only a hung client
+// takes that long, so machine speed never decides a result.
+constexpr std::chrono::seconds kTestDeadline{120};
 
 struct RecordedRequest {
   std::string method;
@@ -31,6 +37,9 @@ struct ScriptedAnswer {
   int delay_ms = 0;  // before the answer starts
   // When above 0, the body goes out in 16 KiB pieces with this pause between them.
   int trickle_ms = 0;
+  // When above 0, the body is this many bytes of 'x' made while they are sent, in place of
+  // `body`, so that a large answer costs the service no memory.
+  size_t filler_bytes = 0;
 };
 
 class FakeService {
@@ -55,6 +64,9 @@ class FakeService {
   void AnswerAll(int status, const std::string& body);
   std::vector<RecordedRequest> requests() const;
   size_t request_count() const;
+  // Waits until `done` holds for the requests received so far, at most kTestDeadline; its
+  // last value.
+  bool WaitFor(const std::function<bool(const std::vector<RecordedRequest>&)>& done) const;
 
   // The PEM of the test CA that signs the service's certificate.
   static const std::string& CaPem();
@@ -68,6 +80,7 @@ class FakeService {
   int port_ = 0;
   std::atomic<bool> stopping_{false};
   mutable std::mutex lock_;
+  mutable std::condition_variable arrived_;
   Handler handler_;
   std::vector<RecordedRequest> requests_;
   std::thread thread_;
@@ -96,4 +109,20 @@ class ScopedCommandLine {
   ~ScopedCommandLine();
   ScopedCommandLine(const ScopedCommandLine&) = delete;
   ScopedCommandLine& operator=(const ScopedCommandLine&) = delete;
+};
+
+// A fresh folder under the test temporary folder, removed with everything in it when the
+// object goes, also when the test fails.
+class ScopedTempFolder {
+ public:
+  ScopedTempFolder();
+  ~ScopedTempFolder();
+  ScopedTempFolder(const ScopedTempFolder&) = delete;
+  ScopedTempFolder& operator=(const ScopedTempFolder&) = delete;
+
+  // Without a final separator.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
 };

@@ -1,7 +1,6 @@
 // The game list and its encrypted cache, the search, the process black list and the scan data
 // against the fake service.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -19,20 +18,15 @@ constexpr char kBlackList[] = "/api/jxn_assist_wzt/v1/pc/process_black_list";
 class GameListsTest : public testing::Test, public QueryServiceFixture {
  protected:
   GameListsTest() {
-    folder_ = testing::TempDir() + "game_lists_" + std::to_string(getpid());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
     SetClientDataFolder(std::wstring(folder_.begin(), folder_.end()));
     SetDiscovery({service.HostPort("127.0.0.1")}, R"("game_scan_data":"/scan")");
   }
-  ~GameListsTest() override {
-    SetClientDataFolder(L"");
-    std::filesystem::remove_all(folder_);
-  }
+  ~GameListsTest() override { SetClientDataFolder(L""); }
 
   bool CacheExists() const { return std::filesystem::exists(folder_ + "/gameList"); }
 
-  std::string folder_;
+  ScopedTempFolder temp_;
+  const std::string folder_ = temp_.path();
   ScopedClientSettings passphrase_{[](ClientSettings* s) {
     s->file_passphrase = "a pass phrase of the test, long enough to stand for the real one 1234";
   }};

@@ -134,7 +134,10 @@ TEST_F(GatewayRequesterTest, TransportFailureIsReportedAndTheNextBaseUrlTried) {
     FakeService gone;
     closed_port = gone.port();
   }
-  const std::string dead = "https://127.0.0.1:" + std::to_string(closed_port);
+  const std::string dead_host = "127.0.0.1:" + std::to_string(closed_port);
+  // A service host that does not answer.
+  ScopedClientSettings dead_service([&](ClientSettings* s) { s->api_fast_host = dead_host; });
+  const std::string dead = "https://" + dead_host;
   EXPECT_EQ(200, requester_.GatewayPost({dead, service_.Origin("localhost")}, "/api/p",
                                         {{"k", "v&w"}}, &response_, {}));
   auto reports = client_.WaitForReports(2);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <openssl/hmac.h>
 
+#include <chrono>
 #include <regex>
 
 #include "base/base64.h"
@@ -102,14 +103,23 @@ TEST(GatewaySigningTest, StageFollowsTheSwitchesWithTestFirst) {
 }
 
 TEST(GatewaySigningTest, TimestampIsTheLocalClockUntilTheServerTimeIsSet) {
+  // Each time stamp lies between the clock readings taken around it.
   HeaderMap before;
-  const int64_t now = CurrentTimeMs();
+  const int64_t earliest = CurrentTimeMs();
   AddGatewayHeaders("/p", "GET", &before, "");
-  EXPECT_NEAR(static_cast<double>(now), std::stod(before["X-Ca-Timestamp"]), 1000.0);
+  const int64_t latest = CurrentTimeMs();
+  EXPECT_LE(earliest, std::stoll(before["X-Ca-Timestamp"]));
+  EXPECT_GE(latest, std::stoll(before["X-Ca-Timestamp"]));
+  const auto started = std::chrono::steady_clock::now();
   SetServerTime(1000000);
   HeaderMap after;
   AddGatewayHeaders("/p", "GET", &after, "");
-  EXPECT_NEAR(1000000.0, std::stod(after["X-Ca-Timestamp"]), 1000.0);
+  const int64_t took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - started)
+                           .count();
+  EXPECT_LE(1000000, std::stoll(after["X-Ca-Timestamp"]));
+  // With a tick of the local counter to spare.
+  EXPECT_GE(1000000 + took + 20, std::stoll(after["X-Ca-Timestamp"]));
 }
 
 TEST(GatewaySigningTest, QueryStringsEncodeOnlyWhenAsked) {

@@ -80,13 +80,13 @@ TEST_F(GenericRequestsTest, SendRequestWithNoBaseUrlsSendsNothing) {
   EXPECT_EQ(0u, Requests().size());
 }
 
-TEST_F(GenericRequestsTest, SendRequestKeepsTheCredentialFromForeignHosts) {
+TEST_F(GenericRequestsTest, SendRequestReachesOnlyTheService) {
   client_.setLoginCredential("held");
   FakeService foreign;
-  EXPECT_EQ(200, client_.sendRequest({foreign.Origin()}, "/a", {}, {}, 1, false, false, &answer_));
+  EXPECT_EQ(HttpInterface::kRefusedCode,
+            client_.sendRequest({foreign.Origin()}, "/a", {}, {}, 1, false, false, &answer_));
   EXPECT_EQ(200, client_.sendRequest({service_.Origin()}, "/b", {}, {}, 3, false, false, &answer_));
-  ASSERT_EQ(1u, foreign.request_count());
-  EXPECT_FALSE(foreign.requests()[0].HasHeader("Login-Credential"));
+  EXPECT_EQ(0u, foreign.request_count());
   auto requests = Requests();
   ASSERT_EQ(1u, requests.size());
   EXPECT_EQ("DELETE", requests[0].method);

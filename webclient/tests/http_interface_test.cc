@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
-#include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
+#include "base/values.h"
 #include "fake_service_test_util.h"
 #include "webclient/files/data_folder.h"
 #include "webclient/log/interface_log.h"
@@ -81,8 +83,8 @@ TEST(HttpInterfaceTest, SpeedModeNamesKeepTheFirstName) {
 }
 
 TEST(HttpInterfaceTest, DataPathMakesTheLogOnceAndMovesTheCertificatePath) {
-  const std::string first = testing::TempDir() + "client_data_" + std::to_string(getpid());
-  std::filesystem::create_directories(first);
+  ScopedTempFolder temp;
+  const std::string& first = temp.path();
   HttpInterface client;
   client.setDataPath(first, true);
   InterfaceLog* log = GetInterfaceLog();
@@ -110,30 +112,91 @@ TEST(HttpInterfaceTest, CurrentTimeNeverGoesBack) {
 TEST(HttpInterfaceTest, CredentialGoesOnlyToTheServiceOverHttps) {
   ScopedClientSettings hosts([](ClientSettings* s) {
     s->api_host = "api.example.invalid";
+    s->open_api_host = "open.example.invalid:8443";
     s->test_api_host = "test.example.invalid:8080";
   });
   ScopedCommandLine no_switches({});
   HttpInterface client;
-  client.setLoginCredential("secret-token");
   struct Case {
     std::string url;
     bool service;
   } cases[] = {
       {"https://api.example.invalid/x", true},
-      {"https://API.example.invalid/x?y=1", true},
+      {"https://API.example.invalid:443/x?y=1", true},
+      {"https://api.example.invalid", false},
+      {"https://open.example.invalid:8443/x", true},
+      {"https://open.example.invalid/x", false},
+      {"https://api.example.invalid:8443/x", false},
       {"http://api.example.invalid/x", false},
       {"https://elsewhere.invalid/x", false},
       {"https://user@api.example.invalid/x", false},
+      {"https://api.example.invalid@elsewhere.invalid/x", false},
+      {"https://api.example.invalid\\@elsewhere.invalid/x", false},
+      {"https://api.example.invalid//elsewhere.invalid/x", false},
+      {"https://api.example.invalid/a//b", false},
+      {"https://api.example.invalid/a\\b", false},
+      {"https://api.example.invalid/a?next=x@y", false},
+      {"https://api.example.invalid?x=1", false},
       {"https://api.example.invalid.evil.invalid/x", false},
       {"http://test.example.invalid:8080/x", false},
       {"not a url", false},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.service, client.IsServiceUrl(c.url)) << c.url;
-    EXPECT_EQ(c.service ? "Login-Credential: secret-token" : "", client.CredentialHeaderFor(c.url));
-  }
-  ScopedCommandLine test_environment({"--enable-test-environment"});
+  for (const Case& c : cases) EXPECT_EQ(c.service, client.IsServiceUrl(c.url)) << c.url;
+  ScopedCommandLine test_environment(
+      {"--enable-test-environment", "--force-image-url=forced.example.invalid:9443"});
   EXPECT_TRUE(client.IsServiceUrl("http://test.example.invalid:8080/x"));
+  EXPECT_TRUE(client.IsServiceUrl("https://forced.example.invalid:9443/x"));
+  EXPECT_FALSE(client.IsServiceUrl("http://test.example.invalid:8081/x"));
+}
+
+TEST(HttpInterfaceTest, DiscoveredHostsAreTheServicesWithTheirPorts) {
+  FakeService service;
+  ScopedClientSettings hosts(TrustTestCa);
+  ScopedCommandLine no_switches({});
+  service.AnswerAll(200,
+                    R"({"status":0,"data":{"servers":["api.example.invalid:8443"],)"
+                    R"("upload_url":["https://report.example.invalid","up.example.invalid"]}})");
+  ScopedClientSettings discovery(
+      [&](ClientSettings* s) { s->discovery_host_1 = service.HostPort(); });
+  HttpInterface client;
+  EXPECT_FALSE(client.IsServiceUrl("https://api.example.invalid:8443/x"));
+  client.getInterfaceDomain(nullptr);
+  EXPECT_TRUE(client.IsServiceUrl("https://api.example.invalid:8443/x"));
+  EXPECT_FALSE(client.IsServiceUrl("https://api.example.invalid/x"));
+  EXPECT_TRUE(client.IsServiceUrl("https://report.example.invalid/r"));
+  EXPECT_TRUE(client.IsServiceUrl("https://up.example.invalid/r"));
+  EXPECT_FALSE(client.IsServiceUrl("http://up.example.invalid/r"));
+}
+
+// Reports read the settings on their own threads while setters run: each reads one whole
+// snapshot, never a text half written or freed.
+TEST(HttpInterfaceTest, SettersDuringReportsAreSafe) {
+  HttpInterface client;
+  std::atomic<bool> done{false};
+  std::thread setter([&] {
+    for (int i = 0; i < 500; ++i) {
+      const std::string text = (i % 2 ? "odd-" : "even-") + std::string(60, 'x');
+      client.setOsInfo(text.c_str());
+      client.setCpuInfo(text);
+      client.setMacAddress(text.c_str(), "note");
+      client.setClientVersion(i % 2 ? "7.1" : "7.2");
+      client.setBuildNumber(i);
+      client.setSpeedModeNames({{i % 8, L"mode"}});
+      client.setUnauthorizedCallback([] {});
+    }
+    done = true;
+  });
+  while (!done) {
+    // Without a report thread the body is built from the settings and then dropped.
+    auto value = std::make_shared<cr_base::DictionaryValue>();
+    client.Easysubmitjson("/x", value, nullptr);
+    std::string os, version;
+    ASSERT_TRUE(value->GetString("device_info.os", &os));
+    ASSERT_TRUE(value->GetString("client_version", &version));
+    EXPECT_TRUE(os == "unknown" || os.size() > 60) << os;
+    EXPECT_TRUE(version == "5.1.0.0" || version.rfind("7.", 0) == 0) << version;
+  }
+  setter.join();
 }
 
 TEST(HttpInterfaceTest, ReleaseDeletesTheClient) {

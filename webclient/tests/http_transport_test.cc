@@ -4,13 +4,13 @@
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "fake_service_test_util.h"
+#include "webclient/log/interface_log.h"
 #include "webclient/transport/transport_settings.h"
 
 namespace {
@@ -148,7 +148,8 @@ TEST(HttpTransportTrustTest, TestCaIsTrustedOnlyThroughTheRootSetting) {
 TEST(HttpTransportTrustTest, PutTrustsTheCertificateFileInPlaceOfSystemRoots) {
   ScopedClientSettings no_roots([](ClientSettings* s) { s->root_certs_pem.clear(); });
   FakeService service;
-  const std::string folder = testing::TempDir() + "put_ca_" + std::to_string(getpid());
+  ScopedTempFolder temp;
+  const std::string& folder = temp.path();
   std::filesystem::create_directories(folder + "/cert");
   std::ofstream(folder + "/cert/Global.cer") << FakeService::CaPem();
   std::string response;
@@ -156,19 +157,23 @@ TEST(HttpTransportTrustTest, PutTrustsTheCertificateFileInPlaceOfSystemRoots) {
   EXPECT_EQ(200, HttpPut(service.Origin(), "", "", &response, folder + "\\cert\\Global.cer"));
   EXPECT_EQ(CURLE_SSL_CACERT_BADFILE,
             HttpDelete(service.Origin(), "", "", &response, folder + "\\cert\\missing.cer"));
-  std::filesystem::remove_all(folder);
 }
 
 TEST_F(HttpTransportTest, UploadSendsTheFileAndFollowsOnlySameHostHttpsRedirects) {
-  const std::string path = testing::TempDir() + "upload_" + std::to_string(getpid()) + ".zip";
+  ScopedTempFolder temp;
+  const std::string path = temp.path() + "/upload.zip";
   std::ofstream(path, std::ios::binary) << std::string("PK\x03\x04zip", 7);
-  const std::string other = service_.Origin("localhost");
-  service_.SetHandler([this, other](const RecordedRequest& request) {
+  const std::map<std::string, std::string> redirects = {
+      {"/first", service_.Origin() + "/second"},
+      {"/away", service_.Origin("localhost") + "/elsewhere"},
+      {"/user", "https://name:pw@" + service_.HostPort() + "/second"},
+  };
+  service_.SetHandler([redirects](const RecordedRequest& request) {
     ScriptedAnswer answer;
-    if (request.target == "/first" || request.target == "/away") {
+    auto found = redirects.find(request.target);
+    if (found != redirects.end()) {
       answer.status = 302;
-      answer.headers = {{"Location", request.target == "/first" ? service_.Origin() + "/second"
-                                                                : other + "/elsewhere"}};
+      answer.headers = {{"Location", found->second}};
     } else {
       answer.body = "stored";
     }
@@ -179,21 +184,55 @@ TEST_F(HttpTransportTest, UploadSendsTheFileAndFollowsOnlySameHostHttpsRedirects
   EXPECT_EQ("stored", response_);
   EXPECT_EQ(
       302, HttpUploadZip(service_.Origin() + "/away", "Login-Credential: k", path, &response_, ""));
+  // Same host, but user information: refused before anything goes out.
+  EXPECT_EQ(CURLE_LOGIN_DENIED, HttpUploadZip(service_.Origin() + "/user", "Login-Credential: k",
+                                              path, &response_, ""));
   auto requests = service_.requests();
-  ASSERT_EQ(3u, requests.size());
+  ASSERT_EQ(4u, requests.size());
   EXPECT_EQ("/second", requests[1].target);
   EXPECT_NE(std::string::npos, requests[1].body.find("name=\"file\""));
   EXPECT_NE(std::string::npos, requests[1].body.find("application/zip"));
   EXPECT_NE(std::string::npos, requests[1].body.find(std::string("PK\x03\x04zip", 7)));
   EXPECT_EQ("/away", requests[2].target);
-  std::remove(path.c_str());
+  EXPECT_EQ("/user", requests[3].target);
+}
+
+TEST_F(HttpTransportTest, UrlsWithUserInformationAreRefusedUnsent) {
+  const std::string url = "https://name:pw@" + service_.HostPort() + "/x";
+  EXPECT_EQ(CURLE_LOGIN_DENIED, HttpGet(url, "", &response_, ""));
+  EXPECT_EQ(CURLE_LOGIN_DENIED, HttpPost(url, "", "a=1", &response_, ""));
+  EXPECT_EQ(CURLE_LOGIN_DENIED, HttpPostJson(url, "", "{}", &response_));
+  int32_t speed = 5;
+  EXPECT_EQ(CURLE_LOGIN_DENIED, MeasureDownloadSpeed(url, "x.invalid:1:127.0.0.1", 1.0f, &speed));
+  EXPECT_EQ(5, speed);
+  EXPECT_EQ(0u, service_.request_count());
+}
+
+TEST_F(HttpTransportTest, AnswersAbove64MiBFailKeepNothingAndAreLogged) {
+  ScopedTempFolder data;
+  ASSERT_NE(nullptr, InitInterfaceLog(std::wstring(data.path().begin(), data.path().end())));
+  service_.SetHandler([](const RecordedRequest&) {
+    ScriptedAnswer answer;
+    answer.filler_bytes = (size_t{64} << 20) + 1;
+    return answer;
+  });
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(CURLE_WRITE_ERROR,
+            HttpGet("https://" + service_.HostPort() + "/big?token=t", "", &response_, ""));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(0u, response_.find("curl_easy_perform() failed:"));
+  EXPECT_LT(response_.size(), 1024u);
+  EXPECT_NE(std::string::npos, log.find("answer of https://" + service_.HostPort() +
+                                        "/big?token=*** above 67108864 bytes"))
+      << log;
 }
 
 TEST(SpeedProbeTest, ProbeThatRunsOutOfTimeReportsTheMeanSpeed) {
   FakeService service;
   service.SetHandler([](const RecordedRequest&) {
+    // Far more than the probe's two seconds let through, however fast the machine.
     ScriptedAnswer answer;
-    answer.body.assign(8 << 20, 'z');
+    answer.filler_bytes = size_t{64} << 20;
     answer.trickle_ms = 10;
     return answer;
   });
@@ -202,7 +241,7 @@ TEST(SpeedProbeTest, ProbeThatRunsOutOfTimeReportsTheMeanSpeed) {
   const std::string resolve = "probe.invalid:" + std::to_string(service.port()) + ":127.0.0.1";
   EXPECT_EQ(
       0, MeasureDownloadSpeed("https://probe.invalid:" + std::to_string(service.port()) + "/file",
-                              resolve, 0.4f, &speed));
+                              resolve, 2.0f, &speed));
   EXPECT_GT(speed, 0);
   auto requests = service.requests();
   ASSERT_EQ(1u, requests.size());

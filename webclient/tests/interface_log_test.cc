@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "fake_service_test_util.h"
 
 namespace {
 
@@ -16,13 +17,6 @@ std::shared_ptr<spdlog::logger> StreamLogger(const std::string& name, std::ostri
   auto logger = std::make_shared<spdlog::logger>(name, sink);
   logger->set_pattern("%l|%v");
   return logger;
-}
-
-std::string TempFolder(const std::string& name) {
-  std::string folder = testing::TempDir() + name + "_" + std::to_string(getpid());
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -56,22 +50,22 @@ TEST(InterfaceLogTest, ConsoleOnlyLogWritesEachLineOnceAndCutsLongLines) {
 }
 
 TEST(InterfaceLogTest, LogFileGoesUnderTheLogFolderOrBesideTheDataFolder) {
-  const std::string data = TempFolder("log_place");
+  ScopedTempFolder data_folder, blocked_folder;
+  const std::string& data = data_folder.path();
   const std::wstring wide(data.begin(), data.end());
   EXPECT_EQ(wide + L"\\log\\interface.log", InterfaceLogPath(wide));
   EXPECT_TRUE(std::filesystem::is_directory(data + "/log"));
 
-  const std::string blocked = TempFolder("log_blocked");
+  const std::string& blocked = blocked_folder.path();
   std::ofstream(blocked + "/log") << "a file, not a folder";
   const std::wstring blocked_wide(blocked.begin(), blocked.end());
   EXPECT_EQ(blocked_wide + L".\\interface.log", InterfaceLogPath(blocked_wide));
-  std::filesystem::remove_all(data);
-  std::filesystem::remove_all(blocked);
 }
 
 TEST(InterfaceLogTest, ProcessLogWritesTheFileAndTheConsoleToStandardError) {
   ASSERT_EQ(nullptr, GetInterfaceLog());
-  const std::string data = TempFolder("log_process");
+  ScopedTempFolder temp;
+  const std::string& data = temp.path();
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   InterfaceLog* log = InitInterfaceLog(std::wstring(data.begin(), data.end()));
@@ -86,7 +80,8 @@ TEST(InterfaceLogTest, ProcessLogWritesTheFileAndTheConsoleToStandardError) {
 }
 
 TEST(InterfaceLogTest, ConsoleModeKeepsTheConsoleLoggerAsTheFileLogger) {
-  const std::string data = TempFolder("log_console");
+  ScopedTempFolder temp;
+  const std::string& data = temp.path();
   InterfaceLog log;
   testing::internal::CaptureStderr();
   auto result = CreateInterfaceLogger(&log, 0, std::wstring(data.begin(), data.end()));
@@ -94,18 +89,17 @@ TEST(InterfaceLogTest, ConsoleModeKeepsTheConsoleLoggerAsTheFileLogger) {
   EXPECT_EQ(log.console_logger, result);
   EXPECT_EQ(log.console_logger, log.file_logger);
   EXPECT_EQ(0u, err.find("Log init failed: "));
-  std::filesystem::remove_all(data);
 }
 
 TEST(InterfaceLogTest, DirectoryTreeIsMadeFolderByFolder) {
-  const std::string data = TempFolder("log_tree");
+  ScopedTempFolder temp;
+  const std::string& data = temp.path();
   const std::wstring wide(data.begin(), data.end());
   EXPECT_TRUE(CreateDirectoryTree(wide + L"\\a\\b\\c"));
   EXPECT_TRUE(std::filesystem::is_directory(data + "/a/b/c"));
   EXPECT_TRUE(CreateDirectoryTree(L""));
   std::ofstream(data + "/file") << "x";
   EXPECT_FALSE(CreateDirectoryTree(wide + L"\\file\\sub"));
-  std::filesystem::remove_all(data);
 }
 
 }  // namespace

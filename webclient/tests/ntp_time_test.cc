@@ -1,6 +1,8 @@
 // The server clock's one synchronisation with the time service.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "recording_client_test_util.h"
 #include "webclient/signing/server_clock.h"
 
@@ -37,10 +39,16 @@ TEST(NtpTimeTest, FailuresLeaveTheClockUnsetUntilAnAnswerSetsIt) {
     answer.delay_ms = 120;
     return answer;
   });
+  const auto started = std::chrono::steady_clock::now();
   client.getNtpTime();
   const int64_t now = GetServerTime();
+  const int64_t took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - started)
+                           .count();
+  // The answer's time plus the exchange's duration, which the call's own duration bounds (with
+  // a tick of the local counter to spare).
   EXPECT_GE(now, 12120);
-  EXPECT_LT(now, 13000);
+  EXPECT_LE(now, 12000 + took + 20);
   ASSERT_EQ(1u, second.request_count());
   EXPECT_EQ("/api/common_bll/v1/external/ntp_time", second.requests()[0].target);
 

@@ -1,10 +1,8 @@
 // Walks the client's operation table: every endpoint slot must reach the service, every other
 // slot must answer without failing.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <windows.h>
 
-#include <cstdio>
 #include <fstream>
 
 #include "base/json/json_object.h"
@@ -24,16 +22,15 @@
 
 namespace {
 
-const char kPaths[] =
-    R"("acct_quality":"/p31","submit_crash_info":"/p32","submit_api_call":"/p33",)"
-    R"("submit_acct_score":"/p34","submit_try_acct":"/p35","submit_net_warning":"/p36",)"
-    R"("submit_ip_info":"/p37","submit_dns_info":"/p38","submit_login_info":"/p39",)"
-    R"("submit_action_event":"/p40","submit_mqtt_qoe_detective":"/p41",)"
-    R"("submit_app_start_up":"/p42","submit_upgrade_info":"/p45",)"
-    R"("get_personal_banned":"/p69","get_pregame_rank_list":"/p88",)"
-    R"("new_save_reserve_game":"/p89","cancel_member_reserve_game":"/p90",)"
-    R"("force_offline":"/p92","account_recharge_remind":"/p15",)"
-    R"("get_node_mode_status":"/p25","get_delay_backup":"/p26")";
+// Every endpoint path of the discovery record, as "/<key>": a request without its path is
+// refused, so each slot needs its own.
+std::string AllPaths() {
+  std::string paths;
+  for (const ApiUrlPath& path : kApiUrlPaths) {
+    paths += std::string(paths.empty() ? "" : ",") + "\"" + path.key + "\":\"/" + path.key + "\"";
+  }
+  return paths;
+}
 
 class AnyModel : public JsonSerializable {
  public:
@@ -261,7 +258,8 @@ std::vector<Slot> OperationSlots(const std::string& origin, const std::string& z
 }
 
 TEST(OperationTableTest, EveryEndpointSlotReachesTheService) {
-  const std::string zip = testing::TempDir() + "operation_table_" + std::to_string(getpid());
+  ScopedTempFolder temp;
+  const std::string zip = temp.path() + "/upload.zip";
   { std::ofstream(zip, std::ios::binary) << "PK"; }
   TelemetryService service;
   const std::vector<Slot> slots = OperationSlots(service.service().Origin(), zip);
@@ -275,17 +273,16 @@ TEST(OperationTableTest, EveryEndpointSlotReachesTheService) {
     HttpInterface client;
     client.setLoginCredential("c");
     client.setMemberName("m");
-    service.Discover(&client, {"127.0.0.1"}, kPaths);
+    service.Discover(&client, {"127.0.0.1"}, AllPaths());
     ASSERT_TRUE(client.startReportThread());
     const size_t before = service.Posts().size();
     slot.call(&client);
     if (slot.kind != Kind::kSends) continue;
     // The report thread posts some submissions later.
-    for (int wait = 0; wait < 300 && service.Posts().size() == before; ++wait) usleep(10000);
+    service.WaitForPosts(before + 1);
     EXPECT_LT(before, service.Posts().size());
   }
   FreeLibrary(wininet);
-  std::remove(zip.c_str());
 }
 
 }  // namespace

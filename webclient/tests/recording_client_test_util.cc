@@ -2,6 +2,18 @@
 #include "recording_client_test_util.h"
 
 #include <chrono>
+#include <future>
+#include <memory>
+
+RecordingClient::~RecordingClient() { DrainReportThread(); }
+
+void RecordingClient::DrainReportThread() {
+  auto ran = std::make_shared<std::promise<void>>();
+  std::future<void> done = ran->get_future();
+  if (PostReportTask("RecordingClient::DrainReportThread", [ran] { ran->set_value(); })) {
+    done.wait_for(kTestDeadline);
+  }
+}
 
 void RecordingClient::submitApiCallInfo(HttpRequestInfo* info) {
   std::lock_guard<std::mutex> hold(lock_);
@@ -11,7 +23,7 @@ void RecordingClient::submitApiCallInfo(HttpRequestInfo* info) {
 
 std::vector<HttpRequestInfo> RecordingClient::WaitForReports(size_t count) {
   std::unique_lock<std::mutex> hold(lock_);
-  arrived_.wait_for(hold, std::chrono::seconds(5), [&] { return reports_.size() >= count; });
+  arrived_.wait_for(hold, kTestDeadline, [&] { return reports_.size() >= count; });
   return reports_;
 }
 

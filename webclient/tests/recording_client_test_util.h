@@ -11,8 +11,13 @@
 
 class RecordingClient : public HttpInterface {
  public:
+  // Lets the report thread finish what was queued, since its tasks call this object.
+  ~RecordingClient() override;
+
   void submitApiCallInfo(HttpRequestInfo* info) override;
-  // Waits up to five seconds for `count` reports, then returns what arrived.
+  // Waits (at most kTestDeadline) until the report thread has run every task queued before.
+  void DrainReportThread();
+  // Waits for `count` reports (at most kTestDeadline), then returns what arrived.
   std::vector<HttpRequestInfo> WaitForReports(size_t count);
 
  private:

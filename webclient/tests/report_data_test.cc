@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "recording_client_test_util.h"
+#include "webclient/log/secret_text.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST(ReportDataTest, ReportsAreDroppedUntilTheReportThreadRuns) {
   EXPECT_EQ("wifi", reports[1].networking_way);
 }
 
-TEST(ReportDataTest, SecretFormFieldsNeverLeaveInAReport) {
+TEST(ReportDataTest, SecretsOfFormsAndUrlsNeverLeaveInAReport) {
   struct Case {
     std::string text;
     std::string reported;
@@ -46,10 +47,14 @@ TEST(ReportDataTest, SecretFormFieldsNeverLeaveInAReport) {
   ASSERT_TRUE(client.startReportThread());
   auto* record = new HttpRequestInfo;
   record->request_param = "mobile=1&password=hunter2";
+  record->request_url = "/p?token=t1&x=1";
+  record->server_url = "https://name:hunter3@host.invalid:8443/q?credential=c1";
   client.reportData(record);
   auto reports = client.WaitForReports(1);
   ASSERT_EQ(1u, reports.size());
   EXPECT_EQ("mobile=***&password=***", reports[0].request_param);
+  EXPECT_EQ("/p?token=***&x=1", reports[0].request_url);
+  EXPECT_EQ("https://host.invalid:8443/q?credential=***", reports[0].server_url);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <cryptopp/filters.h>
 #include <cryptopp/modes.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -44,21 +43,16 @@ std::string EncryptPayload(const std::string& plain) {
 class SmartRouteTest : public testing::Test, public QueryServiceFixture {
  protected:
   SmartRouteTest() {
-    folder_ = testing::TempDir() + "smart_route_" + std::to_string(getpid());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
     SetClientDataFolder(std::wstring(folder_.begin(), folder_.end()));
     SetDiscovery({service.HostPort("127.0.0.1"), service.HostPort("localhost")},
                  R"("smart_route":"/route")");
   }
-  ~SmartRouteTest() override {
-    SetClientDataFolder(L"");
-    std::filesystem::remove_all(folder_);
-  }
+  ~SmartRouteTest() override { SetClientDataFolder(L""); }
 
   bool CacheExists() const { return std::filesystem::exists(folder_ + "/smartRoute"); }
 
-  std::string folder_;
+  ScopedTempFolder temp_;
+  const std::string folder_ = temp_.path();
   ScopedClientSettings keys_{[](ClientSettings* s) {
     s->file_passphrase = "a pass phrase of the test, long enough to stand for the real one 1234";
     s->payload_key = kPayloadKey;

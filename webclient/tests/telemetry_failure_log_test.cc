@@ -1,7 +1,6 @@
 // The failure lines of the reports whose every upload host failed: the answer itself when it is
 // short, "---too long" from 1024 bytes; nothing when a host accepted the report.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -12,7 +11,8 @@
 namespace {
 
 TEST(TelemetryFailureLogTest, LastAnswerIsLoggedWhenShortAndNamedTooLongOtherwise) {
-  const std::string data = testing::TempDir() + "telemetry_log_" + std::to_string(getpid());
+  ScopedTempFolder temp;
+  const std::string& data = temp.path();
   TelemetryService service;
   HttpInterface client;
   client.setDataPath(data, false);
@@ -53,7 +53,6 @@ TEST(TelemetryFailureLogTest, LastAnswerIsLoggedWhenShortAndNamedTooLongOtherwis
   client.submitClientIpStatInfo(&dns);
   EXPECT_NE(std::string::npos,
             testing::internal::GetCapturedStderr().find("submitClientIpStatInfo result==y"));
-  std::filesystem::remove_all(data);
 }
 
 }  // namespace

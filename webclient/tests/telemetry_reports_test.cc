@@ -4,6 +4,7 @@
 
 #include "base/values.h"
 #include "telemetry_test_util.h"
+#include "webclient/log/secret_text.h"
 #include "webclient/models/action_event_info.h"
 #include "webclient/models/client_ip_stat_info.h"
 #include "webclient/models/easy_submit_callback.h"
@@ -41,6 +42,8 @@ class TelemetryTest : public testing::Test {
   }
 
   TelemetryService service_;
+  // Outlives the client, whose report thread may call it until the client is gone.
+  CountingCompletion completion_;
   RecordingClient client_;
 };
 
@@ -206,9 +209,9 @@ TEST_F(TelemetryTest, ThreadSubmissionsWaitForTheReportThreadAndSortTheirKeys) {
   warning.way_code = 9;
   warning.mode_code = 5;
   client_.submitNetDelayWarningInfo(&warning);
+  // Tasks run in posting order: once this one has posted, the warnings have too.
   client_.Easysubmitjson("/flush", std::make_shared<cr_base::DictionaryValue>(), nullptr);
-  client_.WaitForReports(0);
-  for (int i = 0; i < 500 && service_.PostsTo("/flush").empty(); ++i) usleep(10000);
+  service_.WaitForPostsTo("/flush", 1);
   auto posts = service_.PostsTo("/warn");
   ASSERT_EQ(2u, posts.size());
   const std::string alarm =
@@ -224,40 +227,34 @@ TEST_F(TelemetryTest, ThreadSubmissionsWaitForTheReportThreadAndSortTheirKeys) {
             posts[1].body);
 }
 
-class CountingCompletion : public EasySubmitCallback {
- public:
-  void OnSubmitResult(const std::string* text) override {
-    ++calls;
-    last = *text;
-  }
-  std::atomic<int> calls{0};
-  std::string last;
-};
-
 TEST_F(TelemetryTest, EasySubmitOverwritesIdentityAndCompletesOnceAfterTheAcceptingHost) {
   Discover({"127.0.0.1", "localhost"});
   service_.AnswerStatus("127.0.0.1", 500);
   service_.AnswerStatus("localhost", 200, R"({"ok":1})");
+  service_.AnswerTarget("/last", 200, "{}");
   auto value = std::make_shared<cr_base::DictionaryValue>();
   value->SetInteger("client_type", 3);
   value->SetString("a", "b");
-  CountingCompletion completion;
-  client_.Easysubmitjson("/free", value, &completion);
+  client_.Easysubmitjson("/free", value, &completion_);
   EXPECT_TRUE(service_.Posts().empty());  // the report thread does not run yet
   int client_type = 0;
   EXPECT_TRUE(value->GetInteger("client_type", &client_type));
   EXPECT_EQ(10, client_type);
   ASSERT_TRUE(client_.startReportThread());
-  client_.Easysubmitjson("/free", value, &completion);
-  client_.Easysubmitjson("/free", std::make_shared<cr_base::ListValue>(), &completion);
-  for (int i = 0; i < 500 && completion.calls == 0; ++i) usleep(10000);
+  client_.Easysubmitjson("/free", value, &completion_);
+  client_.Easysubmitjson("/free", std::make_shared<cr_base::ListValue>(), &completion_);
+  std::string text;
+  EXPECT_EQ(1, completion_.WaitForCalls(1, &text));
+  EXPECT_EQ(R"({"ok":1})", text);
+  // Tasks run in posting order: when this one completes, the list value's task has run and
+  // called nothing.
+  client_.Easysubmitjson("/last", std::make_shared<cr_base::DictionaryValue>(), &completion_);
+  EXPECT_EQ(2, completion_.WaitForCalls(2));
   auto posts = service_.PostsTo("/free");
   ASSERT_EQ(2u, posts.size());
   EXPECT_EQ(std::string(R"({"a":"b","client_type":10,"client_version":"5.1.0.0",)") +
                 kSortedDevice + R"(,"member_name":"alice"})",
             posts[0].body);
-  EXPECT_EQ(1, completion.calls);
-  EXPECT_EQ(R"({"ok":1})", completion.last);
 }
 
 TEST_F(TelemetryTest, UpgradeUrlDiscoversOnceAndJoinsTheFirstUploadHost) {
@@ -283,8 +280,7 @@ TEST(TelemetryReportLoopTest, RequestReportsFeedApiCallReportsOnceTheThreadRuns)
   EXPECT_TRUE(service.PostsTo("/api_call").empty());
   ASSERT_TRUE(client.startReportThread());
   client.submitClientCrashInfo(crash);
-  for (int i = 0; i < 500 && service.PostsTo("/api_call").empty(); ++i) usleep(10000);
-  auto calls = service.PostsTo("/api_call");
+  auto calls = service.WaitForPostsTo("/api_call", 1);
   ASSERT_EQ(1u, calls.size());
   const std::string& body = calls[0].body;
   EXPECT_EQ(0u, body.find(std::string("{") + kDevice + R"(,"request":{"request_url":"/crash",)"));
@@ -292,6 +288,33 @@ TEST(TelemetryReportLoopTest, RequestReportsFeedApiCallReportsOnceTheThreadRuns)
   EXPECT_NE(std::string::npos,
             body.find(R"("member_name":"alice","client_version":"5.1.0.0","client_type":10,)"
                       R"("networking_way":"broadband"})"));
+}
+
+TEST(TelemetryReportLoopTest, ApiCallReportsCarryNoUserInformationNorQuerySecrets) {
+  TelemetryService service;
+  HttpInterface client;
+  service.Discover(&client, {"127.0.0.1"}, kPaths);
+  ASSERT_TRUE(client.startReportThread());
+  const std::string host = service.service().HostPort();
+  std::string answer;
+  client.requestUrl("https://name:hunter1@" + host + "/probe?token=secret1&x=1", &answer);
+  client.requestUrl("https://" + host + "/probe?password=secret2&x=2#credential=secret3", &answer);
+  client.requestApi("/named?token=secret4&x=3", {{"sms_code", "secret5"}}, {}, 0, false, true,
+                    &answer);
+  auto calls = service.WaitForPostsTo("/api_call", 3);
+  ASSERT_EQ(3u, calls.size());
+  for (const RecordedRequest& call : calls) {
+    for (const char* secret : {"hunter1", "name:", "secret"}) {
+      EXPECT_EQ(std::string::npos, call.body.find(secret)) << secret << " in " << call.body;
+    }
+  }
+  EXPECT_NE(std::string::npos,
+            calls[0].body.find(R"("server_url":"https://)" + host + R"(/probe?token=***&x=1")"));
+  EXPECT_NE(std::string::npos, calls[1].body.find(R"("server_url":"https://)" + host +
+                                                  R"(/probe?password=***&x=2#credential=***")"));
+  EXPECT_NE(std::string::npos, calls[2].body.find(R"("request_url":"/named?token=***&x=3",)"
+                                                  R"("server_url":")" +
+                                                  host + R"(","request_param":"sms_code=***")"));
 }
 
 TEST(TelemetryRedactionTest, SecretValuesAreMaskedInFormsAndJson) {

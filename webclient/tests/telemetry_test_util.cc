@@ -1,5 +1,7 @@
 #include "telemetry_test_util.h"
 
+#include <algorithm>
+
 namespace {
 constexpr char kDiscoveryPath[] = "/api/client/get_api_urls";
 }  // namespace
@@ -45,6 +47,25 @@ std::vector<RecordedRequest> TelemetryService::Posts() const {
   return kept;
 }
 
+std::vector<RecordedRequest> TelemetryService::WaitForPosts(size_t count) const {
+  service_.WaitFor([&](const std::vector<RecordedRequest>& requests) {
+    return static_cast<size_t>(std::count_if(requests.begin(), requests.end(), [](const auto& r) {
+             return r.target != kDiscoveryPath;
+           })) >= count;
+  });
+  return Posts();
+}
+
+std::vector<RecordedRequest> TelemetryService::WaitForPostsTo(const std::string& path,
+                                                              size_t count) const {
+  service_.WaitFor([&](const std::vector<RecordedRequest>& requests) {
+    return static_cast<size_t>(std::count_if(requests.begin(), requests.end(), [&](const auto& r) {
+             return r.target == path;
+           })) >= count;
+  });
+  return PostsTo(path);
+}
+
 std::vector<RecordedRequest> TelemetryService::PostsTo(const std::string& path) const {
   std::vector<RecordedRequest> kept;
   for (const RecordedRequest& request : Posts()) {
@@ -76,4 +97,18 @@ std::vector<RecordedRequest> TelemetryService::RequestsTo(const std::string& pre
     if (request.target.rfind(prefix, 0) == 0) kept.push_back(request);
   }
   return kept;
+}
+
+void CountingCompletion::OnSubmitResult(const std::string* text) {
+  std::lock_guard<std::mutex> hold(lock_);
+  ++calls_;
+  last_ = *text;
+  called_.notify_all();
+}
+
+int CountingCompletion::WaitForCalls(int count, std::string* last) {
+  std::unique_lock<std::mutex> hold(lock_);
+  called_.wait_for(hold, kTestDeadline, [&] { return calls_ >= count; });
+  if (last != nullptr) *last = last_;
+  return calls_;
 }

@@ -9,13 +9,17 @@
 #include <vector>
 
 #include "webclient/files/native_path.h"
+#include "webclient/log/interface_log.h"
+#include "webclient/log/secret_text.h"
 #include "webclient/settings/client_settings.h"
 #include "webclient/transport/curl_api.h"
 #include "webclient/transport/transport_settings.h"
+#include "webclient/transport/url_parts.h"
 
 namespace {
 
 constexpr int32_t kNoHandle = 2;
+constexpr size_t kMaxResponseBytes = size_t{64} << 20;
 
 // Valid once GetCurlApi gave a binding; every request kind checks that first.
 const CurlApi& Curl() { return *GetCurlApi(); }
@@ -46,10 +50,6 @@ struct MimeDeleter {
   void operator()(curl_mime* mime) const { Curl().mime_free(mime); }
 };
 
-struct UrlDeleter {
-  void operator()(CURLU* url) const { Curl().url_cleanup(url); }
-};
-
 struct BioDeleter {
   void operator()(BIO* bio) const { Curl().bio_free(bio); }
 };
@@ -61,9 +61,21 @@ struct InfoStackDeleter {
   }
 };
 
+// The body of one exchange; a body above the bound stops the transfer and is not kept.
+struct BodyTarget {
+  std::string* body;
+  bool too_large = false;
+};
+
 size_t WriteToString(char* data, size_t size, size_t count, void* target) {
   if (data == nullptr || target == nullptr) return static_cast<size_t>(-1);
-  static_cast<std::string*>(target)->append(data, size * count);
+  auto* body = static_cast<BodyTarget*>(target);
+  const size_t bytes = size * count;
+  if (bytes > kMaxResponseBytes - body->body->size()) {
+    body->too_large = true;
+    return 0;
+  }
+  body->body->append(data, bytes);
   return count;
 }
 
@@ -176,21 +188,10 @@ bool SameHostHttpsRedirect(CURL* handle, const std::string& url, std::string* ne
       location == nullptr) {
     return false;
   }
-  auto part = [](const std::string& text, CURLUPart which) {
-    std::unique_ptr<CURLU, UrlDeleter> parsed(Curl().url());
-    char* value = nullptr;
-    std::string result;
-    if (parsed && Curl().url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) == CURLUE_OK &&
-        Curl().url_get(parsed.get(), which, &value, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-      result = value;
-      Curl().free(value);
-    }
-    return result;
-  };
   const std::string target = location;
-  if (part(target, CURLUPART_SCHEME) != "https" ||
-      part(target, CURLUPART_HOST) != part(url, CURLUPART_HOST) ||
-      part(target, CURLUPART_PORT) != part(url, CURLUPART_PORT)) {
+  UrlParts from, to;
+  if (!ParseUrl(url, &from) || !ParseUrl(target, &to) || to.scheme != "https" ||
+      to.host != from.host || to.port != from.port) {
     return false;
   }
   *next = target;
@@ -216,6 +217,8 @@ int32_t PerformRequest(const std::string& url, const std::string& header_block, 
 
   Curl().easy_setopt(h, CURLOPT_URL, url.c_str());
   Curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  // libcurl would turn user information into an Authorization header of its own.
+  Curl().easy_setopt(h, CURLOPT_DISALLOW_USERNAME_IN_URL, 1L);
   if (spec.custom_method != nullptr)
     Curl().easy_setopt(h, CURLOPT_CUSTOMREQUEST, spec.custom_method);
   if (spec.body_kind != RequestSpec::Body::kNone) {
@@ -235,8 +238,9 @@ int32_t PerformRequest(const std::string& url, const std::string& header_block, 
     Curl().mime_type(part, "application/zip");
     Curl().easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
   }
+  BodyTarget body_target{response};
   Curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteToString);
-  Curl().easy_setopt(h, CURLOPT_WRITEDATA, response);
+  Curl().easy_setopt(h, CURLOPT_WRITEDATA, &body_target);
   Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT, spec.connect_timeout);
   Curl().easy_setopt(h, CURLOPT_TIMEOUT, spec.total_timeout);
   if (spec.no_signal) Curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -250,6 +254,10 @@ int32_t PerformRequest(const std::string& url, const std::string& header_block, 
   for (int redirects = 0;; ++redirects) {
     const CURLcode code = Curl().easy_perform(h);
     if (code != CURLE_OK) {
+      if (body_target.too_large) {
+        WEBCLIENT_LOG_ERROR("answer of %s above %zu bytes: transfer stopped",
+                            RedactUrl(current_url).c_str(), kMaxResponseBytes);
+      }
       *response = PerformFailureText(code);
       result = code;
       break;
@@ -358,6 +366,7 @@ int32_t MeasureDownloadSpeed(const std::string& url, const std::string& resolve,
   Curl().easy_setopt(h, CURLOPT_RESOLVE, resolve_list.get());
   Curl().easy_setopt(h, CURLOPT_URL, url.c_str());
   Curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(h, CURLOPT_DISALLOW_USERNAME_IN_URL, 1L);
   Curl().easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   Curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, &DiscardBody);
   Curl().easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);

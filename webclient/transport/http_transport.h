@@ -3,7 +3,9 @@
 // Every request kind returns the HTTP status when the exchange completed, libcurl's error code
 // when it did not (the response then holds "curl_easy_perform() failed:" and libcurl's text),
 // and 2 when no handle could be made. The response is emptied first. A header block is one or
-// more "Name:value" lines joined by CR LF. Only http and https URLs are served.
+// more "Name:value" lines joined by CR LF. Only http and https URLs are served, and none that
+// carries user information (CURLE_LOGIN_DENIED, nothing sent). An answer body above 64 MiB stops
+// the transfer (CURLE_WRITE_ERROR, logged); nothing of it is kept.
 #pragma once
 
 #include <stdint.h>
