@@ -31,7 +31,8 @@ Image RenderBounded(const std::string& input, RunOptions options) {
 }
 
 TEST(SkinshotHostileTest, HugeIncludeCountsAndSelfInclusionAreBounded) {
-  const std::string skin = MakeTempDir();
+  const TempFolder skin_folder;
+  const std::string& skin = skin_folder.path();
   // Three copies of itself on every level: 3^16 documents within the nesting bound.
   WriteFile(skin + "/self.xml",
             "<Window><Control/><Include source=\"SELF.xml\" count=\"3\"/></Window>");
@@ -110,7 +111,8 @@ TEST(SkinshotHostileTest, ExtremeTextPaddingsRender) {
 
 // An image outside the resource folder is not drawn, as a missing one; the same file inside is.
 TEST(SkinshotHostileTest, ImagesOutsideTheResourceFolderAreNotRead) {
-  const std::string root = MakeTempDir();
+  const TempFolder root_folder;
+  const std::string& root = root_folder.path();
   const std::string skin = root + "/skin";
   ASSERT_EQ(mkdir(skin.c_str(), 0755), 0);
   WriteFile(root + "/blue.png", SolidPng(4, 4, 0, 0, 255, 255));
