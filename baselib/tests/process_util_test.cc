@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -248,9 +249,11 @@ TEST(ProcessUtilTest, ProcessWideSettings) {
 }
 
 // Crashes of three kinds, each in a function of its own that the trace must name.
-[[gnu::noinline]] void WriteThroughNull() {
-  volatile int* volatile target = nullptr;
-  *target = 1;
+
+// A fault that no sanitizer check stops first: a write to a page mapped read-only.
+[[gnu::noinline]] void WriteToReadOnlyPage() {
+  void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (page != MAP_FAILED) static_cast<volatile char*>(page)[0] = 1;
 }
 
 [[gnu::noinline]] void AbortHere() { abort(); }
@@ -269,8 +272,8 @@ TEST(ProcessUtilDeathTest, CrashWritesANamedStackAndEndsByItsSignal) {
     const char* expected;
   };
   const Case cases[] = {
-      {WriteThroughNull, SIGSEGV,
-       "Received signal SIGSEGV\n(.*\n)*#[0-9]+ 0x[0-9a-f]+ [^ ]*WriteThroughNull"},
+      {WriteToReadOnlyPage, SIGSEGV,
+       "Received signal SIGSEGV\n(.*\n)*#[0-9]+ 0x[0-9a-f]+ [^ ]*WriteToReadOnlyPage"},
       {AbortHere, SIGABRT, "Received signal SIGABRT\n(.*\n)*#[0-9]+ 0x[0-9a-f]+ [^ ]*AbortHere"},
       {RaiseFloatingPointError, SIGFPE,
        "Received signal SIGFPE\n(.*\n)*#[0-9]+ 0x[0-9a-f]+ [^ ]*RaiseFloatingPointError"},
