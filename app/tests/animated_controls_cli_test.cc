@@ -31,7 +31,8 @@ void ExpectRgb(const Image& image, int x, int y, int r, int g, int b) {
 }
 
 TEST(AnimatedControlsCliTest, AnimationTabLayoutShowsItsPageAndHidesASlidingOne) {
-  const std::string skin = MakeTempDir();
+  const TempFolder temp;
+  const std::string& skin = temp.path();
   const Image image = RenderWithSkin(
       "<Window size=\"200,50\"><HorizontalLayout bkcolor=\"#FFFFFFFF\">"
       "<AnimationTabLayout width=\"100\">"
@@ -47,7 +48,8 @@ TEST(AnimatedControlsCliTest, AnimationTabLayoutShowsItsPageAndHidesASlidingOne)
 }
 
 TEST(AnimatedControlsCliTest, FadeButtonDrawsItsNormalImageWhateverTheHotState) {
-  const std::string skin = MakeTempDir();
+  const TempFolder temp;
+  const std::string& skin = temp.path();
   WriteFile(skin + "/red.png", SolidPng(4, 4, 255, 0, 0, 255));
   WriteFile(skin + "/blue.png", SolidPng(4, 4, 0, 0, 255, 255));
   WriteFile(skin + "/green.png", SolidPng(4, 4, 0, 255, 0, 255));
@@ -71,7 +73,8 @@ TEST(AnimatedControlsCliTest, FadeButtonDrawsItsNormalImageWhateverTheHotState) 
 }
 
 TEST(AnimatedControlsCliTest, GifAnimDrawsItsFirstFrameAndBrokenGifsNothing) {
-  const std::string skin = MakeTempDir();
+  const TempFolder temp;
+  const std::string& skin = temp.path();
   WriteFile(skin + "/anim.gif", uifw::GifBytes(20, 10, {0xFF0000, 0x00FF00}, {{0, 10}, {1, 10}}));
   WriteFile(skin + "/broken.gif", uifw::GifBytes(20, 10, {0xFF0000}, {}));
   const Image image = RenderWithSkin(

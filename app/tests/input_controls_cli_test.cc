@@ -52,7 +52,8 @@ Image Render(const std::string& markup, const std::string& skin = "") {
 }
 
 TEST(InputControlsCliTest, SliderPaintsItsBarAndThumb) {
-  const std::string skin = MakeTempDir();
+  const TempFolder temp;
+  const std::string& skin = temp.path();
   WriteFile(skin + "/thumb.png", SolidPng(10, 10, 255, 0, 0, 255));
   const Image image = Render(
       "<Window size=\"240,40\"><VerticalLayout bkcolor=\"#FFFFFFFF\">"
@@ -75,7 +76,8 @@ TEST(InputControlsCliTest, SliderPaintsItsBarAndThumb) {
 }
 
 TEST(InputControlsCliTest, ComboBoxPaintsItsArrowCellAndSelectedItem) {
-  const std::string skin = MakeTempDir();
+  const TempFolder temp;
+  const std::string& skin = temp.path();
   // Five cells of 20 x 20: red, green, blue, yellow, cyan.
   const uint8_t cells[5][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}};
   std::vector<uint8_t> rgba;

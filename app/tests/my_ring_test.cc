@@ -51,7 +51,6 @@ class MyRingImageTest : public testing::Test {
  protected:
   void SetUp() override {
     uifw::CControlFactory::GetInstance()->RegisterControl(L"CMYRingUI", &CMYRingUI::CreateControl);
-    folder_ = MakeTempDir();
     std::vector<uint8_t> pixels;
     for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < 8; ++x) {
@@ -90,7 +89,8 @@ class MyRingImageTest : public testing::Test {
     return pixels;
   }
 
-  std::string folder_;
+  const TempFolder temp_;
+  const std::string& folder_ = temp_.path();
   uifw::CPaintManagerUI manager_;
 };
 

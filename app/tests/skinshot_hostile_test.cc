@@ -15,8 +15,8 @@ namespace {
 // Far above a normal rendering, far below what the inputs cost without their bounds.
 RunOptions Bounded() {
   RunOptions options;
-#if !defined(__SANITIZE_ADDRESS__)
-  // An address-sanitized build reserves terabytes of shadow space: there only CPU time is bounded.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  // A sanitized build reserves terabytes of shadow space: there only CPU time is bounded.
   options.max_address_space = uint64_t{3} << 30;
 #endif
   options.max_cpu_seconds = 120;
@@ -31,7 +31,8 @@ Image RenderBounded(const std::string& input, RunOptions options) {
 }
 
 TEST(SkinshotHostileTest, HugeIncludeCountsAndSelfInclusionAreBounded) {
-  const std::string skin = MakeTempDir();
+  const TempFolder temp;
+  const std::string& skin = temp.path();
   // Three copies of itself on every level: 3^16 documents within the nesting bound.
   WriteFile(skin + "/self.xml",
             "<Window><Control/><Include source=\"SELF.xml\" count=\"3\"/></Window>");
@@ -110,7 +111,8 @@ TEST(SkinshotHostileTest, ExtremeTextPaddingsRender) {
 
 // An image outside the resource folder is not drawn, as a missing one; the same file inside is.
 TEST(SkinshotHostileTest, ImagesOutsideTheResourceFolderAreNotRead) {
-  const std::string root = MakeTempDir();
+  const TempFolder temp;
+  const std::string& root = temp.path();
   const std::string skin = root + "/skin";
   ASSERT_EQ(mkdir(skin.c_str(), 0755), 0);
   WriteFile(root + "/blue.png", SolidPng(4, 4, 0, 0, 255, 255));

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "baselib/tests/file_test_util.h"
+
 namespace app {
 
 struct RunResult {
@@ -46,8 +48,17 @@ struct Image {
 // Decodes base64 PNG text; an image of size 0 when it is not one.
 Image DecodeBase64Png(const std::string& text);
 
-// A fresh, empty folder under the test's temporary folder.
-std::string MakeTempDir();
+// A fresh, empty folder under the temporary folder, removed with all it holds when it goes out
+// of scope, also when the test fails.
+class TempFolder {
+ public:
+  const std::string& path() const { return path_; }
+
+ private:
+  cr_base::ScopedTempDirForTest folder_;
+  std::string path_ = folder_.path().AsUTF8Unsafe();
+};
+
 void WriteFile(const std::string& path, const std::string& bytes);
 // A PNG file of straight RGBA rows.
 std::string PngFromPixels(int width, int height, const std::vector<uint8_t>& rgba);

@@ -1,8 +1,10 @@
 // Helpers of the file tests: a fresh temporary folder and direct file access.
 #include "file_test_util.h"
 
+#include <errno.h>
 #include <stdlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,7 +13,11 @@ namespace cr_base {
 
 ScopedTempDirForTest::ScopedTempDirForTest() {
   std::string name = (std::filesystem::temp_directory_path() / "cr_base_test.XXXXXX").string();
-  if (mkdtemp(name.data())) path_ = FilePath::FromUTF8Unsafe(name);
+  if (mkdtemp(name.data())) {
+    path_ = FilePath::FromUTF8Unsafe(name);
+  } else {
+    ADD_FAILURE() << "no temporary folder " << name << ": " << strerror(errno);
+  }
 }
 
 ScopedTempDirForTest::~ScopedTempDirForTest() {

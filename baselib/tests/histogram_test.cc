@@ -37,40 +37,49 @@ TEST(HistogramTest, EachKindHasItsBoundaries) {
     Histogram* histogram;
     std::vector<int> ranges;
     Histogram::ClassType type;
+    uint32_t checksum;  // CRC-32 steps over the count of entries, then every bucket's lower bound
   };
   const Case cases[] = {
       {"exponential",
        Histogram::FactoryGet("E", 1, 1000, 10, 0),
        {0, 1, 2, 5, 12, 29, 70, 170, 412, 1000, kMax},
-       Histogram::HISTOGRAM},
+       Histogram::HISTOGRAM,
+       0x377F5014},
       {"exponential clamped",
        Histogram::FactoryGet("E0", 0, kMax, 4, 0),
        {0, 1, 46341, kMax - 1, kMax},
-       Histogram::HISTOGRAM},
+       Histogram::HISTOGRAM,
+       0x50EE3BBC},
       {"linear",
        LinearHistogram::FactoryGet("L", 1, 3, 4, 0),
        {0, 1, 2, 3, kMax},
-       Histogram::LINEAR_HISTOGRAM},
+       Histogram::LINEAR_HISTOGRAM,
+       0xB16C39EA},
       {"linear wide",
        LinearHistogram::FactoryGet("LW", 1, 10, 5, 0),
        {0, 1, 4, 7, 10, kMax},
-       Histogram::LINEAR_HISTOGRAM},
+       Histogram::LINEAR_HISTOGRAM,
+       0x4C35DE46},
       {"boolean",
        BooleanHistogram::FactoryGet("B", 0),
        {0, 1, 2, kMax},
-       Histogram::BOOLEAN_HISTOGRAM},
+       Histogram::BOOLEAN_HISTOGRAM,
+       0x65A5F36A},
       {"custom",
        CustomHistogram::FactoryGet("C", {10, 10, 20}, 0),
        {0, 10, 20, kMax},
-       Histogram::CUSTOM_HISTOGRAM},
+       Histogram::CUSTOM_HISTOGRAM,
+       0x4DBDE77F},
       {"custom of nothing",
        CustomHistogram::FactoryGet("C0", {}, 0),
        {0, 1, kMax},
-       Histogram::CUSTOM_HISTOGRAM},
+       Histogram::CUSTOM_HISTOGRAM,
+       0x36336086},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RangesOf(*c.histogram), c.ranges) << c.name;
     EXPECT_EQ(c.histogram->GetHistogramType(), c.type) << c.name;
+    EXPECT_EQ(c.histogram->range_checksum(), c.checksum) << c.name;
     EXPECT_TRUE(c.histogram->HasValidRangeChecksum()) << c.name;
   }
   EXPECT_EQ(cases[5].histogram->declared_min(), 10);
@@ -79,8 +88,9 @@ TEST(HistogramTest, EachKindHasItsBoundaries) {
   EXPECT_TRUE(cases[0].histogram->HasConstructionTimeDeltaArguments(TimeDelta::FromMilliseconds(1),
                                                                     TimeDelta::FromSeconds(1), 10));
   EXPECT_FALSE(cases[0].histogram->HasConstructionArguments(1, 1000, 11));
-  EXPECT_EQ(CustomHistogram::ArrayToCustomRanges(std::vector<int>{3, 7}.data(), 2),
-            (std::vector<int>{3, 4, 7, 8}));
+  const int values[] = {3, 7, kMax - 1, kMax};
+  EXPECT_EQ(CustomHistogram::ArrayToCustomRanges(values, 4),
+            (std::vector<int>{3, 4, 7, 8, kMax - 1, kMax, kMax, kMax}));
 }
 
 TEST(HistogramTest, SamplesClampIntoTheEndBucketsAndSumIn64Bits) {
@@ -227,7 +237,7 @@ TEST_F(HistogramSerialisationTest, LayoutIsFieldsThenSamples) {
   EXPECT_EQ(minimum, 5);
   EXPECT_EQ(maximum, 5);
   EXPECT_EQ(bucket_count, 2u);
-  EXPECT_EQ(checksum, histogram->range_checksum());
+  EXPECT_EQ(checksum, 0xB951F7D1u);
   EXPECT_EQ(type, Histogram::CUSTOM_HISTOGRAM);
   EXPECT_EQ(flags, 0x11);
   EXPECT_EQ(sum, 7);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "file_test_util.h"
 #include "win/user.h"
 
 namespace cr_base {
@@ -44,9 +45,7 @@ bool FullMatch(const std::string& text, const std::string& pattern) {
 class LoggingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir_template[] = "/tmp/cr_base_logging_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(dir_template));
-    dir_ = dir_template;
+    ASSERT_FALSE(dir_.empty());
     log_path_ = dir_ + "/test.log";
     ASSERT_TRUE(BaseInitLoggingImpl(Widen(log_path_).c_str(), LOG_ONLY_TO_FILE, LOCK_LOG_FILE,
                                     DELETE_OLD_LOG_FILE,
@@ -60,13 +59,12 @@ class LoggingTest : public ::testing::Test {
     SetLogMessageHandler(nullptr);
     SetLogAssertHandler(nullptr);
     SetLogReportHandler(nullptr);
-    std::string command = "rm -rf " + dir_;
-    ASSERT_EQ(0, system(command.c_str()));
   }
 
   std::string LogText() { return ReadFile(log_path_); }
 
-  std::string dir_;
+  ScopedTempDirForTest temp_;
+  const std::string dir_ = temp_.path().AsUTF8Unsafe();
   std::string log_path_;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "base/logging.h"
 
 namespace {
 
@@ -132,6 +133,25 @@ TEST(PickleTest, VariableBufferCanBeTrimmed) {
   EXPECT_TRUE(iter.ReadInt(&after));
   EXPECT_EQ(after, 9);
   EXPECT_EQ(Pickle().BeginWriteData(-1), nullptr);
+}
+
+// Foreign bytes belong to the caller: a write to them is a failed check, in a child process.
+TEST(PickleDeathTest, WritesToForeignBytesEndTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The check reaches standard error whatever the destination; keep the log file out of it.
+  cr_base::BaseInitLoggingImpl(nullptr, cr_base::LOG_NONE, cr_base::LOCK_LOG_FILE,
+                               cr_base::APPEND_TO_OLD_LOG_FILE,
+                               cr_base::DISABLE_DCHECK_FOR_NON_OFFICIAL_RELEASE_BUILDS, 0x7FFFFFFF);
+  const char* const kRefused = "Check failed: capacity_ != kCapacityReadOnly";
+  const std::string full = Framed(4, "abcd");  // 8 bytes, no room past the payload
+  Pickle read_only(full.data(), static_cast<int>(full.size()));
+  ASSERT_EQ(read_only.header_size(), 4u);
+  EXPECT_DEATH(read_only.WriteInt(1), kRefused);
+  EXPECT_DEATH(read_only.BeginWriteData(0), kRefused);
+  Pickle without_buffer("\x01\x02\x03", 3);
+  ASSERT_EQ(without_buffer.data(), nullptr);
+  EXPECT_DEATH(without_buffer.WriteString("x"), kRefused);
+  EXPECT_EQ(full, Framed(4, "abcd"));
 }
 
 TEST(PickleTest, ForeignBytesWithBadHeadersHaveNoBuffer) {

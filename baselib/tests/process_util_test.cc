@@ -1,10 +1,15 @@
 // Tests of the process utilities with real children: launching, captured output, how children
-// ended, kills, waits by name, jobs and the deferred kill of EnsureProcessTerminated.
+// ended, kills, waits by name, jobs, the deferred kill of EnsureProcessTerminated, and the
+// stack dump of a crash.
 #include "base/process_util.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
@@ -241,6 +246,58 @@ TEST(ProcessUtilTest, ModuleOfAnAddressIsTheExecutable) {
 TEST(ProcessUtilTest, ProcessWideSettings) {
   EXPECT_TRUE(EnableLowFragmentationHeap());
   EnableTerminationOnHeapCorruption();
+}
+
+// Crashes of three kinds, each in a function of its own that the trace must name.
+
+// A fault that no sanitizer check stops first: a write to a page mapped read-only.
+[[gnu::noinline]] void WriteToReadOnlyPage() {
+  void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (page != MAP_FAILED) static_cast<volatile char*>(page)[0] = 1;
+}
+
+[[gnu::noinline]] void AbortHere() { abort(); }
+
+[[gnu::noinline]] void RaiseFloatingPointError() {
+  raise(SIGFPE);
+  // Keeps the call from becoming a jump that leaves no frame of this function.
+  asm volatile("");
+}
+
+TEST(ProcessUtilDeathTest, CrashWritesANamedStackAndEndsByItsSignal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    void (*crash)();
+    int signal_number;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {WriteToReadOnlyPage, SIGSEGV,
+       "Received signal SIGSEGV\n(.*\n)*#[0-9]+ 0x[0-9a-f]+ [^ ]*WriteToReadOnlyPage"},
+      {AbortHere, SIGABRT, "Received signal SIGABRT\n(.*\n)*#[0-9]+ 0x[0-9a-f]+ [^ ]*AbortHere"},
+      {RaiseFloatingPointError, SIGFPE,
+       "Received signal SIGFPE\n(.*\n)*#[0-9]+ 0x[0-9a-f]+ [^ ]*RaiseFloatingPointError"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          ASSERT_TRUE(EnableInProcessStackDumping());
+          c.crash();
+        },
+        testing::KilledBySignal(c.signal_number), c.expected);
+  }
+}
+
+// There is no console: the streams stay where the parent pointed them.
+TEST(ProcessUtilDeathTest, RoutingStdioToConsoleKeepsTheStreams) {
+  EXPECT_EXIT(
+      {
+        RouteStdioToConsole();
+        fputs("still on the parent's pipe", stderr);
+        fflush(stderr);
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "still on the parent's pipe");
 }
 
 TEST(ProcessUtilTest, OutOfMemoryEndsTheProcessWithExitCodeOne) {

@@ -113,6 +113,25 @@ TEST(StatisticsRecorderTest, EqualBoundariesShareOneRecord) {
   EXPECT_EQ(SumOf("Histogram.SharedRange.Count.RestOfUploads.T"), 6 + 9);
 }
 
+TEST(StatisticsRecorderTest, UploadHistogramsAreKeptWithOrWithoutARecorder) {
+  // Without a recorder, as the renderer runs: the first two rounds make histograms that stay.
+  StatisticsRecorder::CollectHistogramStats("K");
+  StatisticsRecorder::CollectHistogramStats("K");
+  Histogram* rest = nullptr;
+  {
+    StatisticsRecorder recorder;
+    StatisticsRecorder::CollectHistogramStats("K");
+    ASSERT_TRUE(
+        StatisticsRecorder::FindHistogram("Histogram.SharedRange.Count.RestOfUploads.K", &rest));
+  }
+  // Later rounds add to the same histogram, whatever their suffix.
+  StatisticsRecorder::CollectHistogramStats("K");
+  StatisticsRecorder::CollectHistogramStats("Other");
+  Histogram::SampleSet samples;
+  rest->SnapshotSample(&samples);
+  EXPECT_EQ(samples.TotalCount(), 3);
+}
+
 TEST(StatisticsRecorderTest, ConcurrentFactoriesAgreeOnOneHistogram) {
   StatisticsRecorder recorder;
   constexpr int kThreads = 4;

@@ -53,8 +53,9 @@ class Pickle {
   Pickle();
   // `header_size` is rounded up to a multiple of 4; callers pass 4 to 64.
   explicit Pickle(int header_size);
-  // Read-only over foreign bytes; nothing is copied. Bytes whose header does not fit give a
-  // pickle without buffer, from which nothing can be read.
+  // Read-only over foreign bytes; nothing is copied, and a write is a failed check that ends the
+  // process. Bytes whose header does not fit give a pickle without buffer, from which nothing
+  // can be read.
   Pickle(const char* data, int data_len);
   Pickle(const Pickle& other);
   Pickle& operator=(const Pickle& other);

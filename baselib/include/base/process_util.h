@@ -85,6 +85,14 @@ void EnsureProcessTerminated(ProcessHandle process_handle);
 bool EnableLowFragmentationHeap();
 void EnableTerminationOnHeapCorruption();
 void EnableTerminationOnOutOfMemory();
+// A crash (SIGSEGV, SIGBUS, SIGILL, SIGFPE or SIGABRT) writes the signal and a symbolised stack
+// trace of the crashing thread to standard error, then ends the process by the same signal with
+// its default action. A stack overflow ends it without a trace: the handler has no stack left
+// to run on. True.
+bool EnableInProcessStackDumping();
 bool RaiseProcessToHighPriority();
+// Returns at once: standard input, output and error are already the process's own streams, and
+// there is no console object to attach them to.
+void RouteStdioToConsole();
 
 }  // namespace cr_base

@@ -193,6 +193,8 @@ bool Pickle::Resize(size_t new_capacity) {
 }
 
 char* Pickle::BeginWrite(size_t length) {
+  // Foreign bytes are never written: a read-only pickle has no room of its own, or none at all.
+  CHECK(capacity_ != kCapacityReadOnly);
   const uint64_t offset = AlignUp(header_->payload_size, sizeof(uint32_t));
   const uint64_t new_size = offset + length;
   if (new_size > UINT32_MAX) return nullptr;
@@ -254,10 +256,9 @@ bool Pickle::WriteData(const char* data, int length) {
 }
 
 char* Pickle::BeginWriteData(int length) {
-  if (length < 0) return nullptr;
-  const size_t length_offset =
-      header_size_ + static_cast<size_t>(AlignUp(header_->payload_size, sizeof(uint32_t)));
-  if (!WriteInt(length)) return nullptr;
+  if (length < 0 || !WriteInt(length)) return nullptr;
+  // The length just written ends the payload.
+  const size_t length_offset = header_size_ + header_->payload_size - sizeof(int);
   char* dest = BeginWrite(static_cast<size_t>(length));
   if (!dest) return nullptr;
   memset(dest, 0, static_cast<size_t>(length));

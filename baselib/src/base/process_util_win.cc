@@ -1,13 +1,16 @@
 // Process utilities over the kernel's process calls.
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 
 #include "base/bind.h"
 #include "base/bind_helpers.h"
 #include "base/command_line.h"
+#include "base/debug/stack_trace.h"
 #include "base/logging.h"
 #include "base/message_loop/message_loop.h"
 #include "base/process_util.h"
@@ -69,6 +72,18 @@ class TimerExpiredTask : public win::ObjectWatcher::Delegate {
   int wait_fd_ = -1;
   win::ObjectWatcher watcher_;
 };
+
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+
+void DumpStackAndReraise(int signal_number) {
+  char title[64] = "Received signal SIG";
+  const char* abbreviation = sigabbrev_np(signal_number);
+  strncat(title, abbreviation ? abbreviation : "?", sizeof(title) - strlen(title) - 1);
+  WriteStackTrace(STDERR_FILENO, title);
+  // The handler was reset to the default action on entry; the signal stays blocked until the
+  // handler returns, and then ends the process.
+  raise(signal_number);
+}
 
 }  // namespace
 
@@ -375,6 +390,19 @@ void EnableTerminationOnHeapCorruption() {
 void EnableTerminationOnOutOfMemory() {
   std::set_new_handler([] { _exit(static_cast<int>(kProcessKilledExitCode)); });
 }
+
+bool EnableInProcessStackDumping() {
+  PrepareStackTrace();
+  struct sigaction action = {};
+  action.sa_handler = DumpStackAndReraise;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (const int signal_number : kCrashSignals) sigaction(signal_number, &action, nullptr);
+  RouteStdioToConsole();
+  return true;
+}
+
+void RouteStdioToConsole() {}
 
 bool RaiseProcessToHighPriority() {
   return SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS) != FALSE;

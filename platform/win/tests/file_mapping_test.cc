@@ -7,28 +7,25 @@
 #include <fstream>
 #include <string>
 
+#include "temp_folder_test_util.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class FileMappingTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "skinshot-mapping-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
+  void SetUp() override { ASSERT_FALSE(temp_.path().empty()); }
 
   // Opens a new file of `contents` for reading.
   HANDLE OpenFileOf(const std::string& contents) {
-    fs::path path = fs::path(folder_) / "data.bin";
+    fs::path path = temp_.path() / "data.bin";
     std::ofstream(path, std::ios::binary) << contents;
     return CreateFileW(path.wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                        OPEN_EXISTING, 0, nullptr);
   }
 
-  std::string folder_;
+  ScopedTempFolder temp_;
 };
 
 TEST_F(FileMappingTest, ViewsShowTheFileAfterItsHandleCloses) {

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "temp_folder_test_util.h"
+
 extern char** environ;
 
 namespace {
@@ -20,13 +22,10 @@ namespace fs = std::filesystem;
 class ResourceFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("wu_file_test_" + std::to_string(getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ASSERT_FALSE(root_.empty());
     fs::create_directories(root_ / "Skin" / "Bk");
     std::ofstream(root_ / "Skin" / "Bk" / "Bg.png") << "pixels";
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   std::wstring Path(const std::wstring& relative) const {
     return root_.wstring() + L"\\" + relative;
@@ -44,7 +43,8 @@ class ResourceFolderTest : public ::testing::Test {
     return content;
   }
 
-  fs::path root_;
+  ScopedTempFolder temp_;
+  const fs::path& root_ = temp_.path();
 };
 
 TEST_F(ResourceFolderTest, BackslashesAndCaseFallBackComponentByComponent) {

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "temp_folder_test_util.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -47,7 +49,8 @@ TEST(ProcessExitTest, ChildLeavesWindowsBehind) {
 }
 
 TEST(ProcessExitTest, NoWindowHearsAnythingAtExit) {
-  fs::path notes = fs::temp_directory_path() / ("wu_exit_" + std::to_string(getpid()));
+  const ScopedTempFolder temp;
+  const fs::path notes = temp.path() / "notes";
   std::ofstream(notes).close();
   std::string self = fs::read_symlink("/proc/self/exe");
   std::string filter = "--gtest_filter=ProcessExitTest.ChildLeavesWindowsBehind";
@@ -62,7 +65,6 @@ TEST(ProcessExitTest, NoWindowHearsAnythingAtExit) {
   std::stringstream heard;
   heard << std::ifstream(notes).rdbuf();
   EXPECT_EQ(heard.str(), "");
-  fs::remove(notes);
 }
 
 }  // namespace

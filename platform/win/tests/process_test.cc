@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "temp_folder_test_util.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -193,11 +195,12 @@ TEST(ProcessTest, ProgramsThatCannotRunFailTheCall) {
 }
 
 TEST(ProcessTest, AFileThatIsNoProgramIsNeverHandedToAShell) {
-  fs::path folder = fs::temp_directory_path() / ("noexe_" + std::to_string(getpid()));
-  fs::create_directories(folder);
+  const ScopedTempFolder temp;
+  const fs::path& folder = temp.path();
   fs::path script = folder / "commands";
   fs::path marker = folder / "marker";
   FILE* out = std::fopen(script.c_str(), "w");
+  ASSERT_NE(out, nullptr);
   std::fprintf(out, "echo > %s\n", marker.c_str());
   std::fclose(out);
   chmod(script.c_str(), 0755);
@@ -207,12 +210,11 @@ TEST(ProcessTest, AFileThatIsNoProgramIsNeverHandedToAShell) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_BAD_EXE_FORMAT), GetLastError());
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(fs::exists(marker));
-  fs::remove_all(folder);
 }
 
 TEST(ProcessTest, SuspendedChildBeginsOnlyWhenResumed) {
-  fs::path marker = fs::temp_directory_path() / ("suspended_" + std::to_string(getpid()));
-  fs::remove(marker);
+  const ScopedTempFolder temp;
+  const fs::path marker = temp.path() / "marker";
   Child child;
   ASSERT_TRUE(child.Start(L"/bin/sh -c \"echo > " + marker.wstring() + L"\"", CREATE_SUSPENDED));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -221,7 +223,6 @@ TEST(ProcessTest, SuspendedChildBeginsOnlyWhenResumed) {
   EXPECT_EQ(0u, child.ExitCode());
   EXPECT_TRUE(fs::exists(marker));
   EXPECT_EQ(0u, ResumeThread(child.thread()));
-  fs::remove(marker);
 }
 
 TEST(ProcessTest, ClosingAKillOnCloseJobKillsItsProcesses) {
@@ -345,11 +346,11 @@ TEST(ProcessTest, MemoryTimesAndIoOfAProcess) {
   IO_COUNTERS before = {}, after = {};
   ASSERT_TRUE(GetProcessIoCounters(GetCurrentProcess(), &before));
   std::string block(100000, 'x');
-  fs::path file = fs::temp_directory_path() / ("io_" + std::to_string(getpid()));
-  FILE* out = std::fopen(file.c_str(), "wb");
+  const ScopedTempFolder temp;
+  FILE* out = std::fopen((temp.path() / "io").c_str(), "wb");
+  ASSERT_NE(out, nullptr);
   std::fwrite(block.data(), 1, block.size(), out);
   std::fclose(out);
-  fs::remove(file);
   ASSERT_TRUE(GetProcessIoCounters(GetCurrentProcess(), &after));
   EXPECT_GE(after.WriteTransferCount - before.WriteTransferCount, block.size());
 }

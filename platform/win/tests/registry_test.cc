@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder_test_util.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,15 +22,10 @@ namespace fs = std::filesystem;
 class RegistryTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "skinshot-registry-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    ASSERT_FALSE(folder_.empty());
     setenv("SKINSHOT_REGISTRY_DIR", folder_.c_str(), 1);
   }
-  void TearDown() override {
-    unsetenv("SKINSHOT_REGISTRY_DIR");
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { unsetenv("SKINSHOT_REGISTRY_DIR"); }
 
   HKEY Create(HKEY parent, const wchar_t* path, REGSAM access = KEY_ALL_ACCESS) {
     HKEY key = nullptr;
@@ -70,7 +67,8 @@ class RegistryTest : public testing::Test {
 
   fs::path RootFile() const { return fs::path(folder_) / "HKEY_CURRENT_USER"; }
 
-  std::string folder_;
+  ScopedTempFolder temp_;
+  const std::string folder_ = temp_.path().string();
 };
 
 TEST_F(RegistryTest, TypedValuesSurviveInTheRootFile) {

@@ -16,7 +16,8 @@ class CustomHistogram : public Histogram {
 
   ClassType GetHistogramType() const override;
 
-  // Each value followed by the value plus one, so that it gets a bucket of its own.
+  // Each value followed by the value plus one (the largest sample by itself), so that it gets a
+  // bucket of its own.
   static std::vector<Sample> ArrayToCustomRanges(const Sample* values, size_t num_values);
 
  protected:

@@ -35,6 +35,8 @@ class StatisticsRecorder {
   static void WriteHTMLGraph(const std::string& query, std::string* output);
 
   // Records the range-sharing counters in histograms named by the upload round and `suffix`.
+  // Each is made once, with the suffix of its first use, and kept for the process, registered
+  // or not.
   static void CollectHistogramStats(const std::string& suffix);
 };
 

@@ -50,7 +50,8 @@ std::vector<Histogram::Sample> CustomHistogram::ArrayToCustomRanges(const Sample
   std::vector<Sample> all_values;
   for (size_t i = 0; i < num_values; ++i) {
     all_values.push_back(values[i]);
-    all_values.push_back(values[i] + 1);
+    // The largest sample has no value above it: it stays as it is.
+    all_values.push_back(values[i] < kSampleType_MAX ? values[i] + 1 : kSampleType_MAX);
   }
   return all_values;
 }

@@ -59,9 +59,18 @@ void RegisterOrDeleteDuplicateRanges(Histogram* histogram) {
   candidates->push_front(ranges);
 }
 
-// A sharing histogram by its full name; the factory finds it again on later uploads.
-Histogram* SharingHistogram(const std::string& name, int maximum) {
-  return Histogram::FactoryGet(name, 1, maximum, 50, Histogram::kUmaTargetedHistogramFlag);
+// The nine histograms of the sharing statistics (three rounds of three counters), each made on
+// its first use and kept for the process: without a recorder the factory would make a new one
+// on every call, and its samples would never add up.
+struct SharingHistograms {
+  Lock lock;
+  Histogram* by_round[3][3] = {};
+};
+
+SharingHistograms& Sharing() {
+  // Never destroyed, like the histograms it holds.
+  static SharingHistograms* sharing = new SharingHistograms;
+  return *sharing;
 }
 
 }  // namespace
@@ -159,30 +168,40 @@ void StatisticsRecorder::WriteHTMLGraph(const std::string& query, std::string* o
 }
 
 void StatisticsRecorder::CollectHistogramStats(const std::string& suffix) {
-  static const char* const rounds[] = {"FirstUpload.", "SecondUpload.", "RestOfUploads."};
-  int count = 0;
-  int ranges_saved = 0;
-  int elements_saved = 0;
-  const char* round = nullptr;
+  static const char* const kRounds[] = {"FirstUpload.", "SecondUpload.", "RestOfUploads."};
+  static const char* const kCounters[] = {"Count.", "RangesSaved.", "ElementsSaved."};
+  static const int kMaximums[] = {10000, 10000, 1000000};
+  int values[3] = {};
+  int round = 0;
   {
-    // The counters change under the lock; the histograms are made outside it, since the
-    // factories take it themselves.
     AutoLock auto_lock(*EnsureLock());
     ++g_uploads;
-    round = rounds[g_uploads < 3 ? g_uploads - 1 : 2];
-    count = g_number_of_histograms;
-    ranges_saved = g_number_of_vectors_saved;
-    elements_saved = g_saved_ranges_size;
+    round = g_uploads < 3 ? g_uploads - 1 : 2;
+    values[0] = g_number_of_histograms;
+    values[1] = g_number_of_vectors_saved;
+    values[2] = g_saved_ranges_size;
     if (g_uploads <= 2) {
       g_number_of_histograms = 0;
       g_number_of_vectors_saved = 0;
       g_saved_ranges_size = 0;
     }
   }
-  const std::string prefix = "Histogram.SharedRange.";
-  SharingHistogram(prefix + "Count." + round + suffix, 10000)->Add(count);
-  SharingHistogram(prefix + "RangesSaved." + round + suffix, 10000)->Add(ranges_saved);
-  SharingHistogram(prefix + "ElementsSaved." + round + suffix, 1000000)->Add(elements_saved);
+  // Outside the recorder's lock, which the factory takes itself.
+  SharingHistograms& sharing = Sharing();
+  for (int counter = 0; counter < 3; ++counter) {
+    Histogram* histogram = nullptr;
+    {
+      AutoLock auto_lock(sharing.lock);
+      Histogram*& slot = sharing.by_round[round][counter];
+      if (!slot) {
+        slot = Histogram::FactoryGet(
+            std::string("Histogram.SharedRange.") + kCounters[counter] + kRounds[round] + suffix, 1,
+            kMaximums[counter], 50, Histogram::kUmaTargetedHistogramFlag);
+      }
+      histogram = slot;
+    }
+    histogram->Add(values[counter]);
+  }
 }
 
 }  // namespace cr_base
