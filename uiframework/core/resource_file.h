@@ -33,6 +33,9 @@ ResourceFileError ReadPlainFile(LPCTSTR path, uint64_t max_size, std::vector<BYT
 // that leaves the folder (see IsNameInsideResourceFolder) is missing.
 ResourceFileError ReadResourceFile(LPCTSTR name, uint64_t max_size, std::vector<BYTE>* bytes);
 
+// Whether ReadResourceFile would find the file or zip item, without reading it.
+bool ResourceFileExists(LPCTSTR name);
+
 // False for a name that would reach outside the resource folder: an absolute path (a leading '/'
 // or '\', or a drive letter) or ".." components that climb above where the name starts. Names
 // come from markup, which must not open any file the process can read.
