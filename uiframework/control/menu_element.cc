@@ -282,10 +282,14 @@ SIZE CMenuElementUI::MeasureText(const ListInfo& info, const RECT& within) {
   const CUIString text = GetText();
   const HFONT font = m_pManager->GetFont(info.nFont);
   const UINT style = info.uTextStyle | DT_CALCRECT;
+  // The room matters only where lines break or end in an ellipsis; a single line is as wide as
+  // its text, so the menu's second estimate, in the width the first one gave, shapes nothing.
+  const bool room_matters = info.bShowHtml || (style & DT_END_ELLIPSIS) != 0 ||
+                            ((style & DT_WORDBREAK) != 0 && (style & DT_SINGLELINE) == 0);
+  const long long room = static_cast<long long>(within.right) - within.left;
   const TextMeasure* last = m_textMeasure ? &*m_textMeasure : nullptr;
-  if (last != nullptr && last->left == within.left && last->right == within.right &&
-      last->font == font && last->style == style && last->html == info.bShowHtml &&
-      last->text == text) {
+  if (last != nullptr && (!room_matters || last->room == room) && last->font == font &&
+      last->style == style && last->html == info.bShowHtml && last->text == text) {
     return last->size;
   }
   RECT rc = within;
@@ -299,7 +303,7 @@ SIZE CMenuElementUI::MeasureText(const ListInfo& info, const RECT& within) {
   }
   const SIZE size = {SaturatedInt(static_cast<long long>(rc.right) - rc.left),
                      SaturatedInt(static_cast<long long>(rc.bottom) - rc.top)};
-  m_textMeasure = TextMeasure{text, font, style, info.bShowHtml, within.left, within.right, size};
+  m_textMeasure = TextMeasure{text, font, style, info.bShowHtml, room, size};
   return size;
 }
 

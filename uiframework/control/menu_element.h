@@ -81,7 +81,8 @@ class CMenuElementUI : public CListContainerElementUI {
   // The initial check state from markup, unless the map already has one for the name.
   void ApplyInitialCheck(LPCTSTR pstrValue);
   // The size of the text measured in `within`, shaped once for as long as the text, the list's
-  // text settings and the rectangle stay the same: a layout estimates every item several times.
+  // text settings and, where it matters, the room stay the same: a layout estimates every item
+  // several times.
   SIZE MeasureText(const ListInfo& info, const RECT& within);
 
   // What MeasureText measured last, and in what.
@@ -90,8 +91,7 @@ class CMenuElementUI : public CListContainerElementUI {
     HFONT font = nullptr;
     UINT style = 0;
     bool html = false;
-    LONG left = 0;
-    LONG right = 0;
+    long long room = 0;
     SIZE size = {0, 0};
   };
 
