@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/tests/skinshot_test_util.h"
+#include "baselib/tests/file_test_util.h"
 #include "uiframework/tests/gif_bytes.h"
 
 namespace app {
@@ -59,8 +60,8 @@ Image RenderBounded(const std::string& input, RunOptions options) {
 }
 
 TEST(SkinshotHostileTest, HugeIncludeCountsAndSelfInclusionAreBounded) {
-  const ScopedTempDir dir;
-  const std::string& skin = dir.path();
+  const cr_base::ScopedTempDirForTest dir;
+  const std::string skin = dir.path().AsUTF8Unsafe();
   // Three copies of itself on every level: 3^16 documents within the nesting bound.
   WriteFile(skin + "/self.xml",
             "<Window><Control/><Include source=\"SELF.xml\" count=\"3\"/></Window>");
@@ -139,8 +140,8 @@ TEST(SkinshotHostileTest, ExtremeTextPaddingsRender) {
 
 // An image outside the resource folder is not drawn, as a missing one; the same file inside is.
 TEST(SkinshotHostileTest, ImagesOutsideTheResourceFolderAreNotRead) {
-  const ScopedTempDir dir;
-  const std::string& root = dir.path();
+  const cr_base::ScopedTempDirForTest dir;
+  const std::string root = dir.path().AsUTF8Unsafe();
   const std::string skin = root + "/skin";
   ASSERT_EQ(mkdir(skin.c_str(), 0755), 0);
   WriteFile(root + "/blue.png", SolidPng(4, 4, 0, 0, 255, 255));
@@ -172,11 +173,12 @@ TEST(SkinshotHostileTest, ImagesOutsideTheResourceFolderAreNotRead) {
 // and its control stays empty. 200,000 frames of 16 x 16 (4.6 MB) fit, and three controls naming
 // the file share one decode: three decodes would not fit the bound of the pixels alive at once.
 TEST(SkinshotHostileTest, AnimationsOfManyFramesAreDecodedOnceOrRefused) {
-  const ScopedTempDir dir;
-  WriteFile(dir.path() + "/long.gif", ManyFrameGif(64, 60'000));
-  WriteFile(dir.path() + "/wide.gif", ManyFrameGif(16, 200'000));
+  const cr_base::ScopedTempDirForTest temp;
+  const std::string dir = temp.path().AsUTF8Unsafe();
+  WriteFile(dir + "/long.gif", ManyFrameGif(64, 60'000));
+  WriteFile(dir + "/wide.gif", ManyFrameGif(16, 200'000));
   RunOptions options = WithinBudget();
-  options.args = {"--skin_path=" + dir.path()};
+  options.args = {"--skin_path=" + dir};
   struct Case {
     const char* markup;
     bool drawn;

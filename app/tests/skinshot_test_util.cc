@@ -2,7 +2,6 @@
 #include "app/tests/skinshot_test_util.h"
 
 #include <fcntl.h>
-#include <ftw.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
@@ -163,14 +162,6 @@ std::string MakeTempDir() {
   std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/skinshot_test_XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << strerror(errno);
   return pattern;
-}
-
-ScopedTempDir::ScopedTempDir() : path_(MakeTempDir()) {}
-
-ScopedTempDir::~ScopedTempDir() {
-  nftw(
-      path_.c_str(), [](const char* path, const struct stat*, int, FTW*) { return remove(path); },
-      16, FTW_DEPTH | FTW_PHYS);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

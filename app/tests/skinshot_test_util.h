@@ -48,19 +48,6 @@ Image DecodeBase64Png(const std::string& text);
 
 // A fresh, empty folder under the test's temporary folder.
 std::string MakeTempDir();
-// A fresh folder as MakeTempDir makes, removed with everything in it when the object goes.
-class ScopedTempDir {
- public:
-  ScopedTempDir();
-  ~ScopedTempDir();
-  ScopedTempDir(const ScopedTempDir&) = delete;
-  ScopedTempDir& operator=(const ScopedTempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 void WriteFile(const std::string& path, const std::string& bytes);
 // A PNG file of straight RGBA rows.
 std::string PngFromPixels(int width, int height, const std::vector<uint8_t>& rgba);
