@@ -36,6 +36,8 @@ bool MarkupRendering::Parse(std::string input, std::string* message) {
   std::wstring wide;
   wide.reserve(text.size() + 1);
   cr_base::UTF8ToWide(text.data(), text.size(), &wide);
+  // The bytes go before the parse: a large document is held in as few copies as the road needs.
+  std::string().swap(input);
   parsed_ = ParseMarkup(std::move(wide));
   if (!parsed_) {
     *message = kParseErrorMessage;

@@ -1,13 +1,16 @@
-// The renderer fed hostile markup in a bounded process: small inputs that would take minutes or
-// gigabytes, and resource names that reach outside the resource folder, end with a PNG or the
-// error exit well inside the bounds.
+// The renderer fed hostile input in a bounded process: small inputs that would take minutes or
+// gigabytes, animations of many frames, huge menus, lists and control counts, and resource names
+// that reach outside the resource folder end with a PNG or the error exit well inside the bounds.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "app/tests/skinshot_test_util.h"
+#include "baselib/tests/file_test_util.h"
+#include "uiframework/tests/gif_bytes.h"
 
 namespace app {
 namespace {
@@ -21,6 +24,32 @@ RunOptions Bounded() {
 #endif
   options.max_cpu_seconds = 120;
   return options;
+}
+
+// The bounds every input must stay within: 1.5 GB (of address space, which holds more than the
+// memory used) and far more CPU time than the 5 s a rendering may take.
+RunOptions WithinBudget() {
+  RunOptions options = Bounded();
+#if !defined(__SANITIZE_ADDRESS__)
+  options.max_address_space = uint64_t{1536} << 20;
+#endif
+  return options;
+}
+
+std::string Repeat(int times, const std::function<std::string(int)>& item) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += item(i);
+  return text;
+}
+
+// A GIF whose first frame fills the screen with red, followed by one-pixel frames.
+std::string ManyFrameGif(int side, int frames) {
+  std::vector<uifw::GifFrameSpec> specs = {{0, 10}};
+  for (int i = 1; i < frames; ++i) {
+    specs.push_back(
+        {1, 10, static_cast<uint16_t>(i % side), static_cast<uint16_t>(i / side % side), 1, 1});
+  }
+  return uifw::GifBytes(side, side, {0xFF0000, 0x00FF00}, specs);
 }
 
 Image RenderBounded(const std::string& input, RunOptions options) {
@@ -137,6 +166,103 @@ TEST(SkinshotHostileTest, ImagesOutsideTheResourceFolderAreNotRead) {
     const Image::Pixel p = image.At(10, 10);
     EXPECT_EQ(p.b, 255) << c.image;
     EXPECT_EQ(p.r, c.drawn ? 0 : 255) << c.image;
+  }
+}
+
+// 60,000 frames of 64 x 64 (1.4 MB of file) would hold 983 MB of pixels: the image is refused
+// and its control stays empty. 200,000 frames of 16 x 16 (4.6 MB) fit, and three controls naming
+// the file share one decode: three decodes would not fit the bound of the pixels alive at once.
+TEST(SkinshotHostileTest, AnimationsOfManyFramesAreDecodedOnceOrRefused) {
+  const TempFolder temp;
+  const std::string& dir = temp.path();
+  WriteFile(dir + "/long.gif", ManyFrameGif(64, 60'000));
+  WriteFile(dir + "/wide.gif", ManyFrameGif(16, 200'000));
+  RunOptions options = WithinBudget();
+  options.args = {"--skin_path=" + dir};
+  struct Case {
+    const char* markup;
+    bool drawn;
+  } cases[] = {
+      {"<GifAnim bkimage=\"long.gif\" width=\"20\"/><Control/>", false},
+      {"<GifAnim bkimage=\"wide.gif\" width=\"20\"/><GifAnim bkimage=\"WIDE.GIF\" width=\"20\"/>"
+       "<GifAnim bkimage=\"file='wide.gif' dest='0,0,16,16'\" width=\"20\"/>",
+       true},
+  };
+  for (const Case& c : cases) {
+    const Image image = RenderBounded(
+        std::string("<Window size=\"60,20\"><HorizontalLayout bkcolor=\"#FF00FF00\">") + c.markup +
+            "</HorizontalLayout></Window>",
+        options);
+    ASSERT_EQ(image.width, 60) << c.markup;
+    for (int x : {10, 30, 50}) {
+      const Image::Pixel p = image.At(x, 10);
+      const bool red = p.r == 255 && p.g == 0 && p.a == 255;
+      const bool green = p.r == 0 && p.g == 255 && p.a == 255;
+      EXPECT_TRUE(c.drawn ? red : green) << c.markup << " at " << x;
+    }
+  }
+}
+
+// A menu of 200,000 items, a list of 1,000 rows of 1,000 labels and 1,000,000 controls build,
+// lay out and paint: the first item, or the first row below the list's header, is drawn, and the
+// last control is in its place.
+TEST(SkinshotHostileTest, HugeMenusListsAndControlCountsRender) {
+  struct Case {
+    const char* name;
+    std::string body;
+    int x, y;
+  } cases[] = {
+      {"menu",
+       "<Menu width=\"160\" itembkcolor=\"#FFFF0000\">" +
+           Repeat(200'000,
+                  [](int i) { return "<MenuElement text=\"Item " + std::to_string(i) + "\"/>"; }) +
+           "</Menu>",
+       5, 5},
+      {"list",
+       "<ListEx>" +
+           Repeat(1'000,
+                  [](int) {
+                    return "<ListContainerElement height=\"20\">" +
+                           Repeat(1'000, [](int) { return std::string("<Label/>"); }) +
+                           "</ListContainerElement>";
+                  }) +
+           "</ListEx>",
+       5, 25},
+      {"controls",
+       Repeat(999'998, [](int) { return std::string("<Control/>"); }) +
+           "<Control height=\"10\" bkcolor=\"#FFFF0000\"/>",
+       5, 95},
+  };
+  for (const Case& c : cases) {
+    const Image image = RenderBounded(
+        "<Window size=\"200,100\"><Default name=\"Label\" "
+        "value=\"width=&quot;1&quot; bkcolor=&quot;#FFFF0000&quot;\"/>"
+        "<VerticalLayout bkcolor=\"#FF00FF00\">" +
+            c.body + "</VerticalLayout></Window>",
+        WithinBudget());
+    ASSERT_EQ(image.width, 200) << c.name;
+    const Image::Pixel p = image.At(c.x, c.y);
+    EXPECT_EQ(p.r, 255) << c.name;
+    EXPECT_EQ(p.g, 0) << c.name;
+    EXPECT_EQ(p.a, 255) << c.name;
+  }
+}
+
+// The markup ends at the first NUL byte: what follows it is never read, and input of NUL bytes
+// only is markup that builds no root, which renders the error window.
+TEST(SkinshotHostileTest, MarkupEndsAtTheFirstNulByte) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string input;
+    int width;
+  } cases[] = {
+      {"\0\0\0"s, 390},
+      {"<Window size=\"10,10\"><VerticalLayout bkcolor=\"#FFFF0000\"/></Window>\0<<<not markup"s,
+       10},
+  };
+  for (const Case& c : cases) {
+    const Image image = RenderBounded(c.input, Bounded());
+    EXPECT_EQ(image.width, c.width) << c.width;
   }
 }
 

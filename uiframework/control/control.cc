@@ -7,6 +7,7 @@
 
 #include "uiframework/control/saturate.h"
 #include "uiframework/core/resource_catalog.h"
+#include "uiframework/utils/control_memory.h"
 
 namespace uifw {
 
@@ -27,6 +28,20 @@ CControlUI::~CControlUI() {
   if (OnDestroy) OnDestroy(this);
   RemoveAllCustomAttribute();
   if (m_pManager != nullptr) m_pManager->DropControlReferences(this);
+}
+
+void* CControlUI::operator new(size_t size) {
+  void* block = ControlMemory::Allocate(size);
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+
+void* CControlUI::operator new(size_t size, const std::nothrow_t&) noexcept {
+  return ControlMemory::Allocate(size);
+}
+
+void CControlUI::operator delete(void* block, size_t size) noexcept {
+  ControlMemory::Free(block, size);
 }
 
 CControlUI* CControlUI::CreateControl() { return new (std::nothrow) CControlUI(); }

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <new>
+
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/utils/delegate.h"
 #include "uiframework/utils/string_ptr_map.h"
@@ -51,6 +53,11 @@ class CControlUI {
   CControlUI(const CControlUI&) = delete;
   CControlUI& operator=(const CControlUI&) = delete;
   virtual ~CControlUI();
+
+  // Every control lives in ControlMemory: markup may build a million of them.
+  static void* operator new(size_t size);
+  static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+  static void operator delete(void* block, size_t size) noexcept;
 
   // Identity.
   virtual CUIString GetName() const;

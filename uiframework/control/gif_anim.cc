@@ -72,7 +72,8 @@ bool CGifAnimUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI*) {
 
 void CGifAnimUI::LoadFrames() {
   DeleteFrames();
-  m_pGifImage = CDrawEngine::LoadGdiplusImage(GetBkImage());
+  m_pGifImage = m_pManager != nullptr ? m_pManager->GetSharedGdiplusImage(GetBkImage())
+                                      : CDrawEngine::LoadGdiplusImage(GetBkImage());
   if (m_pGifImage == nullptr) return;
 
   const UINT dimensions = m_pGifImage->GetFrameDimensionsCount();
@@ -110,6 +111,7 @@ void CGifAnimUI::DeleteFrames() {
   m_pPropertyItem.reset();
   m_nFrameCount = 0;
   m_nFramePosition = 0;
+  m_nShownFrame = 0;
 }
 
 UINT CGifAnimUI::GetFrameDelay(UINT frame) const {
@@ -152,13 +154,14 @@ void CGifAnimUI::NextFrame(UINT_PTR idEvent) {
 
 void CGifAnimUI::DrawFrame(HDC hDC) {
   if (hDC == nullptr || m_pGifImage == nullptr) return;
+  m_pGifImage->SelectActiveFrame(&Gdiplus::FrameDimensionTime, m_nShownFrame);
   Gdiplus::Graphics graphics(hDC);
   graphics.DrawImage(m_pGifImage.get(), static_cast<INT>(m_rcItem.left),
                      static_cast<INT>(m_rcItem.top),
                      static_cast<INT>(m_rcItem.right - m_rcItem.left),
                      static_cast<INT>(m_rcItem.bottom - m_rcItem.top));
   // The frame chosen here shows at the next paint.
-  m_pGifImage->SelectActiveFrame(&Gdiplus::FrameDimensionTime, m_nFramePosition);
+  m_nShownFrame = m_nFramePosition;
 }
 
 }  // namespace uifw

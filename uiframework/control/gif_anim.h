@@ -53,9 +53,12 @@ class CGifAnimUI : public CControlUI {
   // Starts the frame timer for the current frame; true when it runs.
   bool SetFrameTimer();
 
-  std::unique_ptr<Gdiplus::Image> m_pGifImage;
+  // Shared with the window's other controls that show the same file.
+  std::shared_ptr<Gdiplus::Image> m_pGifImage;
   UINT m_nFrameCount = 0;
   UINT m_nFramePosition = 0;
+  // The frame the last paint chose for the next one; the image's own active frame is shared.
+  UINT m_nShownFrame = 0;
   // The frame-delay property as the image hands it out: a record followed by its values.
   std::unique_ptr<uint8_t[]> m_pPropertyItem;
   bool m_bIsAutoPlay = true;

@@ -266,26 +266,44 @@ SIZE CMenuElementUI::EstimateSize(SIZE szAvailable) {
       m_pManager->GetPaintDC() != nullptr) {
     const ListInfo* info = m_pOwner->GetListInfo();
     const RECT padding = ScaledRect(info->rcTextPadding);
-    RECT rc = SaturatedRect(
+    const RECT rc = SaturatedRect(
         padding.left, 0,
         static_cast<long long>(std::max<int>(szAvailable.cx, fixed_width)) - padding.right, 9999);
-    const CUIString text = GetText();
-    const UINT style = info->uTextStyle | DT_CALCRECT;
-    if (info->bShowHtml) {
-      int links = 0;
-      CDrawEngine::DrawHtmlText(m_pManager->GetPaintDC(), m_pManager, rc, text.GetData(),
-                                info->dwTextColor, nullptr, nullptr, links, info->nFont, style);
-    } else {
-      CDrawEngine::DrawText(m_pManager->GetPaintDC(), m_pManager, rc, text.GetData(),
-                            info->dwTextColor, info->nFont, style);
-    }
-    size.cx =
-        SaturatedInt(static_cast<long long>(rc.right) - rc.left + padding.left + padding.right);
-    size.cy =
-        SaturatedInt(static_cast<long long>(rc.bottom) - rc.top + padding.top + padding.bottom);
+    const SIZE text = MeasureText(*info, rc);
+    size.cx = SaturatedInt(static_cast<long long>(text.cx) + padding.left + padding.right);
+    size.cy = SaturatedInt(static_cast<long long>(text.cy) + padding.top + padding.bottom);
   }
   if (GetFixedHeight() != 0) size.cy = GetFixedHeight();
   if (size.cx < fixed_width) size.cx = fixed_width;
+  return size;
+}
+
+SIZE CMenuElementUI::MeasureText(const ListInfo& info, const RECT& within) {
+  const CUIString text = GetText();
+  const HFONT font = m_pManager->GetFont(info.nFont);
+  const UINT style = info.uTextStyle | DT_CALCRECT;
+  // The room matters only where lines break or end in an ellipsis; a single line is as wide as
+  // its text, so the menu's second estimate, in the width the first one gave, shapes nothing.
+  const bool room_matters = info.bShowHtml || (style & DT_END_ELLIPSIS) != 0 ||
+                            ((style & DT_WORDBREAK) != 0 && (style & DT_SINGLELINE) == 0);
+  const long long room = static_cast<long long>(within.right) - within.left;
+  const TextMeasure* last = m_textMeasure ? &*m_textMeasure : nullptr;
+  if (last != nullptr && (!room_matters || last->room == room) && last->font == font &&
+      last->style == style && last->html == info.bShowHtml && last->text == text) {
+    return last->size;
+  }
+  RECT rc = within;
+  if (info.bShowHtml) {
+    int links = 0;
+    CDrawEngine::DrawHtmlText(m_pManager->GetPaintDC(), m_pManager, rc, text.GetData(),
+                              info.dwTextColor, nullptr, nullptr, links, info.nFont, style);
+  } else {
+    CDrawEngine::DrawText(m_pManager->GetPaintDC(), m_pManager, rc, text.GetData(),
+                          info.dwTextColor, info.nFont, style);
+  }
+  const SIZE size = {SaturatedInt(static_cast<long long>(rc.right) - rc.left),
+                     SaturatedInt(static_cast<long long>(rc.bottom) - rc.top)};
+  m_textMeasure = TextMeasure{text, font, style, info.bShowHtml, room, size};
   return size;
 }
 

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "uiframework/control/list_container_element.h"
 
 namespace uifw {
@@ -76,6 +78,20 @@ class CMenuElementUI : public CListContainerElementUI {
   void SelectInOwner(int iIndex);
   // The initial check state from markup, unless the map already has one for the name.
   void ApplyInitialCheck(LPCTSTR pstrValue);
+  // The size of the text measured in `within`, shaped once for as long as the text, the list's
+  // text settings and, where it matters, the room stay the same: a layout estimates every item
+  // several times.
+  SIZE MeasureText(const ListInfo& info, const RECT& within);
+
+  // What MeasureText measured last, and in what.
+  struct TextMeasure {
+    CUIString text;
+    HFONT font = nullptr;
+    UINT style = 0;
+    bool html = false;
+    long long room = 0;
+    SIZE size = {0, 0};
+  };
 
   CMenuWnd* m_pSubMenuWnd = nullptr;
   bool m_bLineType = false;
@@ -85,6 +101,7 @@ class CMenuElementUI : public CListContainerElementUI {
   CUIString m_strIcon;
   bool m_bCheckItem = false;
   bool m_bShowExpandArrow = false;
+  std::optional<TextMeasure> m_textMeasure;
 };
 
 }  // namespace uifw

@@ -1,6 +1,7 @@
 // CControlFactory: the process-wide registry from control class names to their creators.
 #include "uiframework/core/control_factory.h"
 
+#include "uiframework/control/activex.h"
 #include "uiframework/control/button.h"
 #include "uiframework/control/check_box.h"
 #include "uiframework/control/color_palette.h"
@@ -11,9 +12,10 @@
 #include "uiframework/control/date_time.h"
 #include "uiframework/control/edit.h"
 #include "uiframework/control/fade_button.h"
+#include "uiframework/control/flash.h"
 #include "uiframework/control/gif_anim.h"
-#include "uiframework/control/hot_key.h"
 #include "uiframework/control/group_box.h"
+#include "uiframework/control/hot_key.h"
 #include "uiframework/control/ip_address.h"
 #include "uiframework/control/ip_address_ex.h"
 #include "uiframework/control/label.h"
@@ -38,15 +40,13 @@
 #include "uiframework/control/text.h"
 #include "uiframework/control/tree_node.h"
 #include "uiframework/control/tree_view.h"
+#include "uiframework/control/web_browser.h"
 #include "uiframework/layout/animation_tab_layout.h"
 #include "uiframework/layout/child_layout.h"
 #include "uiframework/layout/horizontal_layout.h"
 #include "uiframework/layout/tab_layout.h"
 #include "uiframework/layout/tile_layout.h"
 #include "uiframework/layout/vertical_layout.h"
-#include "uiframework/control/activex.h"
-#include "uiframework/control/flash.h"
-#include "uiframework/control/web_browser.h"
 
 namespace uifw {
 
@@ -107,18 +107,40 @@ CControlFactory* CControlFactory::GetInstance() {
   return instance;
 }
 
-CUIString CControlFactory::Lowered(const CUIString& class_name) {
-  CUIString lowered(class_name);
-  lowered.MakeLower();
-  return lowered;
-}
-
 void CControlFactory::RegisterControl(const CUIString& class_name, CreateClass creator) {
-  m_mapControl.emplace(Lowered(class_name), creator);
+  std::wstring key(class_name.GetData());
+  for (wchar_t& c : key) c = ToLowerAscii(c);
+  m_mapControl.emplace(std::move(key), creator);
 }
 
 CControlUI* CControlFactory::CreateControl(const CUIString& class_name) const {
-  auto it = m_mapControl.find(Lowered(class_name));
+  return CreateControl(class_name.GetData());
+}
+
+CControlUI* CControlFactory::CreateControl(LPCTSTR class_name) const {
+  return Create({}, class_name != nullptr ? class_name : L"", {});
+}
+
+CControlUI* CControlFactory::CreateControlForElement(LPCTSTR element_name) const {
+  return Create(L"C", element_name != nullptr ? element_name : L"", L"UI");
+}
+
+CControlUI* CControlFactory::Create(std::wstring_view prefix, std::wstring_view name,
+                                    std::wstring_view suffix) const {
+  constexpr size_t kShortName = 64;
+  const size_t length = prefix.size() + name.size() + suffix.size();
+  wchar_t short_name[kShortName];
+  std::wstring long_name;
+  wchar_t* lowered = short_name;
+  if (length > kShortName) {
+    long_name.resize(length);
+    lowered = long_name.data();
+  }
+  wchar_t* out = lowered;
+  for (std::wstring_view part : {prefix, name, suffix}) {
+    for (wchar_t c : part) *out++ = ToLowerAscii(c);
+  }
+  auto it = m_mapControl.find(std::wstring_view(lowered, length));
   if (it == m_mapControl.end() || it->second == nullptr) return nullptr;
   return it->second();
 }

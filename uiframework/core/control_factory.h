@@ -2,6 +2,8 @@
 #pragma once
 
 #include <map>
+#include <string>
+#include <string_view>
 
 #include "uiframework/utils/ui_string.h"
 
@@ -25,13 +27,20 @@ class CControlFactory {
   void RegisterControl(const CUIString& class_name, CreateClass creator);
   // Null for a name that is not registered.
   CControlUI* CreateControl(const CUIString& class_name) const;
+  CControlUI* CreateControl(LPCTSTR class_name) const;
+  // The control of a markup element: its class name is "C" + element name + "UI".
+  CControlUI* CreateControlForElement(LPCTSTR element_name) const;
 
  private:
   CControlFactory();
 
-  static CUIString Lowered(const CUIString& class_name);
+  // Looks up prefix + name + suffix without case; markup asks once per element, so a short name
+  // is put together on the stack.
+  CControlUI* Create(std::wstring_view prefix, std::wstring_view name,
+                     std::wstring_view suffix) const;
 
-  std::map<CUIString, CreateClass> m_mapControl;
+  // Keys are the names in ASCII lower case.
+  std::map<std::wstring, CreateClass, std::less<>> m_mapControl;
 };
 
 }  // namespace uifw

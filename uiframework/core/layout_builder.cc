@@ -371,9 +371,7 @@ void CLayoutBuilder::BuildInclude(CXmlNode& node, CControlUI* pParent, CPaintMan
 }
 
 CControlUI* CLayoutBuilder::CreateControl(LPCTSTR pstrClass) const {
-  CUIString class_name;
-  class_name.Format(L"C%lsUI", pstrClass);
-  CControlUI* control = CControlFactory::GetInstance()->CreateControl(class_name);
+  CControlUI* control = CControlFactory::GetInstance()->CreateControlForElement(pstrClass);
   if (control != nullptr) return control;
   CUIPtrArray* plugins = CPaintManagerUI::GetPlugins();
   for (int i = 0; i < plugins->GetSize(); ++i) {

@@ -11,6 +11,7 @@
 #include "uiframework/core/dpi_scaler.h"
 #include "uiframework/core/drop_target.h"
 #include "uiframework/core/image_attribute.h"
+#include "uiframework/core/image_file_memory.h"
 #include "uiframework/core/shadow.h"
 #include "uiframework/core/ui_interfaces.h"
 #include "uiframework/core/zip_reader.h"
@@ -252,6 +253,9 @@ class CPaintManagerUI : public CIDropTarget {
   const ImageEntry* FindOrCacheSvgImage(LPCTSTR name, int width, int height, int scale,
                                         DWORD mask = 0, HINSTANCE instance = nullptr);
   void RemoveAllImages(bool shared = false);
+  // The multi-frame image of an image attribute text (LoadGdiplusImage), decoded once for all
+  // the window's controls that hold it at the same time; null when it cannot be loaded.
+  std::shared_ptr<Gdiplus::Image> GetSharedGdiplusImage(LPCTSTR image);
   // The key of an SVG raster: name, width, height and scale percent kept apart.
   static CUIString SvgImageKey(LPCTSTR name, int width, int height, int scale);
 
@@ -452,6 +456,7 @@ class CPaintManagerUI : public CIDropTarget {
   bool m_bLayeredChanged = false;
   RECT m_rcLayeredUpdate = {0, 0, 0, 0};
   ImageDrawSpec m_diLayered;
+  ImageFileMemory m_imageFiles;
   bool m_bMouseTracking = false;
   bool m_bIsPainting = false;
   bool m_bUsedVirtualWnd = false;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "uiframework/core/paint_manager.h"
+#include "uiframework/core/resource_catalog.h"
 #include "uiframework/render/draw_engine.h"
 
 namespace uifw {
@@ -60,7 +61,13 @@ const ImageEntry* CPaintManagerUI::AddImage(LPCTSTR name, LPCTSTR type, DWORD ma
     if (!ParseResourceId(name, &id)) return nullptr;
     entry = CDrawEngine::LoadImage(id, type, mask, instance);
   } else {
+    const std::wstring key = ImageFileMemory::KeyOf(name);
+    if (m_imageFiles.IsUnusable(key)) return nullptr;
     entry = CDrawEngine::LoadImage(name, nullptr, mask, instance);
+    if (!entry) {
+      LPCTSTR path = CResourceCatalog::GetInstance()->GetImagePath(name);
+      m_imageFiles.NoteFailure(key, path != nullptr ? path : name);
+    }
   }
   if (!entry) return nullptr;
   entry->bUseHSL = use_hsl;
@@ -111,11 +118,16 @@ CUIString CPaintManagerUI::SvgImageKey(LPCTSTR name, int width, int height, int 
 
 const ImageEntry* CPaintManagerUI::CacheSvgImage(LPCTSTR name, int width, int height, int scale,
                                                  DWORD mask, bool shared, HINSTANCE) {
+  CUIString key = SvgImageKey(name, width, height, scale);
+  const std::wstring file_key = ImageFileMemory::KeyOf(key.GetData());
+  if (m_imageFiles.IsUnusable(file_key)) return nullptr;
   std::unique_ptr<ImageEntry> entry = LoadSvgBitmap(name, width, height, scale, mask);
-  if (!entry) return nullptr;
+  if (!entry) {
+    m_imageFiles.NoteFailure(file_key, name);
+    return nullptr;
+  }
   entry->bUseHSL = false;
   entry->dwMask = mask;
-  CUIString key = SvgImageKey(name, width, height, scale);
   return StoreImage(ResourcesFor(shared).ImageHash, key.GetData(), std::move(entry));
 }
 
@@ -125,6 +137,21 @@ const ImageEntry* CPaintManagerUI::FindOrCacheSvgImage(LPCTSTR name, int width, 
   if (const ImageEntry* entry = GetImage(key.GetData())) return entry;
   CacheSvgImage(name, width, height, scale, mask, false, instance);
   return static_cast<ImageEntry*>(ResourcesFor(false).ImageHash.Find(key.GetData()));
+}
+
+std::shared_ptr<Gdiplus::Image> CPaintManagerUI::GetSharedGdiplusImage(LPCTSTR image) {
+  ImageDrawSpec spec;
+  spec.ParseImageSpec(image, nullptr, nullptr);
+  const std::wstring key = ImageFileMemory::KeyOf(spec.sImageName.GetData());
+  if (std::shared_ptr<Gdiplus::Image> shared = m_imageFiles.FindShared(key)) return shared;
+  if (m_imageFiles.IsUnusable(key)) return nullptr;
+  std::shared_ptr<Gdiplus::Image> loaded = CDrawEngine::LoadGdiplusImage(image);
+  if (loaded) {
+    m_imageFiles.AddShared(key, loaded);
+  } else {
+    m_imageFiles.NoteFailure(key, spec.sImageName.GetData());
+  }
+  return loaded;
 }
 
 void CPaintManagerUI::FreeImageTable(CUIStringPtrMap& table) {

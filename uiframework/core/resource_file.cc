@@ -46,16 +46,19 @@ class ZipForRead {
   bool owned_ = false;
 };
 
+// Finds the item of a resource name in the zip, without case.
+bool FindResourceZipItem(const ZipForRead& zip, LPCTSTR name, int* index, ZIPENTRY* entry) {
+  CUIString item(name);
+  item.Replace(L"\\", L"/");
+  return FindZipItem(zip.get(), item.GetData(), true, index, entry) == ZR_OK;
+}
+
 ResourceFileError ReadZipItem(LPCTSTR name, uint64_t max_size, std::vector<BYTE>* bytes) {
   ZipForRead zip;
   if (zip.get() == nullptr) return ResourceFileError::kOpenZip;
-  CUIString item(name);
-  item.Replace(L"\\", L"/");
   int index = -1;
   ZIPENTRY entry;
-  if (FindZipItem(zip.get(), item.GetData(), true, &index, &entry) != ZR_OK) {
-    return ResourceFileError::kNoZipItem;
-  }
+  if (!FindResourceZipItem(zip, name, &index, &entry)) return ResourceFileError::kNoZipItem;
   if (entry.unc_size == 0) return ResourceFileError::kEmpty;
   if (entry.unc_size > max_size) return ResourceFileError::kTooLarge;
   bytes->resize(entry.unc_size);
@@ -172,6 +175,21 @@ std::optional<std::wstring> ResolveResourceName(LPCTSTR name) {
     resolved += part;
   }
   return resolved;
+}
+
+bool ResourceFileExists(LPCTSTR name) {
+  const std::optional<std::wstring> resolved = ResolveResourceName(name);
+  if (!resolved) return false;
+  if (CPaintManagerUI::GetResourceZip().IsEmpty()) {
+    CUIString path = CPaintManagerUI::GetResourcePath() + resolved->c_str();
+    return ScopedHandle(CreateFileW(path.GetData(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+        .IsValid();
+  }
+  ZipForRead zip;
+  int index = -1;
+  ZIPENTRY entry;
+  return zip.get() != nullptr && FindResourceZipItem(zip, resolved->c_str(), &index, &entry);
 }
 
 ResourceFileError ReadResourceFile(LPCTSTR name, uint64_t max_size, std::vector<BYTE>* bytes) {

@@ -43,4 +43,7 @@ ResourceFileError ReadResourceFile(LPCTSTR name, uint64_t max_size, std::vector<
 // process can read.
 std::optional<std::wstring> ResolveResourceName(LPCTSTR name);
 
+// Whether ReadResourceFile would find the file or zip item, without reading it.
+bool ResourceFileExists(LPCTSTR name);
+
 }  // namespace uifw

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "base/logging.h"
+#include "base/strings/utf_string_conversions.h"
 #include "uiframework/core/image_attribute.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/core/resource_catalog.h"
@@ -96,6 +98,17 @@ class MemoryStream : public IStream {
   uint64_t position_ = 0;
   ULONG references_ = 1;
 };
+
+// The image and, on failure, the status that the decoder gave.
+std::unique_ptr<Gdiplus::Image> DecodeGdiplusImage(const BYTE* data, DWORD length,
+                                                   Gdiplus::Status* status) {
+  if (data == nullptr || length == 0) return nullptr;
+  MemoryStream stream(data, length);
+  std::unique_ptr<Gdiplus::Image> image(Gdiplus::Image::FromStream(&stream));
+  *status = image ? image->GetLastStatus() : Gdiplus::OutOfMemory;
+  if (*status != Gdiplus::Ok) return nullptr;
+  return image;
+}
 
 bool IsZeroRect(const RECT& rc) {
   return rc.left == 0 && rc.top == 0 && rc.right == 0 && rc.bottom == 0;
@@ -424,11 +437,8 @@ bool CDrawEngine::ApplyImageAlign(const RECT& item, SIZE size, LPCTSTR align, co
 
 std::unique_ptr<Gdiplus::Image> CDrawEngine::GdiplusImageFromMemory(const BYTE* data,
                                                                     DWORD length) {
-  if (data == nullptr || length == 0) return nullptr;
-  MemoryStream stream(data, length);
-  std::unique_ptr<Gdiplus::Image> image(Gdiplus::Image::FromStream(&stream));
-  if (!image || image->GetLastStatus() != Gdiplus::Ok) return nullptr;
-  return image;
+  Gdiplus::Status status = Gdiplus::Ok;
+  return DecodeGdiplusImage(data, length, &status);
 }
 
 std::unique_ptr<Gdiplus::Image> CDrawEngine::LoadGdiplusImage(LPCTSTR image) {
@@ -436,7 +446,15 @@ std::unique_ptr<Gdiplus::Image> CDrawEngine::LoadGdiplusImage(LPCTSTR image) {
   spec.ParseImageSpec(image, nullptr, nullptr);
   std::vector<BYTE> bytes = ReadResourceOrPath(spec.sImageName.GetData());
   if (bytes.empty() || bytes.size() > UINT32_MAX) return nullptr;
-  return GdiplusImageFromMemory(bytes.data(), static_cast<DWORD>(bytes.size()));
+  Gdiplus::Status status = Gdiplus::Ok;
+  std::unique_ptr<Gdiplus::Image> decoded =
+      DecodeGdiplusImage(bytes.data(), static_cast<DWORD>(bytes.size()), &status);
+  if (status == Gdiplus::OutOfMemory) {
+    LOG(WARNING) << "image " << cr_base::WideToUTF8(spec.sImageName.GetData())
+                 << " is not loaded: its decoded frames would pass the memory bound of the "
+                    "images alive at once";
+  }
+  return decoded;
 }
 
 }  // namespace uifw

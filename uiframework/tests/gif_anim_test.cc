@@ -107,6 +107,45 @@ TEST_F(GifAnimTest, PaintShowsTheFrameChosenByThePaintBefore) {
   EXPECT_EQ(canvas_.Pixel(45, 20), kWhite);
 }
 
+// Controls naming one file, however they spell it, share one decoded image, and each goes on
+// showing its own frame.
+TEST_F(GifAnimTest, ControlsOfOneFileShareOneDecodeAndKeepTheirOwnFrames) {
+  Write("anim.gif", ThreeFrameGif());
+  window_ = std::make_unique<MarkupWindow>(
+      L"<Window><HorizontalLayout>"
+      L"<GifAnim name=\"a\" width=\"40\" height=\"40\" bkimage=\"anim.gif\"/>"
+      L"<GifAnim name=\"b\" width=\"40\" height=\"40\" bkimage=\"file='ANIM.GIF' dest='0,0,4,4'\"/>"
+      L"<Control/></HorizontalLayout></Window>");
+  ASSERT_TRUE(window_->Open(200, 200));
+  window_->Layout(200, 200);
+  CGifAnimUI* a = window_->Find<CGifAnimUI>(L"a");
+  CGifAnimUI* b = window_->Find<CGifAnimUI>(L"b");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  const std::shared_ptr<Gdiplus::Image> image =
+      window_->GetPaintManager().GetSharedGdiplusImage(L"Anim.gif");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image.use_count(), 3) << "the two controls and this test hold the one image";
+
+  auto paint = [this](CGifAnimUI* gif) {
+    canvas_.Fill(kWhite);
+    gif->Paint(canvas_.dc(), gif->GetPos(), nullptr);
+    return canvas_.Pixel(gif->GetPos().left + 20, 20);
+  };
+  ControlEvent tick = TimerEvent(CGifAnimUI::kGifTimerId);
+  a->Event(tick);
+  EXPECT_EQ(paint(a), kRed);
+  EXPECT_EQ(paint(b), kRed);
+  EXPECT_EQ(paint(a), kGreen);
+  EXPECT_EQ(paint(b), kRed) << "the other control's frame is its own";
+  a->Event(tick);
+  b->Event(tick);
+  EXPECT_EQ(paint(b), kRed);
+  EXPECT_EQ(paint(a), kGreen);
+  EXPECT_EQ(paint(b), kGreen);
+  EXPECT_EQ(paint(a), kBlue);
+}
+
 TEST_F(GifAnimTest, AutosizeTakesTheImageSize) {
   Write("big.gif", GifBytes(120, 80, {0xFF0000, 0x00FF00}, {{0, 10}, {1, 10}}));
   Open(L"autosize=\"true\" bkimage=\"big.gif\"");

@@ -1,4 +1,5 @@
-// Writes small GIF89a files for tests: every frame fills the whole screen with one colour.
+// Writes GIF89a files for tests: every frame fills the screen, or a rectangle of it, with one
+// colour.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +12,11 @@ namespace uifw {
 struct GifFrameSpec {
   uint8_t colour;  // index into the palette
   uint16_t delay;  // hundredths of a second
+  // The rectangle the frame covers; a width of 0 covers the whole screen.
+  uint16_t x = 0;
+  uint16_t y = 0;
+  uint16_t width = 0;
+  uint16_t height = 0;
 };
 
 // A width x height GIF with a palette of at most four 0xRRGGBB colours. Each pixel is coded after
@@ -34,16 +40,18 @@ inline std::string GifBytes(int width, int height, const std::vector<uint32_t>& 
     gif += static_cast<char>(rgb);
   }
   for (const GifFrameSpec& frame : frames) {
+    const int frame_width = frame.width != 0 ? frame.width : width;
+    const int frame_height = frame.width != 0 ? frame.height : height;
     gif += "\x21\xF9\x04";
     gif += '\0';
     put16(frame.delay);
     gif += '\0';
     gif += '\0';
     gif += '\x2C';
-    put16(0);
-    put16(0);
-    put16(width);
-    put16(height);
+    put16(frame.x);
+    put16(frame.y);
+    put16(frame_width);
+    put16(frame_height);
     gif += '\0';
     gif += '\x02';  // LZW minimum code size: codes 4 (clear) and 5 (end) follow the colours
     std::vector<uint8_t> data;
@@ -54,7 +62,7 @@ inline std::string GifBytes(int width, int height, const std::vector<uint32_t>& 
         if (code & (1 << bit)) data.back() |= static_cast<uint8_t>(1 << (bits % 8));
       }
     };
-    for (int64_t i = 0; i < int64_t{width} * height; ++i) {
+    for (int64_t i = 0; i < int64_t{frame_width} * frame_height; ++i) {
       put_code(4);
       put_code(frame.colour);
     }

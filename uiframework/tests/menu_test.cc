@@ -242,5 +242,22 @@ TEST_F(MenuTest, AnItemWithoutFixedHeightIsAsTallAsItsText) {
   EXPECT_EQ(wide.cy, size.cy);
 }
 
+// A single line is as wide as its text whatever the room, so a second estimate in less room
+// gives the same size; a line ending in an ellipsis is cut to the room it is given.
+TEST_F(MenuTest, RepeatedEstimatesFollowTheRoomOnlyWhereTheTextIsCut) {
+  for (const bool ellipsis : {false, true}) {
+    Open(std::wstring(L"<Menu name=\"menu\" width=\"150\" itemendellipsis=\"") +
+         (ellipsis ? L"true" : L"false") +
+         L"\"><MenuElement name=\"a\" height=\"0\" text=\"A much longer text than one item is "
+         L"wide\"/></Menu>");
+    const SIZE wide = Item(L"a")->EstimateSize(SIZE{300, 200});
+    EXPECT_GT(wide.cx, 150) << ellipsis;
+    const SIZE narrow = Item(L"a")->EstimateSize(SIZE{100, 200});
+    EXPECT_EQ(narrow.cx, ellipsis ? 150 : wide.cx) << ellipsis;
+    EXPECT_EQ(narrow.cy, wide.cy) << ellipsis;
+    EXPECT_EQ(Item(L"a")->EstimateSize(SIZE{300, 200}).cx, wide.cx) << ellipsis;
+  }
+}
+
 }  // namespace
 }  // namespace uifw

@@ -5,6 +5,7 @@
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/ui_string_printer.h"
+#include "uiframework/tests/zip_fixture.h"
 
 namespace uifw {
 namespace {
@@ -135,6 +136,36 @@ TEST_F(PaintManagerResourcesTest, ImagesAreLoadedOnceAndLookedUpWindowFirst) {
   EXPECT_EQ(manager_.AddImage(nullptr), nullptr);
   EXPECT_EQ(manager_.AddImage(L""), nullptr);
   EXPECT_EQ(manager_.AddImage(L"abc", L"PNG"), nullptr);
+}
+
+// A file that is there but gives no image is read once per window, whoever names it and however:
+// it stays without an image in that window even once it is mended. A missing one is looked for
+// again, and another window reads the file anew.
+TEST_F(PaintManagerResourcesTest, FileThatGaveNoImageIsNotReadAgainByItsWindow) {
+  TempDir dir;
+  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
+  const std::wstring fixture = FixturePath(L"translucent.png");
+  const std::vector<BYTE> bytes = ReadFileBytes(std::string(fixture.begin(), fixture.end()));
+  const std::string png(bytes.begin(), bytes.end());
+  WriteFileBytes(dir.path() + "/broken.png", "not an image");
+  WriteFileBytes(dir.path() + "/broken.gif", "GIF89a, but not quite");
+  EXPECT_EQ(manager_.GetOrAddImage(L"broken.png"), nullptr);
+  EXPECT_EQ(manager_.GetSharedGdiplusImage(L"file='broken.gif'"), nullptr);
+  EXPECT_EQ(manager_.GetOrAddImage(L"missing.png"), nullptr);
+  EXPECT_EQ(manager_.GetSharedGdiplusImage(L"missing.png"), nullptr);
+  for (const char* name : {"broken.png", "broken.gif", "missing.png"}) {
+    WriteFileBytes(dir.path() + "/" + name, png);
+  }
+  EXPECT_EQ(manager_.GetOrAddImage(L"broken.png"), nullptr);
+  EXPECT_EQ(manager_.GetOrAddImage(L"BROKEN.png"), nullptr);
+  EXPECT_EQ(manager_.GetSharedGdiplusImage(L"Broken.gif"), nullptr);
+  EXPECT_NE(manager_.GetOrAddImage(L"missing.png"), nullptr);
+  EXPECT_NE(manager_.GetSharedGdiplusImage(L"missing.png"), nullptr);
+
+  CPaintManagerUI other;
+  EXPECT_NE(other.GetOrAddImage(L"broken.png"), nullptr);
+  EXPECT_NE(other.GetSharedGdiplusImage(L"broken.gif"), nullptr);
+  other.RemoveAllImages();
 }
 
 TEST_F(PaintManagerResourcesTest, ImagesAddedForFirstUseLoadInTheOrderTheyWereAdded) {

@@ -1,4 +1,4 @@
-// Tests of CUIString: storage thresholds, slicing, searching, replacing and formatting.
+// Tests of CUIString: storage, slicing, searching, replacing and formatting.
 #include "uiframework/utils/ui_string.h"
 
 #include <gtest/gtest.h>
@@ -12,32 +12,39 @@ namespace {
 
 std::wstring Repeat(wchar_t ch, int n) { return std::wstring(n, ch); }
 
-TEST(UIStringTest, ShortTextsStayInlineLongOnesMoveToTheHeap) {
+TEST(UIStringTest, OnlyTextsHoldMemory) {
   CUIString s;
-  std::wstring short_text = Repeat(L'a', CUIString::kMaxInlineLength);
-  std::wstring long_text = Repeat(L'b', CUIString::kMaxInlineLength + 1);
-  s = short_text.c_str();
-  const TCHAR* inline_data = s.GetData();
-  EXPECT_EQ(s.GetLength(), CUIString::kMaxInlineLength);
-  s = long_text.c_str();
-  EXPECT_NE(s.GetData(), inline_data);
-  EXPECT_EQ(s.GetData(), long_text);
-  s = L"xy";
-  EXPECT_EQ(s.GetData(), inline_data);
-  EXPECT_EQ(s, L"xy");
+  EXPECT_FALSE(s.HoldsMemory());
+  EXPECT_EQ(s.GetData(), std::wstring());
+  s = L"b";
+  EXPECT_TRUE(s.HoldsMemory());
+  const TCHAR* block = s.GetData();
+  s = L"c";
+  EXPECT_EQ(s.GetData(), block) << "a text that fits reuses the block";
+  EXPECT_EQ(s, L"c");
+  s = L"";
+  EXPECT_FALSE(s.HoldsMemory());
+  s = L'x';
+  s.Empty();
+  EXPECT_FALSE(s.HoldsMemory());
+  s = L'\0';
+  EXPECT_FALSE(s.HoldsMemory());
+  EXPECT_FALSE(CUIString(L"abc", 0).HoldsMemory());
+  EXPECT_FALSE(CUIString(CUIString()).HoldsMemory());
 }
 
-TEST(UIStringTest, AppendingCrossesTheThresholdAndKeepsTheText) {
-  const int head = CUIString::kMaxInlineLength - 2;
-  CUIString s(Repeat(L'a', head).c_str());
+TEST(UIStringTest, AppendingKeepsTheText) {
+  CUIString s(L"aaaaa");
   s += L"bc";
-  EXPECT_EQ(s.GetLength(), CUIString::kMaxInlineLength);
   s += L'd';
   s.Append(nullptr);
-  EXPECT_EQ(std::wstring(s.GetData()), Repeat(L'a', head) + L"bcd");
+  s += L"";
+  EXPECT_EQ(std::wstring(s.GetData()), L"aaaaabcd");
   s += s;  // appends itself from its own storage
-  EXPECT_EQ(s.GetLength(), 2 * (head + 3));
-  EXPECT_EQ(std::wstring(s.GetData()), Repeat(L'a', head) + L"bcd" + Repeat(L'a', head) + L"bcd");
+  EXPECT_EQ(std::wstring(s.GetData()), L"aaaaabcdaaaaabcd");
+  CUIString empty;
+  empty += CUIString();
+  EXPECT_FALSE(empty.HoldsMemory());
 }
 
 TEST(UIStringTest, AssigningFromItsOwnStorage) {

@@ -1,4 +1,4 @@
-// CUIString: the framework's wide string, short texts kept in an inline buffer.
+// CUIString: the framework's wide string: one pointer, to the heap or to a shared empty text.
 #include "uiframework/utils/ui_string.h"
 
 #include <cstdlib>
@@ -14,6 +14,9 @@ namespace {
 // Longest result Format builds before it gives up (the C library cannot report the length of a
 // wide result in advance, so Format grows a buffer until the result fits).
 constexpr size_t kMaxFormatLength = size_t{1} << 24;
+
+// What every empty string points at; never written.
+TCHAR g_empty_text[1] = {L'\0'};
 
 TCHAR* AllocateText(size_t length) {
   return static_cast<TCHAR*>(std::malloc((length + 1) * sizeof(TCHAR)));
@@ -40,22 +43,21 @@ int CompareNoCaseAscii(LPCTSTR a, LPCTSTR b) {
   }
 }
 
-CUIString::CUIString() : m_pstr(m_szBuffer) { m_szBuffer[0] = L'\0'; }
+CUIString::CUIString() : m_pstr(g_empty_text) {}
 
 CUIString::CUIString(const CUIString& src) : CUIString() { Assign(src.m_pstr); }
 
 CUIString::CUIString(LPCTSTR text, int length) : CUIString() { Assign(text, length); }
 
-CUIString::CUIString(TCHAR ch) : CUIString() {
-  m_szBuffer[0] = ch;
-  m_szBuffer[1] = L'\0';
-}
+CUIString::CUIString(TCHAR ch) : CUIString() { *this = ch; }
 
 CUIString::~CUIString() { FreeHeap(); }
 
+bool CUIString::HoldsMemory() const { return m_pstr != g_empty_text; }
+
 void CUIString::FreeHeap() {
-  if (!IsInline()) std::free(m_pstr);
-  m_pstr = m_szBuffer;
+  if (HoldsMemory()) std::free(m_pstr);
+  m_pstr = g_empty_text;
 }
 
 CUIString& CUIString::operator=(const CUIString& src) {
@@ -70,23 +72,18 @@ CUIString& CUIString::operator=(LPCTSTR text) {
 
 CUIString& CUIString::operator=(TCHAR ch) {
   TCHAR text[2] = {ch, L'\0'};
-  Assign(text, 1);
+  Assign(text, ch != L'\0' ? 1 : 0);
   return *this;
 }
 
 void CUIString::Assign(LPCTSTR text, int length) {
   size_t n = TextLength(text, length);
-  // The source may lie inside this string's own storage, so copy before freeing anything.
-  if (n <= kMaxInlineLength) {
-    if (n > 0) std::wmemmove(m_szBuffer, text, n);
-    m_szBuffer[n] = L'\0';
-    if (!IsInline()) {
-      std::free(m_pstr);
-      m_pstr = m_szBuffer;
-    }
+  if (n == 0) {
+    FreeHeap();
     return;
   }
-  if (!IsInline() && std::wcslen(m_pstr) >= n) {
+  // The source may lie inside this string's own storage: move within it, or copy before freeing.
+  if (HoldsMemory() && std::wcslen(m_pstr) >= n) {
     std::wmemmove(m_pstr, text, n);
     m_pstr[n] = L'\0';
     return;
@@ -95,27 +92,22 @@ void CUIString::Assign(LPCTSTR text, int length) {
   if (block == nullptr) return;
   std::wmemcpy(block, text, n);
   block[n] = L'\0';
-  if (!IsInline()) std::free(m_pstr);
+  FreeHeap();
   m_pstr = block;
 }
 
 void CUIString::Append(LPCTSTR text) {
-  if (text == nullptr) return;
+  if (text == nullptr || text[0] == L'\0') return;
   size_t a = std::wcslen(text);
   size_t b = std::wcslen(m_pstr);
-  if (a + b > kMaxInlineLength) {
-    TCHAR* block = AllocateText(a + b);
-    if (block == nullptr) return;
-    std::wmemcpy(block, m_pstr, b);
-    // Copy from the old storage before it is freed: the text may be part of it.
-    std::wmemcpy(block + b, text, a);
-    block[a + b] = L'\0';
-    if (!IsInline()) std::free(m_pstr);
-    m_pstr = block;
-    return;
-  }
-  std::wmemmove(m_pstr + b, text, a);
-  m_pstr[a + b] = L'\0';
+  TCHAR* block = AllocateText(a + b);
+  if (block == nullptr) return;
+  std::wmemcpy(block, m_pstr, b);
+  // Copy from the old storage before it is freed: the text may be part of it.
+  std::wmemcpy(block + b, text, a);
+  block[a + b] = L'\0';
+  FreeHeap();
+  m_pstr = block;
 }
 
 CUIString& CUIString::operator+=(const CUIString& src) {
@@ -154,10 +146,7 @@ bool CUIString::operator<(LPCTSTR text) const { return Compare(text) < 0; }
 
 int CUIString::GetLength() const { return static_cast<int>(std::wcslen(m_pstr)); }
 
-void CUIString::Empty() {
-  FreeHeap();
-  m_szBuffer[0] = L'\0';
-}
+void CUIString::Empty() { FreeHeap(); }
 
 CUIString CUIString::Left(int length) const {
   int total = GetLength();

@@ -1,4 +1,4 @@
-// CUIString: the framework's wide string, short texts kept in an inline buffer.
+// CUIString: the framework's wide string: one pointer, to the heap or to a shared empty text.
 #pragma once
 
 #include <windows.h>
@@ -9,10 +9,6 @@ namespace uifw {
 
 class CUIString {
  public:
-  // Texts of up to kMaxInlineLength characters live in the inline buffer. It is kept small:
-  // a control holds some twenty strings, most of them empty or short names.
-  static constexpr int kInlineSize = 8;
-  static constexpr int kMaxInlineLength = kInlineSize - 1;
   // FormatShort results are cut to this many characters.
   static constexpr int kMaxShortFormatLength = 127;
 
@@ -47,6 +43,8 @@ class CUIString {
 
   int GetLength() const;
   bool IsEmpty() const { return m_pstr[0] == L'\0'; }
+  // Whether the text is on the heap; an empty string holds nothing.
+  bool HoldsMemory() const;
   LPCTSTR GetData() const { return m_pstr; }
   // Unchecked: the index must lie in 0..length.
   TCHAR GetAt(int index) const { return m_pstr[index]; }
@@ -67,11 +65,11 @@ class CUIString {
   int FormatShort(LPCTSTR format, ...);
 
  private:
-  bool IsInline() const { return m_pstr == m_szBuffer; }
   void FreeHeap();
 
+  // A control holds some ten strings, most of them empty: an empty one costs a pointer and no
+  // memory of its own. Never null.
   LPTSTR m_pstr;
-  TCHAR m_szBuffer[kInlineSize];
 };
 
 // Folds ASCII letters only, as every name and key comparison of the framework does.

@@ -37,13 +37,11 @@ void ConvertRow(const uint8_t* in, PixelFormat in_format, uint8_t* out, PixelFor
 
 }  // namespace
 
-std::optional<size_t> PixelBufferBytes(int64_t width, int64_t height, int64_t frames) {
-  if (width <= 0 || height <= 0 || frames <= 0 || width > kMaxSide || height > kMaxSide) {
-    return std::nullopt;
-  }
-  int64_t frame_bytes = width * height * 4;
-  if (frames > kMaxBytes / frame_bytes) return std::nullopt;
-  return static_cast<size_t>(frame_bytes * frames);
+std::optional<size_t> PixelBufferBytes(int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return std::nullopt;
+  int64_t bytes = width * height * 4;
+  if (bytes > kMaxBytes) return std::nullopt;
+  return static_cast<size_t>(bytes);
 }
 
 bool IsSupportedPixelFormat(PixelFormat format) {

@@ -8,12 +8,13 @@
 
 #include "gdi/cairo_handles.h"
 #include "gdiplus/imaging.h"
+#include "pixel_store.h"
 
 namespace Gdiplus {
 
-// Bytes of `frames` pixel buffers of width x height at 4 bytes a pixel, or nothing when a side is
-// not positive, exceeds 32767, or the total exceeds 1 GiB.
-std::optional<size_t> PixelBufferBytes(int64_t width, int64_t height, int64_t frames = 1);
+// Bytes of a pixel buffer of width x height at 4 bytes a pixel, or nothing when a side is not
+// positive, exceeds 32767, or the total exceeds 1 GiB.
+std::optional<size_t> PixelBufferBytes(int64_t width, int64_t height);
 
 // A colour channel scaled by alpha, rounded, as premultiplied pixels store it.
 inline uint8_t Premultiply(uint8_t channel, uint8_t alpha) {
@@ -24,7 +25,7 @@ inline uint8_t Premultiply(uint8_t channel, uint8_t alpha) {
 bool IsSupportedPixelFormat(PixelFormat format);
 
 struct GpFrame {
-  std::vector<uint8_t> owned;  // empty when the pixels belong to the caller
+  std::vector<uint8_t> owned;  // empty when the pixels belong to the caller or the image's store
   uint8_t* scan0 = nullptr;
   int64_t stride = 0;
 };
@@ -45,6 +46,8 @@ struct GpImage {
   // How the frames store pixels: bytes blue, green, red, alpha; premultiplied for PARGB.
   PixelFormat format = PixelFormat32bppPARGB;
   std::vector<GpFrame> frames;
+  // The pixels of every frame of a decoded image.
+  PixelStore store;
   // Frames of an animation run along time and carry delays in hundredths of a second.
   bool animated = false;
   std::vector<uint32_t> delays;

@@ -15,6 +15,11 @@ constexpr size_t kMaxStreamBytes = size_t{1} << 30;
 
 Status ReadStream(IStream* stream, std::vector<uint8_t>* bytes) {
   constexpr ULONG kChunk = 1 << 16;
+  // A stream that tells its size is read into one buffer, never grown and copied on the way.
+  STATSTG stat = {};
+  if (SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) && stat.cbSize.QuadPart < kMaxStreamBytes) {
+    bytes->reserve(static_cast<size_t>(stat.cbSize.QuadPart) + kChunk);
+  }
   for (;;) {
     size_t used = bytes->size();
     if (used + kChunk > kMaxStreamBytes) return OutOfMemory;
