@@ -4,6 +4,7 @@
 #include "uiframework/core/image_attribute.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/tests/dib_canvas.h"
+#include "uiframework/tests/temp_dir.h"
 #include "uiframework/tests/ui_string_printer.h"
 #include "uiframework/tests/zip_fixture.h"
 
