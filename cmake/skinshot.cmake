@@ -48,7 +48,9 @@ function(skinshot_add_tests prefix dir)
     add_executable(${name} ${test})
     target_link_libraries(${name} PRIVATE ${test_libs} GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE ${test_definitions})
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    # Labelled by their folder's prefix, so that a run can pick the tests of one layer.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      PROPERTIES LABELS ${prefix})
   endforeach()
 endfunction()
 
