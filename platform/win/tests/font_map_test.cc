@@ -22,17 +22,7 @@ gpointer Record(gpointer data) {
 
 TEST(FontMapTest, PangoFontconfigWorkRunsOnTheCallingThreadAndOtherThreadsStart) {
   // Text in a font laid out for the first time, as Pango would start its work for.
-  gdi_test::TestDib dib(200, 40);
-  LOGFONTW logfont = {};
-  logfont.lfHeight = -17;
-  std::wcsncpy(logfont.lfFaceName, L"Arial", LF_FACESIZE - 1);
-  HFONT font = CreateFontIndirectW(&logfont);
-  HGDIOBJ old = SelectObject(dib.dc(), font);
-  SIZE size = {};
-  ASSERT_TRUE(GetTextExtentPoint32W(dib.dc(), L"中文 Latin", 8, &size));
-  EXPECT_GT(size.cx, 0);
-  SelectObject(dib.dc(), old);
-  DeleteObject(font);
+  EXPECT_GT(gdi_test::TextExtentIn(L"Arial", -17, L"中文 Latin").cx, 0);
 
   // The entry every library of the process reaches.
   using StartFunction = GThread* (*)(const gchar*, GThreadFunc, gpointer);

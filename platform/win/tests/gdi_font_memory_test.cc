@@ -37,17 +37,7 @@ TEST(GdiFontMemoryTest, RegistersTheFacesOfAFontFile) {
   EXPECT_EQ(count, 1u);
   // The bytes may go at once; text still measures afterwards.
   bytes.clear();
-  gdi_test::TestDib dib(4, 4);
-  LOGFONTW logfont = {};
-  logfont.lfHeight = -16;
-  std::wcsncpy(logfont.lfFaceName, L"DejaVu Sans", LF_FACESIZE - 1);
-  HFONT font = CreateFontIndirectW(&logfont);
-  HGDIOBJ old = SelectObject(dib.dc(), font);
-  SIZE size = {};
-  EXPECT_TRUE(GetTextExtentPoint32W(dib.dc(), L"abc", 3, &size));
-  EXPECT_GT(size.cx, 0);
-  SelectObject(dib.dc(), old);
-  DeleteObject(font);
+  EXPECT_GT(gdi_test::TextExtentIn(L"DejaVu Sans", -16, L"abc").cx, 0);
   EXPECT_TRUE(RemoveFontMemResourceEx(fonts));
   EXPECT_FALSE(RemoveFontMemResourceEx(fonts));
 }

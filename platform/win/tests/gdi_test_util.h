@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 
 #include "windows.h"
 
@@ -56,5 +57,21 @@ class TestDib {
   HDC dc_ = nullptr;
   HGDIOBJ old_ = nullptr;
 };
+
+// The extent of `text` in `face` at `height` (as LOGFONTW's lfHeight takes it); 0 x 0 when the
+// text cannot be measured.
+inline SIZE TextExtentIn(const wchar_t* face, LONG height, const wchar_t* text) {
+  TestDib dib(4, 4);
+  LOGFONTW logfont = {};
+  logfont.lfHeight = height;
+  std::wcsncpy(logfont.lfFaceName, face, LF_FACESIZE - 1);
+  HFONT font = CreateFontIndirectW(&logfont);
+  HGDIOBJ old = SelectObject(dib.dc(), font);
+  SIZE size = {};
+  if (!GetTextExtentPoint32W(dib.dc(), text, static_cast<int>(std::wcslen(text)), &size)) size = {};
+  SelectObject(dib.dc(), old);
+  DeleteObject(font);
+  return size;
+}
 
 }  // namespace gdi_test
