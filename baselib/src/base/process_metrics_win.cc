@@ -187,8 +187,9 @@ double ProcessMetrics::GetCPUUsage() {
   const int64_t system_time =
       (FileTimeToInt64(kernel_time) + FileTimeToInt64(user_time)) / processor_count_;
   const int64_t time = FileTimeToInt64(now);
-  if (last_system_time_ == 0 || last_time_ == 0) {
-    // The first sample only sets the base.
+  if (last_time_ == 0) {
+    // The first sample only sets the base. The wall clock, never zero, marks it: a process that
+    // has used no CPU yet has a zero CPU time.
     last_system_time_ = system_time;
     last_time_ = time;
     return 0;
