@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,14 @@ RunOptions Bounded() {
   options.max_address_space = uint64_t{3} << 30;
 #endif
   options.max_cpu_seconds = 120;
+#if defined(__SANITIZE_ADDRESS__)
+  // The slow unwinder on malloc, which the leak suppressions of the font caches need, makes each
+  // allocation of these huge documents costly enough to pass any CPU bound. Here only memory
+  // errors, time and size are in question; the other renderer tests check for leaks.
+  const char* inherited = std::getenv("ASAN_OPTIONS");
+  options.env = {std::string("ASAN_OPTIONS=") + (inherited ? inherited : "") +
+                 ":fast_unwind_on_malloc=1:detect_leaks=0"};
+#endif
   return options;
 }
 

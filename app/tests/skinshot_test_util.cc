@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -60,9 +61,16 @@ RunResult RunSkinshot(const std::string& input, const RunOptions& options) {
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   std::vector<std::string> env_strings;
+  // The test's own entries replace inherited ones of the same name.
+  auto replaced = [&options](const char* entry) {
+    return std::any_of(options.env.begin(), options.env.end(), [entry](const std::string& own) {
+      const size_t name_end = own.find('=');
+      return name_end != std::string::npos && strncmp(entry, own.c_str(), name_end + 1) == 0;
+    });
+  };
   for (char** entry = environ; *entry != nullptr; ++entry) {
     // The renderer's screen is the test's to choose.
-    if (strncmp(*entry, "SKINSHOT_DPI=", 13) == 0) continue;
+    if (strncmp(*entry, "SKINSHOT_DPI=", 13) == 0 || replaced(*entry)) continue;
     env_strings.push_back(*entry);
   }
   env_strings.insert(env_strings.end(), options.env.begin(), options.env.end());

@@ -18,7 +18,7 @@ struct RunResult {
 
 struct RunOptions {
   std::vector<std::string> args;
-  // Extra NAME=value entries added to the renderer's environment.
+  // Extra NAME=value entries added to the renderer's environment, replacing inherited ones.
   std::vector<std::string> env;
   // Closed instead of piped: the renderer starts without a standard input.
   bool close_stdin = false;
