@@ -48,13 +48,20 @@ GThread* StartThread(const gchar* name, GThreadFunc work, gpointer data) {
   return start(name, work, data);
 }
 
+// Pango's fontconfig work, run here. Its matches and sorts fill the caches of Pango's font maps,
+// which keep fontconfig patterns as long as a map lives; the leak checker's suppressions name
+// this frame, so it is never inlined.
+__attribute__((noinline)) void RunPangoFontconfigWork(GThreadFunc func, gpointer data) {
+  func(data);
+}
+
 }  // namespace
 
 // Every thread of the process starts here; Pango's fontconfig work runs on the calling thread
 // instead, and everything else starts as asked.
 extern "C" GThread* g_thread_new(const gchar* name, GThreadFunc func, gpointer data) {
   if (name && IsFontconfigWork(name)) {
-    func(data);
+    RunPangoFontconfigWork(func, data);
     return CallingThread();
   }
   if (name && deferred_start_up && std::strcmp(name, kPangoFontconfigStartUp) == 0) {
