@@ -128,7 +128,7 @@ class UploadTest : public ContentTest {
     std::ofstream(path_, std::ios::binary) << std::string("PK\x03\x04zip", 7);
   }
   ScopedTempFolder temp_;
-  const std::string path_ = temp_.path() + "/content_upload.zip";
+  const std::string path_ = temp_.path().string() + "/content_upload.zip";
 };
 
 TEST_F(UploadTest, FailingHostsAreEachTriedWithTheFileParts) {

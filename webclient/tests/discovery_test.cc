@@ -166,7 +166,7 @@ TEST_F(DiscoveryTest, BadAnswersLeaveTheRecordEmptyAndAreAskedAgain) {
 TEST_F(DiscoveryTest, MissingPathsAreLoggedWithTheirMessages) {
   ScopedCommandLine line({});
   ScopedTempFolder temp;
-  const std::string& folder = temp.path();
+  const std::string& folder = temp.path().string();
   HttpInterface client;
   testing::internal::CaptureStderr();
   client.setDataPath(folder, false);

@@ -40,7 +40,7 @@ class EncryptedFileTest : public testing::Test {
     s->file_passphrase = "a pass phrase of the test, long enough to stand for the real one 1234";
   }};
   ScopedTempFolder temp_;
-  const std::string folder_ = temp_.path();
+  const std::string folder_ = temp_.path().string();
 };
 
 TEST_F(EncryptedFileTest, RoundTripStoresLineFeedsAsCrLf) {

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -358,13 +357,3 @@ ScopedCommandLine::ScopedCommandLine(const std::vector<std::string>& arguments) 
 
 ScopedCommandLine::~ScopedCommandLine() { cr_base::CommandLine::Reset(); }
 
-ScopedTempFolder::ScopedTempFolder() {
-  std::string pattern = testing::TempDir() + "webclient_XXXXXX";
-  Require(mkdtemp(pattern.data()) != nullptr, "temporary folder");
-  path_ = pattern;
-}
-
-ScopedTempFolder::~ScopedTempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}

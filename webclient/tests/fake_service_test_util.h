@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win/tests/temp_folder_test_util.h"
 #include "webclient/settings/client_settings.h"
 
 // How long a test waits for something that another thread or process does; only a hung client
@@ -111,18 +112,3 @@ class ScopedCommandLine {
   ScopedCommandLine& operator=(const ScopedCommandLine&) = delete;
 };
 
-// A fresh folder under the test temporary folder, removed with everything in it when the
-// object goes, also when the test fails.
-class ScopedTempFolder {
- public:
-  ScopedTempFolder();
-  ~ScopedTempFolder();
-  ScopedTempFolder(const ScopedTempFolder&) = delete;
-  ScopedTempFolder& operator=(const ScopedTempFolder&) = delete;
-
-  // Without a final separator.
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};

@@ -26,7 +26,7 @@ class GameListsTest : public testing::Test, public QueryServiceFixture {
   bool CacheExists() const { return std::filesystem::exists(folder_ + "/gameList"); }
 
   ScopedTempFolder temp_;
-  const std::string folder_ = temp_.path();
+  const std::string folder_ = temp_.path().string();
   ScopedClientSettings passphrase_{[](ClientSettings* s) {
     s->file_passphrase = "a pass phrase of the test, long enough to stand for the real one 1234";
   }};

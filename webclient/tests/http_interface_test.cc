@@ -84,7 +84,7 @@ TEST(HttpInterfaceTest, SpeedModeNamesKeepTheFirstName) {
 
 TEST(HttpInterfaceTest, DataPathMakesTheLogOnceAndMovesTheCertificatePath) {
   ScopedTempFolder temp;
-  const std::string& first = temp.path();
+  const std::string& first = temp.path().string();
   HttpInterface client;
   client.setDataPath(first, true);
   InterfaceLog* log = GetInterfaceLog();

@@ -149,7 +149,7 @@ TEST(HttpTransportTrustTest, PutTrustsTheCertificateFileInPlaceOfSystemRoots) {
   ScopedClientSettings no_roots([](ClientSettings* s) { s->root_certs_pem.clear(); });
   FakeService service;
   ScopedTempFolder temp;
-  const std::string& folder = temp.path();
+  const std::string& folder = temp.path().string();
   std::filesystem::create_directories(folder + "/cert");
   std::ofstream(folder + "/cert/Global.cer") << FakeService::CaPem();
   std::string response;
@@ -161,7 +161,7 @@ TEST(HttpTransportTrustTest, PutTrustsTheCertificateFileInPlaceOfSystemRoots) {
 
 TEST_F(HttpTransportTest, UploadSendsTheFileAndFollowsOnlySameHostHttpsRedirects) {
   ScopedTempFolder temp;
-  const std::string path = temp.path() + "/upload.zip";
+  const std::string path = temp.path().string() + "/upload.zip";
   std::ofstream(path, std::ios::binary) << std::string("PK\x03\x04zip", 7);
   const std::map<std::string, std::string> redirects = {
       {"/first", service_.Origin() + "/second"},
@@ -210,7 +210,7 @@ TEST_F(HttpTransportTest, UrlsWithUserInformationAreRefusedUnsent) {
 
 TEST_F(HttpTransportTest, AnswersAbove64MiBFailKeepNothingAndAreLogged) {
   ScopedTempFolder data;
-  ASSERT_NE(nullptr, InitInterfaceLog(std::wstring(data.path().begin(), data.path().end())));
+  ASSERT_NE(nullptr, InitInterfaceLog(data.path().wstring()));
   service_.SetHandler([](const RecordedRequest&) {
     ScriptedAnswer answer;
     answer.filler_bytes = (size_t{64} << 20) + 1;

@@ -51,12 +51,12 @@ TEST(InterfaceLogTest, ConsoleOnlyLogWritesEachLineOnceAndCutsLongLines) {
 
 TEST(InterfaceLogTest, LogFileGoesUnderTheLogFolderOrBesideTheDataFolder) {
   ScopedTempFolder data_folder, blocked_folder;
-  const std::string& data = data_folder.path();
+  const std::string& data = data_folder.path().string();
   const std::wstring wide(data.begin(), data.end());
   EXPECT_EQ(wide + L"\\log\\interface.log", InterfaceLogPath(wide));
   EXPECT_TRUE(std::filesystem::is_directory(data + "/log"));
 
-  const std::string& blocked = blocked_folder.path();
+  const std::string& blocked = blocked_folder.path().string();
   std::ofstream(blocked + "/log") << "a file, not a folder";
   const std::wstring blocked_wide(blocked.begin(), blocked.end());
   EXPECT_EQ(blocked_wide + L".\\interface.log", InterfaceLogPath(blocked_wide));
@@ -65,7 +65,7 @@ TEST(InterfaceLogTest, LogFileGoesUnderTheLogFolderOrBesideTheDataFolder) {
 TEST(InterfaceLogTest, ProcessLogWritesTheFileAndTheConsoleToStandardError) {
   ASSERT_EQ(nullptr, GetInterfaceLog());
   ScopedTempFolder temp;
-  const std::string& data = temp.path();
+  const std::string& data = temp.path().string();
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   InterfaceLog* log = InitInterfaceLog(std::wstring(data.begin(), data.end()));
@@ -81,7 +81,7 @@ TEST(InterfaceLogTest, ProcessLogWritesTheFileAndTheConsoleToStandardError) {
 
 TEST(InterfaceLogTest, ConsoleModeKeepsTheConsoleLoggerAsTheFileLogger) {
   ScopedTempFolder temp;
-  const std::string& data = temp.path();
+  const std::string& data = temp.path().string();
   InterfaceLog log;
   testing::internal::CaptureStderr();
   auto result = CreateInterfaceLogger(&log, 0, std::wstring(data.begin(), data.end()));
@@ -93,7 +93,7 @@ TEST(InterfaceLogTest, ConsoleModeKeepsTheConsoleLoggerAsTheFileLogger) {
 
 TEST(InterfaceLogTest, DirectoryTreeIsMadeFolderByFolder) {
   ScopedTempFolder temp;
-  const std::string& data = temp.path();
+  const std::string& data = temp.path().string();
   const std::wstring wide(data.begin(), data.end());
   EXPECT_TRUE(CreateDirectoryTree(wide + L"\\a\\b\\c"));
   EXPECT_TRUE(std::filesystem::is_directory(data + "/a/b/c"));

@@ -259,7 +259,7 @@ std::vector<Slot> OperationSlots(const std::string& origin, const std::string& z
 
 TEST(OperationTableTest, EveryEndpointSlotReachesTheService) {
   ScopedTempFolder temp;
-  const std::string zip = temp.path() + "/upload.zip";
+  const std::string zip = temp.path().string() + "/upload.zip";
   { std::ofstream(zip, std::ios::binary) << "PK"; }
   TelemetryService service;
   const std::vector<Slot> slots = OperationSlots(service.service().Origin(), zip);

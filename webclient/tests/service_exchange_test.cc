@@ -176,7 +176,7 @@ TEST_F(HostileRequestTest, BaseUrlsOutsideTheServiceAreRefusedByEveryOperation) 
 
 TEST_F(HostileRequestTest, UploadFollowsNoRedirectOutsideTheService) {
   ScopedTempFolder temp;
-  const std::string zip = temp.path() + "/log.zip";
+  const std::string zip = temp.path().string() + "/log.zip";
   std::ofstream(zip, std::ios::binary) << "PK";
   const std::vector<Hostile> redirects = {
       {"non-service host", foreign_.Origin() + "/hostile"},
@@ -230,7 +230,7 @@ TEST_F(HostileRequestTest, DiscoveryGoesOnlyToTheServiceDiscoveryHosts) {
       {{"--enable-test-environment", "--force-image-url=name:pw@" + foreign_.HostPort()}},
   };
   ScopedTempFolder data;
-  ASSERT_NE(nullptr, InitInterfaceLog(std::wstring(data.path().begin(), data.path().end())));
+  ASSERT_NE(nullptr, InitInterfaceLog(data.path().wstring()));
   testing::internal::CaptureStderr();
   for (const Case& c : cases) {
     ScopedCommandLine line(c.switches);
@@ -298,7 +298,7 @@ TEST_F(HostileRequestTest, RequestUrlSendsTheCredentialOnlyToTheService) {
 
 TEST_F(HostileRequestTest, LogLinesCarryNoUserInformationNorQuerySecrets) {
   ScopedTempFolder data;
-  client_.setDataPath(data.path(), false);
+  client_.setDataPath(data.path().string(), false);
   testing::internal::CaptureStderr();
   client_.sendRequest({"https://name:hunter1@" + foreign_.HostPort()}, "/x?token=tokensecret1", {},
                       {}, 1, true, false, &answer_);

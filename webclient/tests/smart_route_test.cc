@@ -52,7 +52,7 @@ class SmartRouteTest : public testing::Test, public QueryServiceFixture {
   bool CacheExists() const { return std::filesystem::exists(folder_ + "/smartRoute"); }
 
   ScopedTempFolder temp_;
-  const std::string folder_ = temp_.path();
+  const std::string folder_ = temp_.path().string();
   ScopedClientSettings keys_{[](ClientSettings* s) {
     s->file_passphrase = "a pass phrase of the test, long enough to stand for the real one 1234";
     s->payload_key = kPayloadKey;

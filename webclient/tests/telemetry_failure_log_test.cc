@@ -12,7 +12,7 @@ namespace {
 
 TEST(TelemetryFailureLogTest, LastAnswerIsLoggedWhenShortAndNamedTooLongOtherwise) {
   ScopedTempFolder temp;
-  const std::string& data = temp.path();
+  const std::string& data = temp.path().string();
   TelemetryService service;
   HttpInterface client;
   client.setDataPath(data, false);

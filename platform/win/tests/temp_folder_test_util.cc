@@ -2,22 +2,22 @@
 #include "temp_folder_test_util.h"
 
 #include <errno.h>
-#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 ScopedTempFolder::ScopedTempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "platform_test.XXXXXX").string();
-  if (mkdtemp(pattern.data())) {
-    path_ = pattern;
-  } else {
-    ADD_FAILURE() << "no temporary folder " << pattern << ": " << strerror(errno);
+  std::string pattern = (std::filesystem::temp_directory_path() / "test_folder.XXXXXX").string();
+  // Without it a test would write where the folder was meant to be: at the root.
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("no temporary folder " + pattern + ": " + strerror(errno));
   }
+  path_ = pattern;
 }
 
 ScopedTempFolder::~ScopedTempFolder() {
   std::error_code ignored;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  std::filesystem::remove_all(path_, ignored);
 }

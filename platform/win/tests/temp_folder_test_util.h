@@ -3,7 +3,8 @@
 
 #include <filesystem>
 
-// Made under TMPDIR (else /tmp); a test that fails, also at an assertion, still removes it.
+// Made under TMPDIR (else /tmp); a test that fails, also at an assertion, still removes it. A
+// folder that cannot be made throws, which fails the test.
 class ScopedTempFolder {
  public:
   ScopedTempFolder();
