@@ -39,7 +39,7 @@ RunOptions Bounded() {
 // memory used) and far more CPU time than the 5 s a rendering may take.
 RunOptions WithinBudget() {
   RunOptions options = Bounded();
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   options.max_address_space = uint64_t{1536} << 20;
 #endif
   return options;
