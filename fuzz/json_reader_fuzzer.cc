@@ -1,5 +1,5 @@
 // libFuzzer target over the JSON reader: any input must parse or fail cleanly, and whatever parses
-// must be written as JSON that reads back to the same text.
+// must be written as JSON that reads back and, once settled, to the same text.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -33,12 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error_code == cr_base::JSONReader::JSON_NO_ERROR || error_message.empty()) __builtin_trap();
     return 0;
   }
-  // The writer's text is ASCII JSON; reading it back and writing again gives the same text.
+  // The writer's text is ASCII JSON that reads back. Bytes that are no UTF-8 (a \x escape can
+  // make them) are written as U+FFFD, which can sort a key elsewhere: from the second writing on,
+  // reading and writing again gives the same text.
   for (int write_options : {0, int{cr_base::JSONWriter::OPTIONS_PRETTY_PRINT}}) {
-    const std::string written = WriteJson(*value, write_options);
-    std::unique_ptr<cr_base::Value> reread(cr_base::JSONReader::Read(written));
+    std::unique_ptr<cr_base::Value> reread(
+        cr_base::JSONReader::Read(WriteJson(*value, write_options)));
     if (!reread) __builtin_trap();
-    if (WriteJson(*reread, write_options) != written) __builtin_trap();
+    const std::string settled = WriteJson(*reread, write_options);
+    std::unique_ptr<cr_base::Value> again(cr_base::JSONReader::Read(settled));
+    if (!again || WriteJson(*again, write_options) != settled) __builtin_trap();
   }
   return 0;
 }

@@ -138,6 +138,22 @@ TEST(JSONWriterTest, RoundTripsThroughTheReader) {
   }
 }
 
+// A \x escape keeps its byte even where that is no UTF-8, and the writer gives U+FFFD for it. The
+// key then sorts apart from the one read back, so only the second writing is the fixed point.
+TEST(JSONWriterTest, BytesThatAreNoUtf8SettleAfterOneRoundTrip) {
+  std::unique_ptr<Value> value(JSONReader::Read("{\"\\xe0\":1,\"\\uE000\":2}"));
+  ASSERT_NE(nullptr, value);
+  const std::string written = Write(*value);
+  EXPECT_EQ("{\"\\uFFFD\":1,\"\\uE000\":2}", written);
+  std::unique_ptr<Value> reread(JSONReader::Read(written));
+  ASSERT_NE(nullptr, reread);
+  const std::string settled = Write(*reread);
+  EXPECT_EQ("{\"\\uE000\":2,\"\\uFFFD\":1}", settled);
+  std::unique_ptr<Value> again(JSONReader::Read(settled));
+  ASSERT_NE(nullptr, again);
+  EXPECT_EQ(settled, Write(*again));
+}
+
 TEST(StringEscapeTest, EscapesEveryUnitOutsidePrintableAscii) {
   struct Case {
     std::string bytes;
