@@ -50,9 +50,11 @@ GThread* StartThread(const gchar* name, GThreadFunc work, gpointer data) {
 
 // Pango's fontconfig work, run here. Its matches and sorts fill the caches of Pango's font maps,
 // which keep fontconfig patterns as long as a map lives; the leak checker's suppressions name
-// this frame, so it is never inlined.
+// this frame, so it is never inlined, and the empty statement after the call keeps the call from
+// becoming a jump that would leave no frame.
 __attribute__((noinline)) void RunPangoFontconfigWork(GThreadFunc func, gpointer data) {
   func(data);
+  asm volatile("");
 }
 
 }  // namespace
