@@ -226,8 +226,8 @@ void CPaintManagerUI::RebuildFont(FontEntry* entry) {
   if (entry->bUnderline) lf.lfUnderline = 1;
   if (entry->bItalic) lf.lfItalic = 1;
   entry->hFont = CreateFontIndirectW(&lf);
+  // Measured when next asked for: a window without text never looks its face up.
   entry->tm = {};
-  if (m_hDcPaint != nullptr) MeasureFont(entry);
 }
 
 void CPaintManagerUI::ResetDpiAssets() {

@@ -170,21 +170,25 @@ Font::Font(const LOGFONTW& logfont) : logfont_(logfont), serial_(NextSerial()) {
   logfont_.lfFaceName[LF_FACESIZE - 1] = 0;
   const std::wstring_view face(logfont_.lfFaceName);
   face_utf8_ = face.empty() ? "sans-serif" : WideToUtf8(face);
-  // Weights above 1000 occur in markup and mean bold.
-  const int weight = logfont_.lfWeight;
-  ComputeMetrics(MetricsOfFace(face_utf8_, weight >= FW_BOLD, logfont_.lfItalic != 0));
-
-  description_.reset(pango_font_description_new());
-  pango_font_description_set_family(description_.get(), face_utf8_.c_str());
-  pango_font_description_set_weight(description_.get(),
-                                    weight >= FW_BOLD ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(description_.get(),
-                                   italic() ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  pango_font_description_set_absolute_size(description_.get(), em_pixels_ * PANGO_SCALE);
   language_ = pango_language_from_string(LanguageOfCharset(logfont_.lfCharSet));
 }
 
-void Font::ComputeMetrics(const FaceMetrics& face) {
+void Font::Resolve() const {
+  std::call_once(resolved_, [this] {
+    // Weights above 1000 occur in markup and mean bold.
+    const bool bold = logfont_.lfWeight >= FW_BOLD;
+    ComputeMetrics(MetricsOfFace(face_utf8_, bold, italic()));
+    description_.reset(pango_font_description_new());
+    pango_font_description_set_family(description_.get(), face_utf8_.c_str());
+    pango_font_description_set_weight(description_.get(),
+                                      bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(description_.get(),
+                                     italic() ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(description_.get(), em_pixels_ * PANGO_SCALE);
+  });
+}
+
+void Font::ComputeMetrics(const FaceMetrics& face) const {
   TEXTMETRICW& tm = metrics_;
   const double cell = std::max(1.0, face.win_ascent + face.win_descent);
   // A negative height is the em height; a positive one the cell (ascent plus descent).

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "gdi/cairo_handles.h"
@@ -22,12 +23,21 @@ class Font : public GdiObject {
 
   const LOGFONTW& logfont() const { return logfont_; }
   // Metrics from the face's OS/2 and hhea tables scaled to the pixel size.
-  const TEXTMETRICW& metrics() const { return metrics_; }
+  const TEXTMETRICW& metrics() const {
+    Resolve();
+    return metrics_;
+  }
   // The em height in pixels, at most kMaxEmPixels.
-  double em_pixels() const { return em_pixels_; }
+  double em_pixels() const {
+    Resolve();
+    return em_pixels_;
+  }
   bool bold() const { return logfont_.lfWeight >= FW_BOLD; }
   bool italic() const { return logfont_.lfItalic != 0; }
-  const PangoFontDescription* description() const { return description_.get(); }
+  const PangoFontDescription* description() const {
+    Resolve();
+    return description_.get();
+  }
   // The language the character set hints at (for example "zh-cn" for GB2312).
   PangoLanguage* language() const { return language_; }
   // Unique to this font for the life of the process.
@@ -38,15 +48,19 @@ class Font : public GdiObject {
 
  private:
   static const FaceMetrics& MetricsOfFace(const std::string& face_utf8, bool bold, bool italic);
-  void ComputeMetrics(const FaceMetrics& face);
+  // The face is looked up on first use, so a font that is made but never measured or drawn (the
+  // stock fonts of a window without text) reads no font configuration and no face file.
+  void Resolve() const;
+  void ComputeMetrics(const FaceMetrics& face) const;
 
   LOGFONTW logfont_;
   uint64_t serial_;
   std::string face_utf8_;  // "sans-serif" when the LOGFONT has no face name
-  double em_pixels_ = 12;
-  TEXTMETRICW metrics_ = {};
-  PangoFontDescriptionPtr description_;
   PangoLanguage* language_ = nullptr;
+  mutable std::once_flag resolved_;
+  mutable double em_pixels_ = 12;
+  mutable TEXTMETRICW metrics_ = {};
+  mutable PangoFontDescriptionPtr description_;
 };
 
 // UTF-32 wide text to UTF-8; characters that are not Unicode scalar values become U+FFFD.
