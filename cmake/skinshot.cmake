@@ -64,3 +64,21 @@ function(skinshot_link_as_renderer target)
     target_link_options(${target} PRIVATE -no-pie -static-libstdc++ -static-libgcc)
   endif()
 endfunction()
+
+find_program(SKINSHOT_LLD ld.lld)
+
+# skinshot_order_functions(<target>)
+# Has lld lay the executable's functions out in the order of app/function_order.txt (those a run
+# starts with first), so that a run faults in a few pages of code instead of one here and there
+# across 4 MB; scripts/function-order rewrites the list. Without lld, or in sanitized builds, the
+# link keeps its default order.
+function(skinshot_order_functions target)
+  if(NOT SKINSHOT_LLD OR CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+    return()
+  endif()
+  set(order ${PROJECT_SOURCE_DIR}/app/function_order.txt)
+  # Names the list has but the program lacks are passed over: a stale list costs only speed.
+  target_link_options(${target} PRIVATE -fuse-ld=lld LINKER:--symbol-ordering-file=${order}
+    LINKER:--no-warn-symbol-ordering)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${order})
+endfunction()
