@@ -22,6 +22,7 @@
 #include "bench/median.h"
 #include "bench/pixel_check.h"
 #include "bench/process_run.h"
+#include "bench/quickest_cpu.h"
 #include "bench/scoped_temp_dir.h"
 #include "bench/stage_times.h"
 #include "bench/step_documents.h"
@@ -211,6 +212,11 @@ int main(int argc, char** argv) {
                : 1;
   }
   const bool own_renderer = renderer == SKINSHOT_EXE;
+  // The reference on the settings page's picture is the probe: work of the kind timed here.
+  const bench::CpuChoice cpu = bench::PinToQuickestCpu([] {
+    const bench::ProcessRun run = bench::RunProcess(ReferenceCommand(1200, 800), {});
+    return run.ok ? run.cpu_ms : -1;
+  });
 
   const std::string one_pixel = skin + "/one_pixel.xml";
   Comparison start_up;
@@ -236,6 +242,14 @@ int main(int argc, char** argv) {
   bool targets_met = true;
   for (size_t i = 0; i < documents.size(); ++i) {
     targets_met = PrintDocument(documents[i], measurements[i], start_up.cpu_ms) && targets_met;
+  }
+  if (cpu.cpu >= 0) {
+    std::printf(
+        "every run on cpu %d, the quickest of %d at the 1200x800 reference (%.1fms; the slowest "
+        "%.1fms)\n",
+        cpu.cpu, cpu.candidates, cpu.quickest_ms, cpu.slowest_ms);
+  } else {
+    std::printf("runs on any cpu: the bench could not pin itself to one\n");
   }
   if (!own_renderer) {
     std::printf("%s: whole runs only, medians of %d alternating with the reference\n",
