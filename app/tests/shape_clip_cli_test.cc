@@ -10,14 +10,6 @@
 namespace app {
 namespace {
 
-Image RenderAtDpi(int dpi, const std::string& markup) {
-  RunOptions options;
-  options.env = {"SKINSHOT_DPI=" + std::to_string(dpi)};
-  const RunResult run = RunSkinshot(markup, options);
-  EXPECT_EQ(run.exit_code, 0) << run.out;
-  return DecodeBase64Png(run.out);
-}
-
 bool IsWhite(const Image::Pixel& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
 
 // Whether a pixel centre lies outside the stadium that fills a width x height image (corner

@@ -12,14 +12,6 @@ namespace {
 
 constexpr int kRowHeight = 40;
 
-Image RenderAtDpi(int dpi, const std::string& markup) {
-  RunOptions options;
-  options.env = {"SKINSHOT_DPI=" + std::to_string(dpi)};
-  const RunResult run = RunSkinshot(markup, options);
-  EXPECT_EQ(run.exit_code, 0) << run.out;
-  return DecodeBase64Png(run.out);
-}
-
 bool Same(const Image::Pixel& p, int r, int g, int b) { return p.r == r && p.g == g && p.b == b; }
 
 // The pixels of one row of a window of rows kRowHeight markup units high.
