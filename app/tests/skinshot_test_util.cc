@@ -192,6 +192,12 @@ std::string SolidPng(int width, int height, uint8_t r, uint8_t g, uint8_t b, uin
   return PngFromPixels(width, height, pixels);
 }
 
+Image RenderAtDpi(int dpi, const std::string& markup) {
+  RunOptions options;
+  options.env = {"SKINSHOT_DPI=" + std::to_string(dpi)};
+  return DecodeBase64Png(RunSkinshot(markup, options).out);
+}
+
 std::string DataPath(const std::string& name) {
   return std::string(SKINSHOT_TEST_DATA_DIR) + "/" + name;
 }

@@ -48,6 +48,10 @@ struct Image {
 // Decodes base64 PNG text; an image of size 0 when it is not one.
 Image DecodeBase64Png(const std::string& text);
 
+// Runs the renderer on a monitor of that DPI (SKINSHOT_DPI) and decodes what it prints; an image
+// of size 0 when the run prints no PNG.
+Image RenderAtDpi(int dpi, const std::string& markup);
+
 // A fresh, empty folder under the temporary folder, removed with all it holds when it goes out
 // of scope, also when the test fails.
 class TempFolder {

@@ -1,8 +1,12 @@
 // Fallback lists of fonts, sorted once for the process whatever size a font is asked in.
 #include "fonts/fallback_lists.h"
 
+#include <algorithm>
 #include <set>
+#include <span>
 #include <utility>
+
+#include "fonts/font_config.h"
 
 namespace platform_fonts {
 namespace {
@@ -51,18 +55,38 @@ bool SamePattern(const FcPattern* a, const FcPattern* b) {
   return true;
 }
 
-// A set of the same fonts, each referenced anew; null when memory runs out.
-FcFontSet* CopyOf(const FcFontSet& set) {
-  FontSetPtr copy(FcFontSetCreate());
-  if (!copy) return nullptr;
-  for (int i = 0; i < set.nfont; ++i) {
-    FcPatternReference(set.fonts[i]);
-    if (!FcFontSetAdd(copy.get(), set.fonts[i])) {
-      FcPatternDestroy(set.fonts[i]);
+// A set of the fonts, each referenced anew; null when memory runs out. With `trim`, as fontconfig
+// trims a sorted list: fonts that carry no coverage are left out, and after the first font so is
+// every font that covers no character the fonts before it leave uncovered.
+FontSetPtr SetOf(std::span<FcPattern* const> fonts, FcBool trim) {
+  FontSetPtr set(FcFontSetCreate());
+  CharSetPtr covered(trim ? FcCharSetCreate() : nullptr);
+  if (!set || (trim && !covered)) return nullptr;
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    FcBool adds_characters = FcFalse;
+    if (trim) {
+      FcCharSet* characters = nullptr;
+      if (FcPatternGetCharSet(fonts[i], FC_CHARSET, 0, &characters) != FcResultMatch) continue;
+      if (!FcCharSetMerge(covered.get(), characters, &adds_characters)) return nullptr;
+      if (i != 0 && !adds_characters) continue;
+    }
+    FcPatternReference(fonts[i]);
+    if (!FcFontSetAdd(set.get(), fonts[i])) {
+      FcPatternDestroy(fonts[i]);
       return nullptr;
     }
   }
-  return copy.release();
+  return set;
+}
+
+FcFontSet* CopyOf(const FcFontSet& set) {
+  return SetOf({set.fonts, static_cast<size_t>(set.nfont)}, FcFalse).release();
+}
+
+bool IsLastResort(FcPattern* font) {
+  FcChar8* family = nullptr;
+  return FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch &&
+         IsLastResortFamily(reinterpret_cast<const char*>(family));
 }
 
 }  // namespace
@@ -70,6 +94,18 @@ FcFontSet* CopyOf(const FcFontSet& set) {
 FallbackLists::FallbackLists(SortFunction sort) : sort_(sort) {}
 
 FallbackLists::~FallbackLists() { UseFonts({}); }
+
+FontSetPtr FallbackLists::SortLastResortsLast(FcConfig* config, FcFontSet** sets, int count,
+                                              FcPattern* pattern, FcBool trim,
+                                              FcResult* result) const {
+  // Untrimmed first: a last-resort font sorted early would trim away fonts it covers.
+  FontSetPtr sorted(sort_(config, sets, count, pattern, FcFalse, nullptr, result));
+  if (!sorted) return nullptr;
+  std::vector<FcPattern*> fonts(sorted->fonts, sorted->fonts + sorted->nfont);
+  std::stable_partition(fonts.begin(), fonts.end(),
+                        [](FcPattern* font) { return !IsLastResort(font); });
+  return SetOf(fonts, trim);
+}
 
 void FallbackLists::UseFonts(std::vector<FcPattern*> fonts) {
   lists_.clear();
@@ -85,7 +121,7 @@ FcFontSet* FallbackLists::Sort(FcConfig* config, FcFontSet** sets, int count, Fc
   std::vector<FcPattern*> fonts = FontsOf(sets, count);
   if (fonts != fonts_) UseFonts(std::move(fonts));
   PatternPtr key(carried_ ? FcPatternFilter(pattern, carried_.get()) : nullptr);
-  if (!key) return sort_(config, sets, count, pattern, trim, nullptr, result);
+  if (!key) return SortLastResortsLast(config, sets, count, pattern, trim, result).release();
   const FcChar32 hash = FcPatternHash(key.get());
   for (auto [it, end] = lists_.equal_range(hash); it != end; ++it) {
     const List& list = it->second;
@@ -95,7 +131,7 @@ FcFontSet* FallbackLists::Sort(FcConfig* config, FcFontSet** sets, int count, Fc
     }
   }
   FcResult sorted_result = FcResultNoMatch;
-  FontSetPtr sorted(sort_(config, sets, count, pattern, trim, nullptr, &sorted_result));
+  FontSetPtr sorted = SortLastResortsLast(config, sets, count, pattern, trim, &sorted_result);
   *result = sorted_result;
   if (!sorted) return nullptr;
   FcFontSet* copy = CopyOf(*sorted);

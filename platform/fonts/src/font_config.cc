@@ -1,6 +1,7 @@
 // The process's fontconfig configuration, built from an embedded file, and face-name lookup in it.
 #include "fonts/font_config.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <set>
@@ -47,17 +48,26 @@ const std::vector<FaceGroup>& FaceGroups() {
 }
 
 // The folders where the packages of the mapped families put them (fonts-liberation2,
-// fonts-dejavu-core, fonts-noto-cjk, fonts-wine).
+// fonts-dejavu-core, fonts-noto-cjk, fonts-wine, fonts-symbola).
 constexpr std::string_view kFontFolders[] = {
     "/usr/share/fonts/truetype/liberation2",
     "/usr/share/fonts/truetype/dejavu",
     "/usr/share/fonts/opentype/noto",
     "/usr/share/wine/fonts",
+    "/usr/share/fonts/truetype/ancient-scripts",
 };
+
+// fonts-wine's Tahoma Bold has bold advances but regular-weight outlines (its bold strokes exist
+// only as embedded bitmaps, which are turned off below): its outlines are emboldened.
+constexpr std::string_view kEmboldenedFiles[] = {"/usr/share/wine/fonts/tahomabd.ttf"};
 
 // Families no face group names that characters fall back to: math alphanumerics are found only
 // there (where fonts-dejavu-extra is installed).
 constexpr std::string_view kFallbackOnlyFamilies[] = {"DejaVu Math TeX Gyre"};
+
+// Where every other face lacks a character, GDI finds a symbol face and draws the glyph in the
+// text colour; a monochrome face of symbols and emoji stands for it.
+constexpr std::string_view kLastResortFamilies[] = {"Symbola"};
 
 // Every setting here is ours: the user's fontconfig files are never read, so the same markup
 // renders the same everywhere. Only the families that the face groups name are taken, so that
@@ -106,6 +116,7 @@ std::string ConfigXml() {
     xml.append("  <dir>").append(folder).append("</dir>\n");
   std::set<std::string_view> families(std::begin(kFallbackOnlyFamilies),
                                       std::end(kFallbackOnlyFamilies));
+  families.insert(std::begin(kLastResortFamilies), std::end(kLastResortFamilies));
   for (const FaceGroup& group : FaceGroups())
     families.insert(group.families.begin(), group.families.end());
   xml.append("  <selectfont>\n    <rejectfont><pattern/></rejectfont>\n    <acceptfont>\n");
@@ -123,6 +134,13 @@ std::string ConfigXml() {
       }
       xml.append("</prefer></alias>\n");
     }
+  }
+  for (std::string_view file : kEmboldenedFiles) {
+    xml.append("  <match target=\"font\">\n    <test name=\"file\"><string>")
+        .append(file)
+        .append(
+            "</string></test>\n    <edit name=\"embolden\" mode=\"assign\"><bool>true</bool>"
+            "</edit>\n  </match>\n");
   }
   xml.append(kConfigTail);
   return xml;
@@ -167,6 +185,10 @@ std::optional<FaceMatch> Match(std::string_view family_utf8, int weight, bool it
   FaceMatch match{StringOf(font.get(), FC_FILE), 0, StringOf(font.get(), FC_FAMILY)};
   if (match.file.empty()) return std::nullopt;
   FcPatternGetInteger(font.get(), FC_INDEX, 0, &match.index);
+  FcBool embolden = FcFalse;
+  if (FcPatternGetBool(font.get(), FC_EMBOLDEN, 0, &embolden) == FcResultMatch) {
+    match.embolden = embolden != FcFalse;
+  }
   return match;
 }
 
@@ -175,6 +197,11 @@ std::optional<FaceMatch> Match(std::string_view family_utf8, int weight, bool it
 FcConfig* FontConfig() {
   static FcConfig* const config = BuildConfig();
   return config;
+}
+
+bool IsLastResortFamily(std::string_view family_utf8) {
+  return std::find(std::begin(kLastResortFamilies), std::end(kLastResortFamilies), family_utf8) !=
+         std::end(kLastResortFamilies);
 }
 
 FaceMatch MatchFace(std::string_view family_utf8, int weight, bool italic) {

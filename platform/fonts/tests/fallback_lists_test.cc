@@ -46,11 +46,31 @@ std::vector<FcPattern*> FontsIn(const FcFontSet* set) {
              : std::vector<FcPattern*>();
 }
 
-// The fonts fontconfig itself sorts for `pattern`.
+std::string FamilyOf(FcPattern* font) {
+  FcChar8* family = nullptr;
+  if (FcPatternGetString(font, FC_FAMILY, 0, &family) != FcResultMatch) return {};
+  return reinterpret_cast<const char*>(family);
+}
+
+// The fonts fontconfig itself sorts for `pattern` from all but the last-resort fonts, then the
+// last-resort ones: they hold characters that no other font holds.
 std::vector<FcPattern*> SortedByFontconfig(FcFontSet* fonts, FcPattern* pattern) {
+  FontSetPtr others(FcFontSetCreate());
+  std::vector<FcPattern*> last_resorts;
+  for (FcPattern* font : FontsIn(fonts)) {
+    if (IsLastResortFamily(FamilyOf(font))) {
+      last_resorts.push_back(font);
+    } else {
+      FcPatternReference(font);
+      FcFontSetAdd(others.get(), font);
+    }
+  }
+  FcFontSet* sortable = others.get();
   FcResult result = FcResultNoMatch;
-  FontSetPtr sorted(FcFontSetSort(FontConfig(), &fonts, 1, pattern, FcTrue, nullptr, &result));
-  return FontsIn(sorted.get());
+  FontSetPtr sorted(FcFontSetSort(FontConfig(), &sortable, 1, pattern, FcTrue, nullptr, &result));
+  std::vector<FcPattern*> list = FontsIn(sorted.get());
+  list.insert(list.end(), last_resorts.begin(), last_resorts.end());
+  return list;
 }
 
 std::vector<FcPattern*> SortedByLists(FallbackLists& lists, FcFontSet* fonts, FcPattern* pattern) {
@@ -105,6 +125,48 @@ TEST(FallbackListsTest, OtherFontsAreSortedAnew) {
     EXPECT_EQ(SortedByLists(lists, fonts, pattern.get()), SortedByFontconfig(fonts, pattern.get()));
   }
   EXPECT_EQ(sorts, 3);
+}
+
+// The family of the first font of the list that holds the character, as Pango picks it.
+std::string FamilyFor(const std::vector<FcPattern*>& list, FcChar32 character) {
+  for (FcPattern* font : list) {
+    FcCharSet* characters = nullptr;
+    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch &&
+        FcCharSetHasChar(characters, character)) {
+      return FamilyOf(font);
+    }
+  }
+  return {};
+}
+
+TEST(FallbackListsTest, TheLastResortFaceTakesOnlyWhatNoOtherFontHolds) {
+  FcFontSet* fonts = FcConfigGetFonts(FontConfig(), FcSetSystem);
+  ASSERT_NE(fonts, nullptr);
+  struct Case {
+    const char* family;
+    const char* language;
+    FcChar32 character;
+    const char* expected;
+  };
+  // Fontconfig sorts the symbol face ahead of some faces of other names, which also hold a few
+  // of its characters (a curly loop, a mathematical digamma).
+  const Case cases[] = {
+      {"微软雅黑", "zh-cn", 0x27BF, "DejaVu Sans Mono"},
+      {"Arial", "en", 0x27BF, "DejaVu Sans Mono"},
+      {"Tahoma", "en", 0x1D7CB, "DejaVu Serif"},
+      {"微软雅黑", "zh-cn", 0x1F44D, "Symbola"},
+      {"Tahoma", "en", 0x1F642, "Symbola"},
+      {"Tahoma", "en", 0x6587, "Noto Sans CJK SC"},
+  };
+  FallbackLists lists(CountedSort);
+  for (const Case& c : cases) {
+    const PatternPtr pattern = FontPattern(c.family, 16, c.language);
+    const std::vector<FcPattern*> list = SortedByLists(lists, fonts, pattern.get());
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(FamilyFor(list, c.character), c.expected)
+        << c.family << " " << std::hex << c.character;
+    EXPECT_EQ(FamilyOf(list.back()), "Symbola") << c.family;
+  }
 }
 
 TEST(FallbackListsTest, ThreadsShareOneList) {

@@ -139,6 +139,26 @@ TEST(FontConfigTest, WeightAndSlantPickTheMatchingFile) {
   EXPECT_TRUE(MatchFace("Tahoma", 700, false).file.ends_with("/tahomabd.ttf"));
 }
 
+TEST(FontConfigTest, EmboldensOnlyTheBoldFileWhoseOutlinesAreRegular) {
+  // fonts-wine's Tahoma Bold carries its bold strokes as embedded bitmaps alone; the other bold
+  // files draw bold outlines of their own.
+  struct Case {
+    const char* face;
+    int weight;
+    bool italic;
+    bool embolden;
+  };
+  const Case cases[] = {
+      {"Tahoma", 700, false, true}, {"Tahoma", 1000, true, true},   {"Tahoma", 400, false, false},
+      {"Arial", 700, false, false}, {"Verdana", 700, false, false}, {"微软雅黑", 700, false, false},
+      {"宋体", 700, false, false},
+  };
+  for (const Case& c : cases) {
+    const FaceMatch match = MatchFace(c.face, c.weight, c.italic);
+    EXPECT_EQ(match.embolden, c.embolden) << c.face << " " << c.weight << " " << match.file;
+  }
+}
+
 TEST(FontConfigTest, HoldsOnlyTheFamiliesTheFaceNamesMapTo) {
   // The folders also hold the other regions' CJK faces, and bitmap faces and symbol sets beside
   // Tahoma, none of which a face name maps to: every match and fallback would weigh them too.

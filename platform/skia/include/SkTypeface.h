@@ -51,13 +51,16 @@ class SkTypeface : public SkRefCnt {
     void operator()(_cairo_font_face* face) const;
   };
 
-  SkTypeface(Style style, _cairo_font_face* face, const FaceMetrics& metrics,
-             const platform_fonts::WindowsFaceMetrics* windows_metrics);
+  SkTypeface(Style style, _cairo_font_face* face, _cairo_font_face* drawn_face,
+             const FaceMetrics& metrics, const platform_fonts::WindowsFaceMetrics* windows_metrics);
   // The face of paints without a typeface; lives as long as the process.
   static SkTypeface* Default();
 
   Style style_;
+  // Glyphs are measured with face_ and drawn with drawn_face_: the same face, or, for a bold
+  // file whose outlines are regular weight, that file emboldened on its own advances.
   std::unique_ptr<_cairo_font_face, FontFaceDeleter> face_;
+  std::unique_ptr<_cairo_font_face, FontFaceDeleter> drawn_face_;
   FaceMetrics metrics_;
   // The Windows face whose ascent and descent the lines take, or null for the face's own.
   const platform_fonts::WindowsFaceMetrics* windows_metrics_;

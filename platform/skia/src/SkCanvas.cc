@@ -698,8 +698,8 @@ void SkCanvas::drawText(const void* text, size_t byteLength, SkScalar x, SkScala
     underline = SkRect::MakeLTRB(x, static_cast<SkScalar>(y + position), x + run.width,
                                  static_cast<SkScalar>(y + position + thickness));
   }
-  TextPrimitive primitive(std::move(glyphs), typeface->face_.get(), paint.getTextSize(), bounds,
-                          underline);
+  TextPrimitive primitive(std::move(glyphs), typeface->drawn_face_.get(), paint.getTextSize(),
+                          bounds, underline);
   drawPrimitive(primitive, paint);
 }
 

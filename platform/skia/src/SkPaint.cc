@@ -164,7 +164,8 @@ SkScalar SkPaint::measureText(const void* text, size_t length, SkRect* bounds) c
   if (bounds) {
     bounds->setEmpty();
     sk_cairo::ScaledFontPtr font =
-        run.glyphs.empty() ? nullptr : MakeScaledFont(typefaceOrDefault()->face_.get(), text_size_);
+        run.glyphs.empty() ? nullptr
+                           : MakeScaledFont(typefaceOrDefault()->drawn_face_.get(), text_size_);
     if (font) {
       std::vector<cairo_glyph_t> glyphs;
       for (const Glyph& g : run.glyphs) glyphs.push_back({g.index, g.x, 0});

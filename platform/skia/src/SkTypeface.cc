@@ -56,9 +56,14 @@ void SkTypeface::FontFaceDeleter::operator()(_cairo_font_face* face) const {
   cairo_font_face_destroy(face);
 }
 
-SkTypeface::SkTypeface(Style style, _cairo_font_face* face, const FaceMetrics& metrics,
+SkTypeface::SkTypeface(Style style, _cairo_font_face* face, _cairo_font_face* drawn_face,
+                       const FaceMetrics& metrics,
                        const platform_fonts::WindowsFaceMetrics* windows_metrics)
-    : style_(style), face_(face), metrics_(metrics), windows_metrics_(windows_metrics) {}
+    : style_(style),
+      face_(face),
+      drawn_face_(drawn_face),
+      metrics_(metrics),
+      windows_metrics_(windows_metrics) {}
 
 SkTypeface::~SkTypeface() = default;
 
@@ -66,9 +71,25 @@ namespace {
 
 // A face file loaded once for the life of the process, whatever typefaces use it.
 struct LoadedFace {
-  cairo_font_face_t* face;  // holds the FreeType face
+  cairo_font_face_t* face;        // holds the FreeType face
+  cairo_font_face_t* drawn_face;  // face itself, or a face of its own over the same file
   SkTypeface::FaceMetrics metrics;
 };
+
+// A Cairo face that owns `face` (outlines only: a face's embedded bitmaps have advances of their
+// own, which GDI text here does not use either), with the styles it makes up; null on failure,
+// and `face` is released.
+cairo_font_face_t* CairoFaceOf(FT_Face face, unsigned synthesize) {
+  cairo_font_face_t* cairo_face = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_BITMAP);
+  if (cairo_font_face_set_user_data(cairo_face, &kFtFaceKey, face, DoneFace) !=
+      CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(cairo_face);
+    DoneFace(face);
+    return nullptr;
+  }
+  if (synthesize) cairo_ft_font_face_set_synthesize(cairo_face, synthesize);
+  return cairo_face;
+}
 
 // Null when the file cannot be read; a file that failed is not tried again.
 const LoadedFace* LoadedFaceOf(const platform_fonts::FaceMatch& match, bool bold, bool italic) {
@@ -96,23 +117,23 @@ const LoadedFace* LoadedFaceOf(const platform_fonts::FaceMatch& match, bool bold
     metrics = {1.0, 0.8, -0.2, 0.0, 1.0, -0.25, -0.1, 0.05};
   }
 
-  // Outlines only: a face's embedded bitmaps have advances of their own, which GDI text here
-  // does not use either.
-  cairo_font_face_t* cairo_face = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_BITMAP);
-  if (cairo_font_face_set_user_data(cairo_face, &kFtFaceKey, face, DoneFace) !=
-      CAIRO_STATUS_SUCCESS) {
-    cairo_font_face_destroy(cairo_face);
-    DoneFace(face);
-    return nullptr;
-  }
   // GDI makes up a missing bold or italic style; so do we.
   unsigned synthesize = 0;
   if (bold && !(face->style_flags & FT_STYLE_FLAG_BOLD)) synthesize |= CAIRO_FT_SYNTHESIZE_BOLD;
   if (italic && !(face->style_flags & FT_STYLE_FLAG_ITALIC)) {
     synthesize |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
   }
-  if (synthesize) cairo_ft_font_face_set_synthesize(cairo_face, synthesize);
-  loaded = LoadedFace{cairo_face, metrics};
+  cairo_font_face_t* cairo_face = CairoFaceOf(face, synthesize);
+  if (!cairo_face) return nullptr;
+  // Emboldening widens Cairo's advances: the file's own advances come from the plain face.
+  cairo_font_face_t* drawn_face = nullptr;
+  if (match.embolden && !(synthesize & CAIRO_FT_SYNTHESIZE_BOLD)) {
+    if (FT_Face bolder = LoadFace(match)) {
+      drawn_face = CairoFaceOf(bolder, synthesize | CAIRO_FT_SYNTHESIZE_BOLD);
+    }
+  }
+  if (!drawn_face) drawn_face = cairo_font_face_reference(cairo_face);
+  loaded = LoadedFace{cairo_face, drawn_face, metrics};
   return &*loaded;
 }
 
@@ -129,7 +150,8 @@ SkTypeface* SkTypeface::CreateFromName(const char familyName[], Style style) {
     loaded = LoadedFaceOf(platform_fonts::MatchFace("", bold ? 700 : 400, italic), bold, italic);
   }
   if (!loaded) return nullptr;
-  return new SkTypeface(style, cairo_font_face_reference(loaded->face), loaded->metrics,
+  return new SkTypeface(style, cairo_font_face_reference(loaded->face),
+                        cairo_font_face_reference(loaded->drawn_face), loaded->metrics,
                         platform_fonts::FindWindowsFaceMetrics(familyName ? familyName : ""));
 }
 

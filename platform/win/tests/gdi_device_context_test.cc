@@ -106,6 +106,44 @@ TEST_F(GdiDeviceContextTest, ExtSelectClipRgnNarrowsAndRemovesTheClip) {
   DeleteObject(top);
 }
 
+TEST_F(GdiDeviceContextTest, MetaRegionHoldsAgainstEveryClipSelectedInsideIt) {
+  const int level = SaveDC(dib_.dc());
+  // A frame: the middle (5, 5) to (15, 15) is cut out.
+  HRGN frame = CreateRectRgn(0, 0, 20, 20);
+  HRGN hole = CreateRectRgn(5, 5, 15, 15);
+  CombineRgn(frame, frame, hole, RGN_DIFF);
+  SelectClipRgn(dib_.dc(), frame);
+  EXPECT_EQ(SetMetaRgn(dib_.dc()), COMPLEXREGION);
+  // Putting a rectangle back, as a scoped clip does with the box it found, keeps the hole.
+  RECT box = {};
+  EXPECT_EQ(GetClipBox(dib_.dc(), &box), COMPLEXREGION);
+  EXPECT_EQ(box.right, 20);
+  HRGN whole = CreateRectRgnIndirect(&box);
+  SelectClipRgn(dib_.dc(), whole);
+  Fill(RECT{0, 0, 20, 20}, RGB(255, 0, 0));
+  EXPECT_EQ(dib_.Pixel(2, 2), kRed);
+  EXPECT_EQ(dib_.Pixel(10, 10), 0u);
+  // A clip selected inside narrows further; removing it leaves the meta region.
+  HRGN left = CreateRectRgn(0, 0, 10, 20);
+  SelectClipRgn(dib_.dc(), left);
+  GetClipBox(dib_.dc(), &box);
+  EXPECT_EQ(box.right, 10);
+  SelectClipRgn(dib_.dc(), nullptr);
+  GetClipBox(dib_.dc(), &box);
+  EXPECT_EQ(box.right, 20);
+  // A second meta region is cut to the first.
+  SelectClipRgn(dib_.dc(), left);
+  SetMetaRgn(dib_.dc());
+  SelectClipRgn(dib_.dc(), nullptr);
+  GetClipBox(dib_.dc(), &box);
+  EXPECT_EQ(box.right, 10);
+  // Restoring the state the meta region was set in takes it away.
+  RestoreDC(dib_.dc(), level);
+  Fill(RECT{0, 0, 20, 20}, RGB(0, 0, 255));
+  EXPECT_EQ(dib_.Pixel(10, 10), 0xFF0000FFu);
+  for (HRGN region : {frame, hole, whole, left}) DeleteObject(region);
+}
+
 TEST_F(GdiDeviceContextTest, RestoreDcBringsBackSavedState) {
   const int level = SaveDC(dib_.dc());
   EXPECT_EQ(level, 1);

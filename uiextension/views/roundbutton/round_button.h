@@ -11,6 +11,7 @@
 #include "SkCanvas.h"
 #include "SkColor.h"
 #include "SkPaint.h"
+#include "SkRRect.h"
 #include "uiextension/views/skiacontrol/dib_bitmap.h"
 #include "uiextension/views/skiacontrol/skia_draw_primitives.h"
 #include "uiframework/control/button.h"
@@ -109,6 +110,8 @@ class CRoundButtonUI : public uifw::CButtonUI {
   };
 
   SkCanvas* GetCanvas() const;
+  // The control's rounded shape over its position; false when its corners are square.
+  bool RoundShape(SkRRect* shape) const;
   // Opens the clip to the control's rounded shape; EndClip closes it (a second call does
   // nothing).
   void BeginClip(SkCanvas* canvas);

@@ -13,6 +13,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "uiextension/views/roundbutton/round_button.h"
 #include "uiextension/views/skiacontrol/callback_guard.h"
+#include "uiextension/views/skiacontrol/gdi_shape_clip.h"
 #include "uiextension/views/skiacontrol/linear_gradient.h"
 #include "uiextension/views/skiacontrol/skia_background_blur.h"
 #include "uiextension/views/skiacontrol/skia_border.h"
@@ -51,15 +52,18 @@ SkColor CRoundButtonUI::WithOpacity(DWORD color) const {
   return opacity_ == 1.0f ? color : ScaleColorAlpha(color, opacity_);
 }
 
+bool CRoundButtonUI::RoundShape(SkRRect* shape) const {
+  const int corner = GetRoundCorner();
+  if (!round_rect_ && corner == 0) return false;
+  *shape = RoundedShape(RectToSkRect(m_rcItem), HasRoundRect(), GetRoundRect(), corner);
+  return true;
+}
+
 void CRoundButtonUI::BeginClip(SkCanvas* canvas) {
   clip_canvas_ = canvas;
   clip_save_count_ = canvas->save();
-  const SkRect item = RectToSkRect(m_rcItem);
-  const int corner = GetRoundCorner();
-  if (round_rect_ || corner != 0) {
-    canvas->clipRRect(RoundedShape(item, HasRoundRect(), GetRoundRect(), corner),
-                      SkRegion::kIntersect_Op, true);
-  }
+  SkRRect shape;
+  if (RoundShape(&shape)) canvas->clipRRect(shape, SkRegion::kIntersect_Op, true);
   if (!EqualRect(&m_rcPaint, &m_rcItem)) canvas->clipRect(RectToSkRect(m_rcPaint));
 }
 
@@ -83,12 +87,11 @@ void CRoundButtonUI::PaintShadow() {
   if (canvas == nullptr) return;
 
   SkPath shape;
-  const SkRect item = RectToSkRect(m_rcItem);
-  const int corner = GetRoundCorner();
-  if (round_rect_ || corner != 0) {
-    shape.addRRect(RoundedShape(item, HasRoundRect(), GetRoundRect(), corner));
+  SkRRect round;
+  if (RoundShape(&round)) {
+    shape.addRRect(round);
   } else {
-    shape.addRect(item);
+    shape.addRect(RectToSkRect(m_rcItem));
   }
 
   const int saved = canvas->save();
@@ -329,6 +332,10 @@ void CRoundButtonUI::PaintTextSkia() {
 }
 
 void CRoundButtonUI::PaintText(HDC hDC) {
+  // The clip the background opened holds on the canvas; GDI and GDI+ text goes into the DC.
+  SkRRect shape;
+  const bool shaped = clip_canvas_ != nullptr && RoundShape(&shape);
+  const GdiShapeClip clip(hDC, shaped ? &shape : nullptr, nullptr, m_rcPaint);
   if (use_gdi_text_) {
     PaintTextWithGdi(m_pManager, [this, hDC] { CButtonUI::PaintText(hDC); });
     return;

@@ -75,30 +75,47 @@ ScopedRegion ShapeRegion(const SkRRect& shape, const RECT& rows, POINT origin) {
 
 }  // namespace
 
+GdiShapeClip::GdiShapeClip(HDC hdc, const SkRRect* shape, const SkRRect* hollow, const RECT& paint,
+                           Reach reach) {
+  Narrow(hdc, shape, hollow, paint, reach);
+}
+
 GdiShapeClip::GdiShapeClip(HDC hdc, const uifw::CControlUI& control,
-                           const SkiaControlFields& fields, const RECT& paint) {
+                           const SkiaControlFields& fields, const RECT& paint, Reach reach) {
+  if (hdc == nullptr) return;
   SkRRect shape;
   const bool shaped = fields.PaintShape(control, &shape);
   SkRRect hollow;
   const bool hollowed = fields.HollowShape(control, &hollow);
-  if (hdc == nullptr || (!shaped && !hollowed)) return;
+  Narrow(hdc, shaped ? &shape : nullptr, hollowed ? &hollow : nullptr, paint, reach);
+}
+
+void GdiShapeClip::Narrow(HDC hdc, const SkRRect* shape, const SkRRect* hollow, const RECT& paint,
+                          Reach reach) {
+  if (hdc == nullptr || (shape == nullptr && hollow == nullptr)) return;
   // Only what can still be drawn needs rows: a position from markup may be far larger.
   RECT box = {0, 0, 0, 0};
   RECT rows = {0, 0, 0, 0};
   if (::GetClipBox(hdc, &box) == ERROR || !::IntersectRect(&rows, &paint, &box)) rows = {};
   POINT origin = {0, 0};
   ::GetViewportOrgEx(hdc, &origin);
-  if (!shaped) shape.setRect(RectToSkRect(rows));
-  ScopedRegion region = ShapeRegion(shape, rows, origin);
+  SkRRect outline;
+  if (shape != nullptr) {
+    outline = *shape;
+  } else {
+    outline.setRect(RectToSkRect(rows));
+  }
+  ScopedRegion region = ShapeRegion(outline, rows, origin);
   if (!region) return;
-  if (hollowed) {
-    ScopedRegion cut = ShapeRegion(hollow, rows, origin);
+  if (hollow != nullptr) {
+    ScopedRegion cut = ShapeRegion(*hollow, rows, origin);
     if (cut) ::CombineRgn(region.get(), region.get(), cut.get(), RGN_DIFF);
   }
   saved_ = ::SaveDC(hdc);
   if (saved_ == 0) return;
   hdc_ = hdc;
   ::ExtSelectClipRgn(hdc, region.get(), RGN_AND);
+  if (reach == Reach::kEverythingInside) ::SetMetaRgn(hdc);
 }
 
 GdiShapeClip::~GdiShapeClip() {

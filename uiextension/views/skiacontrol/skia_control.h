@@ -112,6 +112,8 @@ class SkiaControl : public T, public SkiaControlFields {
   SkiaImagePainter ImagePainter(HDC hDC) const {
     return SkiaImagePainter(*this, *this, hDC, this->m_rcPaint);
   }
+  // "clipchild": the control and its children painted inside the paint clip, the border last.
+  bool PaintInsidePaintClip(HDC hDC, SkCanvas* canvas, uifw::CControlUI* pStopControl);
   // The item background of the list elements, by state from the owner's item style.
   void DrawSkiaItemBk(HDC hDC);
 
@@ -196,16 +198,23 @@ bool SkiaControl<T, kStateful>::Paint(HDC hDC, const RECT& rcPaint,
     PaintCachedLayer(*this, *this, this->m_rcPaint, pStopControl);
     return true;
   }
-  if (m_bClipChild) {
-    BeginPaintClip(canvas);
-    m_bBorderPaintAllowed = false;
-  }
+  if (m_bClipChild) return PaintInsidePaintClip(hDC, canvas, pStopControl);
+  return this->DoPaint(hDC, this->m_rcPaint, pStopControl);
+}
+
+template <class T, bool kStateful>
+bool SkiaControl<T, kStateful>::PaintInsidePaintClip(HDC hDC, SkCanvas* canvas,
+                                                     uifw::CControlUI* pStopControl) {
+  BeginPaintClip(canvas);
+  m_bBorderPaintAllowed = false;
+  // What the children draw into the DC (GDI text, framework backgrounds) is cut as what they
+  // draw on the canvas, however their own clips come and go.
+  const GdiShapeClip children_clip(hDC, *this, *this, this->m_rcPaint,
+                                   GdiShapeClip::Reach::kEverythingInside);
   const bool result = this->DoPaint(hDC, this->m_rcPaint, pStopControl);
-  if (m_bClipChild) {
-    m_bBorderPaintAllowed = true;
-    this->PaintBorder(hDC);
-    EndPaintClip(canvas);
-  }
+  m_bBorderPaintAllowed = true;
+  this->PaintBorder(hDC);
+  EndPaintClip(canvas);
   return result;
 }
 

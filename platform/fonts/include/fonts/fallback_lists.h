@@ -14,7 +14,8 @@ namespace platform_fonts {
 // A font's fallback list (every font, ordered by how well it stands in for the one asked) weighs
 // only what the fonts themselves carry: family, style, language, coverage. None of the mapped faces
 // carries a size, so one list serves every size of a font; Pango would sort anew for each size of
-// each font, in each of its font maps.
+// each font, in each of its font maps. The last-resort families (IsLastResortFamily) end every
+// list, so that they take only characters no other font holds.
 class FallbackLists {
  public:
   using SortFunction = FcFontSet* (*)(FcConfig*, FcFontSet**, int, FcPattern*, FcBool, FcCharSet**,
@@ -26,8 +27,9 @@ class FallbackLists {
   FallbackLists(const FallbackLists&) = delete;
   FallbackLists& operator=(const FallbackLists&) = delete;
 
-  // What sort(config, sets, count, pattern, trim, nullptr, result) gives, sorted only the first
-  // time a pattern differs in what the fonts carry. The caller owns the set. Thread-safe.
+  // What sort(config, sets, count, pattern, trim, nullptr, result) gives with the last-resort
+  // fonts moved behind the others before the list is trimmed, sorted only the first time a
+  // pattern differs in what the fonts carry. The caller owns the set. Thread-safe.
   FcFontSet* Sort(FcConfig* config, FcFontSet** sets, int count, FcPattern* pattern, FcBool trim,
                   FcResult* result);
 
@@ -42,6 +44,8 @@ class FallbackLists {
 
   // Starts over when other fonts are sorted (fonts were added).
   void UseFonts(std::vector<FcPattern*> fonts);
+  FontSetPtr SortLastResortsLast(FcConfig* config, FcFontSet** sets, int count, FcPattern* pattern,
+                                 FcBool trim, FcResult* result) const;
 
   const SortFunction sort_;
   std::mutex mutex_;

@@ -13,10 +13,17 @@ namespace platform_fonts {
 // thread-safe.
 FcConfig* FontConfig();
 
+// Whether a family (UTF-8) comes last in every fallback list, after every other font: the face
+// of characters no other face holds.
+bool IsLastResortFamily(std::string_view family_utf8);
+
 struct FaceMatch {
   std::string file;
   int index;
   std::string family;
+  // The configuration draws the face's outlines bolder than the file has them: a regular face
+  // asked for bold, or a bold file whose outlines are regular weight.
+  bool embolden = false;
 };
 
 // Resolves a face name (UTF-8, e.g. "微软雅黑", "Tahoma") with a GDI weight (100..1000; >= 700

@@ -364,6 +364,9 @@ int WINAPI GetRgnBox(HRGN region, LPRECT rect);
 int WINAPI ExtSelectClipRgn(HDC dc, HRGN region, int mode);
 int WINAPI SelectClipRgn(HDC dc, HRGN region);
 int WINAPI GetClipBox(HDC dc, LPRECT rect);
+// The clip, within the meta region, becomes the meta region and the clip is removed: clips
+// selected afterwards, and GetClipBox, apply only inside it. SaveDC and RestoreDC keep it.
+int WINAPI SetMetaRgn(HDC dc);
 
 // ---- Copies and blending ----
 

@@ -171,6 +171,11 @@ int WINAPI ExtSelectClipRgn(HDC dc, HRGN region, int mode) {
 
 int WINAPI SelectClipRgn(HDC dc, HRGN region) { return ExtSelectClipRgn(dc, region, RGN_COPY); }
 
+int WINAPI SetMetaRgn(HDC dc) {
+  DeviceContext* context = DeviceContext::FromHandle(dc);
+  return context ? context->SetMeta() : ERROR;
+}
+
 int WINAPI GetClipBox(HDC dc, LPRECT rect) {
   DeviceContext* context = DeviceContext::FromHandle(dc);
   if (!context || !rect) return ERROR;

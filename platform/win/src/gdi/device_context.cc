@@ -99,8 +99,8 @@ DrawingContext DeviceContext::CreateCairo() {
   cairo_surface_t* target = surface();
   if (!target) return nullptr;
   DrawingContext cr(cairo_create(target));
-  if (state_.clip) {
-    const cairo_region_t* region = state_.clip->get();
+  if (clip()) {
+    const cairo_region_t* region = clip()->get();
     for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
       cairo_rectangle_int_t rect;
       cairo_region_get_rectangle(region, i, &rect);
@@ -118,11 +118,11 @@ std::vector<RECT> DeviceContext::VisibleRects(const RECT& device_rect) {
   if (!bitmap()) return rects;
   const RECT bounded = Intersect(device_rect, SurfaceBounds());
   if (IsEmpty(bounded)) return rects;
-  if (!state_.clip) {
+  if (!clip()) {
     rects.push_back(bounded);
     return rects;
   }
-  const cairo_region_t* region = state_.clip->get();
+  const cairo_region_t* region = clip()->get();
   for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
     cairo_rectangle_int_t r;
     cairo_region_get_rectangle(region, i, &r);
@@ -137,7 +137,7 @@ bool DeviceContext::PixelVisible(int device_x, int device_y) {
       device_y >= bitmap()->height()) {
     return false;
   }
-  return !state_.clip || state_.clip->Contains(device_x, device_y);
+  return !clip() || clip()->Contains(device_x, device_y);
 }
 
 void DeviceContext::FillOpaque(const RECT& logical, COLORREF color) {
@@ -206,6 +206,7 @@ int DeviceContext::SelectClip(const Region* region, int mode) {
   if (!region) {
     if (mode != RGN_COPY) return ERROR;
     state_.clip.reset();
+    UpdateVisible();
     return SIMPLEREGION;
   }
   if (mode == RGN_COPY) {
@@ -217,14 +218,37 @@ int DeviceContext::SelectClip(const Region* region, int mode) {
     if (!current.Combine(*region, mode)) return ERROR;
     state_.clip = std::move(current);
   }
+  UpdateVisible();
   return state_.clip->Complexity();
+}
+
+int DeviceContext::SetMeta() {
+  if (state_.clip) {
+    if (state_.meta) {
+      state_.meta->Combine(*state_.clip, RGN_AND);
+    } else {
+      state_.meta = std::move(state_.clip);
+    }
+    state_.clip.reset();
+  }
+  UpdateVisible();
+  return state_.meta ? state_.meta->Complexity() : SIMPLEREGION;
+}
+
+void DeviceContext::UpdateVisible() {
+  if (!state_.meta) {
+    state_.visible.reset();
+    return;
+  }
+  state_.visible = state_.meta;
+  if (state_.clip) state_.visible->Combine(*state_.clip, RGN_AND);
 }
 
 int DeviceContext::ClipBox(RECT* logical) {
   RECT box;
   int complexity;
-  if (state_.clip) {
-    Region visible = *state_.clip;
+  if (clip()) {
+    Region visible = *clip();
     visible.Combine(Region(SurfaceBounds()), RGN_AND);
     box = visible.Bounds();
     complexity = visible.Complexity();

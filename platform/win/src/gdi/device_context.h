@@ -41,8 +41,9 @@ class DeviceContext {
   cairo_surface_t* surface() { return bitmap() ? bitmap()->surface() : nullptr; }
   // Added to a logical point, gives the device (surface) point.
   POINT DeviceOffset() const;
-  // The clip in device coordinates; nullopt means the whole surface.
-  const std::optional<Region>& clip() const { return state_.clip; }
+  // What drawing is cut to in device coordinates, the clip within the meta region; nullopt means
+  // the whole surface.
+  const std::optional<Region>& clip() const { return state_.meta ? state_.visible : state_.clip; }
   // A Cairo context over the surface, clipped to the clip, with logical coordinates as its user
   // space. Null without a surface.
   DrawingContext CreateCairo();
@@ -86,6 +87,9 @@ class DeviceContext {
   int SelectClip(const Region* region, int mode);
   // GetClipBox in logical coordinates and the clip's complexity.
   int ClipBox(RECT* logical);
+  // SetMetaRgn: the clip, within the meta region, becomes the meta region, and the clip is
+  // removed. Whatever clip is selected afterwards cuts only inside the meta region.
+  int SetMeta();
 
   // ---- Saved states ----
   int Save();
@@ -106,6 +110,9 @@ class DeviceContext {
     POINT window_origin = {0, 0};
     POINT current_position = {0, 0};
     std::optional<Region> clip;
+    std::optional<Region> meta;
+    // clip within meta, kept only while there is a meta region.
+    std::optional<Region> visible;
   };
 
   DeviceContext(bool memory, int width, int height);
@@ -115,6 +122,8 @@ class DeviceContext {
     field = value;
     return previous;
   }
+  // Brings `visible` in step after the clip or the meta region changed.
+  void UpdateVisible();
   // Keeps the selected flag of bitmaps in step with what this DC still holds.
   void ReleaseBitmapIfUnused(const std::shared_ptr<Bitmap>& bitmap);
 

@@ -1,0 +1,128 @@
+// The renderer run on text whose face needs more than a name mapped to a file: the bold Tahoma
+// whose file has regular-weight outlines, and characters that no mapped face holds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/tests/skinshot_test_util.h"
+
+namespace app {
+namespace {
+
+constexpr int kRowHeight = 40;
+
+bool Same(const Image::Pixel& p, int r, int g, int b) { return p.r == r && p.g == g && p.b == b; }
+
+// The pixels of one row of a window of rows kRowHeight markup units high.
+struct Row {
+  const Image& image;
+  int top;
+  int bottom;
+
+  Row(const Image& image, int index, int dpi)
+      : image(image),
+        top(index * kRowHeight * dpi / 96),
+        bottom((index + 1) * kRowHeight * dpi / 96) {}
+
+  // Pixels of the row that are not the background colour.
+  int Ink(int r, int g, int b) const {
+    int ink = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = 0; x < image.width; ++x) ink += Same(image.At(x, y), r, g, b) ? 0 : 1;
+    }
+    return ink;
+  }
+};
+
+TEST(TextFacesCliTest, BoldTahomaDrawsBoldOnTheBoldAdvances) {
+  // Each road draws the regular and the bold font, black on a red label as wide as its text.
+  struct Road {
+    const char* element;
+    int widths[2][2];  // [96 DPI, 144 DPI][regular, bold]
+  };
+  const Road roads[] = {
+      {"LabelEx", {{148, 166}, {217, 245}}},
+      {"LabelEx gdiplustext=\"true\"", {{148, 166}, {217, 245}}},
+      {"RoundButton skiatext=\"true\"", {{148, 166}, {217, 246}}},
+  };
+  std::string rows;
+  for (const Road& road : roads) {
+    for (const char* font : {"1", "2"}) {
+      rows += "<HorizontalLayout height=\"" + std::to_string(kRowHeight) + "\"><" + road.element +
+              " font=\"" + font +
+              "\" autocalcwidth=\"true\" bkcolor=\"#FFFF0000\" textcolor=\"#FF000000\" "
+              "text=\"The quick brown fox jumps\"/></HorizontalLayout>";
+    }
+  }
+  const std::string markup =
+      "<Window size=\"300," + std::to_string(kRowHeight * 2 * std::size(roads)) +
+      "\"><Font id=\"1\" name=\"Tahoma\" size=\"12\"/><Font id=\"2\" name=\"Tahoma\" size=\"12\" "
+      "bold=\"true\"/><VerticalLayout bkcolor=\"#FFFFFFFF\">" +
+      rows + "</VerticalLayout></Window>";
+  for (int scale = 0; scale < 2; ++scale) {
+    const int dpi = scale == 0 ? 96 : 144;
+    const Image image = RenderAtDpi(dpi, markup);
+    ASSERT_EQ(image.width, 300 * dpi / 96);
+    for (size_t i = 0; i < std::size(roads); ++i) {
+      SCOPED_TRACE(testing::Message() << dpi << " " << roads[i].element);
+      int ink[2] = {};
+      for (int bold = 0; bold < 2; ++bold) {
+        const Row row(image, static_cast<int>(i) * 2 + bold, dpi);
+        // The label's background, on a row of its own above the text, is as wide as the text.
+        int width = 0;
+        while (width < image.width && Same(image.At(width, row.top + 1), 255, 0, 0)) ++width;
+        EXPECT_EQ(width, roads[i].widths[scale][bold]) << bold;
+        // Red and white are the backgrounds; every other pixel carries some of the glyphs.
+        ink[bold] = row.Ink(255, 0, 0) - (image.width - width) * (row.bottom - row.top);
+      }
+      // Arial's bold, from a bold outline file, draws 30 % more than its regular weight.
+      EXPECT_GE(ink[1] * 100, ink[0] * 125) << ink[0] << " " << ink[1];
+    }
+  }
+}
+
+TEST(TextFacesCliTest, SymbolsNoMappedFaceHoldsAreDrawnInTheTextColour) {
+  // A thumbs-up in Microsoft YaHei, whose substitute has no such glyph, in GDI and GDI+ text.
+  const char* const roads[] = {"LabelEx", "LabelEx gdiplustext=\"true\""};
+  std::string rows;
+  for (const char* road : roads) {
+    rows += "<HorizontalLayout height=\"" + std::to_string(kRowHeight) + "\"><" + road +
+            " font=\"1\" textcolor=\"#FF2040C0\" text=\"\xF0\x9F\x91\x8D\"/></HorizontalLayout>";
+  }
+  const std::string markup = "<Window size=\"100," + std::to_string(kRowHeight * std::size(roads)) +
+                             "\"><Font id=\"1\" name=\"微软雅黑\" size=\"24\"/>"
+                             "<VerticalLayout bkcolor=\"#FFFFFFFF\">" +
+                             rows + "</VerticalLayout></Window>";
+  for (int dpi : {96, 144}) {
+    const Image image = RenderAtDpi(dpi, markup);
+    ASSERT_EQ(image.width, 100 * dpi / 96);
+    for (size_t i = 0; i < std::size(roads); ++i) {
+      SCOPED_TRACE(testing::Message() << dpi << " " << roads[i]);
+      const Row row(image, static_cast<int>(i), dpi);
+      int left = image.width, top = row.bottom, right = -1, bottom = -1;
+      for (int y = row.top; y < row.bottom; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+          const Image::Pixel p = image.At(x, y);
+          if (Same(p, 255, 255, 255)) continue;
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+          // White blended with the text colour: one colour, not a coloured emoji.
+          EXPECT_TRUE(p.r <= p.g && p.g <= p.b) << x << "," << y;
+        }
+      }
+      ASSERT_GE(right, left);
+      EXPECT_GE(row.Ink(255, 255, 255), 40 * dpi * dpi / (96 * 96));
+      // A missing-glyph box is a frame around hex digits: its ink box's top row is inked from
+      // end to end. The glyph's is not.
+      int top_edge = 0;
+      for (int x = left; x <= right; ++x) top_edge += Same(image.At(x, top), 255, 255, 255) ? 0 : 1;
+      EXPECT_LT(top_edge * 2, right - left + 1) << top_edge;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace app
