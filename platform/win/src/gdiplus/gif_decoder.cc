@@ -5,10 +5,13 @@
 #include <cstring>
 #include <memory>
 
-#include "pixel_store.h"
+#include "image/pixel_store.h"
 
 namespace Gdiplus {
 namespace {
+
+using platform_image::PixelBudget;
+using platform_image::PixelStore;
 
 constexpr size_t kScreenBytes = 13;
 // What each frame costs beside its pixels: its record in the image and its delay, counted with
