@@ -1,6 +1,7 @@
 // Tests of the paint manager's resources: fonts, images, styles, attribute texts and colours.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "image/pixel_budget.h"
 #include "uiframework/core/image_attribute.h"
@@ -220,6 +221,38 @@ TEST_F(PaintManagerResourcesTest, ImageOverTheBudgetIsRefusedWithOneLogLine) {
   }
   ASSERT_EQ(log.messages().size(), 1u);
   EXPECT_NE(log.messages()[0].find("huge.png is not loaded"), std::string::npos);
+}
+
+// A window imports a font file once whatever names reach it, and at most 64 files of at most
+// 64 MiB together; each import past a bound leaves a line in the log.
+TEST_F(PaintManagerResourcesTest, FontFilesAreImportedOncePerWindowWithinItsBounds) {
+  TempDir dir;
+  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
+  const std::vector<BYTE> font = ReadFileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_FALSE(font.empty());
+  for (int i = 0; i < 65; ++i) {
+    WriteFileBytes(dir.path() + "/f" + std::to_string(i) + ".ttf",
+                   std::string(font.begin(), font.end()));
+  }
+  // 65 MiB without data: refused by its size before anything is read.
+  const std::string big = dir.path() + "/big.ttf";
+  WriteFileBytes(big, "");
+  ASSERT_EQ(truncate(big.c_str(), 65 << 20), 0);
+  LogCapture log;
+  manager_.AddFontFile(L"big.ttf");
+  ASSERT_EQ(log.messages().size(), 1u);
+  EXPECT_NE(log.messages()[0].find("big.ttf is not imported"), std::string::npos);
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 64; ++i) {
+      const std::wstring name = (round == 1 ? L"./F" : L"f") + std::to_wstring(i) + L".TTF";
+      manager_.AddFontFile(name.c_str());
+    }
+  }
+  EXPECT_EQ(log.messages().size(), 1u) << "each of 64 files imported once";
+  manager_.AddFontFile(L"f64.ttf");
+  manager_.AddFontFile(L"f0.ttf");
+  ASSERT_EQ(log.messages().size(), 2u);
+  EXPECT_NE(log.messages()[1].find("f64.ttf is not imported"), std::string::npos);
 }
 
 TEST_F(PaintManagerResourcesTest, ImagesAddedForFirstUseLoadInTheOrderTheyWereAdded) {
