@@ -404,6 +404,24 @@ TEST(SkinshotHostileTest, OneFileUnderManySpellingsIsDecodedOnce) {
   }
 }
 
+// 40 rings of one 4096 x 4096 image draw the window's decoded pixels rather than 40 copies of
+// them (5 GiB).
+TEST(SkinshotHostileTest, RingsOfOneLargeImageShareItsPixels) {
+  const TempFolder temp;
+  const std::string& skin = temp.path();
+  WriteFile(skin + "/a.png", ZeroPng(4096, 3, 1, std::string("\xFF\0\0", 3)));
+  const Image image = RenderBounded(
+      "<Window size=\"20,40\"><VerticalLayout bkcolor=\"#FF00FF00\">" +
+          Repeat(40, [](int) { return std::string("<MYRing bkimage=\"a.png\" height=\"1\"/>"); }) +
+          "</VerticalLayout></Window>",
+      WithinBudgetForSkin(skin));
+  ASSERT_EQ(image.width, 20);
+  for (int y : {0, 20, 39}) {
+    const Image::Pixel p = image.At(10, y);
+    EXPECT_TRUE(p.r == 255 && p.g == 0 && p.a == 255) << y;
+  }
+}
+
 // 5,000 imports of one 740 KB font file import it once; the window's text still renders.
 TEST(SkinshotHostileTest, ManyImportsOfOneFontFileImportItOnce) {
   const TempFolder temp;
