@@ -189,6 +189,16 @@ TEST(ImageDecoderTest, JpegWithTooManyHuffmanCodesIsUndecodable) {
   EXPECT_EQ(DecodeImage(file.data(), file.size(), 0).status, DecodeStatus::kUndecodable);
 }
 
+// Every scan of a progressive picture passes over all its coefficients: a picture of more scans
+// than encoders write is refused rather than decoded over and over.
+TEST(ImageDecoderTest, JpegOfTooManyScansIsUndecodable) {
+  JpegSpec spec{"many scans", JCS_YCbCr, 1, 1, true};
+  spec.scan_per_coefficient = true;
+  const Bytes file = image_files::MakeJpeg(spec, 64, 64);
+  ASSERT_GT(DecodeWithStb(file).width, 0);
+  EXPECT_EQ(DecodeImage(file.data(), file.size(), 0).status, DecodeStatus::kUndecodable);
+}
+
 // The PNG with its header declaring side x side (its checksum is not checked).
 Bytes PngOfSide(uint32_t side) {
   Bytes file = image_files::MakePng({PNG_COLOR_TYPE_RGB, 8, false, false});

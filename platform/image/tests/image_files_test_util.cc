@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace image_files {
 namespace {
@@ -136,6 +137,15 @@ Bytes MakeJpeg(const JpegSpec& spec, int width, int height) {
   info.comp_info[0].h_samp_factor = spec.h_sampling;
   info.comp_info[0].v_samp_factor = spec.v_sampling;
   if (spec.progressive) jpeg_simple_progression(&info);
+  std::vector<jpeg_scan_info> scans;
+  if (spec.scan_per_coefficient) {
+    scans.push_back({components, {0, 1, 2, 3}, 0, 0, 0, 0});
+    for (int c = 0; c < components; ++c) {
+      for (int k = 1; k < 64; ++k) scans.push_back({1, {c}, k, k, 0, 0});
+    }
+    info.scan_info = scans.data();
+    info.num_scans = static_cast<int>(scans.size());
+  }
   jpeg_start_compress(&info, TRUE);
   Bytes row(size_t{4} * width);
   while (info.next_scanline < info.image_height) {

@@ -41,6 +41,8 @@ struct JpegSpec {
   int h_sampling;  // of the first component; the others 1
   int v_sampling;
   bool progressive;
+  // Progressive with one scan for each coefficient of each component (190 scans for three).
+  bool scan_per_coefficient = false;
 };
 // A picture that looks photographed (soft gradients, hard edges, fine texture, noise) written as
 // `spec` says at quality 90; CMYK with an Adobe marker, stored inverted as Adobe writes it.
