@@ -176,7 +176,8 @@ class PixelWriter {
         palette_(palette),
         step_(image.interlaced ? kPassStep[0] : 1) {}
 
-  bool done() const { return row_ >= image_.height; }
+  // An image of no columns has no pixels, whatever its rows and codes.
+  bool done() const { return image_.width == 0 || row_ >= image_.height; }
 
   void Put(uint8_t index) {
     if (done()) return;
