@@ -1,7 +1,6 @@
 // CMYRingUI: the rotating background image of a label, drawn through GDI+.
 #include "app/my_ring.h"
 
-#include "uiextension/views/ui_util.h"
 #include "uiframework/core/image_attribute.h"
 #include "uiframework/core/paint_manager.h"
 
@@ -82,9 +81,17 @@ void CMYRingUI::LoadImage() {
   } else {
     entry = m_pManager->GetOrAddImage(parsed->sImageName.GetData());
   }
-  if (entry == nullptr || entry->hBitmap == nullptr) return;
-  uiext::HBitmapToGdiplusBitmap(entry->hBitmap, PixelFormat32bppPARGB, &image_);
-  if (image_) StartTimer();
+  if (entry == nullptr || entry->pDecoded == nullptr) return;
+  // A view of the window's decoded pixels rather than a copy: many rings of one large image hold
+  // it once, within the bound of the decoded pixels alive at once.
+  pixels_ = entry->pDecoded;
+  image_ = std::make_unique<Gdiplus::Bitmap>(entry->nX, entry->nY, entry->nX * 4,
+                                             PixelFormat32bppPARGB, entry->pDibBits);
+  if (image_->GetLastStatus() != Gdiplus::Ok) {
+    ReleaseImage();
+    return;
+  }
+  StartTimer();
 }
 
 void CMYRingUI::StartTimer() {
@@ -95,7 +102,10 @@ void CMYRingUI::StopTimer() {
   if (m_pManager != nullptr) m_pManager->KillTimer(this, kRotationTimerId);
 }
 
-void CMYRingUI::ReleaseImage() { image_.reset(); }
+void CMYRingUI::ReleaseImage() {
+  image_.reset();
+  pixels_.reset();
+}
 
 void CMYRingUI::PaintBkImage(HDC hDC) {
   if (!image_) LoadImage();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "uiframework/control/label.h"
+#include "uiframework/render/decoded_image.h"
 
 namespace app {
 
@@ -42,7 +43,10 @@ class CMYRingUI : public uifw::CLabelUI {
   float angle_ = 0.0f;
   int step_ = 18;
   int interval_ = 50;
-  // The background image as 32-bit premultiplied pixels, made on the first paint that needs it.
+  // The decoded background image, kept alive while image_ draws its pixels; both are made on the
+  // first paint that needs them.
+  std::shared_ptr<uifw::DecodedBitmap> pixels_;
+  // The background image as 32-bit premultiplied pixels.
   std::unique_ptr<Gdiplus::Bitmap> image_;
 };
 

@@ -275,5 +275,167 @@ TEST(SkinshotHostileTest, MarkupEndsAtTheFirstNulByte) {
   }
 }
 
+// Hostile skin files: images and fonts.
+
+// A PNG of side x side pixels whose samples are all 0, with the palette given when there is one;
+// its zlib stream repeats the longest match over and over (13 bits for 258 bytes).
+std::string ZeroPng(uint32_t side, uint8_t color_type, uint8_t depth, const std::string& palette) {
+  const uint64_t row = 1 + (uint64_t{side} * depth + 7) / 8;
+  const uint64_t total = row * side;
+  std::string deflate = "\x78\x01";
+  uint32_t bits = 0;
+  int count = 0;
+  auto put = [&](uint32_t value, int length) {  // Huffman codes go most significant bit first
+    for (int i = length - 1; i >= 0; --i) {
+      bits |= ((value >> i) & 1) << count;
+      if (++count == 8) {
+        deflate += static_cast<char>(bits);
+        bits = 0;
+        count = 0;
+      }
+    }
+  };
+  put(0b110, 3);  // the final block, fixed codes (the header's bits go least significant first)
+  put(0b00110000, 8);  // literal 0
+  uint64_t written = 1;
+  for (; written + 258 <= total; written += 258)
+    put(0b11000101 << 5, 13);  // length 258, distance 1
+  for (; written < total; ++written) put(0b00110000, 8);
+  put(0, 7);  // end of block
+  if (count > 0) deflate += static_cast<char>(bits);
+  const uint32_t adler = static_cast<uint32_t>(total % 65521) << 16 | 1;
+  auto be32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  deflate += be32(adler);
+  // Checksums of chunks are not checked by the decoders.
+  auto chunk = [&](const std::string& type, const std::string& data) {
+    return be32(static_cast<uint32_t>(data.size())) + type + data + be32(0);
+  };
+  const std::string header = be32(side) + be32(side) + static_cast<char>(depth) +
+                             static_cast<char>(color_type) + std::string(3, '\0');
+  return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) +
+         (palette.empty() ? "" : chunk("PLTE", palette)) + chunk("IDAT", deflate) +
+         chunk("IEND", "");
+}
+
+// Within the budget, with the 5 s of CPU time a rendering may take where no sanitizer slows it,
+// and the skin folder `skin`.
+RunOptions WithinBudgetForSkin(const std::string& skin) {
+  RunOptions options = WithinBudget();
+  options.args = {"--skin_path=" + skin};
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  options.max_cpu_seconds = 5;
+#endif
+  return options;
+}
+
+// Renders `body` in a 100 x 20 window over a green layout, with the skin folder `skin`.
+Image RenderWithSkin(const std::string& skin, const std::string& body) {
+  return RenderBounded("<Window size=\"100,20\"><HorizontalLayout bkcolor=\"#FF00FF00\">" + body +
+                           "</HorizontalLayout></Window>",
+                       WithinBudgetForSkin(skin));
+}
+
+// Files that declare pictures of 16384 x 16384 in a few bytes, other formats named as images, a
+// JPEG whose Huffman tables overflow and an SVG of 32767 x 8192 at its own size end within 5 s
+// and 1.5 GB: the image stays empty and the layout's colour shows.
+TEST(SkinshotHostileTest, HostileImageFilesLeaveTheirControlEmpty) {
+  const TempFolder temp;
+  const std::string& skin = temp.path();
+  auto le = [](uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> (8 * i));
+    return out;
+  };
+  std::string jpeg = ReadFile(std::string(SKINSHOT_TEST_DATA_DIR) +
+                              "/../../../uiframework/tests/data/magenta.jpg");
+  const size_t table = jpeg.find("\xFF\xC4");
+  ASSERT_NE(table, std::string::npos);
+  jpeg.replace(table + 5, 16, std::string(16, '\xFF'));
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"hdr.png",
+       std::string("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 8\n\x02\x02\0\x08\0", 50)},
+      {"huffman.jpg", jpeg},
+      {"big.bmp", "BM" + le(54, 4) + le(0, 4) + le(54, 4) + le(40, 4) + le(16384, 4) +
+                      le(16384, 4) + le(1, 2) + le(24, 2) + std::string(24, '\0')},
+      {"big.tga", std::string("\0\0\x0a\0\0\0\0\0\0\0\0\0", 12) + le(16384, 2) + le(16384, 2) +
+                      "\x18" + std::string(6, '\0')},
+      {"big.ppm", "P6\n16384 16384\n255\n"},
+      {"zero.png", ZeroPng(16384, 0, 8, "")},
+      {"wide.svg",
+       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32767\" height=\"8192\">"
+       "<rect width=\"32767\" height=\"8192\" fill=\"red\"/></svg>"},
+  };
+  for (const auto& file : files) {
+    WriteFile(skin + "/" + file.name, file.bytes);
+    const std::string image = std::string(file.name).find(".svg") != std::string::npos
+                                  ? std::string("file='") + file.name + "' usesvgsrcsize='true'"
+                                  : file.name;
+    const Image rendered = RenderWithSkin(
+        skin, "<Control bkimage=\"" + image + "\"/><GifAnim bkimage=\"" + file.name + "\"/>");
+    ASSERT_EQ(rendered.width, 100) << file.name;
+    for (int x : {25, 75}) {
+      const Image::Pixel p = rendered.At(x, 10);
+      EXPECT_TRUE(p.r == 0 && p.g == 255 && p.a == 255) << file.name << " at " << x;
+    }
+  }
+}
+
+// One file of 4096 x 4096 (128 MiB decoded and as a bitmap) under five spellings is decoded once:
+// five decodes would not fit the bound of the pixels alive at once, and every control shows it.
+TEST(SkinshotHostileTest, OneFileUnderManySpellingsIsDecodedOnce) {
+  const TempFolder temp;
+  const std::string& skin = temp.path();
+  ASSERT_EQ(mkdir((skin + "/x").c_str(), 0755), 0);
+  WriteFile(skin + "/a.png", ZeroPng(4096, 3, 1, std::string("\xFF\0\0", 3)));
+  const Image image = RenderWithSkin(
+      skin,
+      "<Control bkimage=\"a.png\"/><Control bkimage=\"A.png\"/><Control bkimage=\"./a.png\"/>"
+      "<Control bkimage=\"x/../a.png\"/><Control bkimage=\"file='.\\A.PNG'\"/>");
+  ASSERT_EQ(image.width, 100);
+  for (int x = 10; x < 100; x += 20) {
+    const Image::Pixel p = image.At(x, 10);
+    EXPECT_TRUE(p.r == 255 && p.g == 0 && p.a == 255) << x;
+  }
+}
+
+// 40 rings of one 4096 x 4096 image draw the window's decoded pixels rather than 40 copies of
+// them (5 GiB).
+TEST(SkinshotHostileTest, RingsOfOneLargeImageShareItsPixels) {
+  const TempFolder temp;
+  const std::string& skin = temp.path();
+  WriteFile(skin + "/a.png", ZeroPng(4096, 3, 1, std::string("\xFF\0\0", 3)));
+  const Image image = RenderBounded(
+      "<Window size=\"20,40\"><VerticalLayout bkcolor=\"#FF00FF00\">" +
+          Repeat(40, [](int) { return std::string("<MYRing bkimage=\"a.png\" height=\"1\"/>"); }) +
+          "</VerticalLayout></Window>",
+      WithinBudgetForSkin(skin));
+  ASSERT_EQ(image.width, 20);
+  for (int y : {0, 20, 39}) {
+    const Image::Pixel p = image.At(10, y);
+    EXPECT_TRUE(p.r == 255 && p.g == 0 && p.a == 255) << y;
+  }
+}
+
+// 5,000 imports of one 740 KB font file import it once; the window's text still renders.
+TEST(SkinshotHostileTest, ManyImportsOfOneFontFileImportItOnce) {
+  const TempFolder temp;
+  const std::string& skin = temp.path();
+  WriteFile(skin + "/font.ttf", ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  const Image image = RenderBounded(
+      "<Window size=\"60,20\">" +
+          Repeat(5000, [](int) { return std::string("<Import fontfile=\"font.ttf\"/>"); }) +
+          "<Label bkcolor=\"#FF00FF00\" text=\"W\" font=\"-1\"/></Window>",
+      WithinBudgetForSkin(skin));
+  ASSERT_EQ(image.width, 60);
+  const Image::Pixel p = image.At(55, 10);
+  EXPECT_TRUE(p.r == 0 && p.g == 255 && p.a == 255);
+}
+
 }  // namespace
 }  // namespace app

@@ -1,33 +1,35 @@
-// ImageFileMemory: what one window remembers of the image files it read — the multi-frame images
-// its controls share, and the files that gave no image.
+// ImageFileMemory: what one window remembers of the image files it read, by the file rather than
+// by the name that reached it.
 #include "uiframework/core/image_file_memory.h"
-
-#include "uiframework/core/resource_file.h"
-#include "uiframework/utils/ui_string.h"
 
 namespace uifw {
 
-std::wstring ImageFileMemory::KeyOf(LPCTSTR name) {
-  std::wstring key(name != nullptr ? name : L"");
-  for (wchar_t& c : key) c = c == L'\\' ? L'/' : ToLowerAscii(c);
-  return key;
+template <typename T>
+std::shared_ptr<T> ImageFileMemory::FindLive(std::map<ImageFileUse, std::weak_ptr<T>>& table,
+                                             const ImageFileUse& use) {
+  auto found = table.find(use);
+  if (found == table.end()) return nullptr;
+  std::shared_ptr<T> live = found->second.lock();
+  if (!live) table.erase(found);
+  return live;
 }
 
-std::shared_ptr<Gdiplus::Image> ImageFileMemory::FindShared(const std::wstring& key) {
-  auto found = shared_.find(key);
-  if (found == shared_.end()) return nullptr;
-  std::shared_ptr<Gdiplus::Image> image = found->second.lock();
-  if (!image) shared_.erase(found);
-  return image;
+std::shared_ptr<DecodedBitmap> ImageFileMemory::FindBitmap(const ImageFileUse& use) {
+  return FindLive(bitmaps_, use);
 }
 
-void ImageFileMemory::AddShared(const std::wstring& key,
+void ImageFileMemory::AddBitmap(const ImageFileUse& use,
+                                const std::shared_ptr<DecodedBitmap>& bitmap) {
+  bitmaps_[use] = bitmap;
+}
+
+std::shared_ptr<Gdiplus::Image> ImageFileMemory::FindFrames(const ImageFileUse& use) {
+  return FindLive(frames_, use);
+}
+
+void ImageFileMemory::AddFrames(const ImageFileUse& use,
                                 const std::shared_ptr<Gdiplus::Image>& image) {
-  shared_[key] = image;
-}
-
-void ImageFileMemory::NoteFailure(const std::wstring& key, LPCTSTR resolved_name) {
-  if (ResourceFileExists(resolved_name)) unusable_.insert(key);
+  frames_[use] = image;
 }
 
 }  // namespace uifw

@@ -10,6 +10,7 @@
 
 #include "uiframework/core/dpi_scaler.h"
 #include "uiframework/core/drop_target.h"
+#include "uiframework/core/font_file_imports.h"
 #include "uiframework/core/image_attribute.h"
 #include "uiframework/core/image_file_memory.h"
 #include "uiframework/core/shadow.h"
@@ -23,6 +24,7 @@
 namespace uifw {
 
 class CControlUI;
+class DecodedBitmap;
 class ITranslateAccelerator;
 
 // One created font of a window or of the shared set.
@@ -56,6 +58,8 @@ struct ImageEntry {
   CUIString sResType;
   DWORD dwMask = 0;
   LPBYTE pDibBits = nullptr;  // the DIB section's own pixels (blue, green, red, alpha)
+  // Owns hBitmap, shared with the entries of other names that reach the same file.
+  std::shared_ptr<DecodedBitmap> pDecoded;
 };
 
 // The resource tables of one window, or the process-wide shared set. The tables never own what
@@ -475,6 +479,7 @@ class CPaintManagerUI : public CIDropTarget {
   CUIPtrArray m_aAsyncNotify;
   CUIPtrArray m_aFoundControls;
   CUIPtrArray m_aFonts;  // font-memory handles from AddFontFile
+  FontFileImports m_fontImports;
   CUIPtrArray m_aNeedMouseLeaveNeeded;
   CUIStringPtrMap m_mNameHash;              // control name -> CControlUI
   CUIStringPtrMap m_mWindowCustomAttrHash;  // attribute name -> owned CUIString

@@ -3,10 +3,12 @@
 #include <climits>
 #include <vector>
 
+#include "base/logging.h"
+#include "base/strings/utf_string_conversions.h"
 #include "uiframework/control/rich_edit.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/core/resource_catalog.h"
-#include "uiframework/render/image_bytes.h"
+#include "uiframework/core/resource_file.h"
 
 namespace uifw {
 
@@ -259,12 +261,26 @@ void CPaintManagerUI::ResetDpiAssets() {
 }
 
 void CPaintManagerUI::AddFontFile(LPCTSTR file) {
-  std::vector<BYTE> bytes = ReadResourceOrPath(file);
+  const std::optional<ResourceFileId> identity = IdentifyResourceFile(file);
+  if (!identity || m_fontImports.Has(*identity)) return;
+  const std::string name = cr_base::WideToUTF8(file);
+  if (m_fontImports.IsFull()) {
+    LOG(WARNING) << "font file " << name << " is not imported: the window already imported "
+                 << FontFileImports::kMaxFiles << " font files";
+    return;
+  }
+  std::vector<BYTE> bytes;
+  if (ReadResourceFile(file, m_fontImports.BytesLeft(), &bytes) == ResourceFileError::kTooLarge) {
+    LOG(WARNING) << "font file " << name << " is not imported: the font files of the window would "
+                 << "pass " << (FontFileImports::kMaxBytes >> 20) << " MiB";
+    return;
+  }
   if (bytes.empty()) return;
   DWORD count = 0;
   HANDLE fonts =
       AddFontMemResourceEx(bytes.data(), static_cast<DWORD>(bytes.size()), nullptr, &count);
   m_aFonts.Add(fonts);
+  m_fontImports.Add(*identity, bytes.size());
 }
 
 }  // namespace uifw

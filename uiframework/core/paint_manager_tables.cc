@@ -3,6 +3,8 @@
 
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/core/resource_catalog.h"
+#include "uiframework/core/resource_file.h"
+#include "uiframework/render/decoded_image.h"
 #include "uiframework/render/draw_engine.h"
 
 namespace uifw {
@@ -19,6 +21,26 @@ bool ParseResourceId(LPCTSTR name, UINT* id) {
   }
   *id = static_cast<UINT>(value);
   return true;
+}
+
+// The entry of a file read one way: over the bitmap made of it before while one is alive, else
+// newly loaded. Null when the file is missing or gave no image, now or before.
+template <typename Load>
+std::unique_ptr<ImageEntry> LoadOnce(ImageFileMemory& files, ImageFileUse use,
+                                     const std::optional<ResourceFileId>& file, Load load) {
+  if (!file) return nullptr;
+  use.file = *file;
+  if (files.IsUnusable(use)) return nullptr;
+  if (std::shared_ptr<DecodedBitmap> bitmap = files.FindBitmap(use)) {
+    return MakeImageEntry(std::move(bitmap));
+  }
+  std::unique_ptr<ImageEntry> entry = load();
+  if (entry) {
+    files.AddBitmap(use, entry->pDecoded);
+  } else {
+    files.NoteUnusable(use);
+  }
+  return entry;
 }
 
 }  // namespace
@@ -61,13 +83,10 @@ const ImageEntry* CPaintManagerUI::AddImage(LPCTSTR name, LPCTSTR type, DWORD ma
     if (!ParseResourceId(name, &id)) return nullptr;
     entry = CDrawEngine::LoadImage(id, type, mask, instance);
   } else {
-    const std::wstring key = ImageFileMemory::KeyOf(name);
-    if (m_imageFiles.IsUnusable(key)) return nullptr;
-    entry = CDrawEngine::LoadImage(name, nullptr, mask, instance);
-    if (!entry) {
-      LPCTSTR path = CResourceCatalog::GetInstance()->GetImagePath(name);
-      m_imageFiles.NoteFailure(key, path != nullptr ? path : name);
-    }
+    LPCTSTR path = CResourceCatalog::GetInstance()->GetImagePath(name);
+    entry = LoadOnce(m_imageFiles, {{}, ImageFileUse::Kind::kRaster, mask},
+                     IdentifyResourceFile(path != nullptr ? path : name),
+                     [&] { return CDrawEngine::LoadImage(name, nullptr, mask, instance); });
   }
   if (!entry) return nullptr;
   entry->bUseHSL = use_hsl;
@@ -119,13 +138,10 @@ CUIString CPaintManagerUI::SvgImageKey(LPCTSTR name, int width, int height, int 
 const ImageEntry* CPaintManagerUI::CacheSvgImage(LPCTSTR name, int width, int height, int scale,
                                                  DWORD mask, bool shared, HINSTANCE) {
   CUIString key = SvgImageKey(name, width, height, scale);
-  const std::wstring file_key = ImageFileMemory::KeyOf(key.GetData());
-  if (m_imageFiles.IsUnusable(file_key)) return nullptr;
-  std::unique_ptr<ImageEntry> entry = LoadSvgBitmap(name, width, height, scale, mask);
-  if (!entry) {
-    m_imageFiles.NoteFailure(file_key, name);
-    return nullptr;
-  }
+  std::unique_ptr<ImageEntry> entry = LoadOnce(
+      m_imageFiles, {{}, ImageFileUse::Kind::kSvg, mask, width, height, scale},
+      IdentifyResourceFile(name), [&] { return LoadSvgBitmap(name, width, height, scale, mask); });
+  if (!entry) return nullptr;
   entry->bUseHSL = false;
   entry->dwMask = mask;
   return StoreImage(ResourcesFor(shared).ImageHash, key.GetData(), std::move(entry));
@@ -142,14 +158,16 @@ const ImageEntry* CPaintManagerUI::FindOrCacheSvgImage(LPCTSTR name, int width, 
 std::shared_ptr<Gdiplus::Image> CPaintManagerUI::GetSharedGdiplusImage(LPCTSTR image) {
   ImageDrawSpec spec;
   spec.ParseImageSpec(image, nullptr, nullptr);
-  const std::wstring key = ImageFileMemory::KeyOf(spec.sImageName.GetData());
-  if (std::shared_ptr<Gdiplus::Image> shared = m_imageFiles.FindShared(key)) return shared;
-  if (m_imageFiles.IsUnusable(key)) return nullptr;
+  const std::optional<ResourceFileId> file = IdentifyResourceFile(spec.sImageName.GetData());
+  if (!file) return nullptr;
+  const ImageFileUse use{*file, ImageFileUse::Kind::kFrames};
+  if (std::shared_ptr<Gdiplus::Image> shared = m_imageFiles.FindFrames(use)) return shared;
+  if (m_imageFiles.IsUnusable(use)) return nullptr;
   std::shared_ptr<Gdiplus::Image> loaded = CDrawEngine::LoadGdiplusImage(image);
   if (loaded) {
-    m_imageFiles.AddShared(key, loaded);
+    m_imageFiles.AddFrames(use, loaded);
   } else {
-    m_imageFiles.NoteFailure(key, spec.sImageName.GetData());
+    m_imageFiles.NoteUnusable(use);
   }
   return loaded;
 }

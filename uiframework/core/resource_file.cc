@@ -177,19 +177,28 @@ std::optional<std::wstring> ResolveResourceName(LPCTSTR name) {
   return resolved;
 }
 
-bool ResourceFileExists(LPCTSTR name) {
+std::optional<ResourceFileId> IdentifyResourceFile(LPCTSTR name) {
   const std::optional<std::wstring> resolved = ResolveResourceName(name);
-  if (!resolved) return false;
-  if (CPaintManagerUI::GetResourceZip().IsEmpty()) {
+  if (!resolved) return std::nullopt;
+  const CUIString& archive = CPaintManagerUI::GetResourceZip();
+  if (archive.IsEmpty()) {
     CUIString path = CPaintManagerUI::GetResourcePath() + resolved->c_str();
-    return ScopedHandle(CreateFileW(path.GetData(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
-        .IsValid();
+    ScopedHandle file(CreateFileW(path.GetData(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!file.IsValid() || !GetFileInformationByHandle(file.get(), &information)) {
+      return std::nullopt;
+    }
+    return ResourceFileId{std::wstring(), information.dwVolumeSerialNumber,
+                          uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow};
   }
   ZipForRead zip;
   int index = -1;
   ZIPENTRY entry;
-  return zip.get() != nullptr && FindResourceZipItem(zip, resolved->c_str(), &index, &entry);
+  if (zip.get() == nullptr || !FindResourceZipItem(zip, resolved->c_str(), &index, &entry)) {
+    return std::nullopt;
+  }
+  return ResourceFileId{archive.GetData(), 0, static_cast<uint64_t>(index)};
 }
 
 ResourceFileError ReadResourceFile(LPCTSTR name, uint64_t max_size, std::vector<BYTE>* bytes) {

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,7 +44,18 @@ ResourceFileError ReadResourceFile(LPCTSTR name, uint64_t max_size, std::vector<
 // process can read.
 std::optional<std::wstring> ResolveResourceName(LPCTSTR name);
 
-// Whether ReadResourceFile would find the file or zip item, without reading it.
-bool ResourceFileExists(LPCTSTR name);
+// What tells one resource file from another, whatever name reached it: the volume and index of
+// a file of the resource folder, or the archive and index of a zip item.
+struct ResourceFileId {
+  std::wstring archive;  // empty for a file of the folder
+  uint64_t volume = 0;
+  uint64_t index = 0;
+
+  auto operator<=>(const ResourceFileId&) const = default;
+};
+
+// The file or zip item that ReadResourceFile would read, without reading it; nothing when it is
+// missing.
+std::optional<ResourceFileId> IdentifyResourceFile(LPCTSTR name);
 
 }  // namespace uifw

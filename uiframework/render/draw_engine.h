@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 #include "uiframework/utils/ui_string.h"
 
@@ -98,5 +99,9 @@ class CDrawEngine {
 // Rasterises an SVG file at width x height (0 means the document's size times scale percent).
 std::unique_ptr<ImageEntry> LoadSvgBitmap(LPCTSTR name, int width, int height, int scale,
                                           DWORD mask = 0);
+// The same from the document's bytes; a rendering that would pass the pixel budget leaves a line
+// in the log under `name`.
+std::unique_ptr<ImageEntry> RenderSvgBitmap(LPCTSTR name, const std::vector<BYTE>& bytes, int width,
+                                            int height, int scale, DWORD mask);
 
 }  // namespace uifw

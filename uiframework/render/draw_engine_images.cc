@@ -1,10 +1,6 @@
 // CDrawEngine: raster image loading, the image blit, drawing by name and by image attribute.
-#include <stb_image.h>
-
 #include <algorithm>
 
-#include "base/logging.h"
-#include "base/strings/utf_string_conversions.h"
 #include "uiframework/core/image_attribute.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/core/resource_catalog.h"
@@ -15,28 +11,6 @@
 namespace uifw {
 
 namespace {
-
-struct StbiFree {
-  void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
-};
-
-// Decodes to red, green, blue, alpha rows; null for undecodable or oversized images.
-std::unique_ptr<ImageEntry> DecodeImage(const std::vector<BYTE>& bytes, DWORD mask) {
-  if (bytes.empty() || bytes.size() > INT32_MAX) return nullptr;
-  const auto* data = static_cast<const stbi_uc*>(bytes.data());
-  int length = static_cast<int>(bytes.size());
-  int width = 0;
-  int height = 0;
-  int channels = 0;
-  if (!stbi_info_from_memory(data, length, &width, &height, &channels) ||
-      !IsAllowedImageSize(width, height)) {
-    return nullptr;
-  }
-  std::unique_ptr<stbi_uc, StbiFree> rgba(
-      stbi_load_from_memory(data, length, &width, &height, &channels, 4));
-  if (!rgba) return nullptr;
-  return MakeImageEntry(rgba.get(), width, height, mask);
-}
 
 // A read-only stream over bytes, for decoders that read images from streams.
 class MemoryStream : public IStream {
@@ -242,12 +216,14 @@ std::unique_ptr<ImageEntry> CDrawEngine::LoadImage(LPCTSTR name, LPCTSTR type, D
   if (name == nullptr || (!IS_INTRESOURCE(name) && name[0] == L'\0')) return nullptr;
   std::vector<BYTE> bytes;
   if (type != nullptr && type[0] != L'\0') {
-    if (ReadModuleResource(instance, name, type, &bytes)) return DecodeImage(bytes, mask);
+    if (ReadModuleResource(instance, name, type, &bytes)) {
+      return DecodeImageEntry(IS_INTRESOURCE(name) ? L"" : name, bytes, mask);
+    }
     if (IS_INTRESOURCE(name)) return nullptr;
-    return DecodeImage(ReadResourceOrPath(name), mask);
+    return DecodeImageEntry(name, ReadResourceOrPath(name), mask);
   }
   LPCTSTR path = CResourceCatalog::GetInstance()->GetImagePath(name);
-  return DecodeImage(ReadResourceOrPath(path != nullptr ? path : name), mask);
+  return DecodeImageEntry(name, ReadResourceOrPath(path != nullptr ? path : name), mask);
 }
 
 std::unique_ptr<ImageEntry> CDrawEngine::LoadImage(UINT id, LPCTSTR type, DWORD mask,
@@ -257,7 +233,7 @@ std::unique_ptr<ImageEntry> CDrawEngine::LoadImage(UINT id, LPCTSTR type, DWORD 
 
 void CDrawEngine::FreeImage(ImageEntry* image, bool delete_entry) {
   if (image == nullptr) return;
-  if (image->hBitmap != nullptr) DeleteObject(image->hBitmap);
+  image->pDecoded.reset();
   image->hBitmap = nullptr;
   image->pDibBits = nullptr;
   image->pBits.reset();
@@ -449,11 +425,7 @@ std::unique_ptr<Gdiplus::Image> CDrawEngine::LoadGdiplusImage(LPCTSTR image) {
   Gdiplus::Status status = Gdiplus::Ok;
   std::unique_ptr<Gdiplus::Image> decoded =
       DecodeGdiplusImage(bytes.data(), static_cast<DWORD>(bytes.size()), &status);
-  if (status == Gdiplus::OutOfMemory) {
-    LOG(WARNING) << "image " << cr_base::WideToUTF8(spec.sImageName.GetData())
-                 << " is not loaded: its decoded frames would pass the memory bound of the "
-                    "images alive at once";
-  }
+  if (status == Gdiplus::OutOfMemory) LogImageOverBudget(spec.sImageName.GetData());
   return decoded;
 }
 

@@ -59,7 +59,11 @@ int ScaledSide(double document_side, int scale) {
 std::unique_ptr<ImageEntry> LoadSvgBitmap(LPCTSTR name, int width, int height, int scale,
                                           DWORD mask) {
   if (name == nullptr || name[0] == L'\0') return nullptr;
-  std::vector<BYTE> bytes = ReadResourceOrPath(name);
+  return RenderSvgBitmap(name, ReadResourceOrPath(name), width, height, scale, mask);
+}
+
+std::unique_ptr<ImageEntry> RenderSvgBitmap(LPCTSTR name, const std::vector<BYTE>& bytes, int width,
+                                            int height, int scale, DWORD mask) {
   if (bytes.empty()) return nullptr;
   const RsvgLibrary* rsvg = RsvgLibrary::Get();
   if (rsvg == nullptr) return nullptr;
@@ -76,11 +80,22 @@ std::unique_ptr<ImageEntry> LoadSvgBitmap(LPCTSTR name, int width, int height, i
   if (!(document_width > 0) || !(document_height > 0)) return nullptr;
   if (width == 0) width = ScaledSide(document_width, scale);
   if (height == 0) height = ScaledSide(document_height, scale);
-  if (!IsAllowedImageSize(width, height)) return nullptr;
+  if (width <= 0 || height <= 0) return nullptr;
+  // The rendering and the DIB made of it are alive at once.
+  const std::optional<size_t> picture = platform_image::PictureBytes(width, height);
+  platform_image::PixelBudget counted;
+  if (!picture || *picture > platform_image::PixelBudget::kMaxBytes / 2 ||
+      !counted.Take(2 * *picture)) {
+    LogImageOverBudget(name);
+    return nullptr;
+  }
 
   std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS ||
+      cairo_image_surface_get_stride(surface.get()) != width * 4) {
+    return nullptr;
+  }
   {
     std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(surface.get()));
     // The document box is stretched to the requested size on each axis independently.
@@ -93,28 +108,22 @@ std::unique_ptr<ImageEntry> LoadSvgBitmap(LPCTSTR name, int width, int height, i
   }
   cairo_surface_flush(surface.get());
 
-  // Cairo keeps premultiplied blue, green, red, alpha; the DIB builder takes straight RGBA.
-  const BYTE* data = cairo_image_surface_get_data(surface.get());
-  int stride = cairo_image_surface_get_stride(surface.get());
-  std::vector<BYTE> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  for (int y = 0; y < height; ++y) {
-    const BYTE* row = data + static_cast<size_t>(y) * static_cast<size_t>(stride);
-    BYTE* out = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
-    for (int x = 0; x < width; ++x) {
-      const BYTE* px = row + x * 4;
-      BYTE alpha = px[3];
-      BYTE* o = out + x * 4;
-      if (alpha == 0) {
-        std::fill(o, o + 4, BYTE{0});
-        continue;
-      }
-      o[0] = static_cast<BYTE>(std::min(255, px[2] * 255 / alpha));
-      o[1] = static_cast<BYTE>(std::min(255, px[1] * 255 / alpha));
-      o[2] = static_cast<BYTE>(std::min(255, px[0] * 255 / alpha));
-      o[3] = alpha;
+  // Cairo keeps premultiplied blue, green, red, alpha; the DIB builder takes straight RGBA, made
+  // here in place.
+  BYTE* data = cairo_image_surface_get_data(surface.get());
+  for (size_t i = 0; i < *picture; i += 4) {
+    BYTE* px = data + i;
+    const BYTE alpha = px[3];
+    if (alpha == 0) {
+      std::fill(px, px + 4, BYTE{0});
+      continue;
     }
+    const BYTE blue = px[0];
+    px[0] = static_cast<BYTE>(std::min(255, px[2] * 255 / alpha));
+    px[1] = static_cast<BYTE>(std::min(255, px[1] * 255 / alpha));
+    px[2] = static_cast<BYTE>(std::min(255, blue * 255 / alpha));
   }
-  return MakeImageEntry(rgba.data(), width, height, mask);
+  return MakeImageEntry(data, width, height, mask, counted.Split(*picture));
 }
 
 }  // namespace uifw

@@ -108,18 +108,6 @@ TEST_F(ImageLoadingTest, NamesResolveThroughCatalogAndResourceFolder) {
   EXPECT_EQ(by_id->nX, 16);
 }
 
-TEST_F(ImageLoadingTest, ImageSizesAreCheckedBeforeAllocation) {
-  const struct {
-    int64_t width;
-    int64_t height;
-    bool allowed;
-  } cases[] = {{1, 1, true},          {32767, 1, true}, {32768, 1, false},   {0, 5, false},
-               {20000, 20000, false}, {-1, 10, false},  {16384, 16384, true}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(IsAllowedImageSize(c.width, c.height), c.allowed) << c.width << "x" << c.height;
-  }
-}
-
 TEST_F(ImageLoadingTest, GdiplusImagesFromBytesAndAttributeText) {
   std::vector<BYTE> bytes;
   ReadPlainFile(FixturePath(L"translucent.png").c_str(), kMaxResourceBytes, &bytes);

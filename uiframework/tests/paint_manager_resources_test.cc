@@ -1,9 +1,14 @@
 // Tests of the paint manager's resources: fonts, images, styles, attribute texts and colours.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "image/pixel_budget.h"
 #include "uiframework/core/image_attribute.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/tests/dib_canvas.h"
+#include "uiframework/tests/log_capture.h"
+#include "uiframework/tests/owned_image.h"
 #include "uiframework/tests/temp_dir.h"
 #include "uiframework/tests/ui_string_printer.h"
 #include "uiframework/tests/zip_fixture.h"
@@ -167,6 +172,87 @@ TEST_F(PaintManagerResourcesTest, FileThatGaveNoImageIsNotReadAgainByItsWindow) 
   EXPECT_NE(other.GetOrAddImage(L"broken.png"), nullptr);
   EXPECT_NE(other.GetSharedGdiplusImage(L"broken.gif"), nullptr);
   other.RemoveAllImages();
+}
+
+// Every name that reaches one file, with one mask, draws one bitmap, decoded once and counted
+// once against the pixel budget; another mask is another bitmap.
+TEST_F(PaintManagerResourcesTest, OneFileUnderManySpellingsIsDecodedOnce) {
+  TempDir dir;
+  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
+  ASSERT_EQ(mkdir((dir.path() + "/sub").c_str(), 0755), 0);
+  const std::wstring fixture = FixturePath(L"translucent.png");
+  const std::vector<BYTE> bytes = ReadFileBytes(std::string(fixture.begin(), fixture.end()));
+  WriteFileBytes(dir.path() + "/a.png", std::string(bytes.begin(), bytes.end()));
+  const size_t before = platform_image::PixelBudget::InUse();
+  const ImageEntry* first = manager_.GetOrAddImage(L"a.png");
+  ASSERT_NE(first, nullptr);
+  const size_t one = platform_image::PixelBudget::InUse() - before;
+  EXPECT_EQ(one, 4u * 4);
+  for (const wchar_t* name : {L"A.PNG", L"./a.png", L"sub/../a.png", L".\\A.png"}) {
+    const ImageEntry* other = manager_.GetOrAddImage(name);
+    ASSERT_NE(other, nullptr) << name;
+    EXPECT_NE(other, first) << name;
+    EXPECT_EQ(other->hBitmap, first->hBitmap) << name;
+    EXPECT_EQ(other->pDibBits, first->pDibBits) << name;
+    EXPECT_EQ(other->bAlpha, first->bAlpha) << name;
+  }
+  EXPECT_EQ(platform_image::PixelBudget::InUse() - before, one);
+  const ImageEntry* masked = manager_.GetOrAddImage(L"sub/../A.Png", nullptr, 0xFFFF0000);
+  ASSERT_NE(masked, nullptr);
+  EXPECT_NE(masked->hBitmap, first->hBitmap);
+  EXPECT_EQ(DibPixel(*masked, 0, 0), 0u);
+  manager_.RemoveAllImages();
+  EXPECT_EQ(platform_image::PixelBudget::InUse(), before);
+}
+
+// An image whose pixels would pass the budget is refused before it is decoded, with one line in
+// the log for the file whatever names reach it.
+TEST_F(PaintManagerResourcesTest, ImageOverTheBudgetIsRefusedWithOneLogLine) {
+  TempDir dir;
+  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
+  // A header of 16384 x 16384 (1 GiB of pixels) and a few bytes of data.
+  WriteFileBytes(dir.path() + "/huge.png",
+                 std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x40\0\0\0\x40\0\x08\x02\0\0\0"
+                             "\0\0\0\0\0\0\0\x04IDAT\x78\x01\0\0\0\0\0\0",
+                             49));
+  LogCapture log;
+  for (const wchar_t* name : {L"huge.png", L"HUGE.png", L"./huge.PNG"}) {
+    EXPECT_EQ(manager_.GetOrAddImage(name), nullptr) << name;
+  }
+  ASSERT_EQ(log.messages().size(), 1u);
+  EXPECT_NE(log.messages()[0].find("huge.png is not loaded"), std::string::npos);
+}
+
+// A window imports a font file once whatever names reach it, and at most 64 files of at most
+// 64 MiB together; each import past a bound leaves a line in the log.
+TEST_F(PaintManagerResourcesTest, FontFilesAreImportedOncePerWindowWithinItsBounds) {
+  TempDir dir;
+  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
+  const std::vector<BYTE> font = ReadFileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_FALSE(font.empty());
+  for (int i = 0; i < 65; ++i) {
+    WriteFileBytes(dir.path() + "/f" + std::to_string(i) + ".ttf",
+                   std::string(font.begin(), font.end()));
+  }
+  // 65 MiB without data: refused by its size before anything is read.
+  const std::string big = dir.path() + "/big.ttf";
+  WriteFileBytes(big, "");
+  ASSERT_EQ(truncate(big.c_str(), 65 << 20), 0);
+  LogCapture log;
+  manager_.AddFontFile(L"big.ttf");
+  ASSERT_EQ(log.messages().size(), 1u);
+  EXPECT_NE(log.messages()[0].find("big.ttf is not imported"), std::string::npos);
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 64; ++i) {
+      const std::wstring name = (round == 1 ? L"./F" : L"f") + std::to_wstring(i) + L".TTF";
+      manager_.AddFontFile(name.c_str());
+    }
+  }
+  EXPECT_EQ(log.messages().size(), 1u) << "each of 64 files imported once";
+  manager_.AddFontFile(L"f64.ttf");
+  manager_.AddFontFile(L"f0.ttf");
+  ASSERT_EQ(log.messages().size(), 2u);
+  EXPECT_NE(log.messages()[1].find("f64.ttf is not imported"), std::string::npos);
 }
 
 TEST_F(PaintManagerResourcesTest, ImagesAddedForFirstUseLoadInTheOrderTheyWereAdded) {

@@ -491,6 +491,26 @@ TEST(GdiplusImageTest, GifFrameThatCannotBeDecodedEndsTheAnimation) {
   EXPECT_EQ(image->GetPropertyItemSize(PropertyTagFrameDelay), sizeof(PropertyItem) + 2 * 4);
 }
 
+// A frame of no columns at the screen's right edge, with codes for six pixels, draws nothing (the
+// image fuzzer's find: its pixels were written past the screen's rows).
+TEST(GdiplusImageTest, GifFrameOfNoColumnsDrawsNothing) {
+  std::vector<uint8_t> gif =
+      GifWriter(8, 6).Add(Solid(0, 0, 8, 6, 10)).Add(Solid(7, 0, 1, 6, 20)).Bytes();
+  const uint8_t descriptor[] = {0x2C, 7, 0, 0, 0, 1, 0, 6, 0};
+  auto at = std::search(gif.begin(), gif.end(), std::begin(descriptor), std::end(descriptor));
+  ASSERT_NE(at, gif.end());
+  at[1] = 8;  // x: the screen's width
+  at[5] = 0;  // width
+  std::unique_ptr<Image> image = Load(gif);
+  ASSERT_EQ(image->GetLastStatus(), Ok);
+  ASSERT_EQ(image->GetFrameCount(&FrameDimensionTime), 2u);
+  const std::vector<uint32_t> pixels = FramePixels(image.get(), 1);
+  for (int y = 0; y < 6; ++y) {
+    EXPECT_EQ(pixels[y * 8], GifWriter::Colour(10)) << y;
+    EXPECT_EQ(pixels[y * 8 + 7], GifWriter::Colour(10)) << y;
+  }
+}
+
 // The frames of every image alive count against one bound, with what each frame keeps beside its
 // pixels: an image that would pass it is refused before it is decoded, and loads again once the
 // images holding the bound are gone.

@@ -5,10 +5,13 @@
 #include <cstring>
 #include <memory>
 
-#include "pixel_store.h"
+#include "image/pixel_store.h"
 
 namespace Gdiplus {
 namespace {
+
+using platform_image::PixelBudget;
+using platform_image::PixelStore;
 
 constexpr size_t kScreenBytes = 13;
 // What each frame costs beside its pixels: its record in the image and its delay, counted with
@@ -173,7 +176,8 @@ class PixelWriter {
         palette_(palette),
         step_(image.interlaced ? kPassStep[0] : 1) {}
 
-  bool done() const { return row_ >= image_.height; }
+  // An image of no columns has no pixels, whatever its rows and codes.
+  bool done() const { return image_.width == 0 || row_ >= image_.height; }
 
   void Put(uint8_t index) {
     if (done()) return;

@@ -8,7 +8,7 @@
 
 #include "gdi/cairo_handles.h"
 #include "gdiplus/imaging.h"
-#include "pixel_store.h"
+#include "image/pixel_store.h"
 
 namespace Gdiplus {
 
@@ -47,7 +47,7 @@ struct GpImage {
   PixelFormat format = PixelFormat32bppPARGB;
   std::vector<GpFrame> frames;
   // The pixels of every frame of a decoded image.
-  PixelStore store;
+  platform_image::PixelStore store;
   // Frames of an animation run along time and carry delays in hundredths of a second.
   bool animated = false;
   std::vector<uint32_t> delays;
