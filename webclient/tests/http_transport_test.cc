@@ -94,12 +94,10 @@ TEST_F(HttpTransportTest, HeadersGoOutInTheOrderOfEachKind) {
 }
 
 TEST_F(HttpTransportTest, BuildVersionLineIsSentOnlyWhenSet) {
-  TransportSettings settings = GetTransportSettings();
-  TransportSettings changed = settings;
-  changed.build_version = "7.1";
-  SetTransportSettings(changed);
-  HttpGet(service_.Origin(), "", &response_, "");
-  SetTransportSettings(settings);
+  {
+    ScopedTransportSettings version([](TransportSettings* s) { s->build_version = "7.1"; });
+    HttpGet(service_.Origin(), "", &response_, "");
+  }
   HttpGet(service_.Origin(), "", &response_, "");
   auto requests = service_.requests();
   ASSERT_EQ(2u, requests.size());

@@ -1,7 +1,9 @@
 // The one gate of the client's requests: hostile paths and URLs never carry the credential or
 // the gateway signature to a server that is not the service's. Each case is sent by every
 // operation that carries them, and a second server, which is no service host, must see nothing.
+#include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -33,6 +35,7 @@ class HostileRequestTest : public testing::Test {
     service_.SetHandler([this](const RecordedRequest& request) {
       ScriptedAnswer answer;
       answer.body = R"({"status":0})";
+      answer.headers = {{"Set-Cookie", "session=cookiesecret1; Path=/"}};
       if (request.target == kDiscoveryPath) {
         answer.body = R"({"status":0,"data":{"servers":[")" + service_.HostPort() +
                       R"("],"upload_url":[)" + upload_hosts_ + R"(],"api_urls":{)" +
@@ -41,7 +44,7 @@ class HostileRequestTest : public testing::Test {
         answer.body = R"({"timestamp":1700000000})";
       } else if (request.target == kUploadPath) {
         answer.status = 302;
-        answer.headers = {{"Location", redirect_}};
+        answer.headers.emplace_back("Location", redirect_);
       }
       return answer;
     });
@@ -315,6 +318,22 @@ TEST_F(HostileRequestTest, LogLinesCarryNoUserInformationNorQuerySecrets) {
   EXPECT_EQ(std::string::npos, log.find("hunter1")) << log;
   EXPECT_EQ(std::string::npos, log.find("tokensecret1")) << log;
   EXPECT_EQ(0u, foreign_.request_count());
+}
+
+TEST_F(HostileRequestTest, TimingLinesCarryNoQuerySecrets) {
+  ScopedTransportSettings timing([](TransportSettings* s) { s->log_timing = true; });
+  foreign_.SetHandler([](const RecordedRequest&) {
+    ScriptedAnswer answer;
+    answer.delay_ms = 600;  // above the half second from which an exchange is timed
+    return answer;
+  });
+  testing::internal::CaptureStderr();
+  client_.requestUrl(foreign_.Origin() + "/slow?token=tokensecret1&game_id=3", &answer_);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos,
+            log.find("URL: " + foreign_.Origin() + "/slow?token=***&game_id=3, time detail info:"))
+      << log;
+  EXPECT_EQ(std::string::npos, log.find("tokensecret1")) << log;
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ void LogRequestTiming(CURL* handle, const std::string& url, const TransportSetti
   fprintf(stderr,
           "URL: %s, time detail info:\n  total time: %lfs,\n  name lookup time: %lfs,\n"
           "  connect time: %lfs,\n  ssl hand shake time: %lfs\n\n",
-          url.c_str(), total, lookup, connect, handshake);
+          EscapeControlCharacters(RedactUrl(url)).c_str(), total, lookup, connect, handshake);
 }
 
 std::string PerformFailureText(CURLcode code) {
