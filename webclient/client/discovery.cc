@@ -91,7 +91,7 @@ ApiUrls HttpInterface::getInterfaceDomain(int32_t* code) {
   std::string response;
   std::string answered_url;
   for (const std::string& url : DiscoveryUrls()) {
-    last = Send({TransportKind::kPost, url, GetCredentialHeader(), body}, &response);
+    last = Send({TransportKind::kPost, url, {GetCredentialHeader()}, body}, &response);
     answered_url = url;
     // 60: the peer's certificate failed; no other address is tried.
     if (last == 200 || last == 60) break;

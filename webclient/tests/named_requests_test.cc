@@ -63,7 +63,7 @@ TEST_F(NamedRequestsTest, EachServerIsTriedAndEveryAttemptReported) {
   EXPECT_TRUE(
       client_.RunNamedRequest("probe", "/p", [&](const std::string& url, HttpRequestInfo* record) {
         ++calls;
-        return MakeFormPostLambda(&client_, "", "a=1")(url, record);
+        return MakeFormPostLambda(&client_, {}, "a=1")(url, record);
       }));
   EXPECT_EQ(2, calls);
   auto reports = client_.WaitForReports(2);
@@ -82,7 +82,7 @@ TEST_F(NamedRequestsTest, UnauthorizedStopsAtOnce) {
   int unauthorized = 0;
   client_.setUnauthorizedCallback([&] { ++unauthorized; });
   client_.setLoginCredential("held");
-  EXPECT_FALSE(client_.RunNamedRequest("probe", "/p", MakeFormPostLambda(&client_, "", "")));
+  EXPECT_FALSE(client_.RunNamedRequest("probe", "/p", MakeFormPostLambda(&client_, {}, "")));
   EXPECT_EQ(1u, Requests().size());
   EXPECT_EQ(1, unauthorized);
 }
@@ -93,7 +93,7 @@ TEST_F(NamedRequestsTest, RealNameAnswerCallsBackAndTheNextServerIsTried) {
   ASSERT_TRUE(client_.startReportThread());
   std::vector<std::string> messages;
   client_.setRealNameAuthCallback([&](REAL_AUTH_MSG m) { messages.push_back(m.error_msg); });
-  EXPECT_FALSE(client_.RunNamedRequest("probe", "/p", MakeFormPostLambda(&client_, "", "")));
+  EXPECT_FALSE(client_.RunNamedRequest("probe", "/p", MakeFormPostLambda(&client_, {}, "")));
   EXPECT_EQ((std::vector<std::string>{"adult?", "adult?"}), messages);
   auto reports = client_.WaitForReports(2);
   ASSERT_EQ(2u, reports.size());

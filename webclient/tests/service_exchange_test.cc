@@ -39,7 +39,7 @@ class HostileRequestTest : public testing::Test {
       if (request.target == kDiscoveryPath) {
         answer.body = R"({"status":0,"data":{"servers":[")" + service_.HostPort() +
                       R"("],"upload_url":[)" + upload_hosts_ + R"(],"api_urls":{)" +
-                      R"("submit_crash_info":"/crash"}}})";
+                      R"("submit_crash_info":"/crash","client_sms_code":"/sms"}}})";
       } else if (request.target.find("ntp_time") != std::string::npos) {
         answer.body = R"({"timestamp":1700000000})";
       } else if (request.target == kUploadPath) {
@@ -334,6 +334,58 @@ TEST_F(HostileRequestTest, TimingLinesCarryNoQuerySecrets) {
             log.find("URL: " + foreign_.Origin() + "/slow?token=***&game_id=3, time detail info:"))
       << log;
   EXPECT_EQ(std::string::npos, log.find("tokensecret1")) << log;
+}
+
+// A header value that holds a control character could start a header line of its own: the
+// operation fails before anything is sent, and no log line is forged either.
+TEST_F(HostileRequestTest, HeaderValuesWithControlCharactersFailUnsent) {
+  Discover();
+  const std::vector<Hostile> values = {
+      {"CR LF", "k\r\nX-Injected: 1"}, {"bare LF", "k\nX-Injected: 1"},
+      {"bare CR", "k\rX-Injected: 1"}, {"tab", "k\t1"},
+      {"escape", "k\x1b[2J"},          {"delete", "k\x7f"},
+  };
+  auto refused = [](int32_t code) {
+    EXPECT_EQ(HttpInterface::kRefusedCode, code);
+    return code == 200;
+  };
+  ExpectNothingSent("named credential", values, [&](const std::string& value) {
+    client_.setLoginCredential(value.c_str());
+    return refused(client_.requestApi("/x", {}, {}, 0, false, true, &answer_));
+  });
+  ExpectNothingSent("gateway credential", values, [&](const std::string& value) {
+    client_.setLoginCredential(value.c_str());
+    return refused(client_.requestApi("/x", {}, {}, 0, true, true, &answer_));
+  });
+  client_.setLoginCredential(kCredential);
+  ExpectNothingSent("credential argument", values, [&](const std::string& value) {
+    return client_.getUserNoticeInfoes(value, nullptr) || client_.checkGrayUpdate(value);
+  });
+  ExpectNothingSent("caller header", values, [&](const std::string& value) {
+    return refused(client_.requestApi("/x", {}, {{"X-Caller", value}}, 1, false, true, &answer_)) ||
+           refused(client_.requestApi("/x", {}, {{"X-Caller", value}}, 1, true, true, &answer_));
+  });
+  // In a caller's header block CR LF separates lines; any other control character is refused.
+  ExpectNothingSent(
+      "caller header block", {values.begin() + 1, values.end()},
+      [&](const std::string& value) { return client_.sendSMS("X-Caller: " + value, "") == 200; });
+  ExpectNothingSent("signature input", values, [&](const std::string& value) {
+    ScopedClientSettings key([&](ClientSettings* s) { s->app_key = value; });
+    return refused(client_.requestApi("/x", {}, {}, 0, true, true, &answer_));
+  });
+  // A caller block keeps its CR LF separated lines.
+  client_.sendSMS("X-First: 1\r\nX-Second: 2", "");
+  const RecordedRequest last = service_.requests().back();
+  EXPECT_EQ("1", last.Header("X-First"));
+  EXPECT_EQ("2", last.Header("X-Second"));
+
+  ScopedTempFolder data;
+  ASSERT_NE(nullptr, InitInterfaceLog(data.path().wstring()));
+  testing::internal::CaptureStderr();
+  client_.requestApi("/x\r\nforged line", {}, {}, 1, false, true, &answer_);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, log.find("/x\\r\\nforged line refused")) << log;
+  EXPECT_EQ(std::string::npos, log.find("\nforged line")) << log;
 }
 
 }  // namespace

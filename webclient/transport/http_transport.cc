@@ -118,17 +118,6 @@ struct RequestSpec {
   const std::string* zip_path = nullptr;
 };
 
-// Each CR LF separated line of the block becomes an entry of its own.
-void AppendHeaderBlock(const std::string& block, std::vector<std::string>* lines) {
-  size_t start = 0;
-  while (start < block.size()) {
-    size_t end = block.find("\r\n", start);
-    if (end == std::string::npos) end = block.size();
-    if (end > start) lines->push_back(block.substr(start, end - start));
-    start = end + 2;
-  }
-}
-
 void SetTlsOptions(CURL* handle, const std::string* root_pem) {
   Curl().easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, static_cast<long>(kTransportVerifyPeer));
   Curl().easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -210,8 +199,8 @@ int32_t PerformRequest(const std::string& url, const std::string& header_block, 
   const TransportSettings settings = GetTransportSettings();
   const std::string root_pem = GetClientSettings().root_certs_pem;
 
-  std::vector<std::string> lines;
-  AppendHeaderBlock(header_block, &lines);
+  // Each line of the block becomes an entry of its own.
+  std::vector<std::string> lines = SplitHeaderBlock(header_block);
   // Lines the kind puts before the caller's block sit in front of it already.
   lines.insert(lines.end(), spec.header_lines.begin(), spec.header_lines.end());
 
@@ -281,6 +270,18 @@ int32_t PerformRequest(const std::string& url, const std::string& header_block, 
 }
 
 }  // namespace
+
+std::vector<std::string> SplitHeaderBlock(const std::string& block) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < block.size()) {
+    size_t end = block.find("\r\n", start);
+    if (end == std::string::npos) end = block.size();
+    if (end > start) lines.push_back(block.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
 
 int32_t HttpPost(const std::string& url, const std::string& headers, const std::string& body,
                  std::string* response, const std::string& /*cert_path*/) {

@@ -11,6 +11,10 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
+
+// The lines of a header block, empty ones left out.
+std::vector<std::string> SplitHeaderBlock(const std::string& block);
 
 // Form POST; the body is sent up to its first NUL byte. 20 s to connect, 60 s in all.
 int32_t HttpPost(const std::string& url, const std::string& headers, const std::string& body,
