@@ -121,20 +121,22 @@ int32_t HttpInterface::Send(const Exchange& exchange, std::string* response) {
   const std::string header_text =
       service ? JoinLines(exchange.header_lines, "\r\n") : std::string();
   const std::string cert = service ? certificate_path() : std::string();
+  // The service's cookies stay with the service, and no other host's enter the jar.
+  const CookieJar jar = service ? CookieJar::kUsed : CookieJar::kUnused;
   const std::string& url = exchange.url;
   switch (exchange.kind) {
     case TransportKind::kGet:
-      return HttpGet(url, header_text, response, cert);
+      return HttpGet(url, header_text, response, cert, jar);
     case TransportKind::kPost:
-      return HttpPost(url, header_text, exchange.body, response, cert);
+      return HttpPost(url, header_text, exchange.body, response, cert, jar);
     case TransportKind::kPut:
-      return HttpPut(url, header_text, exchange.body, response, cert);
+      return HttpPut(url, header_text, exchange.body, response, cert, jar);
     case TransportKind::kDelete:
-      return HttpDelete(url, header_text, exchange.body, response, cert);
+      return HttpDelete(url, header_text, exchange.body, response, cert, jar);
     case TransportKind::kPostJson:
-      return HttpPostJson(url, header_text, exchange.body, response);
+      return HttpPostJson(url, header_text, exchange.body, response, jar);
     case TransportKind::kUploadZip:
-      return HttpUploadZip(url, header_text, exchange.body, response, cert);
+      return HttpUploadZip(url, header_text, exchange.body, response, cert, jar);
   }
   return kRefusedCode;
 }

@@ -320,6 +320,39 @@ TEST_F(HostileRequestTest, LogLinesCarryNoUserInformationNorQuerySecrets) {
   EXPECT_EQ(0u, foreign_.request_count());
 }
 
+// The service sets a session cookie (without "Secure") on every answer; the jar keeps it for
+// the service alone, and a foreign host's cookie never enters it.
+TEST_F(HostileRequestTest, CookieJarServesOnlyTheServiceExchanges) {
+  ScopedTempFolder data;
+  const std::string jar = data.path().string() + "/cookies.txt";
+  ScopedTransportSettings cookies([&](TransportSettings* s) { s->cookie_file = jar; });
+  foreign_.SetHandler([](const RecordedRequest&) {
+    ScriptedAnswer answer;
+    answer.headers = {{"Set-Cookie", "foreign=cookiesecret2; Path=/"}};
+    return answer;
+  });
+  Discover();
+  struct stat jar_status {};
+  ASSERT_EQ(0, stat(jar.c_str(), &jar_status));
+  EXPECT_EQ(0600u, jar_status.st_mode & 0777u);
+  // The foreign host shares the service's address, the plain one its host too.
+  client_.requestUrl(foreign_.Origin() + "/f", &answer_);
+  client_.requestUrl(plain_.Origin() + "/p", &answer_);
+  client_.requestApi("/named", {}, {}, 0, false, true, &answer_);
+  ASSERT_EQ(1u, foreign_.request_count());
+  ASSERT_EQ(1u, plain_.request_count());
+  EXPECT_FALSE(foreign_.requests()[0].HasHeader("Cookie"));
+  EXPECT_FALSE(plain_.requests()[0].HasHeader("Cookie"));
+  const RecordedRequest named = service_.requests().back();
+  EXPECT_EQ("/named?", named.target);
+  EXPECT_EQ("session=cookiesecret1", named.Header("Cookie"));
+  std::ifstream stored(jar);
+  const std::string jar_text((std::istreambuf_iterator<char>(stored)),
+                             std::istreambuf_iterator<char>());
+  EXPECT_NE(std::string::npos, jar_text.find("cookiesecret1")) << jar_text;
+  EXPECT_EQ(std::string::npos, jar_text.find("cookiesecret2")) << jar_text;
+}
+
 TEST_F(HostileRequestTest, TimingLinesCarryNoQuerySecrets) {
   ScopedTransportSettings timing([](TransportSettings* s) { s->log_timing = true; });
   foreign_.SetHandler([](const RecordedRequest&) {
