@@ -353,6 +353,22 @@ TEST_F(HostileRequestTest, CookieJarServesOnlyTheServiceExchanges) {
   EXPECT_EQ(std::string::npos, jar_text.find("cookiesecret2")) << jar_text;
 }
 
+TEST_F(HostileRequestTest, ForcedApiDomainIsIgnoredOutsideTheTestEnvironment) {
+  ScopedTempFolder data;
+  ASSERT_NE(nullptr, InitInterfaceLog(data.path().wstring()));
+  ScopedCommandLine line({"--force-api-domain=" + foreign_.HostPort()});
+  testing::internal::CaptureStderr();
+  Discover();
+  EXPECT_EQ(std::vector<std::string>{service_.HostPort()}, client_.GetApiUrls().server_urls);
+  EXPECT_EQ(200, client_.requestApi("/named", {{"a", "1"}}, {}, 0, false, true, &answer_));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos,
+            log.find("force-api-domain ignored: it needs enable-test-environment"))
+      << log;
+  EXPECT_EQ(0u, foreign_.request_count());
+  EXPECT_EQ(kCredential, service_.requests().back().Header("Login-Credential"));
+}
+
 TEST_F(HostileRequestTest, TimingLinesCarryNoQuerySecrets) {
   ScopedTransportSettings timing([](TransportSettings* s) { s->log_timing = true; });
   foreign_.SetHandler([](const RecordedRequest&) {
