@@ -72,7 +72,7 @@ TEST_F(NamedRequestsTest, EachServerIsTriedAndEveryAttemptReported) {
   EXPECT_EQ(9, reports[0].error_code);
   EXPECT_EQ(service_.HostPort("127.0.0.1"), reports[0].server_url);
   EXPECT_EQ("/p", reports[0].request_url);
-  EXPECT_EQ("a=1", reports[0].request_param);
+  EXPECT_EQ("a=***", reports[0].request_param);
   EXPECT_EQ(0, reports[1].error_code);
 }
 

@@ -291,7 +291,7 @@ TEST_F(HostileRequestTest, RequestUrlSendsTheCredentialOnlyToTheService) {
   const std::vector<HttpRequestInfo> reports = client_.WaitForReports(std::size(cases));
   ASSERT_EQ(std::size(cases), reports.size());
   EXPECT_EQ("https://" + foreign + "/u?token=***", reports[0].server_url);
-  EXPECT_EQ(foreign_.Origin() + "/f?password=***&x=1", reports[3].server_url);
+  EXPECT_EQ(foreign_.Origin() + "/f?password=***&x=***", reports[3].server_url);
   EXPECT_EQ(service_.Origin() + "/s?token=***", reports[7].server_url);
   for (const HttpRequestInfo& report : reports) {
     EXPECT_EQ(std::string::npos, report.server_url.find("name:pw")) << report.server_url;
@@ -367,6 +367,32 @@ TEST_F(HostileRequestTest, ForcedApiDomainIsIgnoredOutsideTheTestEnvironment) {
       << log;
   EXPECT_EQ(0u, foreign_.request_count());
   EXPECT_EQ(kCredential, service_.requests().back().Header("Login-Credential"));
+}
+
+// Reports keep the names of parameters and only a few values known to hold no secret, however
+// a name is spelt and wherever the parameter sits.
+TEST_F(HostileRequestTest, ReportsMaskEveryValueButTheKnownHarmlessOnes) {
+  Discover();
+  ASSERT_TRUE(client_.startReportThread());
+  const std::string query =
+      "?access_token=secret1&Refresh_Token=secret2&new_password=secret3;passwd=secret4"
+      "&pass%77ord=secret5&game_id=12&CLIENT_TYPE=10";
+  client_.requestUrl(foreign_.Origin() + "/f;jsessionid=secret6" + query + "#id_token=secret7",
+                     &answer_);
+  client_.requestApi("/named", {{"access_token", "secret8"}, {"game_id", "12"}}, {}, 1, false, true,
+                     &answer_);
+  const std::vector<HttpRequestInfo> reports = client_.WaitForReports(2);
+  ASSERT_EQ(2u, reports.size());
+  EXPECT_EQ(foreign_.Origin() +
+                "/f;jsessionid=***?access_token=***&Refresh_Token=***&new_password=***;"
+                "passwd=***&pass%77ord=***&game_id=12&CLIENT_TYPE=10#id_token=***",
+            reports[0].server_url);
+  EXPECT_EQ("access_token=***&game_id=12", reports[1].request_param);
+  for (const HttpRequestInfo& report : reports) {
+    for (const std::string& text : {report.server_url, report.request_url, report.request_param}) {
+      EXPECT_EQ(std::string::npos, text.find("secret")) << text;
+    }
+  }
 }
 
 TEST_F(HostileRequestTest, TimingLinesCarryNoQuerySecrets) {
