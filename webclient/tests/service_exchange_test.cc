@@ -463,4 +463,22 @@ TEST_F(HostileRequestTest, HeaderValuesWithControlCharactersFailUnsent) {
   EXPECT_EQ(std::string::npos, log.find("\nforged line")) << log;
 }
 
+// The certificate path that setDataPath gives is the CA file of a PUT to the service; a PUT to
+// any other host goes without it.
+TEST_F(HostileRequestTest, ForeignHostsGetNoCertificatePathAfterSetDataPath) {
+  ScopedTempFolder data;  // holds no certificate: a PUT given its path cannot verify anything
+  client_.setDataPath(data.path().string(), false);
+  Discover();
+  using Kind = HttpInterface::TransportKind;
+  EXPECT_EQ(CURLE_SSL_CACERT_BADFILE,
+            client_.Send({Kind::kPut, service_.Origin() + "/put", {}, "a=1"}, &answer_));
+  EXPECT_EQ(
+      200,
+      client_.Send(
+          {Kind::kPut, foreign_.Origin() + "/put", {}, "a=1", HttpInterface::Destination::kAnyHost},
+          &answer_));
+  ASSERT_EQ(1u, foreign_.request_count());
+  EXPECT_EQ("PUT", foreign_.requests()[0].method);
+}
+
 }  // namespace
