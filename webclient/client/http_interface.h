@@ -217,8 +217,8 @@ class HttpInterface : public CInterfaceLogicVirtual {
   // the credential or the signature past IsServiceUrl. A URL with user information is refused,
   // and so is a header line holding a control character (a CR or LF in a value would start a
   // line of its own); an exchange for the service is refused unless IsServiceUrl; one for any
-  // host goes without its header lines (and certificate path) where the URL is not the
-  // service's. A refused exchange sends nothing, logs a line and gives kRefusedCode with a
+  // host goes without its header lines, certificate path and cookie jar where the URL is not
+  // the service's. A refused exchange sends nothing, logs a line and gives kRefusedCode with a
   // refusal text.
   int32_t Send(const Exchange& exchange, std::string* response);
 
