@@ -150,8 +150,7 @@ bool HttpInterface::UpLoadFile(const std::string& credential, const std::string&
                                                         {"version", client_version()}};
     std::string answer;
     const int32_t code = Send(
-        {TransportKind::kUploadZip, base_url + path, JoinHeaderLines(headers, "\r\n"), file_path},
-        &answer);
+        {TransportKind::kUploadZip, base_url + path, MakeHeaderLines(headers), file_path}, &answer);
     if (code == 200) {
       if (model == nullptr) return false;
       if (!model->FromJson(answer)) {

@@ -38,12 +38,12 @@ bool ReadModelAnswer(int32_t code, const std::string& answer, JsonSerializable* 
 
 HttpInterface::RequestLambda MakeNamedGetLambda(HttpInterface* client, std::string suffix,
                                                 std::string* answer, int32_t* code) {
-  return KeepingCode(MakeGetLambda(client, client->GetCredentialHeader(), suffix, suffix, answer),
+  return KeepingCode(MakeGetLambda(client, {client->GetCredentialHeader()}, suffix, suffix, answer),
                      code);
 }
 
 HttpInterface::RequestLambda MakeNamedFormPostLambda(HttpInterface* client, std::string body,
                                                      std::string* answer, int32_t* code) {
-  return KeepingCode(MakePostLambda(client, client->GetCredentialHeader(), body, body, answer),
+  return KeepingCode(MakePostLambda(client, {client->GetCredentialHeader()}, body, body, answer),
                      code);
 }

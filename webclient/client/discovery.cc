@@ -16,17 +16,23 @@ namespace {
 constexpr char kDiscoveryPath[] = "/api/client/get_api_urls";
 constexpr size_t kShortAnswer = 1024;
 
+// The value of a switch that names a host of the service, which gets the credential: honoured
+// only in the test environment, otherwise ignored with a log line.
+std::string TestEnvironmentSwitch(const char* name) {
+  const std::string value = ProcessSwitchValue(name);
+  if (value.empty() || HasProcessSwitch("enable-test-environment")) return value;
+  WEBCLIENT_LOG_INFO("%s ignored: it needs enable-test-environment", name);
+  return std::string();
+}
+
 std::vector<std::string> DiscoveryUrls() {
-  const std::string forced = ProcessSwitchValue("force-image-url");
-  const bool test_environment = HasProcessSwitch("enable-test-environment");
-  // The discovery host gets the credential and names the trusted servers: only a test run
-  // may choose it.
-  if (!forced.empty() && test_environment) return {"https://" + forced + kDiscoveryPath};
-  if (!forced.empty()) {
-    WEBCLIENT_LOG_INFO("force-image-url ignored: it needs enable-test-environment");
-  }
+  // The discovery host also names the trusted servers.
+  const std::string forced = TestEnvironmentSwitch("force-image-url");
+  if (!forced.empty()) return {"https://" + forced + kDiscoveryPath};
   const ClientSettings s = GetClientSettings();
-  if (test_environment) return {"http://" + s.test_discovery_address + kDiscoveryPath};
+  if (HasProcessSwitch("enable-test-environment")) {
+    return {"http://" + s.test_discovery_address + kDiscoveryPath};
+  }
   return {"https://" + s.discovery_host_1 + kDiscoveryPath,
           "https://" + s.discovery_host_2 + kDiscoveryPath,
           "https://" + s.discovery_address + kDiscoveryPath};
@@ -45,7 +51,7 @@ std::vector<std::string> StringElements(const rapidjson::Value& array) {
 ApiUrls ReadDiscoveryData(const rapidjson::Value& data, const std::string& answered_url) {
   ApiUrls record;
   if (data.HasMember("servers") && data["servers"].IsArray()) {
-    const std::string forced = ProcessSwitchValue("force-api-domain");
+    const std::string forced = TestEnvironmentSwitch("force-api-domain");
     if (!forced.empty()) {
       record.server_urls = {forced};
       WEBCLIENT_LOG_INFO("Has force-api-domain command line, will use domain: %s", forced.c_str());
@@ -91,7 +97,7 @@ ApiUrls HttpInterface::getInterfaceDomain(int32_t* code) {
   std::string response;
   std::string answered_url;
   for (const std::string& url : DiscoveryUrls()) {
-    last = Send({TransportKind::kPost, url, GetCredentialHeader(), body}, &response);
+    last = Send({TransportKind::kPost, url, {GetCredentialHeader()}, body}, &response);
     answered_url = url;
     // 60: the peer's certificate failed; no other address is tried.
     if (last == 200 || last == 60) break;

@@ -108,8 +108,7 @@ bool HttpInterface::getProcessBlackList(const std::string& version, std::string*
   if (!model.FromString(answer, nullptr) || model.config_url.empty()) return false;
   // The list's own host gets nothing of the client.
   answer.clear();
-  if (Send({TransportKind::kGet, model.config_url, std::string(), std::string(),
-            Destination::kAnyHost},
+  if (Send({TransportKind::kGet, model.config_url, {}, std::string(), Destination::kAnyHost},
            &answer) != 200 ||
       answer.empty()) {
     return false;
@@ -123,8 +122,8 @@ bool HttpInterface::getGameScanInfo(JsonSerializable* model) {
   EnsureDiscovered();
   std::string answer;
   if (model == nullptr || !RunNamedRequest("getGameScanInfo", GetApiUrls().game_scan_data,
-                                           MakeGetLambda(this, GetCredentialHeader(), std::string(),
-                                                         std::string(), &answer))) {
+                                           MakeGetLambda(this, {GetCredentialHeader()},
+                                                         std::string(), std::string(), &answer))) {
     return false;
   }
   if (model->FromJson(answer)) return true;

@@ -78,18 +78,19 @@ int32_t GatewayRequester::Send(Kind kind, const std::vector<std::string>& base_u
     // The signature headers and the Trace-Id keep their values.
     all.insert(headers.begin(), headers.end());
     if (kind != Kind::kPostJson && !content_type_.empty()) all["Content-Type"] = content_type_;
-    const std::string header_text = JoinHeaderLines(all, "\r\n");
+    const HttpInterface::HeaderLines header_lines = MakeHeaderLines(all);
     const std::string query =
         kind == Kind::kPostJson ? std::string() : BuildQueryString(params, true);
     const auto started = std::chrono::steady_clock::now();
     using Transport = HttpInterface::TransportKind;
     if (kind == Kind::kGet) {
-      code = client_->Send({Transport::kGet, base_url + path + "?" + query, header_text}, response);
+      code =
+          client_->Send({Transport::kGet, base_url + path + "?" + query, header_lines}, response);
     } else if (kind == Kind::kPost) {
-      code = client_->Send({Transport::kPost, base_url + path, header_text, query}, response);
+      code = client_->Send({Transport::kPost, base_url + path, header_lines, query}, response);
     } else {
       code =
-          client_->Send({Transport::kPostJson, base_url + path, header_text, json_body}, response);
+          client_->Send({Transport::kPostJson, base_url + path, header_lines, json_body}, response);
     }
     if (kind != Kind::kPostJson) {
       auto* record = new HttpRequestInfo;

@@ -37,7 +37,7 @@ int32_t SendPlainRequest(HttpInterface* client, int32_t method, const std::strin
   record->request_param = text;
   const int32_t code =
       client->Send({kKinds[method], method == kGet ? url + "?" + text : url,
-                    JoinHeaderLines(headers, "\r\n"), method == kGet ? std::string() : text},
+                    MakeHeaderLines(headers), method == kGet ? std::string() : text},
                    answer);
   if (code == 433) record->response = *answer;
   return code;
@@ -60,9 +60,9 @@ void HttpInterface::requestUrl(const std::string& url, std::string* answer) {
   if (answer == nullptr) answer = &scratch;
   const auto started = std::chrono::steady_clock::now();
   // The caller's URL may lead anywhere; the credential goes only to the service.
-  const int32_t code =
-      Send({TransportKind::kGet, url, GetCredentialHeader(), std::string(), Destination::kAnyHost},
-           answer);
+  const int32_t code = Send(
+      {TransportKind::kGet, url, {GetCredentialHeader()}, std::string(), Destination::kAnyHost},
+      answer);
   auto* record = new HttpRequestInfo;
   record->http_code = code;
   record->error_code = code;
@@ -134,8 +134,9 @@ int32_t HttpInterface::postJson(const std::string& path, const std::string& json
   }
   int32_t code = 0;
   for (const std::string& host : GetApiUrls().upload_urls) {
-    code = Send({TransportKind::kPostJson, UploadUrl(host, path), GetCredentialHeader(), json_text},
-                &answer);
+    code =
+        Send({TransportKind::kPostJson, UploadUrl(host, path), {GetCredentialHeader()}, json_text},
+             &answer);
     if (code == 200) break;
   }
   return code;

@@ -185,21 +185,23 @@ class HttpInterface : public CInterfaceLogicVirtual {
 
   // One exchange with the transport.
   enum class TransportKind { kGet, kPost, kPut, kDelete, kPostJson, kUploadZip };
+  // The header lines of an exchange, each a name, a colon and a value; empty ones are skipped.
+  using HeaderLines = std::vector<std::string>;
   // Whom an exchange is for: the service only, or any host the caller names.
   enum class Destination { kService, kAnyHost };
   struct Exchange {
-    Exchange(TransportKind kind, std::string url, std::string header_text = std::string(),
+    Exchange(TransportKind kind, std::string url, HeaderLines header_lines = {},
              std::string body = std::string(), Destination destination = Destination::kService)
         : kind(kind),
           url(std::move(url)),
-          header_text(std::move(header_text)),
+          header_lines(std::move(header_lines)),
           body(std::move(body)),
           destination(destination) {}
 
     TransportKind kind;
-    std::string url;          // final: path and query included
-    std::string header_text;  // may carry the credential and the gateway signature
-    std::string body;         // the form or JSON body, or the file of an upload
+    std::string url;           // final: path and query included
+    HeaderLines header_lines;  // may carry the credential and the gateway signature
+    std::string body;          // the form or JSON body, or the file of an upload
     Destination destination;
   };
   // The code of an exchange refused before anything was sent (libcurl's "URL using bad/illegal
@@ -212,10 +214,12 @@ class HttpInterface : public CInterfaceLogicVirtual {
   // starts with "/" (a URL without one is refused) and holds no "@", "\\" or "//".
   bool IsServiceUrl(const std::string& url) const;
   // The one road of every request of the client to the transport, so that no request can carry
-  // the credential or the signature past IsServiceUrl. A URL with user information is refused;
-  // an exchange for the service is refused unless IsServiceUrl; one for any host goes without
-  // its header text (and certificate path) where the URL is not the service's. A refused
-  // exchange sends nothing, logs a line and gives kRefusedCode with a refusal text.
+  // the credential or the signature past IsServiceUrl. A URL with user information is refused,
+  // and so is a header line holding a control character (a CR or LF in a value would start a
+  // line of its own); an exchange for the service is refused unless IsServiceUrl; one for any
+  // host goes without its header lines, certificate path and cookie jar where the URL is not
+  // the service's. A refused exchange sends nothing, logs a line and gives kRefusedCode with a
+  // refusal text.
   int32_t Send(const Exchange& exchange, std::string* response);
 
   // Hands the record to the report thread, or drops it while that thread does not run.

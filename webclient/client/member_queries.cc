@@ -15,6 +15,7 @@
 #include "webclient/client/response_status.h"
 #include "webclient/log/interface_log.h"
 #include "webclient/models/member_level_info.h"
+#include "webclient/transport/http_transport.h"
 
 namespace {
 
@@ -55,8 +56,9 @@ LoginStatus HttpInterface::getLoginStatus(const std::string& header_line) {
   std::string answering_server;
   for (const std::string& server : urls.server_urls) {
     const auto started = std::chrono::steady_clock::now();
-    code =
-        Send({TransportKind::kPost, "https://" + server + urls.login, header_line, body}, &answer);
+    code = Send({TransportKind::kPost, "https://" + server + urls.login,
+                 SplitHeaderBlock(header_line), body},
+                &answer);
     const int32_t elapsed = ElapsedMilliseconds(started);
     if (elapsed > kSlowLoginMs) {
       WEBCLIENT_LOG_WARN("login interface take time above 200ms, time is: %d", elapsed);
@@ -153,9 +155,11 @@ std::string HttpInterface::memberLogin() {
   const std::string body = "member_name=" + PercentEncode(GetMemberName()) +
                            "&password=&is_client=1&" + VersionQuery(client_type_, client_version());
   std::string answer;
-  if (Send(
-          {TransportKind::kPost, WebBaseUrl() + "/login/member_login", GetCredentialHeader(), body},
-          &answer) != 200) {
+  if (Send({TransportKind::kPost,
+            WebBaseUrl() + "/login/member_login",
+            {GetCredentialHeader()},
+            body},
+           &answer) != 200) {
     return {};
   }
   rapidjson::Document document;
@@ -189,7 +193,7 @@ int32_t HttpInterface::get_recharge_attention(bool force, std::string* expire_ti
   const std::string suffix = "?" + VersionQuery(client_type_, client_version());
   std::string answer;
   if (!RunNamedRequest("get_recharge_attention", urls.account_recharge_remind,
-                       MakeGetLambda(this, GetCredentialHeader(), suffix, suffix, &answer)) ||
+                       MakeGetLambda(this, {GetCredentialHeader()}, suffix, suffix, &answer)) ||
       answer.size() <= 5) {
     WEBCLIENT_LOG_ERROR("get get_recharge_attention failed: ret!=200");
     return kRechargeFailed;
@@ -226,7 +230,7 @@ std::vector<PayTimeRecord> HttpInterface::getPayTimeInfo() {
   std::string answer;
   const bool answered =
       RunNamedRequest("getPayTimeInfo", GetApiUrls().pay_time,
-                      MakeGetLambda(this, GetCredentialHeader(), suffix, suffix, &answer));
+                      MakeGetLambda(this, {GetCredentialHeader()}, suffix, suffix, &answer));
   std::string error;
   if (answered && !answer.empty()) {
     rapidjson::Document document;

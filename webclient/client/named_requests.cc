@@ -11,12 +11,13 @@ void FinishNamedAttempt(int32_t code, const std::string& answer, HttpRequestInfo
   if (code == 433) record->response = answer;
 }
 
-HttpInterface::RequestLambda MakeFormPostLambda(HttpInterface* client, std::string header_text,
+HttpInterface::RequestLambda MakeFormPostLambda(HttpInterface* client,
+                                                HttpInterface::HeaderLines header_lines,
                                                 std::string body) {
-  return [client, header_text, body](const std::string& url, HttpRequestInfo* record) {
+  return [client, header_lines, body](const std::string& url, HttpRequestInfo* record) {
     std::string answer;
     const int32_t code =
-        client->Send({HttpInterface::TransportKind::kPost, url, header_text, body}, &answer);
+        client->Send({HttpInterface::TransportKind::kPost, url, header_lines, body}, &answer);
     record->request_param = body;
     FinishNamedAttempt(code, answer, record);
     return code;
@@ -58,5 +59,5 @@ void HttpInterface::forceOffline() {
   const std::string body =
       "client_type=" + std::to_string(client_type_) + "&version=" + PercentEncode(client_version());
   RunNamedRequest("forceOffline", GetApiUrls().force_offline,
-                  MakeFormPostLambda(this, GetCredentialHeader(), body));
+                  MakeFormPostLambda(this, {GetCredentialHeader()}, body));
 }

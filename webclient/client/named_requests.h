@@ -5,8 +5,9 @@
 
 #include "webclient/client/http_interface.h"
 
-// A form POST of `body` with `header_text`; `request_param` is the body.
-HttpInterface::RequestLambda MakeFormPostLambda(HttpInterface* client, std::string header_text,
+// A form POST of `body` with `header_lines`; `request_param` is the body.
+HttpInterface::RequestLambda MakeFormPostLambda(HttpInterface* client,
+                                                HttpInterface::HeaderLines header_lines,
                                                 std::string body);
 // Sets the record's error code from the answer, and keeps the answer for HTTP 433.
 void FinishNamedAttempt(int32_t code, const std::string& answer, HttpRequestInfo* record);

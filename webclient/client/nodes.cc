@@ -55,7 +55,7 @@ std::vector<NodeServerInfo> HttpInterface::getNodeSeverList(int32_t game_id, int
   const bool answered = RunNamedRequest(
       "getNodeSeverList",
       client_type == client_type_ ? urls.get_support_node_v2 : urls.get_wzt_support_node,
-      MakePostLambda(this, GetCredentialHeader(), body, body, &answer));
+      MakePostLambda(this, {GetCredentialHeader()}, body, body, &answer));
   if (answer.size() < kShortAnswer) return nodes;
   rapidjson::Document document;
   ParseJsonAnswer(answer, &document);
@@ -74,7 +74,7 @@ std::multimap<std::string, NodeServerInfo> HttpInterface::getAllZoneNodes(
                              "&build_version=" + std::to_string(build_number());
   std::string answer;
   if (!RunNamedRequest("getAllZoneNodes", kAllZoneNodesPath,
-                       MakeGetLambda(this, GetCredentialHeader(), suffix, suffix, &answer)) ||
+                       MakeGetLambda(this, {GetCredentialHeader()}, suffix, suffix, &answer)) ||
       answer.empty()) {
     return {};
   }
@@ -115,7 +115,7 @@ bool HttpInterface::getCn2Node(uint32_t game_id, int32_t client_type,
   int32_t code = 0;
   if (!RunNamedRequest(
           "getCn2Node", GetApiUrls().get_game_cn2_node,
-          KeepingCode(MakeGetLambda(this, GetCredentialHeader(), "?" + text, text, &answer),
+          KeepingCode(MakeGetLambda(this, {GetCredentialHeader()}, "?" + text, text, &answer),
                       &code))) {
     WEBCLIENT_LOG_ERROR("get getCn2Node info failed, ret is %d, response is %s", code,
                         answer.c_str());
@@ -136,7 +136,7 @@ bool HttpInterface::GetSupportModes(std::vector<std::pair<std::string, int32_t>>
   suffix += VersionQuery(client_type, client_version());
   std::string answer;
   if (!RunNamedRequest("GetSupportModes", urls.get_node_mode_status,
-                       MakeGetLambda(this, GetCredentialHeader(), suffix, suffix, &answer))) {
+                       MakeGetLambda(this, {GetCredentialHeader()}, suffix, suffix, &answer))) {
     return false;
   }
   rapidjson::Document document;
@@ -173,7 +173,7 @@ bool HttpInterface::getThirdDelay(const std::wstring& node_ip,
   std::string answer;
   const bool answered =
       RunNamedRequest("getThirdDelay", urls.get_delay_backup,
-                      MakeGetLambda(this, GetCredentialHeader(), suffix, suffix, &answer));
+                      MakeGetLambda(this, {GetCredentialHeader()}, suffix, suffix, &answer));
   if (!answered) return false;
   // The request succeeded, so the result stays true whatever the answer holds.
   HttpJsonResponse response;
@@ -212,10 +212,8 @@ std::string HttpInterface::getNodeServerInfoDetail(const std::string& flag, int3
   writer.EndArray();
   writer.EndObject();
   const std::string body(buffer.GetString(), buffer.GetSize());
-  // No empty line may follow the content type: it would end the headers early.
-  std::string headers = "Content-Type:application/json;charset=UTF-8";
-  const std::string credential = GetCredentialHeader();
-  if (!credential.empty()) headers += "\r\n" + credential;
+  const HeaderLines headers = {"Content-Type:application/json;charset=UTF-8",
+                               GetCredentialHeader()};
   std::string answer;
   std::string result;
   if (RunNamedRequest("getNodeServerInfoDetail", GetApiUrls().get_private_args,

@@ -9,6 +9,7 @@
 #include "webclient/client/query_requests.h"
 #include "webclient/client/response_status.h"
 #include "webclient/log/interface_log.h"
+#include "webclient/transport/http_transport.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ std::vector<ClientNoticeInfo> HttpInterface::getClientNotice() {
   const std::string body = VersionQuery(client_type_, client_version()) + "&limit=500";
   std::string answer;
   RunNamedRequest("getClientNotice", GetApiUrls().get_client_notice,
-                  MakePostLambda(this, std::string(), body, body, &answer));
+                  MakePostLambda(this, {}, body, body, &answer));
   std::vector<ClientNoticeInfo> notices;
   if (answer.empty()) return notices;
   rapidjson::Document document;
@@ -75,10 +76,10 @@ int32_t HttpInterface::getSMSVerifcation(const char* header_text, const char* bo
   const std::string text = body != nullptr ? body : "";
   std::string answer;
   // The body carries the SMS code, so it is not reported.
-  const bool answered =
-      RunNamedRequest("getSMSVerifcation", GetApiUrls().validate_code,
-                      MakePostLambda(this, header_text != nullptr ? header_text : "", text,
-                                     std::string(), &answer));
+  const bool answered = RunNamedRequest(
+      "getSMSVerifcation", GetApiUrls().validate_code,
+      MakePostLambda(this, SplitHeaderBlock(header_text != nullptr ? header_text : ""), text,
+                     std::string(), &answer));
   return SmsStatus("getSMSVerifcation", answered, false, answer);
 }
 
@@ -87,8 +88,9 @@ int32_t HttpInterface::sendSMS(const std::string& header_text, const std::string
   std::string suffix = "?";
   suffix += VersionQuery(client_type_, client_version());
   std::string answer;
-  const bool answered = RunNamedRequest("sendSMS", GetApiUrls().client_sms_code,
-                                        MakeGetLambda(this, header_text, suffix, suffix, &answer));
+  const bool answered =
+      RunNamedRequest("sendSMS", GetApiUrls().client_sms_code,
+                      MakeGetLambda(this, SplitHeaderBlock(header_text), suffix, suffix, &answer));
   return SmsStatus("sendSMS", answered, true, answer);
 }
 
@@ -99,7 +101,7 @@ std::vector<PlatInfo> HttpInterface::getPlatInfo() {
   std::string answer;
   const bool answered =
       RunNamedRequest("getPlatInfo", GetApiUrls().get_game_plat,
-                      MakeGetLambda(this, GetCredentialHeader(), suffix, suffix, &answer));
+                      MakeGetLambda(this, {GetCredentialHeader()}, suffix, suffix, &answer));
   std::vector<PlatInfo> platforms;
   std::string error;
   rapidjson::Document document;
@@ -129,7 +131,7 @@ UserLocation HttpInterface::getUserLocation() {
   std::string answer;
   if (RunNamedRequest(
           "getUserLocation", GetApiUrls().get_user_location,
-          MakeGetLambda(this, GetCredentialHeader(), std::string(), std::string(), &answer)) &&
+          MakeGetLambda(this, {GetCredentialHeader()}, std::string(), std::string(), &answer)) &&
       !location.FromJson(answer)) {
     WEBCLIENT_LOG_ERROR(
         "%s", ("getUserLocation::parse response error" + location.GetParseError()).c_str());
@@ -148,7 +150,7 @@ std::pair<std::string, std::string> HttpInterface::getNoticeContent(int32_t noti
   std::string answer;
   const bool answered =
       RunNamedRequest("getNoticeContent", GetApiUrls().get_client_notice_detail,
-                      MakePostLambda(this, GetCredentialHeader(), body, body, &answer));
+                      MakePostLambda(this, {GetCredentialHeader()}, body, body, &answer));
   std::pair<std::string, std::string> notice;
   std::string error;
   rapidjson::Document document;

@@ -4,24 +4,26 @@
 #include "webclient/client/named_requests.h"
 #include "webclient/signing/gateway_signing.h"
 
-HttpInterface::RequestLambda MakeGetLambda(HttpInterface* client, std::string header_text,
+HttpInterface::RequestLambda MakeGetLambda(HttpInterface* client,
+                                           HttpInterface::HeaderLines header_lines,
                                            std::string suffix, std::string request_param,
                                            std::string* answer) {
   return [=](const std::string& url, HttpRequestInfo* record) {
     const int32_t code =
-        client->Send({HttpInterface::TransportKind::kGet, url + suffix, header_text}, answer);
+        client->Send({HttpInterface::TransportKind::kGet, url + suffix, header_lines}, answer);
     record->request_param = request_param;
     FinishNamedAttempt(code, *answer, record);
     return code;
   };
 }
 
-HttpInterface::RequestLambda MakePostLambda(HttpInterface* client, std::string header_text,
+HttpInterface::RequestLambda MakePostLambda(HttpInterface* client,
+                                            HttpInterface::HeaderLines header_lines,
                                             std::string body, std::string request_param,
                                             std::string* answer) {
   return [=](const std::string& url, HttpRequestInfo* record) {
     const int32_t code =
-        client->Send({HttpInterface::TransportKind::kPost, url, header_text, body}, answer);
+        client->Send({HttpInterface::TransportKind::kPost, url, header_lines, body}, answer);
     record->request_param = request_param;
     FinishNamedAttempt(code, *answer, record);
     return code;

@@ -10,11 +10,13 @@
 
 // GET of the URL followed by `suffix`; the answer of each attempt goes to `answer` and
 // `request_param` is reported.
-HttpInterface::RequestLambda MakeGetLambda(HttpInterface* client, std::string header_text,
+HttpInterface::RequestLambda MakeGetLambda(HttpInterface* client,
+                                           HttpInterface::HeaderLines header_lines,
                                            std::string suffix, std::string request_param,
                                            std::string* answer);
 // Form POST of `body`, reporting `request_param`; the answer goes to `answer`.
-HttpInterface::RequestLambda MakePostLambda(HttpInterface* client, std::string header_text,
+HttpInterface::RequestLambda MakePostLambda(HttpInterface* client,
+                                            HttpInterface::HeaderLines header_lines,
                                             std::string body, std::string request_param,
                                             std::string* answer);
 // Runs `request` and keeps the code of each attempt in `code`.

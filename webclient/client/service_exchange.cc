@@ -9,6 +9,7 @@
 #include "webclient/log/secret_text.h"
 #include "webclient/settings/client_settings.h"
 #include "webclient/settings/process_switches.h"
+#include "webclient/signing/gateway_signing.h"
 #include "webclient/transport/http_transport.h"
 #include "webclient/transport/url_parts.h"
 
@@ -62,6 +63,14 @@ bool AnyEntryNames(const std::vector<std::string>& entries, const UrlParts& url)
                      [&](const std::string& entry) { return EntryNames(entry, url); });
 }
 
+// Any byte below 0x20, and DEL.
+bool HoldsControlCharacter(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+  });
+}
+
 }  // namespace
 
 bool HttpInterface::IsServiceUrl(const std::string& url) const {
@@ -97,6 +106,9 @@ int32_t HttpInterface::Send(const Exchange& exchange, std::string* response) {
     refusal = "not a URL";
   } else if (HasUserInformation(exchange.url, parts)) {
     refusal = "the URL carries user information";
+  } else if (std::any_of(exchange.header_lines.begin(), exchange.header_lines.end(),
+                         HoldsControlCharacter)) {
+    refusal = "a header line holds a control character";
   } else if (!service && exchange.destination == Destination::kService) {
     refusal = "not a URL of the service";
   }
@@ -106,22 +118,25 @@ int32_t HttpInterface::Send(const Exchange& exchange, std::string* response) {
     return kRefusedCode;
   }
   // Elsewhere than the service, an exchange for any host goes bare.
-  const std::string header_text = service ? exchange.header_text : std::string();
+  const std::string header_text =
+      service ? JoinLines(exchange.header_lines, "\r\n") : std::string();
   const std::string cert = service ? certificate_path() : std::string();
+  // The service's cookies stay with the service, and no other host's enter the jar.
+  const CookieJar jar = service ? CookieJar::kUsed : CookieJar::kUnused;
   const std::string& url = exchange.url;
   switch (exchange.kind) {
     case TransportKind::kGet:
-      return HttpGet(url, header_text, response, cert);
+      return HttpGet(url, header_text, response, cert, jar);
     case TransportKind::kPost:
-      return HttpPost(url, header_text, exchange.body, response, cert);
+      return HttpPost(url, header_text, exchange.body, response, cert, jar);
     case TransportKind::kPut:
-      return HttpPut(url, header_text, exchange.body, response, cert);
+      return HttpPut(url, header_text, exchange.body, response, cert, jar);
     case TransportKind::kDelete:
-      return HttpDelete(url, header_text, exchange.body, response, cert);
+      return HttpDelete(url, header_text, exchange.body, response, cert, jar);
     case TransportKind::kPostJson:
-      return HttpPostJson(url, header_text, exchange.body, response);
+      return HttpPostJson(url, header_text, exchange.body, response, jar);
     case TransportKind::kUploadZip:
-      return HttpUploadZip(url, header_text, exchange.body, response, cert);
+      return HttpUploadZip(url, header_text, exchange.body, response, cert, jar);
   }
   return kRefusedCode;
 }

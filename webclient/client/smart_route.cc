@@ -35,7 +35,7 @@ std::string& HttpInterface::getSmartRouteTable(std::string& table, int32_t& coun
   EnsureDiscovered();
   std::string suffix = "?";
   suffix += VersionQuery(client_type_, client_version());
-  const std::string header = GetCredentialHeader();
+  const HeaderLines header = {GetCredentialHeader()};
   int32_t entries = 0;
   const bool answered = RunNamedRequest(
       "getSmartRouteTable", GetApiUrls().smart_route,

@@ -123,8 +123,8 @@ int32_t PostToUploadHosts(HttpInterface* client, const TelemetryPost& post, cons
   std::string answer;
   int32_t code = 0;
   for (const std::string& host : hosts) {
-    const std::string header =
-        post.last_header ? client->GetLastCredentialHeader() : client->GetCredentialHeader();
+    const HttpInterface::HeaderLines header = {post.last_header ? client->GetLastCredentialHeader()
+                                                                : client->GetCredentialHeader()};
     const auto started = std::chrono::steady_clock::now();
     code = client->Send(
         {HttpInterface::TransportKind::kPostJson, UploadUrl(host, post.path), header, body},

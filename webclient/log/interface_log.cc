@@ -43,11 +43,15 @@ bool FolderExistsOrIsMade(const std::wstring& folder) {
 
 void WriteLine(InterfaceLog* log, spdlog::level::level_enum level, const char* suffix,
                const char* file, int line, const char* format, va_list args) {
-  char text[kLineSize];
-  int used = vsnprintf(text, sizeof(text), format, args);
+  char message[kLineSize];
+  int used = vsnprintf(message, sizeof(message), format, args);
   if (used < 0) used = 0;
-  size_t length = std::min(static_cast<size_t>(used), sizeof(text) - 1);
-  snprintf(text + length, sizeof(text) - length, suffix, file, line);
+  std::string text = EscapeControlCharacters(
+      std::string(message, std::min(static_cast<size_t>(used), sizeof(message) - 1)));
+  char place[kLineSize];
+  snprintf(place, sizeof(place), suffix, file, line);
+  text = text.substr(0, kLineSize - 1) + place;
+  text.resize(std::min(text.size(), kLineSize - 1));
   if (log->file_logger && log->file_logger != log->console_logger) {
     log->file_logger->log(level, "{}", text);
     log->file_logger->flush();
@@ -61,6 +65,28 @@ void WriteLine(InterfaceLog* log, spdlog::level::level_enum level, const char* s
 }  // namespace
 
 InterfaceLog* GetInterfaceLog() { return g_interface_log.load(); }
+
+std::string EscapeControlCharacters(const std::string& text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      escaped.push_back(c);
+    } else if (c == '\r') {
+      escaped += "\\r";
+    } else if (c == '\n') {
+      escaped += "\\n";
+    } else if (c == '\t') {
+      escaped += "\\t";
+    } else {
+      char hex[8];
+      snprintf(hex, sizeof(hex), "\\x%02x", byte);
+      escaped += hex;
+    }
+  }
+  return escaped;
+}
 
 bool CreateDirectoryTree(const std::wstring& path) {
   std::wstring so_far;
@@ -102,7 +128,7 @@ std::shared_ptr<spdlog::logger> CreateInterfaceLogger(InterfaceLog* log, int32_t
     }
   } catch (const spdlog::spdlog_ex& failure) {
     // Standard output belongs to the renderer's picture.
-    fprintf(stderr, "Log init failed: %s\n", failure.what());
+    fprintf(stderr, "Log init failed: %s\n", EscapeControlCharacters(failure.what()).c_str());
   }
   log->file_logger = result;
   return result;

@@ -1,4 +1,4 @@
-// Masking of secret values and user information.
+// Masking of parameter values and user information.
 #include "webclient/log/secret_text.h"
 
 #include <rapidjson/document.h>
@@ -8,47 +8,80 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <iterator>
 
 namespace {
 
 constexpr char kMask[] = "***";
 
-// Form fields whose values are secrets or codes.
-bool IsSecretField(const std::string& name) {
-  static const char* const kSecretNames[] = {
-      "password",   "pwd",   "sms_code",     "validate_code", "captcha", "login_credential",
-      "credential", "token", "device_token", "secret",        "mobile"};
-  for (const char* secret : kSecretNames) {
-    if (strcasecmp(name.c_str(), secret) == 0) return true;
-  }
-  return false;
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
-// Masks the values under secret keys at every depth; true when one was masked.
-bool RedactJsonValue(rapidjson::Value* value, rapidjson::Document::AllocatorType& allocator) {
+// "%XX" escapes decoded; a "%" that starts none stays.
+std::string PercentDecoded(const std::string& text) {
+  std::string decoded;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      const int high = HexDigitValue(text[i + 1]), low = HexDigitValue(text[i + 2]);
+      if (high >= 0 && low >= 0) {
+        decoded.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+        continue;
+      }
+    }
+    decoded.push_back(text[i]);
+  }
+  return decoded;
+}
+
+// Fields whose values the requests fill with the client's identity or public catalogue
+// numbers, never with anything of the member's; every other value is masked.
+bool IsPublicField(const std::string& name) {
+  static const char* const kPublicNames[] = {
+      "client_type", "client_version", "version",  "build_version", "app_type", "channel_id",
+      "game_id",     "main_game_id",   "game_ids", "record_id",     "limit"};
+  const std::string decoded = PercentDecoded(name);
+  // Compared with their lengths, so that a NUL cannot end a name early.
+  return std::any_of(std::begin(kPublicNames), std::end(kPublicNames),
+                     [&](const char* public_name) {
+                       return decoded.size() == strlen(public_name) &&
+                              strncasecmp(decoded.data(), public_name, decoded.size()) == 0;
+                     });
+}
+
+// Masks every value that is neither null nor under a public field, at every depth; `public_value`
+// says that the value itself is a public field's. True when one was masked.
+bool RedactJsonValue(rapidjson::Value* value, bool public_value,
+                     rapidjson::Document::AllocatorType& allocator) {
   bool masked = false;
   if (value->IsObject()) {
     for (auto& member : value->GetObject()) {
-      if (IsSecretField(std::string(member.name.GetString(), member.name.GetStringLength()))) {
-        member.value.SetString(kMask, allocator);
-        masked = true;
-      } else {
-        masked |= RedactJsonValue(&member.value, allocator);
-      }
+      const std::string name(member.name.GetString(), member.name.GetStringLength());
+      masked |= RedactJsonValue(&member.value, IsPublicField(name), allocator);
     }
   } else if (value->IsArray()) {
-    for (auto& element : value->GetArray()) masked |= RedactJsonValue(&element, allocator);
+    for (auto& element : value->GetArray()) {
+      masked |= RedactJsonValue(&element, public_value, allocator);
+    }
+  } else if (!value->IsNull() && !public_value) {
+    value->SetString(kMask, allocator);
+    masked = true;
   }
   return masked;
 }
 
-// A JSON body with its secret values masked; false when the text is not a JSON object or array.
+// A JSON body with its values masked; false when the text is not a JSON object or array.
 bool RedactJsonText(const std::string& text, std::string* redacted) {
   if (text.empty() || (text.front() != '{' && text.front() != '[')) return false;
   rapidjson::Document document;
   document.Parse(text.data(), text.size());
   if (document.HasParseError()) return false;
-  if (!RedactJsonValue(&document, document.GetAllocator())) {
+  if (!RedactJsonValue(&document, false, document.GetAllocator())) {
     *redacted = text;
     return true;
   }
@@ -59,22 +92,43 @@ bool RedactJsonText(const std::string& text, std::string* redacted) {
   return true;
 }
 
-// "name=value" pairs joined by "&", the values of secret names masked.
-std::string RedactForm(const std::string& form) {
+// "name=value" pairs joined by "&" or ";", each value masked unless its field is public; a
+// piece without "=" is taken for a value.
+std::string RedactParameters(const std::string& parameters) {
   std::string redacted;
   size_t start = 0;
-  while (start <= form.size()) {
-    size_t end = form.find('&', start);
-    if (end == std::string::npos) end = form.size();
-    const std::string pair = form.substr(start, end - start);
+  while (start <= parameters.size()) {
+    const size_t end = std::min(parameters.find_first_of("&;", start), parameters.size());
+    const std::string pair = parameters.substr(start, end - start);
     const size_t equals = pair.find('=');
-    if (equals != std::string::npos && IsSecretField(pair.substr(0, equals))) {
-      redacted += pair.substr(0, equals + 1) + kMask;
-    } else {
+    if (pair.empty() || (equals != std::string::npos && IsPublicField(pair.substr(0, equals)))) {
       redacted += pair;
+    } else if (equals == std::string::npos) {
+      redacted += kMask;
+    } else {
+      redacted += pair.substr(0, equals + 1) + kMask;
     }
-    if (end == form.size()) break;
-    redacted += '&';
+    if (end == parameters.size()) break;
+    redacted += parameters[end];
+    start = end + 1;
+  }
+  return redacted;
+}
+
+// The path with the parameters after a ";" in any of its segments masked.
+std::string RedactPath(const std::string& path) {
+  std::string redacted;
+  size_t start = 0;
+  while (start < path.size()) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    const std::string segment = path.substr(start, end - start);
+    const size_t semicolon = segment.find(';');
+    redacted +=
+        semicolon == std::string::npos
+            ? segment
+            : segment.substr(0, semicolon + 1) + RedactParameters(segment.substr(semicolon + 1));
+    if (end == path.size()) break;
+    redacted += '/';
     start = end + 1;
   }
   return redacted;
@@ -97,7 +151,7 @@ std::string RedactReportText(const std::string& text) {
   if (RedactJsonText(text, &redacted)) return redacted;
   // A query suffix keeps its "?".
   const size_t start = !text.empty() && text.front() == '?' ? 1 : 0;
-  return text.substr(0, start) + RedactForm(text.substr(start));
+  return text.substr(0, start) + RedactParameters(text.substr(start));
 }
 
 std::string RedactUrl(const std::string& url) {
@@ -119,14 +173,14 @@ std::string RedactUrl(const std::string& url) {
   }
   const size_t hash = std::min(url.find('#', rest), url.size());
   const size_t question = std::min(url.find('?', rest), hash);
-  redacted += url.substr(rest, question - rest);
+  redacted += RedactPath(url.substr(rest, question - rest));
   if (question < hash) {
     redacted += '?';
-    redacted += RedactForm(url.substr(question + 1, hash - question - 1));
+    redacted += RedactParameters(url.substr(question + 1, hash - question - 1));
   }
   if (hash < url.size()) {
     redacted += '#';
-    redacted += RedactForm(url.substr(hash + 1));
+    redacted += RedactParameters(url.substr(hash + 1));
   }
   return redacted;
 }

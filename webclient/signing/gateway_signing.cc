@@ -78,14 +78,25 @@ void AddGatewayHeadersWithQuery(const std::string& path, const ParamMap& params,
   AddGatewayHeaders(query.empty() ? path : path + "?" + query, method, headers, content_type);
 }
 
-std::string JoinHeaderLines(const std::map<std::string, std::string>& map,
-                            const std::string& separator) {
+std::vector<std::string> MakeHeaderLines(const std::map<std::string, std::string>& map) {
+  std::vector<std::string> lines;
+  for (const auto& [name, value] : map) lines.push_back(name + ":" + value);
+  return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines, const std::string& separator) {
   std::string text;
-  for (auto it = map.begin(); it != map.end(); ++it) {
-    if (it != map.begin()) text += separator;
-    text += it->first + ":" + it->second;
+  for (const std::string& line : lines) {
+    if (line.empty()) continue;
+    if (!text.empty()) text += separator;
+    text += line;
   }
   return text;
+}
+
+std::string JoinHeaderLines(const std::map<std::string, std::string>& map,
+                            const std::string& separator) {
+  return JoinLines(MakeHeaderLines(map), separator);
 }
 
 std::string PercentEncode(const std::string& value) {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 // Ordered by byte-wise comparison of the names.
 typedef std::map<std::string, std::string> HeaderMap;
@@ -27,7 +28,11 @@ std::string SignGatewayRequest(const std::string& path_with_query, const std::st
                                const std::string& accept);
 // The 32 raw digest bytes.
 std::string HmacSha256(const std::string& data, const std::string& key);
-// "name:value" per entry in map order, the separator between entries.
+// "name:value" per entry, in map order.
+std::vector<std::string> MakeHeaderLines(const std::map<std::string, std::string>& map);
+// The lines with the separator between them, empty lines left out.
+std::string JoinLines(const std::vector<std::string>& lines, const std::string& separator);
+// The lines of the map, joined.
 std::string JoinHeaderLines(const std::map<std::string, std::string>& map,
                             const std::string& separator);
 // "name=value" joined by "&"; entries with empty values are left out (a map whose first entry

@@ -84,11 +84,21 @@ TEST_F(DiscoveryTest, ForcedImageUrlIsTheOnlyAddressAndFastKeepsTheOrder) {
   EXPECT_EQ(service_.HostPort("localhost"), requests[0].Header("Host"));
 }
 
-TEST_F(DiscoveryTest, ForcedApiDomainReplacesTheServers) {
-  ScopedCommandLine line({"--force-api-domain=forced.invalid"});
-  HttpInterface client;
-  EXPECT_EQ((std::vector<std::string>{"forced.invalid"}),
-            client.getInterfaceDomain(nullptr).server_urls);
+TEST_F(DiscoveryTest, ForcedApiDomainReplacesTheServersOnlyInTheTestEnvironment) {
+  struct Case {
+    std::vector<std::string> switches;
+    std::vector<std::string> servers;
+  } cases[] = {
+      {{"--enable-test-environment", "--force-image-url=" + service_.HostPort(),
+        "--force-api-domain=forced.invalid"},
+       {"forced.invalid"}},
+      {{"--force-api-domain=forced.invalid"}, {"s1.invalid", "s2.invalid", "s3.invalid"}},
+  };
+  for (const Case& c : cases) {
+    ScopedCommandLine line(c.switches);
+    HttpInterface client;
+    EXPECT_EQ(c.servers, client.getInterfaceDomain(nullptr).server_urls) << c.switches[0];
+  }
 }
 
 TEST(DiscoveryTestEnvironmentTest, TestSwitchAsksTheTestAddressOverPlainHttp) {

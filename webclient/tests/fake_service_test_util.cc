@@ -337,15 +337,6 @@ void FakeService::ServeConnection(int fd) {
   if (ssl) SSL_shutdown(ssl.get());
 }
 
-ScopedClientSettings::ScopedClientSettings(const std::function<void(ClientSettings*)>& change)
-    : saved_(GetClientSettings()) {
-  ClientSettings changed = saved_;
-  change(&changed);
-  SetClientSettings(changed);
-}
-
-ScopedClientSettings::~ScopedClientSettings() { SetClientSettings(saved_); }
-
 void TrustTestCa(ClientSettings* settings) { settings->root_certs_pem = FakeService::CaPem(); }
 
 ScopedCommandLine::ScopedCommandLine(const std::vector<std::string>& arguments) {
@@ -356,4 +347,3 @@ ScopedCommandLine::ScopedCommandLine(const std::vector<std::string>& arguments) 
 }
 
 ScopedCommandLine::~ScopedCommandLine() { cr_base::CommandLine::Reset(); }
-

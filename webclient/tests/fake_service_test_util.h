@@ -14,6 +14,7 @@
 
 #include "platform/win/tests/temp_folder_test_util.h"
 #include "webclient/settings/client_settings.h"
+#include "webclient/transport/transport_settings.h"
 
 // How long a test waits for something that another thread or process does; only a hung client
 // takes that long, so machine speed never decides a result.
@@ -87,17 +88,25 @@ class FakeService {
   std::thread thread_;
 };
 
-// Changes the client's settings for a test's life and puts the old ones back after.
-class ScopedClientSettings {
+// Changes a process-wide settings record for a test's life and puts the old one back after.
+template <typename Settings, Settings (*Get)(), void (*Set)(const Settings&)>
+class ScopedSettings {
  public:
-  explicit ScopedClientSettings(const std::function<void(ClientSettings*)>& change);
-  ~ScopedClientSettings();
-  ScopedClientSettings(const ScopedClientSettings&) = delete;
-  ScopedClientSettings& operator=(const ScopedClientSettings&) = delete;
+  explicit ScopedSettings(const std::function<void(Settings*)>& change) : saved_(Get()) {
+    Settings changed = saved_;
+    change(&changed);
+    Set(changed);
+  }
+  ~ScopedSettings() { Set(saved_); }
+  ScopedSettings(const ScopedSettings&) = delete;
+  ScopedSettings& operator=(const ScopedSettings&) = delete;
 
  private:
-  ClientSettings saved_;
+  Settings saved_;
 };
+using ScopedClientSettings = ScopedSettings<ClientSettings, GetClientSettings, SetClientSettings>;
+using ScopedTransportSettings =
+    ScopedSettings<TransportSettings, GetTransportSettings, SetTransportSettings>;
 
 // The settings change that trusts the test CA.
 void TrustTestCa(ClientSettings* settings);
@@ -111,4 +120,3 @@ class ScopedCommandLine {
   ScopedCommandLine(const ScopedCommandLine&) = delete;
   ScopedCommandLine& operator=(const ScopedCommandLine&) = delete;
 };
-

@@ -101,13 +101,14 @@ class GatewayRequesterTest : public testing::Test {
 
 TEST_F(GatewayRequesterTest, SignedGetCarriesEveryGatewayHeader) {
   ASSERT_TRUE(client_.startReportThread());
-  EXPECT_EQ(200, requester_.GatewayGet({service_.Origin()}, "/api/x", {{"b", "x y"}, {"a", "1"}},
-                                       &response_, {{"Login-Credential", "c"}}));
+  EXPECT_EQ(200,
+            requester_.GatewayGet({service_.Origin()}, "/api/x", {{"version", "x y"}, {"a", "1"}},
+                                  &response_, {{"Login-Credential", "c"}}));
   EXPECT_EQ(R"({"status":7})", response_);
   auto requests = Requests();
   ASSERT_EQ(1u, requests.size());
   const RecordedRequest& get = requests[0];
-  EXPECT_EQ("/api/x?a=1&b=x%20y", get.target);
+  EXPECT_EQ("/api/x?a=1&version=x%20y", get.target);
   EXPECT_EQ("204000001", get.Header("X-Ca-Key"));
   EXPECT_EQ("RELEASE", get.Header("X-Ca-Stage"));
   EXPECT_EQ("X-Ca-Timestamp,X-Ca-Key,X-Ca-Stage", get.Header("X-Ca-Signature-Headers"));
@@ -123,7 +124,8 @@ TEST_F(GatewayRequesterTest, SignedGetCarriesEveryGatewayHeader) {
   EXPECT_EQ(7, reports[0].error_code);
   EXPECT_EQ("/api/x", reports[0].request_url);
   EXPECT_EQ(service_.Origin(), reports[0].server_url);
-  EXPECT_EQ("a=1&b=x%20y", reports[0].request_param);
+  // Reports mask every value but a few public ones, such as the version.
+  EXPECT_EQ("a=***&version=x%20y", reports[0].request_param);
   EXPECT_EQ("broadband", reports[0].networking_way);
 }
 
@@ -139,17 +141,17 @@ TEST_F(GatewayRequesterTest, TransportFailureIsReportedAndTheNextBaseUrlTried) {
   ScopedClientSettings dead_service([&](ClientSettings* s) { s->api_fast_host = dead_host; });
   const std::string dead = "https://" + dead_host;
   EXPECT_EQ(200, requester_.GatewayPost({dead, service_.Origin("localhost")}, "/api/p",
-                                        {{"k", "v&w"}}, &response_, {}));
+                                        {{"version", "v&w"}}, &response_, {}));
   auto reports = client_.WaitForReports(2);
   ASSERT_EQ(2u, reports.size());
   EXPECT_EQ(7, reports[0].http_code);
   EXPECT_EQ(200, reports[1].http_code);
-  EXPECT_EQ("k=v%26w", reports[1].request_param);
+  EXPECT_EQ("version=v%26w", reports[1].request_param);
   auto requests = Requests();
   ASSERT_EQ(1u, requests.size());
   EXPECT_EQ("POST", requests[0].method);
   EXPECT_EQ("/api/p", requests[0].target);
-  EXPECT_EQ("k=v%26w", requests[0].body);
+  EXPECT_EQ("version=v%26w", requests[0].body);
 }
 
 TEST_F(GatewayRequesterTest, EveryAttemptOfOneCallCarriesTheSameTraceId) {

@@ -1,9 +1,10 @@
 // The transport against the fake service: result codes, failure texts, header order, bodies,
-// TLS trust and the speed probe.
+// the cookie jar, TLS trust and the speed probe.
 #include "webclient/transport/http_transport.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -94,17 +95,51 @@ TEST_F(HttpTransportTest, HeadersGoOutInTheOrderOfEachKind) {
 }
 
 TEST_F(HttpTransportTest, BuildVersionLineIsSentOnlyWhenSet) {
-  TransportSettings settings = GetTransportSettings();
-  TransportSettings changed = settings;
-  changed.build_version = "7.1";
-  SetTransportSettings(changed);
-  HttpGet(service_.Origin(), "", &response_, "");
-  SetTransportSettings(settings);
+  {
+    ScopedTransportSettings version([](TransportSettings* s) { s->build_version = "7.1"; });
+    HttpGet(service_.Origin(), "", &response_, "");
+  }
   HttpGet(service_.Origin(), "", &response_, "");
   auto requests = service_.requests();
   ASSERT_EQ(2u, requests.size());
   EXPECT_EQ("7.1", requests[0].Header("Client-Build-Version"));
   EXPECT_FALSE(requests[1].HasHeader("Client-Build-Version"));
+}
+
+mode_t FileMode(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? status.st_mode & 0777 : 0;
+}
+
+TEST_F(HttpTransportTest, CookieJarIsReadAndWrittenOnlyWhenAskedAndKeptFromOthers) {
+  ScopedTempFolder temp;
+  const std::string jar = temp.path().string() + "/cookies.txt";
+  ScopedTransportSettings cookies([&](TransportSettings* s) { s->cookie_file = jar; });
+  service_.SetHandler([](const RecordedRequest& request) {
+    ScriptedAnswer answer;
+    answer.headers = {{"Set-Cookie", "id=" + request.target.substr(1) + "; Path=/"}};
+    return answer;
+  });
+  const std::string url = service_.Origin() + "/";
+  HttpGet(url + "unused", "", &response_, "");
+  EXPECT_FALSE(std::filesystem::exists(jar));
+  HttpGet(url + "first", "", &response_, "", CookieJar::kUsed);
+  EXPECT_EQ(0600u, FileMode(jar));
+  HttpPostJson(url + "bare", "", "{}", &response_);
+  HttpPut(url + "second", "", "", &response_, "", CookieJar::kUsed);
+  // An existing jar keeps its mode.
+  std::filesystem::permissions(jar, std::filesystem::perms::owner_read |
+                                        std::filesystem::perms::owner_write |
+                                        std::filesystem::perms::group_read);
+  HttpPost(url + "third", "", "", &response_, "", CookieJar::kUsed);
+  EXPECT_EQ(0640u, FileMode(jar));
+  const std::vector<RecordedRequest> requests = service_.requests();
+  ASSERT_EQ(5u, requests.size());
+  EXPECT_FALSE(requests[1].HasHeader("Cookie"));
+  EXPECT_FALSE(requests[2].HasHeader("Cookie"));
+  // The bare exchange's cookie never entered the jar.
+  EXPECT_EQ("id=first", requests[3].Header("Cookie"));
+  EXPECT_EQ("id=second", requests[4].Header("Cookie"));
 }
 
 TEST_F(HttpTransportTest, PostsStopAtNulWhilePutAndDeleteSendTheWholeBody) {

@@ -1,4 +1,5 @@
-// The client log: line suffixes, cutting, braces, the file's place and the console channel.
+// The client log: line suffixes, cutting, braces, escapes, the file's place and the console
+// channel.
 #include "webclient/log/interface_log.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,22 @@ TEST(InterfaceLogTest, ConsoleOnlyLogWritesEachLineOnceAndCutsLongLines) {
   LogInfo(&log, "c.cc", 1, "%s", std::string(5000, 'x').c_str());
   const std::string text = out.str();
   EXPECT_EQ(std::string("info|") + std::string(4095, 'x') + "\n", text);
+}
+
+TEST(InterfaceLogTest, ControlCharactersAreEscapedSoThatEachMessageKeepsItsLine) {
+  std::ostringstream out;
+  auto console = StreamLogger("escaped", &out);
+  InterfaceLog log{console, console};
+  LogError(&log, "c.cc", 1, "request to %s refused", "/x\r\nforged\tline\x01\x1b\x7f \xc3\xa9");
+  // Escapes lengthen a message, which is cut as before.
+  LogInfo(&log, "c.cc", 2, "%s", std::string(3000, '\n').c_str());
+  std::string escaped_feeds;
+  for (int i = 0; i < 3000; ++i) escaped_feeds += "\\n";
+  EXPECT_EQ(
+      "error|request to /x\\r\\nforged\\tline\\x01\\x1b\\x7f \xc3\xa9 refused[c.cc:1]\n"
+      "info|" +
+          escaped_feeds.substr(0, 4095) + "\n",
+      out.str());
 }
 
 TEST(InterfaceLogTest, LogFileGoesUnderTheLogFolderOrBesideTheDataFolder) {

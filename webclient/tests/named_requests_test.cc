@@ -63,7 +63,7 @@ TEST_F(NamedRequestsTest, EachServerIsTriedAndEveryAttemptReported) {
   EXPECT_TRUE(
       client_.RunNamedRequest("probe", "/p", [&](const std::string& url, HttpRequestInfo* record) {
         ++calls;
-        return MakeFormPostLambda(&client_, "", "a=1")(url, record);
+        return MakeFormPostLambda(&client_, {}, "a=1")(url, record);
       }));
   EXPECT_EQ(2, calls);
   auto reports = client_.WaitForReports(2);
@@ -72,7 +72,7 @@ TEST_F(NamedRequestsTest, EachServerIsTriedAndEveryAttemptReported) {
   EXPECT_EQ(9, reports[0].error_code);
   EXPECT_EQ(service_.HostPort("127.0.0.1"), reports[0].server_url);
   EXPECT_EQ("/p", reports[0].request_url);
-  EXPECT_EQ("a=1", reports[0].request_param);
+  EXPECT_EQ("a=***", reports[0].request_param);
   EXPECT_EQ(0, reports[1].error_code);
 }
 
@@ -82,7 +82,7 @@ TEST_F(NamedRequestsTest, UnauthorizedStopsAtOnce) {
   int unauthorized = 0;
   client_.setUnauthorizedCallback([&] { ++unauthorized; });
   client_.setLoginCredential("held");
-  EXPECT_FALSE(client_.RunNamedRequest("probe", "/p", MakeFormPostLambda(&client_, "", "")));
+  EXPECT_FALSE(client_.RunNamedRequest("probe", "/p", MakeFormPostLambda(&client_, {}, "")));
   EXPECT_EQ(1u, Requests().size());
   EXPECT_EQ(1, unauthorized);
 }
@@ -93,7 +93,7 @@ TEST_F(NamedRequestsTest, RealNameAnswerCallsBackAndTheNextServerIsTried) {
   ASSERT_TRUE(client_.startReportThread());
   std::vector<std::string> messages;
   client_.setRealNameAuthCallback([&](REAL_AUTH_MSG m) { messages.push_back(m.error_msg); });
-  EXPECT_FALSE(client_.RunNamedRequest("probe", "/p", MakeFormPostLambda(&client_, "", "")));
+  EXPECT_FALSE(client_.RunNamedRequest("probe", "/p", MakeFormPostLambda(&client_, {}, "")));
   EXPECT_EQ((std::vector<std::string>{"adult?", "adult?"}), messages);
   auto reports = client_.WaitForReports(2);
   ASSERT_EQ(2u, reports.size());

@@ -36,10 +36,10 @@ TEST(ReportDataTest, SecretsOfFormsAndUrlsNeverLeaveInAReport) {
     std::string reported;
   } cases[] = {
       {"mobile=1&password=p%20w&sms_code=1234", "mobile=***&password=***&sms_code=***"},
-      {"Login_Credential=abc&x=1", "Login_Credential=***&x=1"},
-      {"a=1&&b", "a=1&&b"},
+      {"Login_Credential=abc&x=1", "Login_Credential=***&x=***"},
+      {"a=1&&b", "a=***&&***"},
       {"", ""},
-      {"{\"json\":1}", "{\"json\":1}"},
+      {"{\"json\":1}", "{\"json\":\"***\"}"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.reported, RedactReportText(c.text));
 
@@ -53,7 +53,7 @@ TEST(ReportDataTest, SecretsOfFormsAndUrlsNeverLeaveInAReport) {
   auto reports = client.WaitForReports(1);
   ASSERT_EQ(1u, reports.size());
   EXPECT_EQ("mobile=***&password=***", reports[0].request_param);
-  EXPECT_EQ("/p?token=***&x=1", reports[0].request_url);
+  EXPECT_EQ("/p?token=***&x=***", reports[0].request_url);
   EXPECT_EQ("https://host.invalid:8443/q?credential=***", reports[0].server_url);
 }
 

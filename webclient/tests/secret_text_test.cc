@@ -1,4 +1,5 @@
-// What log lines and reports keep of URLs and forms: no user information, no secret values.
+// What log lines and reports keep of URLs and forms: no user information, no values but a few
+// public ones.
 #include "webclient/log/secret_text.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,15 @@ TEST(SecretTextTest, UrlsLoseTheirUserInformationAndSecretQueryValues) {
     std::string url, redacted;
   } cases[] = {
       {"https://user:pw@host.invalid:8443/a?token=t&x=1",
-       "https://host.invalid:8443/a?token=***&x=1"},
+       "https://host.invalid:8443/a?token=***&x=***"},
       {"https://a@b@host.invalid", "https://host.invalid"},
       {"https://svc.invalid\\@evil.invalid/x", "https://evil.invalid/x"},
       {"http://host.invalid?password=p#mobile=1", "http://host.invalid?password=***#mobile=***"},
-      {"/path?sms_code=1&Password=2&plain=3", "/path?sms_code=***&Password=***&plain=3"},
+      {"/path?sms_code=1&Password=2&plain=3", "/path?sms_code=***&Password=***&plain=***"},
+      {"https://h.invalid/a;jsessionid=s1/b;v=1;Version=2?x=1",
+       "https://h.invalid/a;jsessionid=***/b;v=***;Version=2?x=***"},
+      {"/p#access_token=a&state=b", "/p#access_token=***&state=***"},
+      {"/p#section", "/p#***"},
       {"/plain/path@x", "/plain/path@x"},
       {"name:pw@host.invalid:8443", "host.invalid:8443"},
       {"host.invalid:8443/up?mobile=1", "host.invalid:8443/up?mobile=***"},
@@ -22,6 +27,33 @@ TEST(SecretTextTest, UrlsLoseTheirUserInformationAndSecretQueryValues) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(c.redacted, RedactUrl(c.url)) << c.url;
+}
+
+// Every value is masked but those of a few public fields, whose names may be written in any case
+// and percent-encoded; a name that decodes to another field is that field.
+TEST(SecretTextTest, OnlyPublicValuesStayHoweverTheirNamesAreWritten) {
+  struct Case {
+    std::string text, redacted;
+  } cases[] = {
+      {"access_token=a&refresh_token=b&new_password=c&passwd=d&pass%77ord=e",
+       "access_token=***&refresh_token=***&new_password=***&passwd=***&pass%77ord=***"},
+      {"game_id=12&CLIENT_TYPE=10&%67ame%5Fid=7&version=5.1&x=1",
+       "game_id=12&CLIENT_TYPE=10&%67ame%5Fid=7&version=5.1&x=***"},
+      {"a=1;game_id=2;token", "a=***;game_id=2;***"},
+      {"bare text", "***"},
+      {"%=1&%zz=2&x=%41&game_id%00=3", "%=***&%zz=***&x=***&game_id%00=***"},
+      {R"({"game_id":3,"game_ids":[1,2],"list":[{"Client_Type":10,"id":"x"}],"note":null,)"
+       R"("ok":true,"version":{"token":"t"}})",
+       R"({"game_id":3,"game_ids":[1,2],"list":[{"Client_Type":10,"id":"***"}],"note":null,)"
+       R"("ok":"***","version":{"token":"***"}})"},
+      // Nothing to mask: the text stays as written.
+      {R"({ "version": "1", "list": [] })", R"({ "version": "1", "list": [] })"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.redacted, RedactReportText(c.text)) << c.text;
+    // A masked text is masked the same again, as a report of a caller's record is.
+    EXPECT_EQ(c.redacted, RedactReportText(c.redacted)) << c.text;
+  }
 }
 
 TEST(SecretTextTest, QuerySuffixesKeepTheirMarkAndLoseTheirSecrets) {

@@ -1,7 +1,9 @@
 // The one gate of the client's requests: hostile paths and URLs never carry the credential or
 // the gateway signature to a server that is not the service's. Each case is sent by every
 // operation that carries them, and a second server, which is no service host, must see nothing.
+#include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -33,15 +35,16 @@ class HostileRequestTest : public testing::Test {
     service_.SetHandler([this](const RecordedRequest& request) {
       ScriptedAnswer answer;
       answer.body = R"({"status":0})";
+      answer.headers = {{"Set-Cookie", "session=cookiesecret1; Path=/"}};
       if (request.target == kDiscoveryPath) {
         answer.body = R"({"status":0,"data":{"servers":[")" + service_.HostPort() +
                       R"("],"upload_url":[)" + upload_hosts_ + R"(],"api_urls":{)" +
-                      R"("submit_crash_info":"/crash"}}})";
+                      R"("submit_crash_info":"/crash","client_sms_code":"/sms"}}})";
       } else if (request.target.find("ntp_time") != std::string::npos) {
         answer.body = R"({"timestamp":1700000000})";
       } else if (request.target == kUploadPath) {
         answer.status = 302;
-        answer.headers = {{"Location", redirect_}};
+        answer.headers.emplace_back("Location", redirect_);
       }
       return answer;
     });
@@ -288,7 +291,7 @@ TEST_F(HostileRequestTest, RequestUrlSendsTheCredentialOnlyToTheService) {
   const std::vector<HttpRequestInfo> reports = client_.WaitForReports(std::size(cases));
   ASSERT_EQ(std::size(cases), reports.size());
   EXPECT_EQ("https://" + foreign + "/u?token=***", reports[0].server_url);
-  EXPECT_EQ(foreign_.Origin() + "/f?password=***&x=1", reports[3].server_url);
+  EXPECT_EQ(foreign_.Origin() + "/f?password=***&x=***", reports[3].server_url);
   EXPECT_EQ(service_.Origin() + "/s?token=***", reports[7].server_url);
   for (const HttpRequestInfo& report : reports) {
     EXPECT_EQ(std::string::npos, report.server_url.find("name:pw")) << report.server_url;
@@ -315,6 +318,167 @@ TEST_F(HostileRequestTest, LogLinesCarryNoUserInformationNorQuerySecrets) {
   EXPECT_EQ(std::string::npos, log.find("hunter1")) << log;
   EXPECT_EQ(std::string::npos, log.find("tokensecret1")) << log;
   EXPECT_EQ(0u, foreign_.request_count());
+}
+
+// The service sets a session cookie (without "Secure") on every answer; the jar keeps it for
+// the service alone, and a foreign host's cookie never enters it.
+TEST_F(HostileRequestTest, CookieJarServesOnlyTheServiceExchanges) {
+  ScopedTempFolder data;
+  const std::string jar = data.path().string() + "/cookies.txt";
+  ScopedTransportSettings cookies([&](TransportSettings* s) { s->cookie_file = jar; });
+  foreign_.SetHandler([](const RecordedRequest&) {
+    ScriptedAnswer answer;
+    answer.headers = {{"Set-Cookie", "foreign=cookiesecret2; Path=/"}};
+    return answer;
+  });
+  Discover();
+  struct stat jar_status {};
+  ASSERT_EQ(0, stat(jar.c_str(), &jar_status));
+  EXPECT_EQ(0600u, jar_status.st_mode & 0777u);
+  // The foreign host shares the service's address, the plain one its host too.
+  client_.requestUrl(foreign_.Origin() + "/f", &answer_);
+  client_.requestUrl(plain_.Origin() + "/p", &answer_);
+  client_.requestApi("/named", {}, {}, 0, false, true, &answer_);
+  ASSERT_EQ(1u, foreign_.request_count());
+  ASSERT_EQ(1u, plain_.request_count());
+  EXPECT_FALSE(foreign_.requests()[0].HasHeader("Cookie"));
+  EXPECT_FALSE(plain_.requests()[0].HasHeader("Cookie"));
+  const RecordedRequest named = service_.requests().back();
+  EXPECT_EQ("/named?", named.target);
+  EXPECT_EQ("session=cookiesecret1", named.Header("Cookie"));
+  std::ifstream stored(jar);
+  const std::string jar_text((std::istreambuf_iterator<char>(stored)),
+                             std::istreambuf_iterator<char>());
+  EXPECT_NE(std::string::npos, jar_text.find("cookiesecret1")) << jar_text;
+  EXPECT_EQ(std::string::npos, jar_text.find("cookiesecret2")) << jar_text;
+}
+
+TEST_F(HostileRequestTest, ForcedApiDomainIsIgnoredOutsideTheTestEnvironment) {
+  ScopedTempFolder data;
+  ASSERT_NE(nullptr, InitInterfaceLog(data.path().wstring()));
+  ScopedCommandLine line({"--force-api-domain=" + foreign_.HostPort()});
+  testing::internal::CaptureStderr();
+  Discover();
+  EXPECT_EQ(std::vector<std::string>{service_.HostPort()}, client_.GetApiUrls().server_urls);
+  EXPECT_EQ(200, client_.requestApi("/named", {{"a", "1"}}, {}, 0, false, true, &answer_));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos,
+            log.find("force-api-domain ignored: it needs enable-test-environment"))
+      << log;
+  EXPECT_EQ(0u, foreign_.request_count());
+  EXPECT_EQ(kCredential, service_.requests().back().Header("Login-Credential"));
+}
+
+// Reports keep the names of parameters and only a few values known to hold no secret, however
+// a name is spelt and wherever the parameter sits.
+TEST_F(HostileRequestTest, ReportsMaskEveryValueButTheKnownHarmlessOnes) {
+  Discover();
+  ASSERT_TRUE(client_.startReportThread());
+  const std::string query =
+      "?access_token=secret1&Refresh_Token=secret2&new_password=secret3;passwd=secret4"
+      "&pass%77ord=secret5&game_id=12&CLIENT_TYPE=10";
+  client_.requestUrl(foreign_.Origin() + "/f;jsessionid=secret6" + query + "#id_token=secret7",
+                     &answer_);
+  client_.requestApi("/named", {{"access_token", "secret8"}, {"game_id", "12"}}, {}, 1, false, true,
+                     &answer_);
+  const std::vector<HttpRequestInfo> reports = client_.WaitForReports(2);
+  ASSERT_EQ(2u, reports.size());
+  EXPECT_EQ(foreign_.Origin() +
+                "/f;jsessionid=***?access_token=***&Refresh_Token=***&new_password=***;"
+                "passwd=***&pass%77ord=***&game_id=12&CLIENT_TYPE=10#id_token=***",
+            reports[0].server_url);
+  EXPECT_EQ("access_token=***&game_id=12", reports[1].request_param);
+  for (const HttpRequestInfo& report : reports) {
+    for (const std::string& text : {report.server_url, report.request_url, report.request_param}) {
+      EXPECT_EQ(std::string::npos, text.find("secret")) << text;
+    }
+  }
+}
+
+TEST_F(HostileRequestTest, TimingLinesCarryNoQuerySecrets) {
+  ScopedTransportSettings timing([](TransportSettings* s) { s->log_timing = true; });
+  foreign_.SetHandler([](const RecordedRequest&) {
+    ScriptedAnswer answer;
+    answer.delay_ms = 600;  // above the half second from which an exchange is timed
+    return answer;
+  });
+  testing::internal::CaptureStderr();
+  client_.requestUrl(foreign_.Origin() + "/slow?token=tokensecret1&game_id=3", &answer_);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos,
+            log.find("URL: " + foreign_.Origin() + "/slow?token=***&game_id=3, time detail info:"))
+      << log;
+  EXPECT_EQ(std::string::npos, log.find("tokensecret1")) << log;
+}
+
+// A header value that holds a control character could start a header line of its own: the
+// operation fails before anything is sent, and no log line is forged either.
+TEST_F(HostileRequestTest, HeaderValuesWithControlCharactersFailUnsent) {
+  Discover();
+  const std::vector<Hostile> values = {
+      {"CR LF", "k\r\nX-Injected: 1"}, {"bare LF", "k\nX-Injected: 1"},
+      {"bare CR", "k\rX-Injected: 1"}, {"tab", "k\t1"},
+      {"escape", "k\x1b[2J"},          {"delete", "k\x7f"},
+  };
+  auto refused = [](int32_t code) {
+    EXPECT_EQ(HttpInterface::kRefusedCode, code);
+    return code == 200;
+  };
+  ExpectNothingSent("named credential", values, [&](const std::string& value) {
+    client_.setLoginCredential(value.c_str());
+    return refused(client_.requestApi("/x", {}, {}, 0, false, true, &answer_));
+  });
+  ExpectNothingSent("gateway credential", values, [&](const std::string& value) {
+    client_.setLoginCredential(value.c_str());
+    return refused(client_.requestApi("/x", {}, {}, 0, true, true, &answer_));
+  });
+  client_.setLoginCredential(kCredential);
+  ExpectNothingSent("credential argument", values, [&](const std::string& value) {
+    return client_.getUserNoticeInfoes(value, nullptr) || client_.checkGrayUpdate(value);
+  });
+  ExpectNothingSent("caller header", values, [&](const std::string& value) {
+    return refused(client_.requestApi("/x", {}, {{"X-Caller", value}}, 1, false, true, &answer_)) ||
+           refused(client_.requestApi("/x", {}, {{"X-Caller", value}}, 1, true, true, &answer_));
+  });
+  // In a caller's header block CR LF separates lines; any other control character is refused.
+  ExpectNothingSent(
+      "caller header block", {values.begin() + 1, values.end()},
+      [&](const std::string& value) { return client_.sendSMS("X-Caller: " + value, "") == 200; });
+  ExpectNothingSent("signature input", values, [&](const std::string& value) {
+    ScopedClientSettings key([&](ClientSettings* s) { s->app_key = value; });
+    return refused(client_.requestApi("/x", {}, {}, 0, true, true, &answer_));
+  });
+  // A caller block keeps its CR LF separated lines.
+  client_.sendSMS("X-First: 1\r\nX-Second: 2", "");
+  const RecordedRequest last = service_.requests().back();
+  EXPECT_EQ("1", last.Header("X-First"));
+  EXPECT_EQ("2", last.Header("X-Second"));
+
+  ScopedTempFolder data;
+  ASSERT_NE(nullptr, InitInterfaceLog(data.path().wstring()));
+  testing::internal::CaptureStderr();
+  client_.requestApi("/x\r\nforged line", {}, {}, 1, false, true, &answer_);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, log.find("/x\\r\\nforged line refused")) << log;
+  EXPECT_EQ(std::string::npos, log.find("\nforged line")) << log;
+}
+
+// The certificate path that setDataPath gives is the CA file of a PUT to the service; a PUT to
+// any other host goes without it.
+TEST_F(HostileRequestTest, ForeignHostsGetNoCertificatePathAfterSetDataPath) {
+  ScopedTempFolder data;  // holds no certificate: a PUT given its path cannot verify anything
+  client_.setDataPath(data.path().string(), false);
+  Discover();
+  using Kind = HttpInterface::TransportKind;
+  EXPECT_EQ(CURLE_SSL_CACERT_BADFILE,
+            client_.Send({Kind::kPut, service_.Origin() + "/put", {}, "a=1"}, &answer_));
+  EXPECT_EQ(
+      200,
+      client_.Send(
+          {Kind::kPut, foreign_.Origin() + "/put", {}, "a=1", HttpInterface::Destination::kAnyHost},
+          &answer_));
+  ASSERT_EQ(1u, foreign_.request_count());
+  EXPECT_EQ("PUT", foreign_.requests()[0].method);
 }
 
 }  // namespace

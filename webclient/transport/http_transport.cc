@@ -1,6 +1,7 @@
 // The HTTP transport over libcurl's easy interface.
 #include "webclient/transport/http_transport.h"
 
+#include <fcntl.h>
 #include <stdio.h>
 
 #include <climits>
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "base/files/scoped_file.h"
 #include "webclient/files/native_path.h"
 #include "webclient/log/interface_log.h"
 #include "webclient/log/secret_text.h"
@@ -116,18 +118,8 @@ struct RequestSpec {
   bool no_signal = true;
   std::string ca_file;
   const std::string* zip_path = nullptr;
+  CookieJar jar = CookieJar::kUnused;
 };
-
-// Each CR LF separated line of the block becomes an entry of its own.
-void AppendHeaderBlock(const std::string& block, std::vector<std::string>* lines) {
-  size_t start = 0;
-  while (start < block.size()) {
-    size_t end = block.find("\r\n", start);
-    if (end == std::string::npos) end = block.size();
-    if (end > start) lines->push_back(block.substr(start, end - start));
-    start = end + 2;
-  }
-}
 
 void SetTlsOptions(CURL* handle, const std::string* root_pem) {
   Curl().easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, static_cast<long>(kTransportVerifyPeer));
@@ -136,8 +128,13 @@ void SetTlsOptions(CURL* handle, const std::string* root_pem) {
   Curl().easy_setopt(handle, CURLOPT_SSL_CTX_DATA, root_pem);
 }
 
+// libcurl writes the jar through a file of the jar's own mode, so a jar made here keeps 0600.
+void CreateJarFile(const std::string& path) {
+  cr_base::ScopedFD made(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+}
+
 HeaderList SetCommonOptions(CURL* handle, const TransportSettings& settings,
-                            std::vector<std::string> lines) {
+                            std::vector<std::string> lines, CookieJar jar) {
   // An empty proxy setting also keeps libcurl from taking one from the environment.
   Curl().easy_setopt(handle, CURLOPT_PROXY, settings.proxy.c_str());
   Curl().easy_setopt(handle, CURLOPT_USERAGENT, settings.user_agent.c_str());
@@ -150,7 +147,8 @@ HeaderList SetCommonOptions(CURL* handle, const TransportSettings& settings,
   }
   HeaderList owned(list);
   Curl().easy_setopt(handle, CURLOPT_HTTPHEADER, list);
-  if (!settings.cookie_file.empty()) {
+  if (jar == CookieJar::kUsed && !settings.cookie_file.empty()) {
+    CreateJarFile(settings.cookie_file);
     Curl().easy_setopt(handle, CURLOPT_COOKIEJAR, settings.cookie_file.c_str());
     Curl().easy_setopt(handle, CURLOPT_COOKIEFILE, settings.cookie_file.c_str());
   }
@@ -169,7 +167,7 @@ void LogRequestTiming(CURL* handle, const std::string& url, const TransportSetti
   fprintf(stderr,
           "URL: %s, time detail info:\n  total time: %lfs,\n  name lookup time: %lfs,\n"
           "  connect time: %lfs,\n  ssl hand shake time: %lfs\n\n",
-          url.c_str(), total, lookup, connect, handshake);
+          EscapeControlCharacters(RedactUrl(url)).c_str(), total, lookup, connect, handshake);
 }
 
 std::string PerformFailureText(CURLcode code) {
@@ -210,8 +208,8 @@ int32_t PerformRequest(const std::string& url, const std::string& header_block, 
   const TransportSettings settings = GetTransportSettings();
   const std::string root_pem = GetClientSettings().root_certs_pem;
 
-  std::vector<std::string> lines;
-  AppendHeaderBlock(header_block, &lines);
+  // Each line of the block becomes an entry of its own.
+  std::vector<std::string> lines = SplitHeaderBlock(header_block);
   // Lines the kind puts before the caller's block sit in front of it already.
   lines.insert(lines.end(), spec.header_lines.begin(), spec.header_lines.end());
 
@@ -247,7 +245,7 @@ int32_t PerformRequest(const std::string& url, const std::string& header_block, 
   if (spec.offer_gzip) Curl().easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip");
   if (!spec.ca_file.empty()) Curl().easy_setopt(h, CURLOPT_CAINFO, spec.ca_file.c_str());
   SetTlsOptions(h, &root_pem);
-  HeaderList header_list = SetCommonOptions(h, settings, std::move(lines));
+  HeaderList header_list = SetCommonOptions(h, settings, std::move(lines), spec.jar);
 
   std::string current_url = url;
   int32_t result = 0;
@@ -282,9 +280,22 @@ int32_t PerformRequest(const std::string& url, const std::string& header_block, 
 
 }  // namespace
 
+std::vector<std::string> SplitHeaderBlock(const std::string& block) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < block.size()) {
+    size_t end = block.find("\r\n", start);
+    if (end == std::string::npos) end = block.size();
+    if (end > start) lines.push_back(block.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
 int32_t HttpPost(const std::string& url, const std::string& headers, const std::string& body,
-                 std::string* response, const std::string& /*cert_path*/) {
+                 std::string* response, const std::string& /*cert_path*/, CookieJar jar) {
   RequestSpec spec;
+  spec.jar = jar;
   spec.body_kind = RequestSpec::Body::kUpToNul;
   spec.body = &body;
   spec.connect_timeout = 20;
@@ -293,8 +304,9 @@ int32_t HttpPost(const std::string& url, const std::string& headers, const std::
 }
 
 int32_t HttpGet(const std::string& url, const std::string& headers, std::string* response,
-                const std::string& /*cert_path*/) {
+                const std::string& /*cert_path*/, CookieJar jar) {
   RequestSpec spec;
+  spec.jar = jar;
   spec.connect_timeout = 8;
   spec.total_timeout = 15;
   spec.offer_gzip = true;
@@ -305,8 +317,9 @@ namespace {
 
 int32_t PerformFormWithMethod(const char* method, const std::string& url,
                               const std::string& headers, const std::string& body,
-                              std::string* response, const std::string& cert_path) {
+                              std::string* response, const std::string& cert_path, CookieJar jar) {
   RequestSpec spec;
+  spec.jar = jar;
   spec.custom_method = method;
   spec.body_kind = RequestSpec::Body::kWhole;
   spec.body = &body;
@@ -320,18 +333,19 @@ int32_t PerformFormWithMethod(const char* method, const std::string& url,
 }  // namespace
 
 int32_t HttpPut(const std::string& url, const std::string& headers, const std::string& body,
-                std::string* response, const std::string& cert_path) {
-  return PerformFormWithMethod("PUT", url, headers, body, response, cert_path);
+                std::string* response, const std::string& cert_path, CookieJar jar) {
+  return PerformFormWithMethod("PUT", url, headers, body, response, cert_path, jar);
 }
 
 int32_t HttpDelete(const std::string& url, const std::string& headers, const std::string& body,
-                   std::string* response, const std::string& cert_path) {
-  return PerformFormWithMethod("DELETE", url, headers, body, response, cert_path);
+                   std::string* response, const std::string& cert_path, CookieJar jar) {
+  return PerformFormWithMethod("DELETE", url, headers, body, response, cert_path, jar);
 }
 
 int32_t HttpPostJson(const std::string& url, const std::string& headers, const std::string& body,
-                     std::string* response) {
+                     std::string* response, CookieJar jar) {
   RequestSpec spec;
+  spec.jar = jar;
   spec.body_kind = RequestSpec::Body::kUpToNul;
   spec.body = &body;
   spec.header_lines = {"Expect:"};
@@ -344,8 +358,9 @@ int32_t HttpPostJson(const std::string& url, const std::string& headers, const s
 
 int32_t HttpUploadZip(const std::string& url, const std::string& headers,
                       const std::string& file_path, std::string* response,
-                      const std::string& /*cert_path*/) {
+                      const std::string& /*cert_path*/, CookieJar jar) {
   RequestSpec spec;
+  spec.jar = jar;
   spec.header_lines = {"Expect:"};
   spec.connect_timeout = 10;
   spec.total_timeout = 20;

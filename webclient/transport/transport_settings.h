@@ -8,7 +8,7 @@
 struct TransportSettings {
   std::string build_version;  // sent after "Client-Build-Version:"; an empty value sends no line
   std::string user_agent;
-  std::string cookie_file;  // cookie jar and cookie file when not empty
+  std::string cookie_file;  // when not empty, the cookie jar of exchanges with CookieJar::kUsed
   std::string proxy;        // when empty, no proxy is used (nor one from the environment)
   bool log_timing = false;  // timing lines of slow exchanges on standard error
 };
