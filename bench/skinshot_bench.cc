@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -25,10 +26,10 @@
 #include "bench/pixel_check.h"
 #include "bench/process_run.h"
 #include "bench/quickest_cpu.h"
-#include "bench/scoped_temp_dir.h"
 #include "bench/stage_times.h"
 #include "bench/step_documents.h"
 #include "bench/target_documents.h"
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/core/paint_manager.h"
 
 namespace {
@@ -218,9 +219,14 @@ int main(int argc, char** argv) {
     return WriteDocuments(command_line->GetSwitchValueASCII(kWriteDocumentsSwitch));
   }
 
-  const bench::ScopedTempDir folder;
-  if (folder.path().empty()) return 2;
-  const std::string& skin = folder.path();
+  std::optional<ScopedTempFolder> folder;
+  try {
+    folder.emplace();
+  } catch (const std::system_error& error) {
+    std::printf("%s\n", error.what());
+    return 2;
+  }
+  const std::string skin = folder->path().string();
   std::vector<bench::BenchDocument> documents;
   for (const bench::DocumentSet set : kDocumentSets) {
     for (bench::BenchDocument& document : set(skin)) documents.push_back(std::move(document));

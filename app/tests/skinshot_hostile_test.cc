@@ -69,8 +69,8 @@ Image RenderBounded(const std::string& input, RunOptions options) {
 }
 
 TEST(SkinshotHostileTest, HugeIncludeCountsAndSelfInclusionAreBounded) {
-  const TempFolder temp;
-  const std::string& skin = temp.path();
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
   // Three copies of itself on every level: 3^16 documents within the nesting bound.
   WriteFile(skin + "/self.xml",
             "<Window><Control/><Include source=\"SELF.xml\" count=\"3\"/></Window>");
@@ -149,8 +149,8 @@ TEST(SkinshotHostileTest, ExtremeTextPaddingsRender) {
 
 // An image outside the resource folder is not drawn, as a missing one; the same file inside is.
 TEST(SkinshotHostileTest, ImagesOutsideTheResourceFolderAreNotRead) {
-  const TempFolder temp;
-  const std::string& root = temp.path();
+  const ScopedTempFolder temp;
+  const std::string root = temp.path().string();
   const std::string skin = root + "/skin";
   ASSERT_EQ(mkdir(skin.c_str(), 0755), 0);
   WriteFile(root + "/blue.png", SolidPng(4, 4, 0, 0, 255, 255));
@@ -182,8 +182,8 @@ TEST(SkinshotHostileTest, ImagesOutsideTheResourceFolderAreNotRead) {
 // and its control stays empty. 200,000 frames of 16 x 16 (4.6 MB) fit, and three controls naming
 // the file share one decode: three decodes would not fit the bound of the pixels alive at once.
 TEST(SkinshotHostileTest, AnimationsOfManyFramesAreDecodedOnceOrRefused) {
-  const TempFolder temp;
-  const std::string& dir = temp.path();
+  const ScopedTempFolder temp;
+  const std::string dir = temp.path().string();
   WriteFile(dir + "/long.gif", ManyFrameGif(64, 60'000));
   WriteFile(dir + "/wide.gif", ManyFrameGif(16, 200'000));
   RunOptions options = WithinBudget();

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "baselib/tests/file_test_util.h"
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 
 namespace app {
 
@@ -47,17 +47,6 @@ struct Image {
 
 // Decodes base64 PNG text; an image of size 0 when it is not one.
 Image DecodeBase64Png(const std::string& text);
-
-// A fresh, empty folder under the temporary folder, removed with all it holds when it goes out
-// of scope, also when the test fails.
-class TempFolder {
- public:
-  const std::string& path() const { return path_; }
-
- private:
-  cr_base::ScopedTempDirForTest folder_;
-  std::string path_ = folder_.path().AsUTF8Unsafe();
-};
 
 void WriteFile(const std::string& path, const std::string& bytes);
 // A PNG file of straight RGBA rows.

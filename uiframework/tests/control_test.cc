@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/control/container.h"
 #include "uiframework/core/control_factory.h"
 #include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/expect_rect.h"
-#include "uiframework/tests/temp_dir.h"
 #include "uiframework/tests/ui_string_printer.h"
 #include "uiframework/tests/window_fixture.h"
 #include "uiframework/utils/delegate.h"
@@ -465,9 +465,9 @@ class PixelPlacedImageControl : public CControlUI {
 };
 
 TEST_F(ControlWindowTest, ImageOnPixelsFillsItsRectangleAndAnEmptyOneNothing) {
-  const TempDir dir;
-  ASSERT_TRUE(WriteBandBitmap(dir.path() + "/red.bmp", 4, 4, {0xFF0000}));
-  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
+  const ScopedTempFolder dir;
+  ASSERT_TRUE(WriteBandBitmap(dir.path().string() + "/red.bmp", 4, 4, {0xFF0000}));
+  CPaintManagerUI::SetResourcePath((dir.path().wstring() + L"/").c_str());
   auto* control = new PixelPlacedImageControl();
   root_->Add(control);
   control->SetPos(RECT{10, 10, 30, 30}, false);

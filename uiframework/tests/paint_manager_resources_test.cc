@@ -1,10 +1,10 @@
 // Tests of the paint manager's resources: fonts, images, styles, attribute texts and colours.
 #include <gtest/gtest.h>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/core/image_attribute.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/tests/dib_canvas.h"
-#include "uiframework/tests/temp_dir.h"
 #include "uiframework/tests/ui_string_printer.h"
 #include "uiframework/tests/zip_fixture.h"
 
@@ -143,19 +143,19 @@ TEST_F(PaintManagerResourcesTest, ImagesAreLoadedOnceAndLookedUpWindowFirst) {
 // it stays without an image in that window even once it is mended. A missing one is looked for
 // again, and another window reads the file anew.
 TEST_F(PaintManagerResourcesTest, FileThatGaveNoImageIsNotReadAgainByItsWindow) {
-  TempDir dir;
-  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
+  ScopedTempFolder dir;
+  CPaintManagerUI::SetResourcePath((dir.path().wstring() + L"/").c_str());
   const std::wstring fixture = FixturePath(L"translucent.png");
   const std::vector<BYTE> bytes = ReadFileBytes(std::string(fixture.begin(), fixture.end()));
   const std::string png(bytes.begin(), bytes.end());
-  WriteFileBytes(dir.path() + "/broken.png", "not an image");
-  WriteFileBytes(dir.path() + "/broken.gif", "GIF89a, but not quite");
+  WriteFileBytes(dir.path().string() + "/broken.png", "not an image");
+  WriteFileBytes(dir.path().string() + "/broken.gif", "GIF89a, but not quite");
   EXPECT_EQ(manager_.GetOrAddImage(L"broken.png"), nullptr);
   EXPECT_EQ(manager_.GetSharedGdiplusImage(L"file='broken.gif'"), nullptr);
   EXPECT_EQ(manager_.GetOrAddImage(L"missing.png"), nullptr);
   EXPECT_EQ(manager_.GetSharedGdiplusImage(L"missing.png"), nullptr);
   for (const char* name : {"broken.png", "broken.gif", "missing.png"}) {
-    WriteFileBytes(dir.path() + "/" + name, png);
+    WriteFileBytes(dir.path().string() + "/" + name, png);
   }
   EXPECT_EQ(manager_.GetOrAddImage(L"broken.png"), nullptr);
   EXPECT_EQ(manager_.GetOrAddImage(L"BROKEN.png"), nullptr);

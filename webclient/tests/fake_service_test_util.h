@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/win/tests/temp_folder_test_util.h"
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "webclient/settings/client_settings.h"
 
 // How long a test waits for something that another thread or process does; only a hung client
@@ -111,4 +111,3 @@ class ScopedCommandLine {
   ScopedCommandLine(const ScopedCommandLine&) = delete;
   ScopedCommandLine& operator=(const ScopedCommandLine&) = delete;
 };
-
