@@ -10,7 +10,9 @@
 // instead of timing anything.
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -18,15 +20,16 @@
 #include "base/command_line.h"
 #include "base/strings/sys_string_conversions.h"
 #include "bench/bench_document.h"
+#include "bench/function_order_share.h"
 #include "bench/hostile_documents.h"
 #include "bench/median.h"
 #include "bench/pixel_check.h"
 #include "bench/process_run.h"
 #include "bench/quickest_cpu.h"
-#include "bench/scoped_temp_dir.h"
 #include "bench/stage_times.h"
 #include "bench/step_documents.h"
 #include "bench/target_documents.h"
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/core/paint_manager.h"
 
 namespace {
@@ -38,6 +41,9 @@ constexpr int kStageRuns = 9;
 constexpr double kMaxPeakMiB = 60.0;
 // The CPU time a 1 x 1 render may add to starting an empty program linked the same way.
 constexpr double kMaxStartUpMs = 3.0;
+// The share of the names in the function order that the renderer must still define: below it
+// the list is stale (scripts/function-order rewrites it).
+constexpr double kMinFunctionOrderShare = 0.9;
 
 constexpr char kRendererSwitch[] = "renderer";
 constexpr char kSamePixelsAsSwitch[] = "same_pixels_as";
@@ -169,6 +175,24 @@ bool PrintDocument(const bench::BenchDocument& document, const Measurement& meas
   return met;
 }
 
+// Prints how much of the function order the renderer holds; false below the minimum.
+bool PrintFunctionOrderShare(const std::string& renderer) {
+  const std::optional<bench::FunctionOrderShare> share =
+      bench::MeasureFunctionOrderShare(renderer, FUNCTION_ORDER_FILE);
+  if (!share || share->listed == 0) {
+    std::printf("function order: the renderer's symbols or %s could not be read: MISSED\n",
+                FUNCTION_ORDER_FILE);
+    return false;
+  }
+  const double held = static_cast<double>(share->held) / share->listed;
+  const bool current = held >= kMinFunctionOrderShare;
+  std::printf(
+      "function order: the renderer defines %d of the %d functions listed (%.1f%%) >= %.0f%% %s\n",
+      share->held, share->listed, 100 * held, 100 * kMinFunctionOrderShare,
+      current ? "ok" : "MISSED (scripts/function-order)");
+  return current;
+}
+
 int WriteDocuments(const std::string& folder) {
   for (const bench::DocumentSet set : kDocumentSets) {
     for (const bench::BenchDocument& document : set(folder)) {
@@ -195,9 +219,14 @@ int main(int argc, char** argv) {
     return WriteDocuments(command_line->GetSwitchValueASCII(kWriteDocumentsSwitch));
   }
 
-  const bench::ScopedTempDir folder;
-  if (folder.path().empty()) return 2;
-  const std::string& skin = folder.path();
+  std::optional<ScopedTempFolder> folder;
+  try {
+    folder.emplace();
+  } catch (const std::system_error& error) {
+    std::printf("%s\n", error.what());
+    return 2;
+  }
+  const std::string skin = folder->path().string();
   std::vector<bench::BenchDocument> documents;
   for (const bench::DocumentSet set : kDocumentSets) {
     for (bench::BenchDocument& document : set(skin)) documents.push_back(std::move(document));
@@ -263,11 +292,12 @@ int main(int argc, char** argv) {
       "the same way cpu %.2fms (wall %.2fms); added %.2fms <= %.0fms %s\n",
       start_up.cpu_ms, start_up.wall_ms, start_up.peak_mib, start_up.other_cpu_ms,
       start_up.other_wall_ms, added, kMaxStartUpMs, quick_start ? "ok" : "MISSED");
+  const bool order_current = PrintFunctionOrderShare(renderer);
   std::printf(
       "cpu and reference: medians of the user+system times of %d whole runs alternating with "
       "the reference; ratio: the median of the pairs' ratios; wall: the ratio of the median wall "
       "times. Shares of a run's cpu: start is the 1x1 render, the steps are medians of %d cold "
       "runs in a process each, text is what the texts add to building, layout and painting\n",
       kRuns, kStageRuns);
-  return targets_met && quick_start && hostile_within_budgets ? 0 : 1;
+  return targets_met && quick_start && order_current && hostile_within_budgets ? 0 : 1;
 }

@@ -31,8 +31,8 @@ void ExpectRgb(const Image& image, int x, int y, int r, int g, int b) {
 }
 
 TEST(AnimatedControlsCliTest, AnimationTabLayoutShowsItsPageAndHidesASlidingOne) {
-  const TempFolder temp;
-  const std::string& skin = temp.path();
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
   const Image image = RenderWithSkin(
       "<Window size=\"200,50\"><HorizontalLayout bkcolor=\"#FFFFFFFF\">"
       "<AnimationTabLayout width=\"100\">"
@@ -48,8 +48,8 @@ TEST(AnimatedControlsCliTest, AnimationTabLayoutShowsItsPageAndHidesASlidingOne)
 }
 
 TEST(AnimatedControlsCliTest, FadeButtonDrawsItsNormalImageWhateverTheHotState) {
-  const TempFolder temp;
-  const std::string& skin = temp.path();
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
   WriteFile(skin + "/red.png", SolidPng(4, 4, 255, 0, 0, 255));
   WriteFile(skin + "/blue.png", SolidPng(4, 4, 0, 0, 255, 255));
   WriteFile(skin + "/green.png", SolidPng(4, 4, 0, 255, 0, 255));
@@ -73,8 +73,8 @@ TEST(AnimatedControlsCliTest, FadeButtonDrawsItsNormalImageWhateverTheHotState) 
 }
 
 TEST(AnimatedControlsCliTest, GifAnimDrawsItsFirstFrameAndBrokenGifsNothing) {
-  const TempFolder temp;
-  const std::string& skin = temp.path();
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
   WriteFile(skin + "/anim.gif", uifw::GifBytes(20, 10, {0xFF0000, 0x00FF00}, {{0, 10}, {1, 10}}));
   WriteFile(skin + "/broken.gif", uifw::GifBytes(20, 10, {0xFF0000}, {}));
   const Image image = RenderWithSkin(

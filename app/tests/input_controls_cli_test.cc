@@ -52,8 +52,8 @@ Image Render(const std::string& markup, const std::string& skin = "") {
 }
 
 TEST(InputControlsCliTest, SliderPaintsItsBarAndThumb) {
-  const TempFolder temp;
-  const std::string& skin = temp.path();
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
   WriteFile(skin + "/thumb.png", SolidPng(10, 10, 255, 0, 0, 255));
   const Image image = Render(
       "<Window size=\"240,40\"><VerticalLayout bkcolor=\"#FFFFFFFF\">"
@@ -76,8 +76,8 @@ TEST(InputControlsCliTest, SliderPaintsItsBarAndThumb) {
 }
 
 TEST(InputControlsCliTest, ComboBoxPaintsItsArrowCellAndSelectedItem) {
-  const TempFolder temp;
-  const std::string& skin = temp.path();
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
   // Five cells of 20 x 20: red, green, blue, yellow, cyan.
   const uint8_t cells[5][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}};
   std::vector<uint8_t> rgba;

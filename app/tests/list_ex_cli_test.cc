@@ -17,8 +17,8 @@ std::string ColorAt(const Image& image, int x, int y) {
 }
 
 TEST(ListExCliTest, HeaderAndRowsPaintTheirCheckBoxesAndImages) {
-  const TempFolder temp;
-  const std::string& skin = temp.path();
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
   WriteFile(skin + "/box.png", SolidPng(16, 16, 255, 0, 0, 255));
   WriteFile(skin + "/rowbox.png", SolidPng(12, 12, 255, 0, 255, 255));
   WriteFile(skin + "/sep.png", SolidPng(4, 30, 0, 0, 0, 255));

@@ -14,8 +14,8 @@ bool IsColour(const Image::Pixel& p, int r, int g, int b) {
 }
 
 TEST(MenuCliTest, MenuItemsSeparatorIconAndArrowAreDrawnAndSubItemsAreNot) {
-  const TempFolder temp;
-  const std::string& skin = temp.path();
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
   WriteFile(skin + "/icon.png", SolidPng(10, 10, 255, 0, 0, 255));
   WriteFile(skin + "/arrow.png", SolidPng(8, 8, 0, 128, 0, 255));
   RunOptions options;

@@ -89,8 +89,8 @@ class MyRingImageTest : public testing::Test {
     return pixels;
   }
 
-  const TempFolder temp_;
-  const std::string& folder_ = temp_.path();
+  const ScopedTempFolder temp_;
+  const std::string folder_ = temp_.path().string();
   uifw::CPaintManagerUI manager_;
 };
 

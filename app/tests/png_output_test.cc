@@ -207,6 +207,70 @@ TEST(PngOutputTest, PngBytesAreThoseOfTheStockWriter) {
   }
 }
 
+// Rows as a rendering makes them and as the encoder's shortcuts see them: new (noise or one
+// colour), equal to the row above, one byte off it (a byte that may not change the converted
+// row, or only its alpha), the row above with a band of one colour painted over it, or zeros;
+// of opaque, transparent and translucent pixels.
+std::vector<uint8_t> RandomRows(std::mt19937& random, int width, int height) {
+  const size_t row_bytes = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> bgra(row_bytes * height);
+  const auto random_pixel = [&random](uint8_t* pixel) {
+    const unsigned kind = random() % 3;
+    for (int i = 0; i < 3; ++i) pixel[i] = static_cast<uint8_t>(random());
+    pixel[3] = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<uint8_t>(random());
+  };
+  // The first row, as the PNG filters see it, lies below a row of zeros.
+  const std::vector<uint8_t> zeros(row_bytes);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = bgra.data() + row_bytes * y;
+    const uint8_t* above = y == 0 ? zeros.data() : row - row_bytes;
+    switch (random() % 6) {
+      case 0:  // noise
+        for (int x = 0; x < width; ++x) random_pixel(row + x * 4);
+        break;
+      case 1:  // one colour
+        random_pixel(row);
+        for (int x = 1; x < width; ++x) std::memcpy(row + x * 4, row, 4);
+        break;
+      case 2:  // as above
+        std::memcpy(row, above, row_bytes);
+        break;
+      case 3:  // one byte off the row above
+        std::memcpy(row, above, row_bytes);
+        row[random() % row_bytes] += random() % 2 == 0 ? 1 : 255;
+        break;
+      case 4: {  // a band over the row above
+        std::memcpy(row, above, row_bytes);
+        const int from = static_cast<int>(random() % width);
+        const int to = from + 1 + static_cast<int>(random() % (width - from));
+        random_pixel(row + from * 4);
+        for (int x = from + 1; x < to; ++x) std::memcpy(row + x * 4, row + from * 4, 4);
+        break;
+      }
+      default:  // zeros
+        break;
+    }
+  }
+  return bgra;
+}
+
+TEST(PngOutputTest, RandomRowsEncodeAsTheStockWriterEncodesThem) {
+  std::mt19937 random(43);
+  std::vector<int> widths;
+  for (int width = 1; width <= 72; ++width) widths.push_back(width);
+  for (int i = 0; i < 24; ++i) widths.push_back(73 + static_cast<int>(random() % 1500));
+  for (const int width : widths) {
+    for (int picture = 0; picture < 4; ++picture) {
+      const int height = 1 + static_cast<int>(random() % 12);
+      SCOPED_TRACE(testing::Message() << width << " x " << height << ", picture " << picture);
+      const std::vector<uint8_t> bgra = RandomRows(random, width, height);
+      std::string png;
+      ASSERT_TRUE(EncodePixelsAsPng(bgra.data(), width, height, width * 4, &AppendPngChunk, &png));
+      ASSERT_TRUE(png == StockPng(bgra.data(), width, height, width * 4));
+    }
+  }
+}
+
 TEST(PngOutputTest, RenderingsEncodeAsTheStockWriterEncodesThem) {
   for (const std::string& document : TestDocuments()) {
     SCOPED_TRACE(document.substr(0, 80));

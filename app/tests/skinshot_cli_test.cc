@@ -225,8 +225,8 @@ TEST(SkinshotCliTest, RootButtonItselfKeepsItsState) {
 }
 
 TEST(SkinshotCliTest, SkinPathImagesInBackslashSubfoldersAreFound) {
-  const TempFolder temp;
-  const std::string& skin = temp.path();
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
   ASSERT_EQ(mkdir((skin + "/Img").c_str(), 0755), 0);
   ASSERT_EQ(mkdir((skin + "/Img/Sub").c_str(), 0755), 0);
   WriteFile(skin + "/Img/Sub/Green.png", SolidPng(4, 4, 0, 255, 0, 255));
@@ -247,8 +247,8 @@ TEST(SkinshotCliTest, SkinPathImagesInBackslashSubfoldersAreFound) {
 }
 
 TEST(SkinshotCliTest, ImageElementsPaintTheirFilesAndMissingOnesNothing) {
-  const TempFolder temp;
-  const std::string& skin = temp.path();
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
   WriteFile(skin + "/green.png", SolidPng(4, 4, 0, 255, 0, 255));
   WriteFile(skin + "/blue.png", SolidPng(4, 4, 0, 0, 255, 255));
   const std::string input =
@@ -288,8 +288,8 @@ const char kLanguageFile[] =
     "<Language><Text id=\"t1\" value=\"WWWWWWWWWWWWWWWWWWWWWWWW\"/></Language>";
 
 TEST(SkinshotCliTest, LanguageFileBesideTheExecutableGivesTheTexts) {
-  const TempFolder temp;
-  const std::string& folder = temp.path();
+  const ScopedTempFolder temp;
+  const std::string folder = temp.path().string();
   const std::string program = folder + "/skinshot";
   WriteFile(program, ReadFile(SKINSHOT_EXE));
   ASSERT_EQ(chmod(program.c_str(), 0755), 0);
@@ -316,8 +316,8 @@ TEST(SkinshotCliTest, LanguageFileBesideTheExecutableGivesTheTexts) {
 }
 
 TEST(SkinshotCliTest, LanguageFileUnderTheResourceFolderGivesTheTexts) {
-  const TempFolder temp;
-  const std::string& skin = temp.path();
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
   ASSERT_EQ(mkdir((skin + "/language").c_str(), 0755), 0);
   WriteFile(skin + "/language/fr.xml", kLanguageFile);
   RunOptions plain;
@@ -329,8 +329,8 @@ TEST(SkinshotCliTest, LanguageFileUnderTheResourceFolderGivesTheTexts) {
 }
 
 TEST(SkinshotCliTest, BrokenSvgAndUnknownFontLeaveStandardErrorEmpty) {
-  const TempFolder temp;
-  const std::string& skin = temp.path();
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
   WriteFile(skin + "/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=");
   WriteFile(skin + "/empty.svg", "");
   const std::string input =

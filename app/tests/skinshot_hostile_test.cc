@@ -69,8 +69,8 @@ Image RenderBounded(const std::string& input, RunOptions options) {
 }
 
 TEST(SkinshotHostileTest, HugeIncludeCountsAndSelfInclusionAreBounded) {
-  const TempFolder temp;
-  const std::string& skin = temp.path();
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
   // Three copies of itself on every level: 3^16 documents within the nesting bound.
   WriteFile(skin + "/self.xml",
             "<Window><Control/><Include source=\"SELF.xml\" count=\"3\"/></Window>");
@@ -149,8 +149,8 @@ TEST(SkinshotHostileTest, ExtremeTextPaddingsRender) {
 
 // An image outside the resource folder is not drawn, as a missing one; the same file inside is.
 TEST(SkinshotHostileTest, ImagesOutsideTheResourceFolderAreNotRead) {
-  const TempFolder temp;
-  const std::string& root = temp.path();
+  const ScopedTempFolder temp;
+  const std::string root = temp.path().string();
   const std::string skin = root + "/skin";
   ASSERT_EQ(mkdir(skin.c_str(), 0755), 0);
   WriteFile(root + "/blue.png", SolidPng(4, 4, 0, 0, 255, 255));
@@ -182,8 +182,8 @@ TEST(SkinshotHostileTest, ImagesOutsideTheResourceFolderAreNotRead) {
 // and its control stays empty. 200,000 frames of 16 x 16 (4.6 MB) fit, and three controls naming
 // the file share one decode: three decodes would not fit the bound of the pixels alive at once.
 TEST(SkinshotHostileTest, AnimationsOfManyFramesAreDecodedOnceOrRefused) {
-  const TempFolder temp;
-  const std::string& dir = temp.path();
+  const ScopedTempFolder temp;
+  const std::string dir = temp.path().string();
   WriteFile(dir + "/long.gif", ManyFrameGif(64, 60'000));
   WriteFile(dir + "/wide.gif", ManyFrameGif(16, 200'000));
   RunOptions options = WithinBudget();
@@ -342,8 +342,8 @@ Image RenderWithSkin(const std::string& skin, const std::string& body) {
 // JPEG whose Huffman tables overflow and an SVG of 32767 x 8192 at its own size end within 5 s
 // and 1.5 GB: the image stays empty and the layout's colour shows.
 TEST(SkinshotHostileTest, HostileImageFilesLeaveTheirControlEmpty) {
-  const TempFolder temp;
-  const std::string& skin = temp.path();
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
   auto le = [](uint32_t v, int bytes) {
     std::string out;
     for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> (8 * i));
@@ -389,8 +389,8 @@ TEST(SkinshotHostileTest, HostileImageFilesLeaveTheirControlEmpty) {
 // One file of 4096 x 4096 (128 MiB decoded and as a bitmap) under five spellings is decoded once:
 // five decodes would not fit the bound of the pixels alive at once, and every control shows it.
 TEST(SkinshotHostileTest, OneFileUnderManySpellingsIsDecodedOnce) {
-  const TempFolder temp;
-  const std::string& skin = temp.path();
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
   ASSERT_EQ(mkdir((skin + "/x").c_str(), 0755), 0);
   WriteFile(skin + "/a.png", ZeroPng(4096, 3, 1, std::string("\xFF\0\0", 3)));
   const Image image = RenderWithSkin(
@@ -407,8 +407,8 @@ TEST(SkinshotHostileTest, OneFileUnderManySpellingsIsDecodedOnce) {
 // 40 rings of one 4096 x 4096 image draw the window's decoded pixels rather than 40 copies of
 // them (5 GiB).
 TEST(SkinshotHostileTest, RingsOfOneLargeImageShareItsPixels) {
-  const TempFolder temp;
-  const std::string& skin = temp.path();
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
   WriteFile(skin + "/a.png", ZeroPng(4096, 3, 1, std::string("\xFF\0\0", 3)));
   const Image image = RenderBounded(
       "<Window size=\"20,40\"><VerticalLayout bkcolor=\"#FF00FF00\">" +
@@ -424,8 +424,8 @@ TEST(SkinshotHostileTest, RingsOfOneLargeImageShareItsPixels) {
 
 // 5,000 imports of one 740 KB font file import it once; the window's text still renders.
 TEST(SkinshotHostileTest, ManyImportsOfOneFontFileImportItOnce) {
-  const TempFolder temp;
-  const std::string& skin = temp.path();
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
   WriteFile(skin + "/font.ttf", ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
   const Image image = RenderBounded(
       "<Window size=\"60,20\">" +

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "baselib/tests/file_test_util.h"
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 
 namespace app {
 
@@ -51,17 +51,6 @@ Image DecodeBase64Png(const std::string& text);
 // Runs the renderer on a monitor of that DPI (SKINSHOT_DPI) and decodes what it prints; an image
 // of size 0 when the run prints no PNG.
 Image RenderAtDpi(int dpi, const std::string& markup);
-
-// A fresh, empty folder under the temporary folder, removed with all it holds when it goes out
-// of scope, also when the test fails.
-class TempFolder {
- public:
-  const std::string& path() const { return path_; }
-
- private:
-  cr_base::ScopedTempDirForTest folder_;
-  std::string path_ = folder_.path().AsUTF8Unsafe();
-};
 
 void WriteFile(const std::string& path, const std::string& bytes);
 // A PNG file of straight RGBA rows.

@@ -16,7 +16,6 @@ namespace {
 class FileEnumeratorTest : public TempDirTest {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(temp_.path().empty());
     ASSERT_TRUE(CreateDirectory(Path("r/d1/inner")));
     ASSERT_TRUE(CreateDirectory(Path("r/d2")));
     WriteTestFile(Path("r/a.txt"), "1");

@@ -1,4 +1,5 @@
-// ScopedTempDir for tests: a fresh temporary folder, deleted with its contents at the end.
+// Helpers of the file tests: a temporary folder's path as a FilePath, a fixture in such a folder,
+// and direct file access.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,30 +7,21 @@
 #include <string>
 
 #include "base/files/file_path.h"
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 
 namespace cr_base {
 
-class ScopedTempDirForTest {
- public:
-  ScopedTempDirForTest();
-  ~ScopedTempDirForTest();
-  ScopedTempDirForTest(const ScopedTempDirForTest&) = delete;
-  ScopedTempDirForTest& operator=(const ScopedTempDirForTest&) = delete;
-
-  const FilePath& path() const { return path_; }
-
- private:
-  FilePath path_;
-};
+// The folder as a FilePath.
+FilePath PathOf(const ScopedTempFolder& folder);
 
 // A test in a fresh temporary folder, naming files relative to it.
 class TempDirTest : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(temp_.path().empty()); }
+  FilePath Dir() const { return PathOf(temp_); }
+  FilePath Path(const char* relative) const { return Dir().AppendASCII(relative); }
 
-  FilePath Path(const char* relative) const { return temp_.path().AppendASCII(relative); }
-
-  ScopedTempDirForTest temp_;
+ private:
+  ScopedTempFolder temp_;
 };
 
 // Writes the text to the file directly, without the utilities under test.

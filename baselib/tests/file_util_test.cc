@@ -32,7 +32,7 @@ TEST_F(FileUtilTest, ReadFileToStringAppendsOrFails) {
   EXPECT_TRUE(ReadFileToString(Path("big"), nullptr));
 
   // A folder opens but cannot be read: a failed read is a failure.
-  EXPECT_FALSE(ReadFileToString(temp_.path(), &read));
+  EXPECT_FALSE(ReadFileToString(Dir(), &read));
 }
 
 TEST_F(FileUtilTest, WriteFileReplacesWholeAndLeavesNoTemporaryFile) {
@@ -44,7 +44,7 @@ TEST_F(FileUtilTest, WriteFileReplacesWholeAndLeavesNoTemporaryFile) {
   struct stat st;
   ASSERT_EQ(0, stat(file.AsUTF8Unsafe().c_str(), &st));
   EXPECT_EQ(0640u, st.st_mode & 0777);
-  FileEnumerator entries(temp_.path(), false, FileEnumerator::FILES);
+  FileEnumerator entries(Dir(), false, FileEnumerator::FILES);
   EXPECT_EQ(file, entries.Next());
   EXPECT_TRUE(entries.Next().empty());  // No temporary file is left behind.
 
@@ -92,7 +92,7 @@ TEST_F(FileUtilTest, DeleteCases) {
   EXPECT_TRUE(Delete(Path("tree"), true));
   EXPECT_FALSE(PathExists(Path("tree")));
 
-  EXPECT_FALSE(Delete(temp_.path().Append(std::wstring(260, L'a')), true));
+  EXPECT_FALSE(Delete(Dir().Append(std::wstring(260, L'a')), true));
 }
 
 TEST_F(FileUtilTest, RecursiveDeleteRemovesLinksWithoutFollowingThem) {
@@ -120,7 +120,7 @@ TEST_F(FileUtilTest, BackslashesSeparateComponents) {
   ASSERT_TRUE(CreateDirectory(Path("skin")));
   WriteTestFile(Path("skin/bg.png"), "png");
   std::string contents;
-  EXPECT_TRUE(ReadFileToString(FilePath(temp_.path().value() + L"\\skin\\bg.png"), &contents));
+  EXPECT_TRUE(ReadFileToString(FilePath(Dir().value() + L"\\skin\\bg.png"), &contents));
   EXPECT_EQ("png", contents);
 }
 
@@ -180,20 +180,20 @@ TEST_F(FileUtilTest, ContentsEqualAndTextContentsEqual) {
   EXPECT_TRUE(ContentsEqual(Path("a"), Path("a")));
   EXPECT_FALSE(ContentsEqual(Path("a"), Path("b")));
   EXPECT_FALSE(ContentsEqual(Path("a"), Path("missing")));
-  EXPECT_FALSE(ContentsEqual(Path("a"), temp_.path()));
+  EXPECT_FALSE(ContentsEqual(Path("a"), Dir()));
   EXPECT_TRUE(TextContentsEqual(Path("crlf"), Path("lf")));
   EXPECT_FALSE(TextContentsEqual(Path("lf"), Path("other")));
-  EXPECT_FALSE(TextContentsEqual(Path("lf"), temp_.path()));
+  EXPECT_FALSE(TextContentsEqual(Path("lf"), Dir()));
 }
 
 TEST_F(FileUtilTest, TemporaryFilesAndFolders) {
   FilePath file;
-  ASSERT_TRUE(CreateTemporaryFileInDir(temp_.path(), &file));
+  ASSERT_TRUE(CreateTemporaryFileInDir(Dir(), &file));
   EXPECT_TRUE(PathExists(file));
-  EXPECT_TRUE(temp_.path().IsParent(file));
+  EXPECT_TRUE(Dir().IsParent(file));
 
   FilePath opened;
-  FILE* stream = CreateAndOpenTemporaryFileInDir(temp_.path(), &opened);
+  FILE* stream = CreateAndOpenTemporaryFileInDir(Dir(), &opened);
   ASSERT_NE(nullptr, stream);
   fputs("abcdef", stream);
   fseek(stream, 3, SEEK_SET);
@@ -204,20 +204,20 @@ TEST_F(FileUtilTest, TemporaryFilesAndFolders) {
   EXPECT_FALSE(TruncateFile(nullptr));
 
   FilePath dir;
-  ASSERT_TRUE(CreateTemporaryDirInDir(temp_.path(), L"pre", &dir));
+  ASSERT_TRUE(CreateTemporaryDirInDir(Dir(), L"pre", &dir));
   EXPECT_TRUE(DirectoryExists(dir));
   EXPECT_EQ(0u, dir.BaseName().value().find(L"pre"));
   EXPECT_FALSE(CreateTemporaryFileInDir(Path("missing"), &file));
 }
 
 TEST_F(FileUtilTest, TempDirFollowsTmpdir) {
-  setenv("TMPDIR", (temp_.path().AsUTF8Unsafe() + "/").c_str(), 1);
+  setenv("TMPDIR", (Dir().AsUTF8Unsafe() + "/").c_str(), 1);
   FilePath dir;
   ASSERT_TRUE(GetTempDir(&dir));
-  EXPECT_EQ(temp_.path(), dir);
+  EXPECT_EQ(Dir(), dir);
   FilePath file;
   ASSERT_TRUE(CreateTemporaryFile(&file));
-  EXPECT_EQ(temp_.path(), file.DirName());
+  EXPECT_EQ(Dir(), file.DirName());
   unsetenv("TMPDIR");
   ASSERT_TRUE(GetTempDir(&dir));
   EXPECT_EQ(FilePath(L"/tmp"), dir);
@@ -229,11 +229,11 @@ TEST_F(FileUtilTest, QueriesOnPaths) {
   EXPECT_TRUE(GetFileSize(Path("f"), &size));
   EXPECT_EQ(5, size);
   PlatformFileInfo info;
-  EXPECT_TRUE(GetFileInfo(temp_.path(), &info));
+  EXPECT_TRUE(GetFileInfo(Dir(), &info));
   EXPECT_TRUE(info.is_directory);
   EXPECT_FALSE(GetFileInfo(Path("missing"), &info));
   EXPECT_TRUE(PathIsWritable(Path("f")));
-  EXPECT_FALSE(IsDirectoryEmpty(temp_.path()));
+  EXPECT_FALSE(IsDirectoryEmpty(Dir()));
   ASSERT_TRUE(CreateDirectory(Path("empty")));
   EXPECT_TRUE(IsDirectoryEmpty(Path("empty")));
   EXPECT_TRUE(IsDot(FilePath(L"a/.")));
@@ -250,13 +250,13 @@ TEST_F(FileUtilTest, QueriesOnPaths) {
 TEST_F(FileUtilTest, AbsolutePathAndContainsPath) {
   FilePath cwd;
   ASSERT_TRUE(GetCurrentDirectory(&cwd));
-  ASSERT_TRUE(SetCurrentDirectory(temp_.path()));
+  ASSERT_TRUE(SetCurrentDirectory(Dir()));
   FilePath path(L"a/./b/../c");
   EXPECT_TRUE(AbsolutePath(&path));
-  EXPECT_EQ(temp_.path().AppendASCII("a").AppendASCII("c"), path);
+  EXPECT_EQ(Dir().AppendASCII("a").AppendASCII("c"), path);
   FilePath now;
   EXPECT_TRUE(GetCurrentDirectory(&now));
-  EXPECT_EQ(temp_.path(), now);
+  EXPECT_EQ(Dir(), now);
   ASSERT_TRUE(SetCurrentDirectory(cwd));
 
   EXPECT_TRUE(ContainsPath(FilePath(L"/a/b"), FilePath(L"/a/b/c")));
@@ -319,7 +319,7 @@ TEST_F(FileUtilTest, NormalizeFilePathResolvesLinks) {
   ASSERT_TRUE(NormalizeFilePath(Path("real"), &expected));
   EXPECT_EQ(expected, normalized);
   EXPECT_EQ(L"real", normalized.BaseName().value());
-  EXPECT_FALSE(NormalizeFilePath(temp_.path(), &normalized));
+  EXPECT_FALSE(NormalizeFilePath(Dir(), &normalized));
   EXPECT_FALSE(NormalizeFilePath(Path("missing"), &normalized));
 }
 

@@ -238,8 +238,8 @@ TEST(JsonObjectTest, ChangeFieldKey) {
 }
 
 TEST(JsonObjectTest, Files) {
-  cr_base::ScopedTempDirForTest dir;
-  const cr_base::FilePath path = dir.path().AppendASCII("sub").AppendASCII("banner.json");
+  const ScopedTempFolder dir;
+  const cr_base::FilePath path = cr_base::PathOf(dir).AppendASCII("sub").AppendASCII("banner.json");
   Banner banner;
   banner.id = 9;
   banner.name = "file";
@@ -250,11 +250,11 @@ TEST(JsonObjectTest, Files) {
   EXPECT_EQ(9, reread.id);
   EXPECT_EQ("file", reread.name);
 
-  EXPECT_FALSE(reread.FromFile(dir.path().AppendASCII("missing.json"), &error));
+  EXPECT_FALSE(reread.FromFile(cr_base::PathOf(dir).AppendASCII("missing.json"), &error));
   EXPECT_EQ("Read file content failed.", error);
 
   // A write that cannot happen leaves the old file whole.
-  const cr_base::FilePath blocked = dir.path().AppendASCII("blocked");
+  const cr_base::FilePath blocked = cr_base::PathOf(dir).AppendASCII("blocked");
   ASSERT_TRUE(cr_base::CreateDirectory(blocked));
   EXPECT_FALSE(banner.WriteToFile(blocked));
   EXPECT_TRUE(cr_base::DirectoryExists(blocked));

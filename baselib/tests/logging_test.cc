@@ -63,8 +63,8 @@ class LoggingTest : public ::testing::Test {
 
   std::string LogText() { return ReadFile(log_path_); }
 
-  ScopedTempDirForTest temp_;
-  const std::string dir_ = temp_.path().AsUTF8Unsafe();
+  const ScopedTempFolder temp_;
+  const std::string dir_ = temp_.path().string();
   std::string log_path_;
 };
 

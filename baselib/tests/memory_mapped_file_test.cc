@@ -11,8 +11,8 @@ namespace cr_base {
 namespace {
 
 TEST(MemoryMappedFileTest, MapsTheWholeFileOnce) {
-  ScopedTempDirForTest temp;
-  const FilePath path = temp.path().AppendASCII("f");
+  const ScopedTempFolder temp;
+  const FilePath path = PathOf(temp).AppendASCII("f");
   WriteTestFile(path, "mapped bytes");
   MemoryMappedFile file;
   ASSERT_TRUE(file.Initialize(path));
@@ -23,15 +23,15 @@ TEST(MemoryMappedFileTest, MapsTheWholeFileOnce) {
 }
 
 TEST(MemoryMappedFileTest, FailuresLeaveTheObjectClosed) {
-  ScopedTempDirForTest temp;
-  WriteTestFile(temp.path().AppendASCII("empty"), "");
+  const ScopedTempFolder temp;
+  WriteTestFile(PathOf(temp).AppendASCII("empty"), "");
   struct Case {
     const char* name;
   };
   const Case cases[] = {{"missing"}, {"empty"}};
   for (const Case& c : cases) {
     MemoryMappedFile file;
-    EXPECT_FALSE(file.Initialize(temp.path().AppendASCII(c.name))) << c.name;
+    EXPECT_FALSE(file.Initialize(PathOf(temp).AppendASCII(c.name))) << c.name;
     EXPECT_FALSE(file.IsValid());
     EXPECT_EQ(nullptr, file.data());
     EXPECT_EQ(0u, file.length());

@@ -58,32 +58,32 @@ TEST(PathServiceTest, UnknownAndInvalidKeys) {
 }
 
 TEST(PathServiceTest, CurrentFolderIsNeverCached) {
-  ScopedTempDirForTest temp;
+  const ScopedTempFolder temp;
   FilePath original;
   ASSERT_TRUE(PathService::Get(DIR_CURRENT, &original));
-  ASSERT_TRUE(SetCurrentDirectory(temp.path()));
+  ASSERT_TRUE(SetCurrentDirectory(PathOf(temp)));
   FilePath now;
   ASSERT_TRUE(PathService::Get(DIR_CURRENT, &now));
-  EXPECT_EQ(temp.path(), now);
+  EXPECT_EQ(PathOf(temp), now);
   ASSERT_TRUE(SetCurrentDirectory(original));
 }
 
 TEST(PathServiceTest, OverrideWithARelativeFolderCreatesItAndStoresTheAbsoluteForm) {
-  ScopedTempDirForTest temp;
+  const ScopedTempFolder temp;
   FilePath original;
   ASSERT_TRUE(GetCurrentDirectory(&original));
-  ASSERT_TRUE(SetCurrentDirectory(temp.path()));
+  ASSERT_TRUE(SetCurrentDirectory(PathOf(temp)));
   ASSERT_TRUE(PathService::Override(DIR_EXE, FilePath(L"made/here")));
   ASSERT_TRUE(SetCurrentDirectory(original));
 
-  const FilePath expected = temp.path().AppendASCII("made").AppendASCII("here");
+  const FilePath expected = PathOf(temp).AppendASCII("made").AppendASCII("here");
   EXPECT_TRUE(DirectoryExists(expected));
   FilePath exe_dir;
   ASSERT_TRUE(PathService::Get(DIR_EXE, &exe_dir));
   EXPECT_EQ(expected, exe_dir);
   FilePath grandparent;
   ASSERT_TRUE(PathService::Get(DIR_EXE_GRANDPARENT, &grandparent));
-  EXPECT_EQ(temp.path(), grandparent);
+  EXPECT_EQ(PathOf(temp), grandparent);
 }
 
 TEST(PathServiceTest, TemporaryFolderAndLaterProvidersComeFirst) {

@@ -12,8 +12,8 @@ UniqueSleepProgram::UniqueSleepProgram() {
   static std::atomic<int> serial{0};
   // Short enough to stay whole in the kernel's 15-character process name.
   name_ = L"slp" + std::to_wstring(getpid() % 100000) + L"x" + std::to_wstring(serial++);
-  path_ = folder_.path().Append(name_).value();
-  std::filesystem::copy_file("/bin/sleep", folder_.path().Append(name_).AsUTF8Unsafe());
+  path_ = PathOf(folder_).Append(name_).value();
+  std::filesystem::copy_file("/bin/sleep", PathOf(folder_).Append(name_).AsUTF8Unsafe());
 }
 
 std::wstring UniqueSleepProgram::CommandLine(int seconds) const {

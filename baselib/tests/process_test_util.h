@@ -20,7 +20,7 @@ class UniqueSleepProgram {
   std::wstring CommandLine(int seconds) const;
 
  private:
-  ScopedTempDirForTest folder_;
+  const ScopedTempFolder folder_;
   std::wstring name_;
   std::wstring path_;
 };

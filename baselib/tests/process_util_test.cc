@@ -243,11 +243,6 @@ TEST(ProcessUtilTest, ModuleOfAnAddressIsTheExecutable) {
             GetModuleFromAddress(reinterpret_cast<void*>(&GetModuleFromAddress)));
 }
 
-TEST(ProcessUtilTest, ProcessWideSettings) {
-  EXPECT_TRUE(EnableLowFragmentationHeap());
-  EnableTerminationOnHeapCorruption();
-}
-
 // Crashes of three kinds, each in a function of its own that the trace must name.
 
 // A fault that no sanitizer check stops first: a write to a page mapped read-only.

@@ -62,7 +62,7 @@ class ConcurrencyMeter {
   int max_running_ = 0;
 };
 
-// Records where the pool was destroyed; optionally quits the loop of that thread.
+// Records where the pool was destroyed, and quits the loop running there.
 class DestructionObserver : public SequencedWorkerPool::TestingObserver {
  public:
   explicit DestructionObserver(WaitableEvent* on_wait_for_shutdown = nullptr)
@@ -74,7 +74,8 @@ class DestructionObserver : public SequencedWorkerPool::TestingObserver {
   }
   void OnDestruct() override {
     destroyed_on = PlatformThread::CurrentId();
-    if (MessageLoop* loop = MessageLoop::current()) loop->Quit();
+    MessageLoop* loop = MessageLoop::current();
+    if (loop != nullptr && loop->is_running()) loop->Quit();
     destroyed.Signal();
   }
 
@@ -84,6 +85,18 @@ class DestructionObserver : public SequencedWorkerPool::TestingObserver {
  private:
   WaitableEvent* on_wait_for_shutdown_;
 };
+
+// Lets go of the test's reference to a pool made on this thread's loop, and returns once the pool
+// is gone: deleted here, or by the loop when a worker let go of it last. A test that ended first
+// would leave that deletion to a loop already destroyed, and the pool would leak.
+void ReleaseAndAwaitDestruction(scoped_refptr<SequencedWorkerPool>* pool,
+                                DestructionObserver& observer) {
+  *pool = nullptr;
+  if (observer.destroyed.IsSignaled()) return;
+  MessageLoop::current()->PostDelayedTask(FROM_HERE, MessageLoop::QuitClosure(), kTimeout);
+  MessageLoop::current()->Run();
+  EXPECT_TRUE(observer.destroyed.IsSignaled());
+}
 
 TEST(SequencedWorkerPoolTest, AtMostTheMaximumOfWorkersRunTheTasks) {
   constexpr int kTasks = 10;
@@ -279,7 +292,8 @@ TEST(SequencedWorkerPoolTest, LastReleaseOnAWorkerDeletesThePoolOnItsLoop) {
 
 TEST(SequencedWorkerPoolTest, PostTaskAndReplyComesBackToTheLoop) {
   MessageLoop loop;
-  scoped_refptr<SequencedWorkerPool> pool(new SequencedWorkerPool(2, "ReplyTest."));
+  DestructionObserver observer;
+  scoped_refptr<SequencedWorkerPool> pool(new SequencedWorkerPool(2, "ReplyTest.", &observer));
   std::atomic<bool> task_on_worker{false};
   bool reply_on_loop = false;
   pool->PostTaskAndReply(FROM_HERE,
@@ -292,6 +306,7 @@ TEST(SequencedWorkerPoolTest, PostTaskAndReplyComesBackToTheLoop) {
   pool->Shutdown();
   EXPECT_TRUE(task_on_worker);
   EXPECT_TRUE(reply_on_loop);
+  ReleaseAndAwaitDestruction(&pool, observer);
 }
 
 }  // namespace

@@ -90,11 +90,14 @@ TEST(StatisticsRecorderTest, GraphsListEveryMatchingHistogram) {
 
 TEST(StatisticsRecorderTest, EqualBoundariesShareOneRecord) {
   StatisticsRecorder recorder;
-  // The first two rounds report and reset what earlier registrations counted.
+  // The first two rounds report and reset what earlier registrations counted: nothing before
+  // the first, then the first round's three histograms, two of which share their 51 boundaries.
   StatisticsRecorder::CollectHistogramStats("W");
   StatisticsRecorder::CollectHistogramStats("W");
-  EXPECT_GE(SumOf("Histogram.SharedRange.Count.FirstUpload.W"), 0);
-  EXPECT_GE(SumOf("Histogram.SharedRange.ElementsSaved.SecondUpload.W"), 0);
+  EXPECT_EQ(SumOf("Histogram.SharedRange.Count.FirstUpload.W"), 0);
+  EXPECT_EQ(SumOf("Histogram.SharedRange.Count.SecondUpload.W"), 3);
+  EXPECT_EQ(SumOf("Histogram.SharedRange.RangesSaved.SecondUpload.W"), 1);
+  EXPECT_EQ(SumOf("Histogram.SharedRange.ElementsSaved.SecondUpload.W"), 51);
 
   Histogram* first = Histogram::FactoryGet("Share1", 1, 1000, 10, 0);
   Histogram* second = Histogram::FactoryGet("Share2", 1, 1000, 10, 0);

@@ -17,9 +17,9 @@ TEST(SysInfoTest, MachineFigures) {
 }
 
 TEST(SysInfoTest, FreeDiskSpaceOfAFolderOrMinusOne) {
-  ScopedTempDirForTest folder;
-  EXPECT_GT(SysInfo::AmountOfFreeDiskSpace(folder.path()), 0);
-  EXPECT_EQ(-1, SysInfo::AmountOfFreeDiskSpace(folder.path().AppendASCII("missing")));
+  const ScopedTempFolder folder;
+  EXPECT_GT(SysInfo::AmountOfFreeDiskSpace(PathOf(folder)), 0);
+  EXPECT_EQ(-1, SysInfo::AmountOfFreeDiskSpace(PathOf(folder).AppendASCII("missing")));
 }
 
 TEST(SysInfoTest, OperatingSystemTexts) {

@@ -154,7 +154,7 @@ class WinUtilRegistryTest : public TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    setenv("SKINSHOT_REGISTRY_DIR", temp_.path().AsUTF8Unsafe().c_str(), 1);
+    setenv("SKINSHOT_REGISTRY_DIR", Dir().AsUTF8Unsafe().c_str(), 1);
   }
   void TearDown() override { unsetenv("SKINSHOT_REGISTRY_DIR"); }
 };

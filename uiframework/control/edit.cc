@@ -14,10 +14,7 @@
 
 namespace uifw {
 
-CEditUI::CEditUI() {
-  m_rcTextPadding = RECT{4, 3, 4, 3};
-  SetBkColor(0xFFFFFFFF);
-}
+CEditUI::CEditUI() = default;
 
 CEditUI::~CEditUI() = default;
 
@@ -28,10 +25,6 @@ LPCTSTR CEditUI::GetClass() const { return L"EditUI"; }
 LPVOID CEditUI::GetInterface(LPCTSTR name) {
   if (CompareNoCaseAscii(name, L"Edit") == 0) return this;
   return CLabelUI::GetInterface(name);
-}
-
-UINT CEditUI::GetControlFlags() const {
-  return IsEnabled() ? ControlFlagTabStop | ControlFlagSetCursor : 0;
 }
 
 LRESULT CEditUI::SendToWindow(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -60,22 +53,6 @@ void CEditUI::Move(SIZE szOffset, bool bNeedInvalidate) {
   const RECT pos = m_pWindow->CalPos();
   ::SetWindowPos(m_pWindow->GetHWND(), nullptr, pos.left, pos.top, 0, 0,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
-}
-
-void CEditUI::SetVisible(bool visible) {
-  CControlUI::SetVisible(visible);
-  if (!IsVisible() && m_pWindow != nullptr && m_pManager != nullptr) m_pManager->SetFocus(nullptr);
-}
-
-void CEditUI::SetInternVisible(bool /*visible*/) {
-  // The container's visibility is not recorded, so the edit keeps its editor while the
-  // container is hidden.
-  if (!IsVisible() && m_pWindow != nullptr && m_pManager != nullptr) m_pManager->SetFocus(nullptr);
-}
-
-void CEditUI::SetEnabled(bool enable) {
-  CControlUI::SetEnabled(enable);
-  if (!IsEnabled()) m_uButtonState = 0;
 }
 
 void CEditUI::SetReadOnly(bool read_only) {
@@ -113,26 +90,6 @@ void CEditUI::SetPasswordChar(TCHAR ch) {
 void CEditUI::SetMaxChar(UINT max) {
   m_uMaxChar = max;
   SendToWindow(EM_LIMITTEXT, m_uMaxChar, 0);
-}
-
-void CEditUI::SetNormalImage(LPCTSTR image) {
-  m_sNormalImage = image;
-  Invalidate();
-}
-
-void CEditUI::SetHotImage(LPCTSTR image) {
-  m_sHotImage = image;
-  Invalidate();
-}
-
-void CEditUI::SetFocusedImage(LPCTSTR image) {
-  m_sFocusedImage = image;
-  Invalidate();
-}
-
-void CEditUI::SetDisabledImage(LPCTSTR image) {
-  m_sDisabledImage = image;
-  Invalidate();
 }
 
 CUIString CEditUI::GetTipValue() const {
@@ -228,16 +185,6 @@ void CEditUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   } else {
     CLabelUI::SetAttribute(pstrName, pstrValue);
   }
-}
-
-SIZE CEditUI::EstimateSize(SIZE szAvailable) {
-  if (m_cxyFixed.cy != 0 || m_pManager == nullptr) return CControlUI::EstimateSize(szAvailable);
-  return SIZE{m_cxyFixed.cx, m_pManager->GetFontInfo(m_iFont)->tm.tmHeight + 6};
-}
-
-void CEditUI::PaintStatusImage(HDC hDC) {
-  PaintTextBoxStateImage(*this, hDC, m_uButtonState, m_sNormalImage, m_sHotImage, m_sFocusedImage,
-                         m_sDisabledImage);
 }
 
 void CEditUI::PaintText(HDC hDC) {

@@ -4,29 +4,23 @@
 
 #include <windows.h>
 
-#include "uiframework/control/native_host_label.h"
+#include "uiframework/control/native_text_box.h"
 
 namespace uifw {
 
 class CEditWnd;
 
-class CEditUI : public CNativeHostLabelUI<CEditWnd> {
+class CEditUI : public CNativeTextBoxUI<CEditWnd> {
  public:
   CEditUI();
   ~CEditUI() override;
 
   LPCTSTR GetClass() const override;
   LPVOID GetInterface(LPCTSTR name) override;
-  UINT GetControlFlags() const override;
   void SetText(LPCTSTR text) override;
   void SetPos(RECT rc, bool bNeedInvalidate = true) override;
   void Move(SIZE szOffset, bool bNeedInvalidate = true) override;
-  void SetVisible(bool visible = true) override;
-  void SetInternVisible(bool visible = true) override;
-  void SetEnabled(bool enable = true) override;
   void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
-  SIZE EstimateSize(SIZE szAvailable) override;
-  void PaintStatusImage(HDC hDC) override;
   void PaintText(HDC hDC) override;
 
   static CControlUI* CreateControl();
@@ -45,15 +39,6 @@ class CEditUI : public CNativeHostLabelUI<CEditWnd> {
   void SetMaxChar(UINT max);
   UINT GetMaxChar() const { return m_uMaxChar; }
 
-  void SetNormalImage(LPCTSTR image);
-  LPCTSTR GetNormalImage() const { return m_sNormalImage.GetData(); }
-  void SetHotImage(LPCTSTR image);
-  LPCTSTR GetHotImage() const { return m_sHotImage.GetData(); }
-  void SetFocusedImage(LPCTSTR image);
-  LPCTSTR GetFocusedImage() const { return m_sFocusedImage.GetData(); }
-  void SetDisabledImage(LPCTSTR image);
-  LPCTSTR GetDisabledImage() const { return m_sDisabledImage.GetData(); }
-
   void SetTipValue(LPCTSTR text) { m_sTipValue = text; }
   // The tip text, translated by the resource catalog when the text is a resource id.
   CUIString GetTipValue() const;
@@ -65,9 +50,6 @@ class CEditUI : public CNativeHostLabelUI<CEditWnd> {
   DWORD GetNativeEditBkColor() const { return m_dwEditbkColor; }
   // Style bits added to the native edit when it is made.
   UINT GetWindowStyles() const { return m_iWindowStyls; }
-
-  // The button state bits: focused, disabled and hot.
-  UINT GetButtonState() const { return m_uButtonState; }
 
  private:
   friend class CEditWnd;
@@ -85,11 +67,6 @@ class CEditUI : public CNativeHostLabelUI<CEditWnd> {
   bool m_bPasswordMode = false;
   bool m_bAutoSelAll = false;
   TCHAR m_cPasswordChar = L'*';
-  UINT m_uButtonState = 0;
-  CUIString m_sNormalImage;
-  CUIString m_sHotImage;
-  CUIString m_sFocusedImage;
-  CUIString m_sDisabledImage;
   CUIString m_sTipValue;
   DWORD m_dwTipValueColor = 0xFFBAC0C5;
   DWORD m_dwEditbkColor = 0xFFFFFFFF;

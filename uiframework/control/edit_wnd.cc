@@ -117,12 +117,6 @@ LRESULT CEditWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
 }
 
-LRESULT CEditWnd::OnKillFocus(UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  const LRESULT result = ::DefWindowProcW(m_hWnd, uMsg, wParam, lParam);
-  PostMessage(WM_CLOSE);
-  return result;
-}
-
 void CEditWnd::OnEditChanged() {
   if (!m_bInit || m_pOwner == nullptr) return;
   const int length = ::GetWindowTextLengthW(m_hWnd);

@@ -29,7 +29,6 @@ class CEditWnd : public CNativeChildWnd {
   void ForgetOwner() override { m_pOwner = nullptr; }
 
  private:
-  LRESULT OnKillFocus(UINT uMsg, WPARAM wParam, LPARAM lParam);
   // Takes the window's text back into the owner.
   void OnEditChanged();
   // The brush and colours of the colour messages.

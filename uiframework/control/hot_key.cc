@@ -13,10 +13,7 @@
 
 namespace uifw {
 
-CHotKeyUI::CHotKeyUI() {
-  SetTextPadding(RECT{4, 3, 4, 3});
-  SetBkColor(0xFFFFFFFF);
-}
+CHotKeyUI::CHotKeyUI() = default;
 
 CHotKeyUI::~CHotKeyUI() = default;
 
@@ -29,10 +26,6 @@ LPVOID CHotKeyUI::GetInterface(LPCTSTR name) {
   return CLabelUI::GetInterface(name);
 }
 
-UINT CHotKeyUI::GetControlFlags() const {
-  return IsEnabled() ? ControlFlagTabStop | ControlFlagSetCursor : 0;
-}
-
 void CHotKeyUI::OpenNativeWindow() { CreateNativeWindow(this); }
 
 void CHotKeyUI::SetText(LPCTSTR text) {
@@ -41,46 +34,10 @@ void CHotKeyUI::SetText(LPCTSTR text) {
   Invalidate();
 }
 
-void CHotKeyUI::SetVisible(bool visible) {
-  CControlUI::SetVisible(visible);
-  if (!IsVisible() && m_pWindow != nullptr && m_pManager != nullptr) m_pManager->SetFocus(nullptr);
-}
-
-void CHotKeyUI::SetInternVisible(bool /*visible*/) {
-  // The container's visibility is not recorded, so the box keeps its native control while the
-  // container is hidden.
-  if (!IsVisible() && m_pWindow != nullptr && m_pManager != nullptr) m_pManager->SetFocus(nullptr);
-}
-
-void CHotKeyUI::SetEnabled(bool enable) {
-  CControlUI::SetEnabled(enable);
-  if (!IsEnabled()) m_uButtonState = 0;
-}
-
 void CHotKeyUI::SetHotKey(WORD virtual_key, WORD modifiers) {
   m_wVirtualKeyCode = virtual_key;
   m_wModifiers = modifiers;
   if (m_pWindow != nullptr) m_pWindow->SetHotKey(virtual_key, modifiers);
-}
-
-void CHotKeyUI::SetNormalImage(LPCTSTR image) {
-  m_sNormalImage = image;
-  Invalidate();
-}
-
-void CHotKeyUI::SetHotImage(LPCTSTR image) {
-  m_sHotImage = image;
-  Invalidate();
-}
-
-void CHotKeyUI::SetFocusedImage(LPCTSTR image) {
-  m_sFocusedImage = image;
-  Invalidate();
-}
-
-void CHotKeyUI::SetDisabledImage(LPCTSTR image) {
-  m_sDisabledImage = image;
-  Invalidate();
 }
 
 void CHotKeyUI::OpenOnFocus() {
@@ -130,16 +87,6 @@ void CHotKeyUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   } else {
     CLabelUI::SetAttribute(pstrName, pstrValue);
   }
-}
-
-SIZE CHotKeyUI::EstimateSize(SIZE szAvailable) {
-  if (m_cxyFixed.cy != 0 || m_pManager == nullptr) return CControlUI::EstimateSize(szAvailable);
-  return SIZE{m_cxyFixed.cx, m_pManager->GetFontInfo(m_iFont)->tm.tmHeight + 6};
-}
-
-void CHotKeyUI::PaintStatusImage(HDC hDC) {
-  PaintTextBoxStateImage(*this, hDC, m_uButtonState, m_sNormalImage, m_sHotImage, m_sFocusedImage,
-                         m_sDisabledImage);
 }
 
 void CHotKeyUI::PaintText(HDC hDC) {

@@ -125,14 +125,6 @@ LRESULT CHotKeyWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
 }
 
-LRESULT CHotKeyWnd::OnKillFocus(UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  const LRESULT result = ::DefWindowProcW(m_hWnd, uMsg, wParam, lParam);
-  // Posted, not sent: closed inside the focus change, the window would be gone when the paint
-  // manager gives the box its focus event back, and the box would open a new one.
-  PostMessage(WM_CLOSE);
-  return result;
-}
-
 void CHotKeyWnd::OnEditChanged() {
   if (!m_bInit || m_pOwner == nullptr) return;
   GetHotKey(m_pOwner->m_wVirtualKeyCode, m_pOwner->m_wModifiers);

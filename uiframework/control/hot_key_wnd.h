@@ -39,7 +39,6 @@ class CHotKeyWnd : public CNativeChildWnd {
   void ForgetOwner() override { m_pOwner = nullptr; }
 
  private:
-  LRESULT OnKillFocus(UINT uMsg, WPARAM wParam, LPARAM lParam);
   // Takes the window's shortcut back into the owner.
   void OnEditChanged();
   void OnPaint();

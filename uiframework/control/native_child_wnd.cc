@@ -15,6 +15,14 @@ void CNativeChildWnd::DestroyForOwner() {
   }
 }
 
+LRESULT CNativeChildWnd::OnKillFocus(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = ::DefWindowProcW(m_hWnd, uMsg, wParam, lParam);
+  // Posted, not sent: closed inside the focus change, the window would be gone when the paint
+  // manager gives the box its focus event back, and the box would open a new one.
+  PostMessage(WM_CLOSE);
+  return result;
+}
+
 RECT CNativeChildWnd::CenteredOnTextHeight(RECT rc, long long text_height) {
   const long long height = static_cast<long long>(rc.bottom) - rc.top;
   if (text_height < height) {

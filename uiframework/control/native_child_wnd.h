@@ -25,6 +25,8 @@ class CNativeChildWnd : public CWindowWnd {
  protected:
   // Drops the owner, so that the window's last messages do not reach it.
   virtual void ForgetOwner() = 0;
+  // WM_KILLFOCUS of a window that closes once it has lost the focus.
+  LRESULT OnKillFocus(UINT uMsg, WPARAM wParam, LPARAM lParam);
 };
 
 }  // namespace uifw

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/layout/tab_layout.h"
 #include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/control_events.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
-#include "uiframework/tests/temp_dir.h"
 
 namespace uifw {
 namespace {
@@ -24,9 +24,9 @@ class ButtonTest : public ::testing::Test {
   // becomes the resource folder.
   void WriteCellImage(const std::vector<DWORD>& cells, const char* file_name = "uifw_cells.bmp",
                       int cell = 10) {
-    ASSERT_TRUE(WriteBandBitmap(dir_.path() + "/" + file_name,
+    ASSERT_TRUE(WriteBandBitmap(dir_.path().string() + "/" + file_name,
                                 static_cast<int>(cells.size()) * cell, cell, cells));
-    CPaintManagerUI::SetResourcePath((dir_.wpath() + L"/").c_str());
+    CPaintManagerUI::SetResourcePath((dir_.path().wstring() + L"/").c_str());
   }
   void Open(const wchar_t* body, const wchar_t* window_attributes = L"") {
     window_ = std::make_unique<MarkupWindow>(std::wstring(L"<Window ") + window_attributes + L">" +
@@ -59,7 +59,7 @@ class ButtonTest : public ::testing::Test {
     return clicks;
   }
 
-  TempDir dir_;
+  ScopedTempFolder dir_;
   std::unique_ptr<MarkupWindow> window_;
 };
 

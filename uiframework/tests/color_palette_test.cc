@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/control_events.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
-#include "uiframework/tests/temp_dir.h"
 
 namespace uifw {
 namespace {
@@ -109,10 +109,10 @@ TEST_F(ColorPaletteWindowTest, BitmapHoldsHueAcrossLightnessDownAndTheSaturation
 }
 
 TEST_F(ColorPaletteWindowTest, PaintsThePaletteOverTheBackgroundAndTheBarAtTheBottom) {
-  TempDir dir;
-  ASSERT_TRUE(WriteBandBitmap(dir.path() + "/uifw_palette_thumb.bmp", 8, 8, {0xFF00FF}));
+  ScopedTempFolder dir;
+  ASSERT_TRUE(WriteBandBitmap(dir.path().string() + "/uifw_palette_thumb.bmp", 8, 8, {0xFF00FF}));
   Open(L"bkcolor=\"#FF0000FF\" thumbimage=\"uifw_palette_thumb.bmp\"");
-  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
+  CPaintManagerUI::SetResourcePath((dir.path().wstring() + L"/").c_str());
   Paint();
   // Rows 1 to 200 of the bitmap fill the palette's 200 rows one to one.
   EXPECT_EQ(canvas_.Pixel(0, 99), kRed);

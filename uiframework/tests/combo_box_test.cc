@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/control/container.h"
 #include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/expect_rect.h"
 #include "uiframework/tests/markup_window.h"
-#include "uiframework/tests/temp_dir.h"
 #include "uiframework/tests/ui_string_printer.h"
 #include "uiframework/tests/window_fixture.h"
 
@@ -28,10 +28,10 @@ class ComboBoxTest : public ::testing::Test {
   static constexpr int kCanvasWidth = 420;
 
   ComboBoxTest() : canvas_(kCanvasWidth, 100) {
-    WriteBandBitmap(dir_.path() + "/arrow.bmp", 100, 20,
+    WriteBandBitmap(dir_.path().string() + "/arrow.bmp", 100, 20,
                     {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF});
-    WriteBandBitmap(dir_.path() + "/normal.bmp", 10, 10, {0x800080});
-    CPaintManagerUI::SetResourcePath((dir_.wpath() + L"/").c_str());
+    WriteBandBitmap(dir_.path().string() + "/normal.bmp", 10, 10, {0x800080});
+    CPaintManagerUI::SetResourcePath((dir_.path().wstring() + L"/").c_str());
   }
   ~ComboBoxTest() override {
     window_.reset();
@@ -55,7 +55,7 @@ class ComboBoxTest : public ::testing::Test {
     box_->Paint(canvas_.dc(), box_->GetPos(), nullptr);
   }
 
-  TempDir dir_;
+  ScopedTempFolder dir_;
   DibCanvas canvas_;
   std::unique_ptr<MarkupWindow> window_;
   CComboBoxUI* box_ = nullptr;
@@ -124,7 +124,7 @@ TEST_F(ComboBoxTest, TheArrowLandsOnItsPixelsAtEveryScale) {
       {192, "arrow@200.bmp", 40, {358, 2, 398, 58}, 400},
   };
   for (const Case& c : cases) {
-    WriteBandBitmap(dir_.path() + "/" + c.file, 5 * c.cell, c.cell,
+    WriteBandBitmap(dir_.path().string() + "/" + c.file, 5 * c.cell, c.cell,
                     {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF});
     Open(std::wstring(kArrow) + L" itemtextcolor=\"#FF000000\" itemalign=\"right\"",
          L"<ListLabelElement text=\"One\"/>", c.dpi);

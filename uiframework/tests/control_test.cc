@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/control/container.h"
 #include "uiframework/core/control_factory.h"
+#include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/dib_canvas.h"
+#include "uiframework/tests/expect_rect.h"
 #include "uiframework/tests/ui_string_printer.h"
 #include "uiframework/tests/window_fixture.h"
 #include "uiframework/utils/delegate.h"
@@ -450,6 +453,45 @@ TEST_F(ControlWindowTest, InvalidationIsCutToTheAncestors) {
   leaf_->SetPos(RECT{20, 20, 30, 30});
   const RECT none = UpdateRect();
   EXPECT_TRUE(IsRectEmpty(&none));
+}
+
+// Paints a red image on the pixels the test names, as the controls that place their images do.
+class PixelPlacedImageControl : public CControlUI {
+ public:
+  void PaintStatusImage(HDC hDC) override { drawn = DrawImageOnPixels(hDC, L"red.bmp", dest); }
+
+  RECT dest = {};
+  bool drawn = false;
+};
+
+TEST_F(ControlWindowTest, ImageOnPixelsFillsItsRectangleAndAnEmptyOneNothing) {
+  const ScopedTempFolder dir;
+  ASSERT_TRUE(WriteBandBitmap(dir.path().string() + "/red.bmp", 4, 4, {0xFF0000}));
+  CPaintManagerUI::SetResourcePath((dir.path().wstring() + L"/").c_str());
+  auto* control = new PixelPlacedImageControl();
+  root_->Add(control);
+  control->SetPos(RECT{10, 10, 30, 30}, false);
+  struct Case {
+    RECT dest;
+    bool drawn;
+    int red_pixels;
+  };
+  const Case cases[] = {
+      {{2, 3, 7, 9}, true, 5 * 6},
+      // Zero in every field would otherwise mean the whole control.
+      {{0, 0, 0, 0}, false, 0},
+      {{4, 4, 4, 12}, false, 0},
+  };
+  for (const Case& c : cases) {
+    DibCanvas canvas(40, 40);
+    canvas.Fill(0xFFFFFFFF);
+    control->dest = c.dest;
+    control->Paint(canvas.dc(), RECT{0, 0, 40, 40}, nullptr);
+    EXPECT_EQ(control->drawn, c.drawn) << c.dest.left << "," << c.dest.right;
+    const DibCanvas::Extent red = canvas.ExtentOf(0xFFFF0000);
+    EXPECT_EQ(red.count, c.red_pixels) << c.dest.left << "," << c.dest.right;
+    if (c.drawn) ExpectRect(red.bounds, 12, 13, 17, 19);
+  }
 }
 
 TEST_F(ControlWindowTest, HidingTheFocusedControlClearsTheWindowFocus) {

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/core/control_factory.h"
 #include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/control_events.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
-#include "uiframework/tests/temp_dir.h"
 #include "uiframework/tests/timer_ticks.h"
 
 namespace uifw {
@@ -28,7 +28,7 @@ constexpr DWORD kYellow = 0xFFFFFF00;
 class FadeButtonTest : public ::testing::Test {
  protected:
   FadeButtonTest() : canvas_(100, 100) {
-    CPaintManagerUI::SetResourcePath((dir_.wpath() + L"/").c_str());
+    CPaintManagerUI::SetResourcePath((dir_.path().wstring() + L"/").c_str());
     const struct {
       const char* name;
       DWORD rgb;
@@ -37,7 +37,7 @@ class FadeButtonTest : public ::testing::Test {
                  {"green.bmp", 0x00FF00},
                  {"yellow.bmp", 0xFFFF00}};
     for (const auto& file : files) {
-      EXPECT_TRUE(WriteBandBitmap(dir_.path() + "/" + file.name, 8, 8, {file.rgb}));
+      EXPECT_TRUE(WriteBandBitmap(dir_.path().string() + "/" + file.name, 8, 8, {file.rgb}));
     }
   }
   ~FadeButtonTest() override { CPaintManagerUI::SetResourcePath(L""); }
@@ -68,7 +68,7 @@ class FadeButtonTest : public ::testing::Test {
   bool FadingIn() { return button_->IsAnimationRunning(CFadeButtonUI::kFadeInId); }
   bool FadingOut() { return button_->IsAnimationRunning(CFadeButtonUI::kFadeOutId); }
 
-  TempDir dir_;
+  ScopedTempFolder dir_;
   DibCanvas canvas_;
   std::unique_ptr<MarkupWindow> window_;
   CFadeButtonUI* button_ = nullptr;

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/core/control_factory.h"
 #include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/control_events.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/gif_bytes.h"
 #include "uiframework/tests/markup_window.h"
-#include "uiframework/tests/temp_dir.h"
 #include "uiframework/tests/timer_ticks.h"
 #include "uiframework/tests/zip_fixture.h"
 
@@ -33,12 +33,12 @@ std::string ThreeFrameGif() {
 class GifAnimTest : public ::testing::Test {
  protected:
   GifAnimTest() : canvas_(100, 100) {
-    CPaintManagerUI::SetResourcePath((dir_.wpath() + L"/").c_str());
+    CPaintManagerUI::SetResourcePath((dir_.path().wstring() + L"/").c_str());
   }
   ~GifAnimTest() override { CPaintManagerUI::SetResourcePath(L""); }
 
   void Write(const std::string& name, const std::string& bytes) {
-    WriteFileBytes(dir_.path() + "/" + name, bytes);
+    WriteFileBytes(dir_.path().string() + "/" + name, bytes);
   }
   void Open(const std::wstring& attributes) {
     window_ =
@@ -57,7 +57,7 @@ class GifAnimTest : public ::testing::Test {
   }
   bool TimerRuns() { return window_->GetPaintManager().KillTimer(gif_, CGifAnimUI::kGifTimerId); }
 
-  TempDir dir_;
+  ScopedTempFolder dir_;
   DibCanvas canvas_;
   std::unique_ptr<MarkupWindow> window_;
   CGifAnimUI* gif_ = nullptr;
@@ -194,7 +194,7 @@ TEST_F(GifAnimTest, NewBackgroundImageStopsAndReloadsAtTheNextPaint) {
 }
 
 TEST_F(GifAnimTest, StillImageIsDrawnStretchedAndNeverPlays) {
-  ASSERT_TRUE(WriteBandBitmap(dir_.path() + "/bands.bmp", 4, 4, {0xFF0000, 0x0000FF}));
+  ASSERT_TRUE(WriteBandBitmap(dir_.path().string() + "/bands.bmp", 4, 4, {0xFF0000, 0x0000FF}));
   Open(L"width=\"40\" height=\"40\" bkimage=\"bands.bmp\"");
   EXPECT_EQ(gif_->GetFrameCount(), 1u);
   EXPECT_FALSE(gif_->IsPlaying());

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/control/button.h"
 #include "uiframework/control/container.h"
 #include "uiframework/control/label.h"
@@ -19,7 +20,6 @@
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/log_capture.h"
 #include "uiframework/tests/markup_window.h"
-#include "uiframework/tests/temp_dir.h"
 
 namespace uifw {
 namespace {
@@ -148,17 +148,17 @@ TEST_F(BuilderTest, IncludeAddsTheIncludedControlsCountTimes) {
 // Documents outside the resource folder build nothing, even where copies of the same documents
 // lie; a name that leaves the folder and comes back into it builds.
 TEST_F(BuilderTest, DocumentsOutsideTheResourceFolderBuildNothing) {
-  TempDir dir;
+  ScopedTempFolder dir;
   for (const char* folder : {"/skin", "/outside"}) {
-    std::filesystem::create_directories(dir.path() + folder);
+    std::filesystem::create_directories(dir.path().string() + folder);
     for (const char* document : {"include_button.xml", "child_buttons.xml"}) {
       const std::wstring fixture =
           FixturePath(L"") + std::wstring(document, document + std::strlen(document));
       std::filesystem::copy_file(std::filesystem::path(fixture),
-                                 dir.path() + folder + "/" + document);
+                                 dir.path().string() + folder + "/" + document);
     }
   }
-  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/skin").c_str());
+  CPaintManagerUI::SetResourcePath((dir.path().wstring() + L"/skin").c_str());
   struct Case {
     std::wstring elements;
     bool builds;
@@ -167,9 +167,9 @@ TEST_F(BuilderTest, DocumentsOutsideTheResourceFolderBuildNothing) {
       {L"<Include source=\"../outside/include_button.xml\"/>", false},
       {L"<Include source=\"..\\outside\\include_button.xml\"/>", false},
       {L"<Include source=\"../skin/../outside/include_button.xml\"/>", false},
-      {L"<Include source=\"" + dir.wpath() + L"/skin/include_button.xml\"/>", false},
+      {L"<Include source=\"" + dir.path().wstring() + L"/skin/include_button.xml\"/>", false},
       {L"<ChildLayout xmlfile=\"../outside/child_buttons.xml\"/>", false},
-      {L"<ChildLayout xmlfile=\"" + dir.wpath() + L"/skin/child_buttons.xml\"/>", false},
+      {L"<ChildLayout xmlfile=\"" + dir.path().wstring() + L"/skin/child_buttons.xml\"/>", false},
       {L"<Include source=\"./include_button.xml\"/><ChildLayout xmlfile=\"CHILD_BUTTONS.xml\"/>",
        true},
       {L"<Include source=\"../skin/include_button.xml\"/>"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/control/list_container_header_item.h"
 #include "uiframework/control/list_header.h"
 #include "uiframework/control/list_label_element.h"
@@ -17,7 +18,6 @@
 #include "uiframework/tests/expect_rect.h"
 #include "uiframework/tests/markup_window.h"
 #include "uiframework/tests/separator_images.h"
-#include "uiframework/tests/temp_dir.h"
 
 namespace uifw {
 namespace {
@@ -312,7 +312,7 @@ TEST_F(ListExTest, DraggingTheSeparatorResizesTheColumn) {
 // The separator image covers exactly the separator's pixels at every scale, at either edge.
 // Each scale reads its own image file.
 TEST_F(ListExTest, SeparatorImagesLandOnTheSeparatorAtEveryScale) {
-  TempDir dir;
+  ScopedTempFolder dir;
   ASSERT_TRUE(WriteSeparatorImages(dir));
   for (int dpi : {96, 120, 144, 192}) {
     SCOPED_TRACE(dpi);

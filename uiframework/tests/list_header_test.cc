@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/control/list.h"
 #include "uiframework/control/list_header_item.h"
 #include "uiframework/tests/markup_window.h"
 #include "uiframework/tests/separator_images.h"
-#include "uiframework/tests/temp_dir.h"
 
 namespace uifw {
 namespace {
@@ -124,7 +124,7 @@ TEST_F(ListHeaderTest, CaptionKeysParse) {
 // the separator width is in pixels, 4 at every scale (and a caption's width is taken as
 // written). Each scale reads its own image file.
 TEST_F(ListHeaderTest, SeparatorImagesLandOnTheSeparatorAtEveryScale) {
-  TempDir dir;
+  ScopedTempFolder dir;
   ASSERT_TRUE(WriteSeparatorImages(dir));
   for (int dpi : {96, 120, 144, 192}) {
     SCOPED_TRACE(dpi);

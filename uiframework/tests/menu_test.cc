@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/control/button.h"
 #include "uiframework/control/list_header.h"
 #include "uiframework/control/menu_element.h"
@@ -14,7 +15,6 @@
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/expect_rect.h"
 #include "uiframework/tests/markup_window.h"
-#include "uiframework/tests/temp_dir.h"
 
 namespace uifw {
 namespace {
@@ -34,10 +34,11 @@ class MenuTest : public ::testing::Test {
   // Solid colour images (a red icon, a green arrow) in the test's folder, which becomes the
   // resource folder; `suffix` names the scale's files ("@150").
   void WriteImages(const std::string& suffix, int icon, int arrow) {
-    ASSERT_TRUE(WriteBandBitmap(dir_.path() + "/icon" + suffix + ".bmp", icon, icon, {0xFF0000}));
     ASSERT_TRUE(
-        WriteBandBitmap(dir_.path() + "/arrow" + suffix + ".bmp", arrow, arrow, {0x00FF00}));
-    CPaintManagerUI::SetResourcePath((dir_.wpath() + L"/").c_str());
+        WriteBandBitmap(dir_.path().string() + "/icon" + suffix + ".bmp", icon, icon, {0xFF0000}));
+    ASSERT_TRUE(WriteBandBitmap(dir_.path().string() + "/arrow" + suffix + ".bmp", arrow, arrow,
+                                {0x00FF00}));
+    CPaintManagerUI::SetResourcePath((dir_.path().wstring() + L"/").c_str());
   }
   // A list lays items of a fixed width out in columns when it is wide enough: the menu is as
   // wide as its items, as in its own window.
@@ -56,7 +57,7 @@ class MenuTest : public ::testing::Test {
     menu_->Paint(canvas.dc(), RECT{0, 0, canvas.width(), canvas.height()}, nullptr);
   }
 
-  TempDir dir_;
+  ScopedTempFolder dir_;
   std::unique_ptr<MarkupWindow> window_;
   CMenuUI* menu_ = nullptr;
 };

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/control/check_box.h"
 #include "uiframework/control/container.h"
 #include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
-#include "uiframework/tests/temp_dir.h"
 
 namespace uifw {
 namespace {
@@ -177,8 +177,8 @@ TEST_F(OptionTest, SelectedOptionPaintsOnlyItsSelectedBackground) {
 // A selected option cuts its selected state image into cells on its first paint: normal, hot and
 // pushed, the hot cell also serving as pushed when there are two; a given selected image stays.
 TEST_F(OptionTest, SelectedStateImageCellsPaintByState) {
-  TempDir folder;
-  const std::string dir = folder.path() + "/";
+  ScopedTempFolder folder;
+  const std::string dir = folder.path().string() + "/";
   ASSERT_TRUE(WriteBandBitmap(dir + "cells.bmp", 30, 10, {0xFF0000, 0x00FF00, 0x0000FF}));
   ASSERT_TRUE(WriteBandBitmap(dir + "yellow.bmp", 10, 10, {0xFFFF00}));
   CPaintManagerUI::SetResourcePath(std::wstring(dir.begin(), dir.end()).c_str());

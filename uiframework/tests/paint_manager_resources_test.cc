@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include "image/pixel_budget.h"
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/core/image_attribute.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/log_capture.h"
 #include "uiframework/tests/owned_image.h"
-#include "uiframework/tests/temp_dir.h"
 #include "uiframework/tests/ui_string_printer.h"
 #include "uiframework/tests/zip_fixture.h"
 
@@ -148,19 +148,19 @@ TEST_F(PaintManagerResourcesTest, ImagesAreLoadedOnceAndLookedUpWindowFirst) {
 // it stays without an image in that window even once it is mended. A missing one is looked for
 // again, and another window reads the file anew.
 TEST_F(PaintManagerResourcesTest, FileThatGaveNoImageIsNotReadAgainByItsWindow) {
-  TempDir dir;
-  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
+  ScopedTempFolder dir;
+  CPaintManagerUI::SetResourcePath((dir.path().wstring() + L"/").c_str());
   const std::wstring fixture = FixturePath(L"translucent.png");
   const std::vector<BYTE> bytes = ReadFileBytes(std::string(fixture.begin(), fixture.end()));
   const std::string png(bytes.begin(), bytes.end());
-  WriteFileBytes(dir.path() + "/broken.png", "not an image");
-  WriteFileBytes(dir.path() + "/broken.gif", "GIF89a, but not quite");
+  WriteFileBytes(dir.path().string() + "/broken.png", "not an image");
+  WriteFileBytes(dir.path().string() + "/broken.gif", "GIF89a, but not quite");
   EXPECT_EQ(manager_.GetOrAddImage(L"broken.png"), nullptr);
   EXPECT_EQ(manager_.GetSharedGdiplusImage(L"file='broken.gif'"), nullptr);
   EXPECT_EQ(manager_.GetOrAddImage(L"missing.png"), nullptr);
   EXPECT_EQ(manager_.GetSharedGdiplusImage(L"missing.png"), nullptr);
   for (const char* name : {"broken.png", "broken.gif", "missing.png"}) {
-    WriteFileBytes(dir.path() + "/" + name, png);
+    WriteFileBytes(dir.path().string() + "/" + name, png);
   }
   EXPECT_EQ(manager_.GetOrAddImage(L"broken.png"), nullptr);
   EXPECT_EQ(manager_.GetOrAddImage(L"BROKEN.png"), nullptr);
@@ -177,12 +177,12 @@ TEST_F(PaintManagerResourcesTest, FileThatGaveNoImageIsNotReadAgainByItsWindow) 
 // Every name that reaches one file, with one mask, draws one bitmap, decoded once and counted
 // once against the pixel budget; another mask is another bitmap.
 TEST_F(PaintManagerResourcesTest, OneFileUnderManySpellingsIsDecodedOnce) {
-  TempDir dir;
-  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
-  ASSERT_EQ(mkdir((dir.path() + "/sub").c_str(), 0755), 0);
+  ScopedTempFolder dir;
+  CPaintManagerUI::SetResourcePath((dir.path().wstring() + L"/").c_str());
+  ASSERT_EQ(mkdir((dir.path().string() + "/sub").c_str(), 0755), 0);
   const std::wstring fixture = FixturePath(L"translucent.png");
   const std::vector<BYTE> bytes = ReadFileBytes(std::string(fixture.begin(), fixture.end()));
-  WriteFileBytes(dir.path() + "/a.png", std::string(bytes.begin(), bytes.end()));
+  WriteFileBytes(dir.path().string() + "/a.png", std::string(bytes.begin(), bytes.end()));
   const size_t before = platform_image::PixelBudget::InUse();
   const ImageEntry* first = manager_.GetOrAddImage(L"a.png");
   ASSERT_NE(first, nullptr);
@@ -208,10 +208,10 @@ TEST_F(PaintManagerResourcesTest, OneFileUnderManySpellingsIsDecodedOnce) {
 // An image whose pixels would pass the budget is refused before it is decoded, with one line in
 // the log for the file whatever names reach it.
 TEST_F(PaintManagerResourcesTest, ImageOverTheBudgetIsRefusedWithOneLogLine) {
-  TempDir dir;
-  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
+  ScopedTempFolder dir;
+  CPaintManagerUI::SetResourcePath((dir.path().wstring() + L"/").c_str());
   // A header of 16384 x 16384 (1 GiB of pixels) and a few bytes of data.
-  WriteFileBytes(dir.path() + "/huge.png",
+  WriteFileBytes(dir.path().string() + "/huge.png",
                  std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x40\0\0\0\x40\0\x08\x02\0\0\0"
                              "\0\0\0\0\0\0\0\x04IDAT\x78\x01\0\0\0\0\0\0",
                              49));
@@ -226,16 +226,16 @@ TEST_F(PaintManagerResourcesTest, ImageOverTheBudgetIsRefusedWithOneLogLine) {
 // A window imports a font file once whatever names reach it, and at most 64 files of at most
 // 64 MiB together; each import past a bound leaves a line in the log.
 TEST_F(PaintManagerResourcesTest, FontFilesAreImportedOncePerWindowWithinItsBounds) {
-  TempDir dir;
-  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
+  ScopedTempFolder dir;
+  CPaintManagerUI::SetResourcePath((dir.path().wstring() + L"/").c_str());
   const std::vector<BYTE> font = ReadFileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
   ASSERT_FALSE(font.empty());
   for (int i = 0; i < 65; ++i) {
-    WriteFileBytes(dir.path() + "/f" + std::to_string(i) + ".ttf",
+    WriteFileBytes(dir.path().string() + "/f" + std::to_string(i) + ".ttf",
                    std::string(font.begin(), font.end()));
   }
   // 65 MiB without data: refused by its size before anything is read.
-  const std::string big = dir.path() + "/big.ttf";
+  const std::string big = dir.path().string() + "/big.ttf";
   WriteFileBytes(big, "");
   ASSERT_EQ(truncate(big.c_str(), 65 << 20), 0);
   LogCapture log;

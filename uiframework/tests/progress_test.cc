@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
-#include "uiframework/tests/temp_dir.h"
 #include "uiframework/tests/ui_string_printer.h"
 
 namespace uifw {
@@ -157,9 +157,9 @@ TEST_F(ProgressTest, BarsAsWideAsTheIntRangeFillAndCutTheirShare) {
 }
 
 TEST_F(ProgressTest, ForeImageIsCutOrSqueezedByTheValue) {
-  TempDir dir;
-  ASSERT_TRUE(WriteBandBitmap(dir.path() + "/bands.bmp", 200, 20, {0xFF0000, 0x0000FF}));
-  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
+  ScopedTempFolder dir;
+  ASSERT_TRUE(WriteBandBitmap(dir.path().string() + "/bands.bmp", 200, 20, {0xFF0000, 0x0000FF}));
+  CPaintManagerUI::SetResourcePath((dir.path().wstring() + L"/").c_str());
   Open(
       L"<Progress name=\"cut\" width=\"200\" height=\"20\" value=\"50\" isstretchfore=\"false\" "
       L"foreimage=\"bands.bmp\"/><Progress name=\"squeezed\" width=\"200\" height=\"20\" "

@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/core/paint_manager.h"
-#include "uiframework/tests/temp_dir.h"
 #include "uiframework/tests/ui_string_printer.h"
 #include "uiframework/tests/zip_fixture.h"
 
@@ -88,11 +88,11 @@ TEST_F(ResourceCatalogTest, MarkupTextNeverTouchesTheFileSystem) {
 }
 
 TEST_F(ResourceCatalogTest, LanguageFileFromTheResourceFolder) {
-  TempDir dir;
-  std::filesystem::create_directory(dir.path() + "/language");
-  WriteFileBytes(dir.path() + "/language/english.xml",
+  ScopedTempFolder dir;
+  std::filesystem::create_directory(dir.path().string() + "/language");
+  WriteFileBytes(dir.path().string() + "/language/english.xml",
                  "\xEF\xBB\xBF<Language><Text id=\"file\" value=\"from a file\"/></Language>");
-  CPaintManagerUI::SetResourcePath(dir.wpath().c_str());
+  CPaintManagerUI::SetResourcePath(dir.path().wstring().c_str());
   EXPECT_EQ(catalog_->LoadLanguage(L"Language\\English.xml"), 1);
   EXPECT_EQ(catalog_->GetText(L"file"), L"from a file");
 }

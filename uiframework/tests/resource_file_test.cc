@@ -9,9 +9,9 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/core/markup.h"
 #include "uiframework/core/paint_manager.h"
-#include "uiframework/tests/temp_dir.h"
 #include "uiframework/tests/ui_string_printer.h"
 #include "uiframework/tests/zip_fixture.h"
 
@@ -28,7 +28,7 @@ class ResourceFileTest : public testing::Test {
  protected:
   void SetUp() override {
     CPaintManagerUI::SetResourceZip(L"", false);
-    CPaintManagerUI::SetResourcePath(dir_.wpath().c_str());
+    CPaintManagerUI::SetResourcePath(dir_.path().wstring().c_str());
   }
   void TearDown() override {
     CPaintManagerUI::SetResourceZip(L"", false);
@@ -48,7 +48,7 @@ class ResourceFileTest : public testing::Test {
     for (const LoadCase& c : cases) EXPECT_EQ(LoadMessage(c.file), c.message) << c.file;
   }
 
-  std::string ZipPath() const { return dir_.path() + "/skin.zip"; }
+  std::string ZipPath() const { return dir_.path().string() + "/skin.zip"; }
 
   // data/encrypted.zip, made with a standard zip tool, as skin.zip: Skin/Main.xml under the
   // password "pw", empty.xml, and big.xml one byte over the markup size limit.
@@ -58,7 +58,7 @@ class ResourceFileTest : public testing::Test {
     WriteFileBytes(ZipPath(), std::string(bytes.begin(), bytes.end()));
   }
 
-  TempDir dir_;
+  ScopedTempFolder dir_;
 };
 
 TEST_F(ResourceFileTest, ResourcePathGetsItsSeparator) {
@@ -93,12 +93,14 @@ TEST_F(ResourceFileTest, SettingsStartAsDocumented) {
 }
 
 TEST_F(ResourceFileTest, FilesOfTheResourceFolder) {
-  WriteFileBytes(dir_.path() + "/main.xml", "<Window/>");
-  WriteFileBytes(dir_.path() + "/empty.xml", "");
+  WriteFileBytes(dir_.path().string() + "/main.xml", "<Window/>");
+  WriteFileBytes(dir_.path().string() + "/empty.xml", "");
   // 4 MiB exactly, and one byte more.
-  WriteFileBytes(dir_.path() + "/limit.xml", "<a/>" + std::string(4 * 1024 * 1024 - 4, ' '));
-  WriteFileBytes(dir_.path() + "/over.xml", "<a/>" + std::string(4 * 1024 * 1024 - 3, ' '));
-  WriteFileBytes(dir_.path() + "/bad.xml", "<a");
+  WriteFileBytes(dir_.path().string() + "/limit.xml",
+                 "<a/>" + std::string(4 * 1024 * 1024 - 4, ' '));
+  WriteFileBytes(dir_.path().string() + "/over.xml",
+                 "<a/>" + std::string(4 * 1024 * 1024 - 3, ' '));
+  WriteFileBytes(dir_.path().string() + "/bad.xml", "<a");
   ExpectLoadMessages({
       {L"main.xml", L""},
       {L"MAIN.XML", L""},
@@ -160,7 +162,7 @@ TEST_F(ResourceFileTest, MemoryZipKeepsTheFirstBlock) {
 }
 
 TEST_F(ResourceFileTest, ReadResourceFileHonoursTheCallersLimit) {
-  WriteFileBytes(dir_.path() + "/font.ttf", "0123456789");
+  WriteFileBytes(dir_.path().string() + "/font.ttf", "0123456789");
   std::vector<BYTE> bytes;
   EXPECT_EQ(ReadResourceFile(L"font.ttf", 10, &bytes), ResourceFileError::kNone);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "0123456789");
@@ -170,13 +172,13 @@ TEST_F(ResourceFileTest, ReadResourceFileHonoursTheCallersLimit) {
 
 // Markup names a resource; it must not reach a file outside the folder, however it is written.
 TEST_F(ResourceFileTest, NamesFindOnlyWhatLiesInsideTheResourceFolder) {
-  std::filesystem::create_directories(dir_.path() + "/skin/Sub");
-  WriteFileBytes(dir_.path() + "/outside.xml", "<Outside/>");
-  WriteFileBytes(dir_.path() + "/skin/main.xml", "<Window/>");
-  WriteFileBytes(dir_.path() + "/skin/Sub/inner.xml", "<Inner/>");
-  CPaintManagerUI::SetResourcePath((dir_.wpath() + L"/skin").c_str());
-  const std::wstring outside = dir_.wpath() + L"/outside.xml";
-  const std::wstring inside = dir_.wpath() + L"/skin/main.xml";
+  std::filesystem::create_directories(dir_.path().string() + "/skin/Sub");
+  WriteFileBytes(dir_.path().string() + "/outside.xml", "<Outside/>");
+  WriteFileBytes(dir_.path().string() + "/skin/main.xml", "<Window/>");
+  WriteFileBytes(dir_.path().string() + "/skin/Sub/inner.xml", "<Inner/>");
+  CPaintManagerUI::SetResourcePath((dir_.path().wstring() + L"/skin").c_str());
+  const std::wstring outside = dir_.path().wstring() + L"/outside.xml";
+  const std::wstring inside = dir_.path().wstring() + L"/skin/main.xml";
   ExpectLoadMessages({
       {L"main.xml", L""},
       {L"sub\\INNER.xml", L""},
@@ -201,22 +203,22 @@ TEST_F(ResourceFileTest, NamesFindOnlyWhatLiesInsideTheResourceFolder) {
   });
   // The same through a folder named relative to the working folder.
   std::error_code error;
-  const std::filesystem::path relative =
-      std::filesystem::relative(dir_.path() + "/skin", std::filesystem::current_path(), error);
+  const std::filesystem::path relative = std::filesystem::relative(
+      dir_.path().string() + "/skin", std::filesystem::current_path(), error);
   ASSERT_FALSE(error);
   CPaintManagerUI::SetResourcePath(relative.wstring().c_str());
   ExpectLoadMessages({
       {L"../skin/main.xml", L""},
       {L"../skin/../outside.xml", L"Error opening file"},
   });
-  CPaintManagerUI::SetResourcePath((dir_.wpath() + L"/skin").c_str());
+  CPaintManagerUI::SetResourcePath((dir_.path().wstring() + L"/skin").c_str());
 
   // The zip holds the same names; one climbing out of it finds no item either, one coming back
   // into the folder finds it.
   std::vector<ZipFixtureEntry> entries(1);
   entries[0].name = "main.xml";
   entries[0].data = "<Window/>";
-  ASSERT_TRUE(WriteZipFixture(dir_.path() + "/skin/skin.zip", entries));
+  ASSERT_TRUE(WriteZipFixture(dir_.path().string() + "/skin/skin.zip", entries));
   CPaintManagerUI::SetResourceZip(L"skin.zip", true);
   ExpectLoadMessages({
       {L"main.xml", L""},

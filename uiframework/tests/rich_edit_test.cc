@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/control/scroll_bar.h"
 #include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
-#include "uiframework/tests/temp_dir.h"
 #include "uiframework/tests/ui_string_printer.h"
 
 namespace uifw {
@@ -96,7 +96,7 @@ TEST(RichEditTest, AttributesSetTheStyleWordAndFlags) {
 class RichEditWindowTest : public ::testing::Test {
  protected:
   RichEditWindowTest() : canvas_(300, 200) {
-    CPaintManagerUI::SetResourcePath((dir_.wpath() + L"/").c_str());
+    CPaintManagerUI::SetResourcePath((dir_.path().wstring() + L"/").c_str());
   }
   ~RichEditWindowTest() override { CPaintManagerUI::SetResourcePath(L""); }
 
@@ -148,7 +148,7 @@ class RichEditWindowTest : public ::testing::Test {
     return darkest;
   }
 
-  TempDir dir_;
+  ScopedTempFolder dir_;
   DibCanvas canvas_;
   std::unique_ptr<MarkupWindow> window_;
   CRichEditUI* edit_ = nullptr;
@@ -319,8 +319,8 @@ TEST_F(RichEditWindowTest, MultiLineTipWrapsInsideThePadding) {
 }
 
 TEST_F(RichEditWindowTest, PaintsBackgroundStateImageAndBorder) {
-  ASSERT_TRUE(WriteBandBitmap(dir_.path() + "/normal.bmp", 10, 10, {0x00FF00}));
-  ASSERT_TRUE(WriteBandBitmap(dir_.path() + "/disabled.bmp", 10, 10, {0x0000FF}));
+  ASSERT_TRUE(WriteBandBitmap(dir_.path().string() + "/normal.bmp", 10, 10, {0x00FF00}));
+  ASSERT_TRUE(WriteBandBitmap(dir_.path().string() + "/disabled.bmp", 10, 10, {0x0000FF}));
   Open(
       L"<RichEdit name=\"r\" height=\"60\" bkcolor=\"#FFFF0000\" bordercolor=\"#FF000000\" "
       L"bordersize=\"2\" normalimage=\"file='normal.bmp' dest='20,20,30,30'\" "

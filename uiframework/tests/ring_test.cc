@@ -6,11 +6,11 @@
 
 #include <memory>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/control_events.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
-#include "uiframework/tests/temp_dir.h"
 
 namespace uifw {
 namespace {
@@ -22,7 +22,7 @@ constexpr DWORD kBlue = 0xFF0000FF;
 class RingTest : public ::testing::Test {
  protected:
   RingTest() : canvas_(100, 100) {
-    CPaintManagerUI::SetResourcePath((dir_.wpath() + L"/").c_str());
+    CPaintManagerUI::SetResourcePath((dir_.path().wstring() + L"/").c_str());
   }
   ~RingTest() override { CPaintManagerUI::SetResourcePath(L""); }
 
@@ -37,7 +37,7 @@ class RingTest : public ::testing::Test {
     ASSERT_NE(ring_, nullptr);
   }
   bool WriteBands() {
-    return WriteBandBitmap(dir_.path() + "/ring.bmp", 20, 20, {0xFF0000, 0x0000FF});
+    return WriteBandBitmap(dir_.path().string() + "/ring.bmp", 20, 20, {0xFF0000, 0x0000FF});
   }
   void Paint() {
     canvas_.Fill(kWhite);
@@ -46,7 +46,7 @@ class RingTest : public ::testing::Test {
   // True while the ring's turning timer runs; stops it.
   bool StopTimer() { return window_->GetPaintManager().KillTimer(ring_, CRingUI::kRingTimerId); }
 
-  TempDir dir_;
+  ScopedTempFolder dir_;
   DibCanvas canvas_;
   std::unique_ptr<MarkupWindow> window_;
   CRingUI* ring_ = nullptr;
@@ -106,7 +106,7 @@ TEST_F(RingTest, MissingImageDrawsNothingAndTriesAgainAtTheNextPaint) {
 
 TEST_F(RingTest, NewImageIsLoadedAtTheNextPaint) {
   ASSERT_TRUE(WriteBands());
-  ASSERT_TRUE(WriteBandBitmap(dir_.path() + "/blue.bmp", 10, 10, {0x0000FF}));
+  ASSERT_TRUE(WriteBandBitmap(dir_.path().string() + "/blue.bmp", 10, 10, {0x0000FF}));
   Open(L"ring.bmp");
   Paint();
   ring_->SetAttribute(L"bkimage", L"blue.bmp");

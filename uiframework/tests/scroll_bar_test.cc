@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/control/container.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/markup_window.h"
-#include "uiframework/tests/temp_dir.h"
 
 namespace uifw {
 namespace {
@@ -261,10 +261,10 @@ TEST(ScrollBarPaintTest, ArrowImagesLandOnTheArrowsAtAnyScale) {
   CPaintManagerUI manager;
   manager.GetDpiScaler()->SetDPI(144);
   // At 150 percent the window reads the image's 150-percent file.
-  TempDir dir;
+  ScopedTempFolder dir;
   std::filesystem::copy_file(std::filesystem::path(FixturePath(L"magenta.jpg")),
-                             dir.path() + "/magenta@150.jpg");
-  CPaintManagerUI::SetResourcePath(dir.wpath().c_str());
+                             dir.path().string() + "/magenta@150.jpg");
+  CPaintManagerUI::SetResourcePath(dir.path().wstring().c_str());
   const std::wstring image = L"file='magenta.jpg'";
 
   CScrollBarUI bar;

@@ -3,15 +3,15 @@
 
 #include <windows.h>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/control/control.h"
-#include "uiframework/tests/temp_dir.h"
 
 namespace uifw {
 
 // A red "right.bmp" and a green "left.bmp" in `dir`, also under the names a window at 125, 150
 // and 200 percent reads instead ("right@150.bmp"); `dir` becomes the resource folder. False when
 // a file cannot be written.
-bool WriteSeparatorImages(const TempDir& dir);
+bool WriteSeparatorImages(const ScopedTempFolder& dir);
 
 // Paints `header` over white: the red image covers exactly `right` and the green one exactly
 // `left` (window pixels).

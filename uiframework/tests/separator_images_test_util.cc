@@ -9,15 +9,15 @@
 
 namespace uifw {
 
-bool WriteSeparatorImages(const TempDir& dir) {
+bool WriteSeparatorImages(const ScopedTempFolder& dir) {
   for (const char* suffix : {"", "@125", "@150", "@200"}) {
-    const std::string stem = dir.path() + "/";
+    const std::string stem = dir.path().string() + "/";
     if (!WriteBandBitmap(stem + "right" + suffix + ".bmp", 6, 6, {0xFF0000}) ||
         !WriteBandBitmap(stem + "left" + suffix + ".bmp", 6, 6, {0x00FF00})) {
       return false;
     }
   }
-  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
+  CPaintManagerUI::SetResourcePath((dir.path().wstring() + L"/").c_str());
   return true;
 }
 

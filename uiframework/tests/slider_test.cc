@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/control_events.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/expect_rect.h"
 #include "uiframework/tests/markup_window.h"
-#include "uiframework/tests/temp_dir.h"
 #include "uiframework/tests/ui_string_printer.h"
 
 namespace uifw {
@@ -235,11 +235,11 @@ TEST_F(SliderWindowTest, MarkupKeepsTheValueWithinTheRange) {
 }
 
 TEST_F(SliderWindowTest, BarAndThumbArePaintedByState) {
-  TempDir dir;
-  ASSERT_TRUE(WriteBandBitmap(dir.path() + "/thumb.bmp", 10, 10, {0xFF0000}));
-  ASSERT_TRUE(WriteBandBitmap(dir.path() + "/hot.bmp", 10, 10, {0x00FF00}));
-  ASSERT_TRUE(WriteBandBitmap(dir.path() + "/pushed.bmp", 10, 10, {0xFFFF00}));
-  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
+  ScopedTempFolder dir;
+  ASSERT_TRUE(WriteBandBitmap(dir.path().string() + "/thumb.bmp", 10, 10, {0xFF0000}));
+  ASSERT_TRUE(WriteBandBitmap(dir.path().string() + "/hot.bmp", 10, 10, {0x00FF00}));
+  ASSERT_TRUE(WriteBandBitmap(dir.path().string() + "/pushed.bmp", 10, 10, {0xFFFF00}));
+  CPaintManagerUI::SetResourcePath((dir.path().wstring() + L"/").c_str());
   Open(
       L"value=\"50\" forecolor=\"#FF0000FF\" thumbimage=\"thumb.bmp\" thumbhotimage=\"hot.bmp\" "
       L"thumbpushedimage=\"pushed.bmp\"");
@@ -269,10 +269,10 @@ TEST_F(SliderWindowTest, BarAndThumbArePaintedByState) {
 // At 150 % the thumb covers exactly the pixels computed for it, wherever the value puts it:
 // 142 and 7 are pixels that no whole markup value scales to.
 TEST_F(SliderWindowTest, TheThumbLandsOnItsPixelsAtOneAndAHalfScale) {
-  TempDir dir;
-  ASSERT_TRUE(WriteBandBitmap(dir.path() + "/thumb@150.bmp", 15, 15, {0xFF0000}));
-  ASSERT_TRUE(WriteBandBitmap(dir.path() + "/hot@150.bmp", 15, 15, {0x00FF00}));
-  CPaintManagerUI::SetResourcePath((dir.wpath() + L"/").c_str());
+  ScopedTempFolder dir;
+  ASSERT_TRUE(WriteBandBitmap(dir.path().string() + "/thumb@150.bmp", 15, 15, {0xFF0000}));
+  ASSERT_TRUE(WriteBandBitmap(dir.path().string() + "/hot@150.bmp", 15, 15, {0x00FF00}));
+  CPaintManagerUI::SetResourcePath((dir.path().wstring() + L"/").c_str());
   Open(L"thumbimage=\"thumb.bmp\" thumbhotimage=\"hot.bmp\"", 144);
   struct Case {
     int value;

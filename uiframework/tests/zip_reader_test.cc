@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "uiframework/tests/temp_dir.h"
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/tests/zip_fixture.h"
 
 namespace uifw {
@@ -28,7 +28,7 @@ class ZipReaderTest : public testing::Test {
  protected:
   // Writes the entries and opens the archive from memory.
   HZIP OpenEntries(const std::vector<ZipFixtureEntry>& entries, const char* password = nullptr) {
-    std::string path = dir_.path() + "/fixture.zip";
+    std::string path = dir_.path().string() + "/fixture.zip";
     EXPECT_TRUE(WriteZipFixture(path, entries));
     bytes_ = ReadFileBytes(path);
     return OpenZip(bytes_.data(), static_cast<unsigned>(bytes_.size()), password);
@@ -45,7 +45,7 @@ class ZipReaderTest : public testing::Test {
     return data;
   }
 
-  TempDir dir_;
+  ScopedTempFolder dir_;
   std::vector<BYTE> bytes_;
 };
 
@@ -273,16 +273,16 @@ TEST_F(ZipReaderTest, ExtendedTimeOverridesTheDosTime) {
 }
 
 TEST_F(ZipReaderTest, FileArchivesAndBadHandles) {
-  std::string path = dir_.path() + "/Skin.zip";
+  std::string path = dir_.path().string() + "/Skin.zip";
   ASSERT_TRUE(WriteZipFixture(path, {Entry("a.txt", "from a file")}));
-  std::wstring wide = dir_.wpath() + L"\\SKIN.ZIP";  // resource path rules apply
+  std::wstring wide = dir_.path().wstring() + L"\\SKIN.ZIP";  // resource path rules apply
   HZIP zip = OpenZip(wide.c_str(), nullptr);
   ASSERT_NE(zip, nullptr);
   ZRESULT result;
   EXPECT_EQ(ReadItem(zip, L"A.TXT", &result), "from a file");
   EXPECT_EQ(result, ZR_OK);
   EXPECT_EQ(CloseZip(zip), ZR_OK);
-  EXPECT_EQ(OpenZip((dir_.wpath() + L"/missing.zip").c_str(), nullptr), nullptr);
+  EXPECT_EQ(OpenZip((dir_.path().wstring() + L"/missing.zip").c_str(), nullptr), nullptr);
   EXPECT_EQ(CloseZip(nullptr), ZR_ARGS);
   EXPECT_EQ(FindZipItem(nullptr, L"a", true, nullptr, nullptr), ZR_ARGS);
   EXPECT_EQ(UnzipItem(nullptr, 0, nullptr, 0), ZR_ARGS);

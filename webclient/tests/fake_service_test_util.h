@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/win/tests/temp_folder_test_util.h"
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "webclient/settings/client_settings.h"
 #include "webclient/transport/transport_settings.h"
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "fonts/font_config.h"
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 
 namespace platform_fonts {
 namespace {
@@ -19,10 +20,10 @@ std::string ReadBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-std::string WriteTemp(const std::string& name, const std::string& bytes) {
-  const char* folder = getenv("TEST_TMPDIR");
-  const std::string path =
-      std::string(folder ? folder : "/tmp") + "/" + name + "_" + std::to_string(getpid());
+// Writes a file of `bytes` into the folder; its path.
+std::string WriteFileIn(const ScopedTempFolder& folder, const std::string& name,
+                        const std::string& bytes) {
+  const std::string path = (folder.path() / name).string();
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }
@@ -66,10 +67,11 @@ TEST(FontFileMetricsTest, CutAndForeignFilesNeverDisagreeWithFreeType) {
   const FaceMatch match = MatchFace("Arial", 400, false);
   const std::string font = ReadBytes(match.file);
   ASSERT_GT(font.size(), 1000u);
+  const ScopedTempFolder folder;
   // Cut inside the header, the directory, the tables, and after them.
   for (size_t size : {size_t{0}, size_t{5}, size_t{40}, size_t{200}, size_t{700}, font.size() / 2,
                       font.size() - 1}) {
-    const std::string path = WriteTemp("cut_font", font.substr(0, size));
+    const std::string path = WriteFileIn(folder, "cut_font", font.substr(0, size));
     const std::optional<FontFileMetrics> tables = ReadSfntMetrics(path, 0);
     const std::optional<FontFileMetrics> freetype = ReadFreeTypeMetrics(path, 0);
     if (tables && freetype) {
@@ -80,17 +82,17 @@ TEST(FontFileMetricsTest, CutAndForeignFilesNeverDisagreeWithFreeType) {
     }
     unlink(path.c_str());
   }
-  const std::string text = WriteTemp("not_a_font", "<svg/>");
+  const std::string text = WriteFileIn(folder, "not_a_font", "<svg/>");
   EXPECT_FALSE(ReadFontFileMetrics(text, 0).has_value());
   EXPECT_FALSE(ReadFontFileMetrics("/no/such/font.ttf", 0).has_value());
   // A face number a single-face file does not have.
   EXPECT_FALSE(ReadSfntMetrics(match.file, 1).has_value());
-  unlink(text.c_str());
 }
 
 TEST(FontFileMetricsTest, EachFaceIsReadOncePerProcess) {
   const FaceMatch match = MatchFace("Arial", 700, false);
-  const std::string path = WriteTemp("read_once", ReadBytes(match.file));
+  const ScopedTempFolder folder;
+  const std::string path = WriteFileIn(folder, "read_once", ReadBytes(match.file));
   const std::optional<FontFileMetrics> first = ReadFontFileMetrics(path, 0);
   unlink(path.c_str());
   const std::optional<FontFileMetrics> again = ReadFontFileMetrics(path, 0);

@@ -13,28 +13,16 @@
 #include <string>
 
 #include "fonts/font_config.h"
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 
 namespace platform_fonts {
 namespace {
 
-// A file the test writes, removed however the test ends.
-class TempFile {
- public:
-  explicit TempFile(const std::string& name) {
-    const char* folder = getenv("TEST_TMPDIR");
-    path_ = std::string(folder ? folder : "/tmp") + "/" + name + "_" + std::to_string(getpid());
-  }
-  ~TempFile() { unlink(path_.c_str()); }
-  void Write(const std::string& bytes) const {
-    // A new file at the same path, as an installer replaces one.
-    unlink(path_.c_str());
-    std::ofstream(path_, std::ios::binary) << bytes;
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+// A new file at `path`, as an installer replaces one.
+void ReplaceFile(const std::string& path, const std::string& bytes) {
+  unlink(path.c_str());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -48,18 +36,19 @@ TEST(FontFilesTest, EachFileIsMappedOnceAndAReplacedFileAnew) {
   EXPECT_EQ(std::string(first.begin(), first.end()), ReadBytes(font));
   EXPECT_EQ(FontFileBytes(font).data(), first.data());
 
-  const TempFile temp("font_files");
-  temp.Write("first");
-  const std::span<const unsigned char> old_bytes = FontFileBytes(temp.path());
+  const ScopedTempFolder folder;
+  const std::string path = (folder.path() / "font_files").string();
+  ReplaceFile(path, "first");
+  const std::span<const unsigned char> old_bytes = FontFileBytes(path);
   EXPECT_EQ(std::string(old_bytes.begin(), old_bytes.end()), "first");
-  temp.Write("second, longer");
-  const std::span<const unsigned char> new_bytes = FontFileBytes(temp.path());
+  ReplaceFile(path, "second, longer");
+  const std::span<const unsigned char> new_bytes = FontFileBytes(path);
   EXPECT_EQ(std::string(new_bytes.begin(), new_bytes.end()), "second, longer");
   // What was read before stays readable.
   EXPECT_EQ(std::string(old_bytes.begin(), old_bytes.end()), "first");
 
-  temp.Write("");
-  EXPECT_TRUE(FontFileBytes(temp.path()).empty());
+  ReplaceFile(path, "");
+  EXPECT_TRUE(FontFileBytes(path).empty());
   EXPECT_TRUE(FontFileBytes("/no/such/font.ttf").empty());
   EXPECT_TRUE(FontFileBytes("/usr/share/fonts").empty());
 }

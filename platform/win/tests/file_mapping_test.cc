@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "temp_folder_test_util.h"
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 
 namespace {
 
@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 
 class FileMappingTest : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(temp_.path().empty()); }
-
   // Opens a new file of `contents` for reading.
   HANDLE OpenFileOf(const std::string& contents) {
     fs::path path = temp_.path() / "data.bin";

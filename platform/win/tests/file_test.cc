@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "temp_folder_test_util.h"
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 
 extern char** environ;
 

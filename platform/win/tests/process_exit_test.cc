@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "temp_folder_test_util.h"
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "temp_folder_test_util.h"
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_folder_test_util.h"
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 
 namespace {
 

@@ -52,14 +52,13 @@ std::string MakeBmp(int width, int height, const std::function<DWORD(int x, int 
 }
 
 ScopedResourceFolder::ScopedResourceFolder() {
-  EXPECT_FALSE(dir_.path().empty());
-  uifw::CPaintManagerUI::SetResourcePath(cr_base::SysUTF8ToWide(dir_.path()).c_str());
+  uifw::CPaintManagerUI::SetResourcePath(cr_base::SysUTF8ToWide(dir_.path().string()).c_str());
 }
 
 ScopedResourceFolder::~ScopedResourceFolder() { uifw::CPaintManagerUI::SetResourcePath(L""); }
 
 void ScopedResourceFolder::Write(const std::string& name, const std::string& bytes) const {
-  std::ofstream(dir_.path() + "/" + name, std::ios::binary) << bytes;
+  std::ofstream(dir_.path() / name, std::ios::binary) << bytes;
 }
 
 ViewTree::ViewTree() {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/control/control.h"
 #include "uiframework/core/paint_manager.h"
-#include "uiframework/tests/temp_dir.h"
 
 namespace uiext {
 
@@ -38,11 +38,11 @@ class ScopedResourceFolder {
   ScopedResourceFolder& operator=(const ScopedResourceFolder&) = delete;
   ~ScopedResourceFolder();
 
-  const std::string& path() const { return dir_.path(); }
+  std::string path() const { return dir_.path().string(); }
   void Write(const std::string& name, const std::string& bytes) const;
 
  private:
-  uifw::TempDir dir_;
+  ScopedTempFolder dir_;
 };
 
 // A paint manager without a window holding a tree built from markup, with "CRoundButtonUI" and

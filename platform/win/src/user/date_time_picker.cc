@@ -6,11 +6,11 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "user/parent_notify.h"
+#include "user/per_window_state.h"
 #include "user/window_class_table.h"
 #include "win/kernel.h"
 
@@ -44,12 +44,6 @@ struct PickerState {
   bool dropped_down = false;
   HFONT font = nullptr;
 };
-
-// Per picker window; used on the windows' thread, like the windows themselves.
-std::map<HWND, PickerState>& PickerStates() {
-  static auto* states = new std::map<HWND, PickerState>;
-  return *states;
-}
 
 constexpr LPCWSTR kMonthNames[12] = {L"January",   L"February", L"March",    L"April",
                                      L"May",       L"June",     L"July",     L"August",
@@ -297,27 +291,17 @@ void OnKeyDown(HWND window, PickerState& state, WPARAM key) {
 }  // namespace
 
 LRESULT CALLBACK DateTimePickerWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto& states = PickerStates();
-  switch (message) {
-    case WM_NCCREATE: {
-      PickerState& state = states[window];
-      state = PickerState();
-      GetLocalTime(&state.time);
-      state.time.wMilliseconds = 0;
-      state.format = ParseFormat(kDefaultFormat);
-      const LRESULT result = DefWindowProcW(window, message, wparam, lparam);
-      UpdateText(window, state);
-      return result;
-    }
-    case WM_NCDESTROY:
-      states.erase(window);
-      return DefWindowProcW(window, message, wparam, lparam);
-    default:
-      break;
+  PickerState* const found = PerWindowState<PickerState>(window, message);
+  if (found == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  PickerState& state = *found;
+  if (message == WM_NCCREATE) {
+    GetLocalTime(&state.time);
+    state.time.wMilliseconds = 0;
+    state.format = ParseFormat(kDefaultFormat);
+    const LRESULT result = DefWindowProcW(window, message, wparam, lparam);
+    UpdateText(window, state);
+    return result;
   }
-  auto found = states.find(window);
-  if (found == states.end()) return DefWindowProcW(window, message, wparam, lparam);
-  PickerState& state = found->second;
   switch (message) {
     case DTM_GETSYSTEMTIME:
       if (lparam == 0) return GDT_ERROR;

@@ -1,10 +1,10 @@
 // The system "Edit" class: text, selection, limit, password character, margins and font, set
 // and read through its messages; no keyboard input reaches it.
 #include <algorithm>
-#include <map>
 #include <string>
 
 #include "user/parent_notify.h"
+#include "user/per_window_state.h"
 #include "user/window_class_table.h"
 
 namespace win_stand_in {
@@ -21,12 +21,6 @@ struct EditState {
   HFONT font = nullptr;
 };
 
-// Per edit window; used on the windows' thread, like the windows themselves.
-std::map<HWND, EditState>& EditStates() {
-  static auto* states = new std::map<HWND, EditState>;
-  return *states;
-}
-
 void Notify(HWND window, WORD code) { SendCommandToParent(window, code); }
 
 void SetStyleBit(HWND window, DWORD bit, bool on) {
@@ -37,23 +31,13 @@ void SetStyleBit(HWND window, DWORD bit, bool on) {
 }  // namespace
 
 LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto& states = EditStates();
-  switch (message) {
-    case WM_NCCREATE: {
-      EditState& state = states[window];
-      state = EditState();
-      if (GetWindowLongW(window, GWL_STYLE) & ES_PASSWORD) state.password_char = L'*';
-      return DefWindowProcW(window, message, wparam, lparam);
-    }
-    case WM_NCDESTROY:
-      states.erase(window);
-      return DefWindowProcW(window, message, wparam, lparam);
-    default:
-      break;
+  EditState* const found = PerWindowState<EditState>(window, message);
+  if (found == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  EditState& state = *found;
+  if (message == WM_NCCREATE) {
+    if (GetWindowLongW(window, GWL_STYLE) & ES_PASSWORD) state.password_char = L'*';
+    return DefWindowProcW(window, message, wparam, lparam);
   }
-  auto found = states.find(window);
-  if (found == states.end()) return DefWindowProcW(window, message, wparam, lparam);
-  EditState& state = found->second;
   // Read through the default procedure: the text messages come back here otherwise.
   DWORD length = static_cast<DWORD>(DefWindowProcW(window, WM_GETTEXTLENGTH, 0, 0));
   switch (message) {

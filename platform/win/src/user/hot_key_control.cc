@@ -4,9 +4,8 @@
 // held clears it; each change typed is reported to the parent with EN_CHANGE.
 #include <commctrl.h>
 
-#include <map>
-
 #include "user/parent_notify.h"
+#include "user/per_window_state.h"
 #include "user/window_class_table.h"
 
 namespace win_stand_in {
@@ -18,12 +17,6 @@ struct HotKeyState {
   BYTE held = 0;  // the modifiers whose keys are down
   HFONT font = nullptr;
 };
-
-// Per hot-key window; used on the windows' thread, like the windows themselves.
-std::map<HWND, HotKeyState>& HotKeyStates() {
-  static auto* states = new std::map<HWND, HotKeyState>;
-  return *states;
-}
 
 // The modifier a key stands for, or 0.
 BYTE ModifierOf(WPARAM key) {
@@ -65,20 +58,9 @@ void OnKeyDown(HWND window, HotKeyState& state, WPARAM key, LPARAM lparam) {
 }  // namespace
 
 LRESULT CALLBACK HotKeyWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto& states = HotKeyStates();
-  switch (message) {
-    case WM_NCCREATE:
-      states[window] = HotKeyState();
-      return DefWindowProcW(window, message, wparam, lparam);
-    case WM_NCDESTROY:
-      states.erase(window);
-      return DefWindowProcW(window, message, wparam, lparam);
-    default:
-      break;
-  }
-  auto found = states.find(window);
-  if (found == states.end()) return DefWindowProcW(window, message, wparam, lparam);
-  HotKeyState& state = found->second;
+  HotKeyState* const found = PerWindowState<HotKeyState>(window, message);
+  if (found == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  HotKeyState& state = *found;
   switch (message) {
     case HKM_SETHOTKEY:
       state.key = LOBYTE(LOWORD(wparam));

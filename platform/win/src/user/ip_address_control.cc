@@ -4,9 +4,9 @@
 #include <commctrl.h>
 
 #include <array>
-#include <map>
 #include <string>
 
+#include "user/per_window_state.h"
 #include "user/window_class_table.h"
 
 namespace win_stand_in {
@@ -18,11 +18,6 @@ struct IpAddressState {
   std::array<HWND, kFields> fields = {};
   HFONT font = nullptr;
 };
-
-std::map<HWND, IpAddressState>& IpAddressStates() {
-  static auto* states = new std::map<HWND, IpAddressState>;
-  return *states;
-}
 
 void CreateFields(HWND window, IpAddressState& state) {
   RECT client = {0, 0, 0, 0};
@@ -77,12 +72,9 @@ bool IsField(const IpAddressState& state, HWND window) {
 }  // namespace
 
 LRESULT CALLBACK IpAddressWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto& states = IpAddressStates();
-  if (message == WM_NCCREATE) states[window] = IpAddressState();
-  if (message == WM_NCDESTROY) states.erase(window);
-  auto found = states.find(window);
-  if (found == states.end()) return DefWindowProcW(window, message, wparam, lparam);
-  IpAddressState& state = found->second;
+  IpAddressState* const found = PerWindowState<IpAddressState>(window, message);
+  if (found == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  IpAddressState& state = *found;
   switch (message) {
     case WM_CREATE:
       CreateFields(window, state);

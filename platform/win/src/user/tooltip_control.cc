@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "user/per_window_state.h"
 #include "user/window_class_table.h"
 
 namespace win_stand_in {
@@ -27,11 +28,6 @@ struct TooltipState {
   std::map<WPARAM, int> delays;
   HFONT font = nullptr;
 };
-
-std::map<HWND, TooltipState>& TooltipStates() {
-  static auto* states = new std::map<HWND, TooltipState>;
-  return *states;
-}
 
 Tool ToolFrom(const TOOLINFOW& info) {
   Tool tool = {info.uFlags, info.hwnd, info.uId, info.rect, L""};
@@ -62,12 +58,9 @@ int DefaultDelay(WPARAM which) {
 }  // namespace
 
 LRESULT CALLBACK TooltipWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto& states = TooltipStates();
-  if (message == WM_NCCREATE) states[window] = TooltipState();
-  if (message == WM_NCDESTROY) states.erase(window);
-  auto found = states.find(window);
-  if (found == states.end()) return DefWindowProcW(window, message, wparam, lparam);
-  TooltipState& state = found->second;
+  TooltipState* const found = PerWindowState<TooltipState>(window, message);
+  if (found == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  TooltipState& state = *found;
   auto* info = reinterpret_cast<const TOOLINFOW*>(lparam);
   switch (message) {
     case TTM_ADDTOOLW:

@@ -322,6 +322,7 @@ TEST(SkiaControlClipTest, TextStaysInsideTheShape) {
         // A stadium: Skia shrinks the 30-pixel radii to half the height.
         {L"roundcorner=\"30\" align=\"left\" valign=\"top\"", {15, 15, 15, 15}},
         {L"roundrect=\"15,0,15,0\" align=\"right\" valign=\"bottom\"", {15, 0, 15, 0}},
+        {L"roundrect=\"0,15,0,15\" align=\"left\" valign=\"bottom\"", {0, 15, 0, 15}},
     };
     for (const Shape& shape : shapes) {
       SCOPED_TRACE(testing::Message() << std::wstring(shape.attributes).c_str());

@@ -16,11 +16,11 @@
 #include "SkBlurImageFilter.h"
 #include "SkGraphics.h"
 #include "base/strings/sys_string_conversions.h"
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiextension/views/skiacontrol/canvas_over_bitmap.h"
 #include "uiextension/views/skiacontrol/dib_bitmap.h"
 #include "uiextension/views/skiacontrol/skia_canvas_manager.h"
 #include "uiextension/views/skiacontrol/tests/pixel_probe.h"
-#include "uiframework/tests/temp_dir.h"
 
 namespace uiext {
 namespace {
@@ -201,7 +201,7 @@ class SkiaDrawImageTest : public testing::Test {
   static constexpr int kSize = 200;
 
   void SetUp() override {
-    folder_ = dir_.path();
+    folder_ = dir_.path().string();
     std::vector<unsigned char> rgba(20 * 20 * 4);
     for (int y = 0; y < 20; ++y) {
       for (int x = 0; x < 20; ++x) {
@@ -239,7 +239,7 @@ class SkiaDrawImageTest : public testing::Test {
   uifw::CPaintManagerUI pm_;
   DibBitmap target_{kSize, kSize};
   HDC memory_dc_ = nullptr;
-  uifw::TempDir dir_;
+  ScopedTempFolder dir_;
   std::string folder_;
   std::string image_path_;
 };

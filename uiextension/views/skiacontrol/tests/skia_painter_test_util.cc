@@ -12,10 +12,10 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiextension/views/skiacontrol/skia_canvas_manager.h"
 #include "uiextension/views/skiacontrol/tests/pixel_probe.h"
 #include "uiframework/core/paint_manager.h"
-#include "uiframework/tests/temp_dir.h"
 
 namespace uiext {
 
@@ -48,8 +48,9 @@ namespace {
 
 // The process's folder of temporary images, removed with what is left in it at exit.
 const std::string& TempImagePath() {
-  static const uifw::TempDir folder;
-  return folder.path();
+  static const ScopedTempFolder folder;
+  static const std::string path = folder.path().string();
+  return path;
 }
 
 }  // namespace

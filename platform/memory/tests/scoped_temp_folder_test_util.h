@@ -1,10 +1,10 @@
-// A fresh temporary folder for a test, removed with all it holds when it goes out of scope.
+// ScopedTempFolder: a fresh folder for a test or the bench, removed with all it holds.
 #pragma once
 
 #include <filesystem>
 
-// Made under TMPDIR (else /tmp); a test that fails, also at an assertion, still removes it. A
-// folder that cannot be made throws, which fails the test.
+// Made under TMPDIR (else /tmp) and removed when the object goes, also when a test fails at an
+// assertion. A folder that cannot be made throws std::system_error, which fails the test.
 class ScopedTempFolder {
  public:
   ScopedTempFolder();
