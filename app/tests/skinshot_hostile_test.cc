@@ -386,6 +386,69 @@ TEST(SkinshotHostileTest, HostileImageFilesLeaveTheirControlEmpty) {
   }
 }
 
+// Long texts built a piece at a time, and tiles by the million, end well inside the budget: a
+// style of 20,000 items (its last item colours the layout), a password edit of 300,000
+// characters, a one-pixel image tiled over 8192 x 8192 (opaque, and translucent over blue), and
+// corners at the end of the int range, which are cut to the image: only its corners draw.
+TEST(SkinshotHostileTest, LongTextsAndManyTilesStayWithinTheBudget) {
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
+  WriteFile(skin + "/red.png", SolidPng(1, 1, 255, 0, 0, 255));
+  WriteFile(skin + "/half.png", SolidPng(1, 1, 255, 0, 0, 128));
+  RunOptions options = WithinBudget();
+  options.args = {"--skin_path=" + skin};
+  struct Probe {
+    int x, y;
+    int r, g, b;
+  };
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<Probe> probes;
+  };
+  const std::string style_items = Repeat(19'999,
+                                         [](int i) {
+                                           return "<item name=\"custom" + std::to_string(i) +
+                                                  "\" value=\"value " + std::to_string(i) + "\"/>";
+                                         }) +
+                                  "<item name=\"bkcolor\" value=\"#FFFF0000\"/>";
+  const Case cases[] = {
+      {"style2",
+       "<Window size=\"40,20\"><style2 name=\"big\">" + style_items +
+           "</style2><VerticalLayout bkcolor=\"#FF00FF00\" style=\"big\"/></Window>",
+       {{20, 10, 255, 0, 0}}},
+      {"password",
+       "<Window size=\"200,30\"><VerticalLayout bkcolor=\"#FFFFFFFF\"><Edit password=\"true\" "
+       "text=\"" +
+           std::string(300'000, 'x') + "\"/><Control height=\"4\"/></VerticalLayout></Window>",
+       {{100, 28, 255, 255, 255}}},
+      {"tiles",
+       "<Window size=\"8192,8192\"><VerticalLayout bkimage=\"file='red.png' "
+       "xtiled='true' ytiled='true'\"/></Window>",
+       {{0, 0, 255, 0, 0}, {8191, 8191, 255, 0, 0}, {4000, 77, 255, 0, 0}}},
+      {"translucent tiles",
+       "<Window size=\"8192,8192\"><VerticalLayout bkcolor=\"#FF0000FF\" bkimage=\"file='half.png' "
+       "xtiled='true' ytiled='true'\"/></Window>",
+       {{0, 0, 128, 0, 127}, {8191, 8191, 128, 0, 127}}},
+      {"corners",
+       "<Window size=\"40,20\"><VerticalLayout bkcolor=\"#FF00FF00\" "
+       "bkimage=\"file='red.png' corner='2147483647,2147483647,2147483647,2147483647'"
+       "\"/></Window>",
+       {{0, 0, 255, 0, 0}, {39, 19, 255, 0, 0}, {20, 10, 0, 255, 0}}},
+  };
+  for (const Case& c : cases) {
+    const Image image = RenderBounded(c.input, options);
+    ASSERT_GT(image.width, 0) << c.name;
+    for (const Probe& probe : c.probes) {
+      const Image::Pixel p = image.At(probe.x, probe.y);
+      EXPECT_NEAR(p.r, probe.r, 1) << c.name << " at " << probe.x << "," << probe.y;
+      EXPECT_NEAR(p.g, probe.g, 1) << c.name << " at " << probe.x << "," << probe.y;
+      EXPECT_NEAR(p.b, probe.b, 1) << c.name << " at " << probe.x << "," << probe.y;
+      EXPECT_EQ(p.a, 255) << c.name;
+    }
+  }
+}
+
 // One file of 4096 x 4096 (128 MiB decoded and as a bitmap) under five spellings is decoded once:
 // five decodes would not fit the bound of the pixels alive at once, and every control shows it.
 TEST(SkinshotHostileTest, OneFileUnderManySpellingsIsDecodedOnce) {

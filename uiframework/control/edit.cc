@@ -4,6 +4,7 @@
 
 #include <cwchar>
 #include <new>
+#include <string>
 
 #include "uiframework/control/attribute_value.h"
 #include "uiframework/control/button.h"
@@ -197,8 +198,11 @@ void CEditUI::PaintText(HDC hDC) {
     shown = tip;
     color = m_dwTipValueColor;
   } else if (m_bPasswordMode) {
-    // One mask character per character of the text.
-    for (int i = 0; i < text.GetLength(); ++i) shown += m_cPasswordChar;
+    // One mask character per character of the text (none without a mask character).
+    if (m_cPasswordChar != L'\0') {
+      const std::wstring mask(text.GetLength(), m_cPasswordChar);
+      shown.Assign(mask.c_str(), static_cast<int>(mask.size()));
+    }
   } else {
     shown = text;
   }

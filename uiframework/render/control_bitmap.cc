@@ -4,38 +4,11 @@
 #include "uiframework/control/control.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/render/draw_engine.h"
+#include "uiframework/render/selected_bitmap_dc.h"
 
 namespace uifw {
 
 namespace {
-
-// A memory DC with one bitmap selected into it; both are released with it.
-class SelectedBitmapDC {
- public:
-  SelectedBitmapDC(HDC reference, HBITMAP bitmap)
-      : dc_(CreateCompatibleDC(reference)), bitmap_(bitmap) {
-    if (dc_ != nullptr && bitmap_ != nullptr) old_ = SelectObject(dc_, bitmap_);
-  }
-  SelectedBitmapDC(const SelectedBitmapDC&) = delete;
-  SelectedBitmapDC& operator=(const SelectedBitmapDC&) = delete;
-  ~SelectedBitmapDC() {
-    if (dc_ != nullptr) {
-      if (old_ != nullptr) SelectObject(dc_, old_);
-      DeleteDC(dc_);
-    }
-    if (bitmap_ != nullptr) DeleteObject(bitmap_);
-  }
-
-  bool IsValid() const { return dc_ != nullptr && bitmap_ != nullptr; }
-  HDC dc() const { return dc_; }
-  // Hands the bitmap to the caller; it is deselected when this DC goes.
-  HBITMAP Release() { return std::exchange(bitmap_, nullptr); }
-
- private:
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_ = nullptr;
-};
 
 // Paints with `paint` into a bitmap as large as the rectangle's right and bottom, so that the
 // tree paints at its own coordinates, then copies the rectangle out into a 32-bit DIB.

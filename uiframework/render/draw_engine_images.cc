@@ -1,12 +1,15 @@
 // CDrawEngine: raster image loading, the image blit, drawing by name and by image attribute.
 #include <algorithm>
+#include <cstdint>
 
+#include "uiframework/control/saturate.h"
 #include "uiframework/core/image_attribute.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/core/resource_catalog.h"
 #include "uiframework/render/decoded_image.h"
 #include "uiframework/render/draw_engine.h"
 #include "uiframework/render/image_bytes.h"
+#include "uiframework/render/selected_bitmap_dc.h"
 
 namespace uifw {
 
@@ -96,6 +99,57 @@ bool Meets(const RECT& a, const RECT& b) {
 int Width(const RECT& rc) { return rc.right - rc.left; }
 int Height(const RECT& rc) { return rc.bottom - rc.top; }
 
+// Coordinates this far out lie beyond every surface (at most 32767 pixels a side); destination
+// and paint rectangles clamped to them keep every sum of the blit within 32 bits.
+constexpr int64_t kFarCoordinate = int64_t{1} << 28;
+
+RECT ClampedToFarCoordinates(const RECT& rc) {
+  auto clamp = [](LONG value) {
+    return static_cast<LONG>(std::clamp<int64_t>(value, -kFarCoordinate, kFarCoordinate));
+  };
+  return RECT{clamp(rc.left), clamp(rc.top), clamp(rc.right), clamp(rc.bottom)};
+}
+
+// The part of a bitmap of `width` x `height` that `source` names; empty when it names none.
+RECT PartInBitmap(const RECT& source, LONG width, LONG height) {
+  const LONG left = std::clamp<LONG>(source.left, 0, width);
+  const LONG top = std::clamp<LONG>(source.top, 0, height);
+  return RECT{left, top, std::clamp<LONG>(source.right, left, width),
+              std::clamp<LONG>(source.bottom, top, height)};
+}
+
+// Pixels a temporary strip of the tiled middle, or the tile it repeats, holds at most.
+constexpr int64_t kStripPixels = int64_t{1} << 20;
+
+// What one axis of a strip [from, to) needs of the tile that repeats every `size` pixels from
+// `origin` (or, untiled, spans them once): the first tile pixel and the count, and where in the
+// strip the first of them lies (the brush origin). A strip that wraps into the next tile needs
+// the whole tile.
+struct TileSpan {
+  int first;
+  int count;
+  int brush_origin;
+};
+
+TileSpan SpanOfTile(int from, int to, int origin, int size, bool tiled) {
+  const int phase = tiled ? (from - origin) % size : from - origin;
+  if (!tiled || phase + (to - from) <= size) return TileSpan{phase, to - from, 0};
+  return TileSpan{0, size, -phase};
+}
+
+// From the first to the last tile of `step` from `start` that meet [paint_from, paint_to): the
+// tiles a draw per tile would draw, whole. Untiled, the whole span.
+void TiledSpan(LONG start, LONG end, LONG paint_from, LONG paint_to, int step, bool tiled,
+               LONG* from, LONG* to) {
+  *from = start;
+  *to = end;
+  if (!tiled) return;
+  const int first = (std::max(paint_from, start) - start) / step;
+  const int last = (std::min(paint_to, end) - start + step - 1) / step;
+  *from = start + first * step;
+  *to = std::min<LONG>(end, start + int64_t{last} * step);
+}
+
 // Draws the pieces of one image blit from a memory DC holding the bitmap.
 class Blitter {
  public:
@@ -106,106 +160,99 @@ class Blitter {
   void Piece(int x, int y, int w, int h, int sx, int sy, int sw, int sh) const {
     if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
     if (blend_) {
-      BLENDFUNCTION blend = {AC_SRC_OVER, 0, fade_, AC_SRC_ALPHA};
-      AlphaBlend(target_, x, y, w, h, source_, sx, sy, sw, sh, blend);
+      AlphaBlend(target_, x, y, w, h, source_, sx, sy, sw, sh, Blend());
     } else {
       StretchBlt(target_, x, y, w, h, source_, sx, sy, sw, sh, SRCCOPY);
     }
   }
 
-  // A tile copied at its own size.
-  void Tile(int x, int y, int w, int h, int sx, int sy) const {
-    if (w <= 0 || h <= 0) return;
-    if (blend_) {
-      Piece(x, y, w, h, sx, sy, w, h);
-    } else {
-      BitBlt(target_, x, y, w, h, source_, sx, sy, SRCCOPY);
+  // The middle tiled from the source rectangle (sx, sy, sw, sh): along a tiled axis tiles are
+  // copied at their own size and the last one is cut; along an untiled one the tile spans the
+  // middle, stretched. The tiles meeting the paint rectangle are drawn whole, as one pattern
+  // laid a strip at a time: a tile is made once per strip (stretched as each tile would be), a
+  // pattern brush repeats it over the strip, and the strip is copied or blended at once.
+  void Tiles(const RECT& middle, const RECT& paint, int sx, int sy, int sw, int sh, bool xtiled,
+             bool ytiled) const {
+    if (sw <= 0 || sh <= 0) return;
+    RECT area;
+    TiledSpan(middle.left, middle.right, paint.left, paint.right, sw, xtiled, &area.left,
+              &area.right);
+    TiledSpan(middle.top, middle.bottom, paint.top, paint.bottom, sh, ytiled, &area.top,
+              &area.bottom);
+    // Only what the target can show.
+    RECT clip_box;
+    if (GetClipBox(target_, &clip_box) == ERROR || !IntersectRect(&area, &area, &clip_box)) {
+      return;
+    }
+    const int tile_width = xtiled ? sw : Width(middle);
+    const int tile_height = ytiled ? sh : Height(middle);
+    const TileSpan columns = SpanOfTile(area.left, area.right, middle.left, tile_width, xtiled);
+    const int strip_width = Width(area);
+    const int rows_per_strip = static_cast<int>(
+        std::clamp<int64_t>(kStripPixels / std::max(strip_width, columns.count), 1, Height(area)));
+    SelectedBitmapDC strip(
+        target_, CDrawEngine::CreateARGB32Bitmap(target_, strip_width, -rows_per_strip, nullptr));
+    if (!strip.IsValid()) return;
+    for (int top = area.top; top < area.bottom;) {
+      int bottom = std::min(area.bottom, top + rows_per_strip);
+      // A tile taller than a strip is cut at its own rows, so that a strip needs a part of it
+      // no larger than itself.
+      if (ytiled && sh > rows_per_strip) {
+        bottom = std::min<int>(bottom, top + sh - (top - middle.top) % sh);
+      }
+      const TileSpan rows = SpanOfTile(top, bottom, middle.top, tile_height, ytiled);
+      SelectedBitmapDC tile(
+          target_, CDrawEngine::CreateARGB32Bitmap(target_, columns.count, -rows.count, nullptr));
+      if (!tile.IsValid()) return;
+      // Halftone averages where a copied tile changes size; a blended one takes the nearest
+      // pixels.
+      SetStretchBltMode(tile.dc(), blend_ ? COLORONCOLOR : HALFTONE);
+      StretchBlt(tile.dc(), -columns.first, -rows.first, tile_width, tile_height, source_, sx, sy,
+                 sw, sh, SRCCOPY);
+      HBRUSH brush = CreatePatternBrush(tile.bitmap());
+      if (brush == nullptr) return;
+      HGDIOBJ old_brush = SelectObject(strip.dc(), brush);
+      SetBrushOrgEx(strip.dc(), columns.brush_origin, rows.brush_origin, nullptr);
+      PatBlt(strip.dc(), 0, 0, strip_width, bottom - top, PATCOPY);
+      SelectObject(strip.dc(), old_brush);
+      DeleteObject(brush);
+      if (blend_) {
+        AlphaBlend(target_, area.left, top, strip_width, bottom - top, strip.dc(), 0, 0,
+                   strip_width, bottom - top, Blend());
+      } else {
+        BitBlt(target_, area.left, top, strip_width, bottom - top, strip.dc(), 0, 0, SRCCOPY);
+      }
+      top = bottom;
     }
   }
 
   bool blend() const { return blend_; }
 
  private:
+  BLENDFUNCTION Blend() const { return BLENDFUNCTION{AC_SRC_OVER, 0, fade_, AC_SRC_ALPHA}; }
+
   HDC target_;
   HDC source_;
   bool blend_;
   BYTE fade_;
 };
 
-// First and last tile index (exclusive) of `count` tiles of `step` from `start` that meet the
-// span [paint_from, paint_to).
-void TileRange(int start, int step, int count, int paint_from, int paint_to, int* first,
-               int* last) {
-  int64_t from = (int64_t{paint_from} - start) / step;
-  int64_t to = (int64_t{paint_to} - start + step - 1) / step;
-  *first = static_cast<int>(std::clamp<int64_t>(from, 0, count));
-  *last = static_cast<int>(std::clamp<int64_t>(to, 0, count));
-}
-
-int TileCount(int extent, int step) { return (extent + step - 1) / step; }
-
-void DrawMiddle(const Blitter& blit, const RECT& middle, const RECT& paint, int sx, int sy, int sw,
-                int sh, bool xtiled, bool ytiled) {
-  int mw = Width(middle);
-  int mh = Height(middle);
-  if (!xtiled && !ytiled) {
-    blit.Piece(middle.left, middle.top, mw, mh, sx, sy, sw, sh);
-    return;
-  }
-  if (sw <= 0 || sh <= 0) return;
-  if (xtiled && !ytiled) {
-    int first;
-    int last;
-    TileRange(middle.left, sw, TileCount(mw, sw), paint.left, paint.right, &first, &last);
-    for (int i = first; i < last; ++i) {
-      int x = middle.left + i * sw;
-      int w = std::min(sw, middle.right - x);
-      blit.Piece(x, middle.top, w, mh, sx, sy, w, sh);
-    }
-    return;
-  }
-  if (ytiled && !xtiled) {
-    int first;
-    int last;
-    TileRange(middle.top, sh, TileCount(mh, sh), paint.top, paint.bottom, &first, &last);
-    for (int i = first; i < last; ++i) {
-      int y = middle.top + i * sh;
-      int h = std::min(sh, middle.bottom - y);
-      blit.Piece(middle.left, y, mw, h, sx, sy, sw, h);
-    }
-    return;
-  }
-  int first_column;
-  int last_column;
-  int first_row;
-  int last_row;
-  TileRange(middle.left, sw, TileCount(mw, sw), paint.left, paint.right, &first_column,
-            &last_column);
-  TileRange(middle.top, sh, TileCount(mh, sh), paint.top, paint.bottom, &first_row, &last_row);
-  for (int row = first_row; row < last_row; ++row) {
-    int y = middle.top + row * sh;
-    int h = std::min(sh, middle.bottom - y);
-    for (int column = first_column; column < last_column; ++column) {
-      int x = middle.left + column * sw;
-      blit.Tile(x, y, std::min(sw, middle.right - x), h, sx, sy);
-    }
-  }
-}
-
 // Places a span of `size` at the start, centre or end of [low, high], by the first of the three
 // words found in `align` (so "vcenter" also centres horizontally); else leaves it.
 void AlignSpan(const CUIString& align, LPCTSTR start_word, LPCTSTR centre_word, LPCTSTR end_word,
                LONG low, LONG high, LONG size, LONG* start, LONG* end) {
+  int64_t placed;
   if (align.Find(start_word) >= 0) {
-    *start = low;
+    placed = low;
   } else if (align.Find(centre_word) >= 0) {
-    *start = low + (high - low - size) / 2;
+    placed = low + (int64_t{high} - low - size) / 2;
   } else if (align.Find(end_word) >= 0) {
-    *start = high - size;
+    placed = int64_t{high} - size;
   } else {
     return;
   }
-  *end = *start + size;
+  *start = SaturatedInt(placed);
+  *end = SaturatedInt(placed + size);
 }
 
 }  // namespace
@@ -241,33 +288,47 @@ void CDrawEngine::FreeImage(ImageEntry* image, bool delete_entry) {
   if (delete_entry) delete image;
 }
 
-void CDrawEngine::DrawImage(HDC hDC, HBITMAP bitmap, const RECT& dest, const RECT& paint,
+void CDrawEngine::DrawImage(HDC hDC, HBITMAP bitmap, const RECT& dest_rect, const RECT& paint_rect,
                             const RECT& source, const RECT& corners, bool alpha, BYTE fade,
                             bool hole, bool xtiled, bool ytiled) {
-  if (bitmap == nullptr || hDC == nullptr) return;
+  BITMAP bitmap_info = {};
+  if (bitmap == nullptr || hDC == nullptr ||
+      GetObject(bitmap, sizeof(bitmap_info), &bitmap_info) == 0) {
+    return;
+  }
+  // Markup may give any values: the part and the corners are cut to the bitmap, and the
+  // rectangles to coordinates far beyond any surface, so that no sum below can overflow.
+  const RECT part = PartInBitmap(source, bitmap_info.bmWidth, bitmap_info.bmHeight);
+  const RECT dest = ClampedToFarCoordinates(dest_rect);
+  const RECT paint = ClampedToFarCoordinates(paint_rect);
+  const int cl = std::clamp<LONG>(corners.left, 0, Width(part));
+  const int ct = std::clamp<LONG>(corners.top, 0, Height(part));
+  const int cr = std::clamp<LONG>(corners.right, 0, Width(part));
+  const int cb = std::clamp<LONG>(corners.bottom, 0, Height(part));
+  const int sw = Width(part) - cl - cr;
+  const int sh = Height(part) - ct - cb;
+
   HDC memory_dc = CreateCompatibleDC(hDC);
   if (memory_dc == nullptr) return;
   HGDIOBJ old_bitmap = SelectObject(memory_dc, bitmap);
   SetStretchBltMode(hDC, HALFTONE);
   Blitter blit(hDC, memory_dc, alpha || fade < 255, fade);
 
-  const int cl = corners.left;
-  const int ct = corners.top;
-  const int cr = corners.right;
-  const int cb = corners.bottom;
-  const int sw = Width(source) - cl - cr;
-  const int sh = Height(source) - ct - cb;
   const RECT middle = {dest.left + cl, dest.top + ct, dest.right - cr, dest.bottom - cb};
   if (!hole && Meets(middle, paint)) {
-    bool plain_copy = !blit.blend() && Width(dest) == Width(source) &&
-                      Height(dest) == Height(source) && cl == 0 && ct == 0 && cr == 0 && cb == 0 &&
-                      !xtiled && !ytiled;
+    bool plain_copy = !blit.blend() && Width(dest) == Width(part) && Height(dest) == Height(part) &&
+                      cl == 0 && ct == 0 && cr == 0 && cb == 0 && !xtiled && !ytiled;
     RECT visible;
-    if (plain_copy && IntersectRect(&visible, &dest, &paint)) {
-      BitBlt(hDC, visible.left, visible.top, Width(visible), Height(visible), memory_dc,
-             source.left + visible.left - dest.left, source.top + visible.top - dest.top, SRCCOPY);
-    } else if (!plain_copy) {
-      DrawMiddle(blit, middle, paint, source.left + cl, source.top + ct, sw, sh, xtiled, ytiled);
+    if (plain_copy) {
+      if (IntersectRect(&visible, &dest, &paint)) {
+        BitBlt(hDC, visible.left, visible.top, Width(visible), Height(visible), memory_dc,
+               part.left + visible.left - dest.left, part.top + visible.top - dest.top, SRCCOPY);
+      }
+    } else if (xtiled || ytiled) {
+      blit.Tiles(middle, paint, part.left + cl, part.top + ct, sw, sh, xtiled, ytiled);
+    } else {
+      blit.Piece(middle.left, middle.top, Width(middle), Height(middle), part.left + cl,
+                 part.top + ct, sw, sh);
     }
   }
 
@@ -281,50 +342,50 @@ void CDrawEngine::DrawImage(HDC hDC, HBITMAP bitmap, const RECT& dest, const REC
   const Border borders[] = {
       {cl > 0 && ct > 0,
        {dest.left, dest.top, dest.left + cl, dest.top + ct},
-       source.left,
-       source.top,
+       part.left,
+       part.top,
        cl,
        ct},
       {ct > 0,
        {dest.left + cl, dest.top, dest.right - cr, dest.top + ct},
-       source.left + cl,
-       source.top,
+       part.left + cl,
+       part.top,
        sw,
        ct},
       {cr > 0 && ct > 0,
        {dest.right - cr, dest.top, dest.right, dest.top + ct},
-       source.right - cr,
-       source.top,
+       part.right - cr,
+       part.top,
        cr,
        ct},
       {cl > 0,
        {dest.left, dest.top + ct, dest.left + cl, dest.top + ct + inner_height},
-       source.left,
-       source.top + ct,
+       part.left,
+       part.top + ct,
        cl,
        sh},
       {cr > 0,
        {dest.right - cr, dest.top + ct, dest.right, dest.top + ct + inner_height},
-       source.right - cr,
-       source.top + ct,
+       part.right - cr,
+       part.top + ct,
        cr,
        sh},
       {cl > 0 && cb > 0,
        {dest.left, dest.bottom - cb, dest.left + cl, dest.bottom},
-       source.left,
-       source.bottom - cb,
+       part.left,
+       part.bottom - cb,
        cl,
        cb},
       {cb > 0,
        {dest.left + cl, dest.bottom - cb, dest.right - cr, dest.bottom},
-       source.left + cl,
-       source.bottom - cb,
+       part.left + cl,
+       part.bottom - cb,
        sw,
        cb},
       {cr > 0 && cb > 0,
        {dest.right - cr, dest.bottom - cb, dest.right, dest.bottom},
-       source.right - cr,
-       source.bottom - cb,
+       part.right - cr,
+       part.bottom - cb,
        cr,
        cb},
   };
@@ -348,8 +409,8 @@ bool CDrawEngine::DrawImageByName(HDC hDC, CPaintManagerUI* manager, const RECT&
   if (type != nullptr && type[0] != L'\0') {
     image = manager->GetOrAddImage(name, type, mask, false, instance);
   } else if (svg) {
-    int width = svg_source_size ? 0 : Width(dest);
-    int height = svg_source_size ? 0 : Height(dest);
+    int width = svg_source_size ? 0 : SaturatedInt(int64_t{dest.right} - dest.left);
+    int height = svg_source_size ? 0 : SaturatedInt(int64_t{dest.bottom} - dest.top);
     image = manager->FindOrCacheSvgImage(name, width, height, manager->GetDpiScaler()->GetScale(),
                                          mask, instance);
   } else {
@@ -375,10 +436,10 @@ bool CDrawEngine::DrawImageSpec(HDC hDC, CPaintManagerUI* manager, const RECT& i
   if (hDC == nullptr || manager == nullptr || spec == nullptr) return false;
   RECT rc = item;
   if (!IsZeroRect(spec->rcDest)) {
-    rc.left = item.left + spec->rcDest.left;
-    rc.top = item.top + spec->rcDest.top;
-    rc.right = std::min<LONG>(item.right, item.left + spec->rcDest.right);
-    rc.bottom = std::min<LONG>(item.bottom, item.top + spec->rcDest.bottom);
+    const RECT& offsets = spec->rcDest;
+    rc = SaturatedRect(int64_t{item.left} + offsets.left, int64_t{item.top} + offsets.top,
+                       std::min<int64_t>(item.right, int64_t{item.left} + offsets.right),
+                       std::min<int64_t>(item.bottom, int64_t{item.top} + offsets.bottom));
   }
   if (spec->szImage.cx > 0 && spec->szImage.cy > 0) {
     ApplyImageAlign(item, spec->szImage, spec->sAlign.GetData(), spec->rcPadding, &rc);
@@ -404,8 +465,8 @@ bool CDrawEngine::ApplyImageAlign(const RECT& item, SIZE size, LPCTSTR align, co
             &rect->right);
   AlignSpan(text, L"top", L"vcenter", L"bottom", item.top, item.bottom, size.cy, &rect->top,
             &rect->bottom);
-  OffsetRect(rect, padding.left, padding.top);
-  OffsetRect(rect, -padding.right, -padding.bottom);
+  *rect = OffsetRect64(*rect, int64_t{padding.left} - padding.right,
+                       int64_t{padding.top} - padding.bottom);
   rect->right = std::min(rect->right, item.right);
   rect->bottom = std::min(rect->bottom, item.bottom);
   return true;

@@ -1,7 +1,9 @@
 // Tests of image loading (premultiplication, masks, sources) and the image blit's pieces.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "uiframework/core/paint_manager.h"
@@ -264,6 +266,399 @@ TEST_F(ImageBlitTest, TranslucentPixelsBlendOverTheTarget) {
   EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 25 + 127, 2);
 }
 
+// An image whose neighbouring pixels all differ; with `translucent` their alpha differs too.
+Image MakeVariedImage(int width, int height, bool translucent) {
+  std::vector<BYTE> rgba(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      BYTE* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+      p[0] = static_cast<BYTE>(x * 37 + y * 11);
+      p[1] = static_cast<BYTE>(x * 13 + y * 29 + 50);
+      p[2] = static_cast<BYTE>((x * 7) ^ (y * 23));
+      p[3] = translucent ? static_cast<BYTE>(x * 53 + y * 19) : 255;
+    }
+  }
+  return Own(MakeImageEntry(rgba.data(), width, height, 0));
+}
+
+// A translucent background that differs from pixel to pixel, so that every blend shows.
+void PaintVariedBackground(DibCanvas& canvas) {
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
+      const DWORD alpha = 128 + (x * 3 + y * 5) % 128;
+      canvas.SetPixel(x, y,
+                      alpha << 24 | (x * alpha / 255) << 16 | (y % 200) * alpha / 255 << 8 |
+                          ((x + y) % 256) * alpha / 255);
+    }
+  }
+}
+
+// The tiled middle as a draw per tile: every tile that meets the paint rectangle is drawn whole
+// by one blit, at its own size along a tiled axis (the last tile cut, its source cut to match)
+// and stretched across the middle along an untiled one.
+void DrawTilesOneByOne(HDC target, HBITMAP bitmap, const RECT& middle, const RECT& paint,
+                       const RECT& tile_source, bool blend, BYTE fade, bool xtiled, bool ytiled) {
+  const int sw = tile_source.right - tile_source.left;
+  const int sh = tile_source.bottom - tile_source.top;
+  if (sw <= 0 || sh <= 0) return;
+  HDC source = CreateCompatibleDC(target);
+  HGDIOBJ old = SelectObject(source, bitmap);
+  SetStretchBltMode(target, HALFTONE);
+  const int step_x = xtiled ? sw : middle.right - middle.left;
+  const int step_y = ytiled ? sh : middle.bottom - middle.top;
+  for (int y = middle.top; y < middle.bottom; y += step_y) {
+    for (int x = middle.left; x < middle.right; x += step_x) {
+      const RECT tile = {x, y, std::min<LONG>(x + step_x, middle.right),
+                         std::min<LONG>(y + step_y, middle.bottom)};
+      RECT met;
+      if (!IntersectRect(&met, &tile, &paint)) continue;
+      const int w = tile.right - tile.left;
+      const int h = tile.bottom - tile.top;
+      if (blend) {
+        AlphaBlend(target, x, y, w, h, source, tile_source.left, tile_source.top, xtiled ? w : sw,
+                   ytiled ? h : sh, BLENDFUNCTION{AC_SRC_OVER, 0, fade, AC_SRC_ALPHA});
+      } else {
+        StretchBlt(target, x, y, w, h, source, tile_source.left, tile_source.top, xtiled ? w : sw,
+                   ytiled ? h : sh, SRCCOPY);
+      }
+    }
+  }
+  SelectObject(source, old);
+  DeleteDC(source);
+}
+
+// Tiles drawn as one pattern give exactly the pixels of a draw per tile: copied and blended,
+// stretched along an untiled axis, with fades, parts and corners, partial last tiles, paint
+// rectangles that cut tiles (which are still drawn whole), clips, viewport origins, tiles of one
+// pixel and tiles taller than a strip of the pattern.
+TEST(ImageTilingTest, OnePatternDrawsWhatATileAtATimeDrew) {
+  struct Case {
+    const char* name;
+    SIZE canvas;
+    SIZE image;
+    RECT dest;
+    RECT paint;
+    RECT source;
+    RECT corners;
+    bool translucent;
+    BYTE fade;
+    bool xtiled;
+    bool ytiled;
+    bool clipped;  // to two bands of the canvas, in device coordinates
+    POINT viewport;
+  };
+  const SIZE small = {120, 90};
+  const SIZE large = {1100, 2100};
+  const SIZE varied = {23, 17};
+  const RECT whole = {-5000, -5000, 5000, 5000};
+  const RECT cut = {30, 25, 61, 52};
+  const RECT image_part = {0, 0, 23, 17};
+  const RECT none = {0, 0, 0, 0};
+  const Case cases[] = {
+      {"x, stretched down",
+       small,
+       varied,
+       {3, 4, 110, 80},
+       whole,
+       image_part,
+       none,
+       false,
+       255,
+       true,
+       false,
+       false,
+       {0, 0}},
+      {"y, stretched across",
+       small,
+       varied,
+       {3, 4, 110, 80},
+       whole,
+       image_part,
+       none,
+       false,
+       255,
+       false,
+       true,
+       false,
+       {0, 0}},
+      {"both ways",
+       small,
+       varied,
+       {3, 4, 110, 80},
+       whole,
+       image_part,
+       none,
+       false,
+       255,
+       true,
+       true,
+       false,
+       {0, 0}},
+      {"both ways, translucent",
+       small,
+       varied,
+       {3, 4, 110, 80},
+       whole,
+       image_part,
+       none,
+       true,
+       255,
+       true,
+       true,
+       false,
+       {0, 0}},
+      {"x, faded",
+       small,
+       varied,
+       {3, 4, 110, 80},
+       whole,
+       image_part,
+       none,
+       false,
+       100,
+       true,
+       false,
+       false,
+       {0, 0}},
+      {"y, translucent and faded",
+       small,
+       varied,
+       {3, 4, 110, 80},
+       whole,
+       image_part,
+       none,
+       true,
+       200,
+       false,
+       true,
+       false,
+       {0, 0}},
+      {"both, paint cuts tiles",
+       small,
+       varied,
+       {3, 4, 110, 80},
+       cut,
+       image_part,
+       none,
+       false,
+       255,
+       true,
+       true,
+       false,
+       {0, 0}},
+      {"x, paint cuts tiles, translucent",
+       small,
+       varied,
+       {3, 4, 110, 80},
+       cut,
+       image_part,
+       none,
+       true,
+       255,
+       true,
+       false,
+       false,
+       {0, 0}},
+      {"y, paint cuts tiles",
+       small,
+       varied,
+       {3, 4, 110, 80},
+       cut,
+       image_part,
+       none,
+       false,
+       255,
+       false,
+       true,
+       false,
+       {0, 0}},
+      {"part and corners, off the canvas",
+       small,
+       varied,
+       {-5, -7, 100, 85},
+       whole,
+       {2, 1, 21, 16},
+       {3, 2, 4, 3},
+       true,
+       255,
+       true,
+       true,
+       false,
+       {0, 0}},
+      {"tile of one pixel",
+       small,
+       varied,
+       {1, 2, 119, 88},
+       whole,
+       {5, 5, 6, 6},
+       none,
+       true,
+       255,
+       true,
+       true,
+       false,
+       {0, 0}},
+      {"column of one pixel, stretched",
+       small,
+       varied,
+       {1, 2, 119, 88},
+       cut,
+       {5, 5, 6, 8},
+       none,
+       false,
+       255,
+       true,
+       false,
+       false,
+       {0, 0}},
+      {"tile larger than the middle",
+       small,
+       varied,
+       {10, 10, 20, 18},
+       whole,
+       image_part,
+       none,
+       false,
+       255,
+       true,
+       true,
+       false,
+       {0, 0}},
+      {"x, shrunk down",
+       small,
+       varied,
+       {0, 0, 120, 9},
+       whole,
+       image_part,
+       none,
+       false,
+       255,
+       true,
+       false,
+       false,
+       {0, 0}},
+      {"clip and viewport origin",
+       small,
+       varied,
+       {-4, 0, 110, 80},
+       cut,
+       image_part,
+       none,
+       true,
+       255,
+       true,
+       true,
+       true,
+       {7, -3}},
+      {"clip, x, copied",
+       small,
+       varied,
+       {3, 4, 110, 80},
+       whole,
+       image_part,
+       none,
+       false,
+       255,
+       true,
+       false,
+       true,
+       {0, 0}},
+      {"tiles taller than a strip",
+       large,
+       {7, 1000},
+       {3, 5, 1097, 2095},
+       whole,
+       {0, 0, 7, 1000},
+       none,
+       false,
+       255,
+       true,
+       true,
+       false,
+       {0, 0}},
+      {"y, tiles taller than a strip, translucent",
+       large,
+       {7, 1000},
+       {3, 5, 1097, 2095},
+       whole,
+       {0, 0, 7, 1000},
+       none,
+       true,
+       255,
+       false,
+       true,
+       false,
+       {0, 0}},
+      {"many strips, translucent",
+       large,
+       varied,
+       {3, 5, 1097, 2095},
+       whole,
+       image_part,
+       none,
+       true,
+       255,
+       true,
+       true,
+       false,
+       {0, 0}},
+      {"x over many strips, stretched",
+       large,
+       varied,
+       {3, 5, 1097, 2095},
+       {0, 700, 1100, 1500},
+       image_part,
+       none,
+       false,
+       255,
+       true,
+       false,
+       false,
+       {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image image = MakeVariedImage(c.image.cx, c.image.cy, c.translucent);
+    ASSERT_TRUE(image);
+    DibCanvas drawn(c.canvas.cx, c.canvas.cy);
+    DibCanvas reference(c.canvas.cx, c.canvas.cy);
+    for (DibCanvas* canvas : {&drawn, &reference}) {
+      PaintVariedBackground(*canvas);
+      SetViewportOrgEx(canvas->dc(), c.viewport.x, c.viewport.y, nullptr);
+      if (c.clipped) {
+        HRGN region = CreateRectRgn(0, 10, c.canvas.cx, 40);
+        HRGN band = CreateRectRgn(20, 55, 70, c.canvas.cy);
+        CombineRgn(region, region, band, RGN_OR);
+        SelectClipRgn(canvas->dc(), region);
+        DeleteObject(band);
+        DeleteObject(region);
+      }
+    }
+    const bool blend = c.translucent || c.fade < 255;
+    CDrawEngine::DrawImage(drawn.dc(), image->hBitmap, c.dest, c.paint, c.source, c.corners,
+                           c.translucent, c.fade, false, c.xtiled, c.ytiled);
+    // The border pieces alone, then the middle a tile at a time.
+    CDrawEngine::DrawImage(reference.dc(), image->hBitmap, c.dest, c.paint, c.source, c.corners,
+                           c.translucent, c.fade, true, c.xtiled, c.ytiled);
+    const RECT middle = {c.dest.left + c.corners.left, c.dest.top + c.corners.top,
+                         c.dest.right - c.corners.right, c.dest.bottom - c.corners.bottom};
+    const RECT tile_source = {c.source.left + c.corners.left, c.source.top + c.corners.top,
+                              c.source.right - c.corners.right, c.source.bottom - c.corners.bottom};
+    DrawTilesOneByOne(reference.dc(), image->hBitmap, middle, c.paint, tile_source, blend, c.fade,
+                      c.xtiled, c.ytiled);
+    DibCanvas untouched(c.canvas.cx, c.canvas.cy);
+    PaintVariedBackground(untouched);
+    int changed = 0;
+    for (int y = 0; y < c.canvas.cy; ++y) {
+      for (int x = 0; x < c.canvas.cx; ++x) {
+        ASSERT_EQ(drawn.Pixel(x, y), reference.Pixel(x, y)) << "at " << x << "," << y;
+        changed += drawn.Pixel(x, y) != untouched.Pixel(x, y) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(changed, 0) << "the tiles drew nothing";
+  }
+}
+
 TEST(ImageAlignTest, PlacesBySubstringWordsAndPadding) {
   struct Case {
     const wchar_t* align;
@@ -338,6 +733,60 @@ TEST_F(DrawImageStringTest, FailsWithoutImageOrManager) {
   EXPECT_TRUE(CDrawEngine::DrawImageString(canvas_.dc(), &manager_, item, item,
                                            L"file='translucent.png' dest='30,30,40,40'"));
   EXPECT_EQ(canvas_.Pixel(0, 0), kWhite);
+}
+
+// Values at the ends of the int range in corners, parts, destinations, sizes and paddings are
+// cut to the image and to the item: the blit draws what the cut values name and never overflows
+// (a sanitizer build halts on any overflow). The image is red, a blend, clear and magenta.
+TEST_F(DrawImageStringTest, ExtremeValuesAreCutToTheImage) {
+  constexpr DWORD kRed = 0xFFFF0000;
+  constexpr DWORD kMagenta = 0xFFFF00FF;
+  struct Probe {
+    int x;
+    DWORD color;
+  };
+  struct Case {
+    const wchar_t* attributes;
+    std::vector<Probe> probes;
+  };
+  const Case cases[] = {
+      // Every corner is the whole image: it is drawn at both ends.
+      {L"corner='2147483647,2147483647,2147483647,2147483647'",
+       {{0, kRed}, {3, kMagenta}, {4, kRed}, {7, kMagenta}}},
+      {L"corner='2147483647,0,0,0' xtiled='true'", {{0, kRed}, {3, kMagenta}, {4, kWhite}}},
+      {L"corner='-2147483648,-2147483648,-2147483648,-2147483648'",
+       {{0, kRed}, {1, kRed}, {7, kMagenta}}},
+      {L"source='2147483600,0,2147483647,1'", {{0, kWhite}, {7, kWhite}}},
+      {L"source='-2147483648,-2147483648,2147483647,2147483647'", {{0, kRed}, {7, kMagenta}}},
+      // Stretched from far to the left: the item shows the image's last column.
+      {L"dest='-1073741824,-1073741824,8,1'", {{0, kMagenta}, {7, kMagenta}}},
+      {L"dest='-1073741824,-1073741824,8,1' xtiled='true' ytiled='true'",
+       {{0, kRed}, {2, kWhite}, {3, kMagenta}, {4, kRed}}},
+      {L"dest='2147483647,2147483647,2147483647,2147483647'", {{0, kWhite}, {7, kWhite}}},
+      {L"size='2147483647,2147483647' align='center'", {{7, kMagenta}}},
+      {L"size='2147483647,2147483647' align='right bottom' padding='2147483647,2147483647,0,0'",
+       {{0, kWhite}, {7, kWhite}}},
+  };
+  const RECT item = {0, 0, 8, 1};
+  for (const Case& c : cases) {
+    canvas_.Fill(kWhite);
+    const std::wstring text = std::wstring(L"file='translucent.png' ") + c.attributes;
+    EXPECT_TRUE(CDrawEngine::DrawImageString(canvas_.dc(), &manager_, item, item, text.c_str()));
+    for (const Probe& probe : c.probes) {
+      EXPECT_EQ(canvas_.Pixel(probe.x, 0), probe.color) << c.attributes << " at " << probe.x;
+    }
+  }
+
+  // The blit itself with rectangles at the ends of the range, tiled from far to the left.
+  Image image = Own(CDrawEngine::LoadImage(L"translucent.png"));
+  ASSERT_TRUE(image);
+  const RECT everything = {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+  canvas_.Fill(kWhite);
+  CDrawEngine::DrawImage(canvas_.dc(), image->hBitmap, everything, everything, {0, 0, 4, 1},
+                         {0, 0, 0, 0}, true, 255, false, true, true);
+  EXPECT_EQ(canvas_.Pixel(0, 0), kRed);
+  EXPECT_EQ(canvas_.Pixel(3, 0), kMagenta);
+  EXPECT_EQ(canvas_.Pixel(4, 9), kRed);
 }
 
 }  // namespace

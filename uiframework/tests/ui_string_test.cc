@@ -45,6 +45,29 @@ TEST(UIStringTest, AppendingKeepsTheText) {
   CUIString empty;
   empty += CUIString();
   EXPECT_FALSE(empty.HoldsMemory());
+  EXPECT_FALSE((empty + nullptr).HoldsMemory());
+  EXPECT_EQ(s + L"!", L"aaaaabcdaaaaabcd!");
+  EXPECT_EQ(empty + s, L"aaaaabcdaaaaabcd");
+}
+
+// A string built a piece at a time moves to a new block only when its length doubles: a
+// million appends copy the text some twenty times, not a million.
+TEST(UIStringTest, AppendingMovesTheTextRarely) {
+  CUIString s;
+  int moves = 0;
+  const TCHAR* block = s.GetData();
+  for (int i = 0; i < 1'000'000; ++i) {
+    s += static_cast<TCHAR>(L'a' + i % 26);
+    if (s.GetData() != block) ++moves;
+    block = s.GetData();
+  }
+  EXPECT_LE(moves, 21);
+  ASSERT_EQ(s.GetLength(), 1'000'000);
+  EXPECT_EQ(s.GetAt(999'999), L'a' + 999'999 % 26);
+  s = L"short";
+  EXPECT_EQ(s.GetLength(), 5);
+  s += s;
+  EXPECT_EQ(s, L"shortshort");
 }
 
 TEST(UIStringTest, AssigningFromItsOwnStorage) {
@@ -60,6 +83,8 @@ TEST(UIStringTest, AssigningFromItsOwnStorage) {
 TEST(UIStringTest, ConstructionForms) {
   EXPECT_EQ(CUIString(nullptr), L"");
   EXPECT_EQ(CUIString(L"abcdef", 3), L"abc");
+  // A text ends at its terminator, also within a given length.
+  EXPECT_EQ(CUIString(L"ab\0cd", 5).GetLength(), 2);
   EXPECT_EQ(CUIString(L'z'), L"z");
   CUIString copy(CUIString(Repeat(L'q', 100).c_str()));
   EXPECT_EQ(copy.GetLength(), 100);

@@ -1,10 +1,13 @@
 // CUIString: the framework's wide string: one pointer, to the heap or to a shared empty text.
 #include "uiframework/utils/ui_string.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace uifw {
@@ -18,13 +21,52 @@ constexpr size_t kMaxFormatLength = size_t{1} << 24;
 // What every empty string points at; never written.
 TCHAR g_empty_text[1] = {L'\0'};
 
-TCHAR* AllocateText(size_t length) {
-  return static_cast<TCHAR*>(std::malloc((length + 1) * sizeof(TCHAR)));
+// What a heap text carries in front of its characters, so that appending needs neither a scan
+// of the text nor a new block each time.
+struct TextBlock {
+  uint32_t length;
+  uint32_t capacity;  // characters besides the terminator
+};
+
+// Lengths stay within what GetLength answers.
+constexpr size_t kMaxTextLength = INT32_MAX;
+
+TextBlock* BlockOf(LPTSTR text) {
+  return reinterpret_cast<TextBlock*>(reinterpret_cast<char*>(text) - sizeof(TextBlock));
 }
 
+// An empty text of `capacity` characters, or null.
+TCHAR* AllocateText(size_t capacity) {
+  if (capacity > kMaxTextLength) return nullptr;
+  void* memory = std::malloc(sizeof(TextBlock) + (capacity + 1) * sizeof(TCHAR));
+  if (memory == nullptr) return nullptr;
+  auto* block = new (memory) TextBlock{0, static_cast<uint32_t>(capacity)};
+  auto* text = reinterpret_cast<TCHAR*>(block + 1);
+  text[0] = L'\0';
+  return text;
+}
+
+void SetLength(LPTSTR text, size_t length) {
+  BlockOf(text)->length = static_cast<uint32_t>(length);
+  text[length] = L'\0';
+}
+
+// A new block of `capacity` characters holding `first` followed by `second`; null when it cannot
+// be allocated. The texts may lie in any other block.
+TCHAR* JoinedText(LPCTSTR first, size_t first_length, LPCTSTR second, size_t second_length,
+                  size_t capacity) {
+  TCHAR* text = AllocateText(capacity);
+  if (text == nullptr) return nullptr;
+  std::wmemcpy(text, first, first_length);
+  std::wmemcpy(text + first_length, second, second_length);
+  SetLength(text, first_length + second_length);
+  return text;
+}
+
+// The terminated length: a given length never reaches past a terminator.
 size_t TextLength(LPCTSTR text, int length) {
   if (text == nullptr) return 0;
-  if (length >= 0) return static_cast<size_t>(length);
+  if (length >= 0) return ::wcsnlen(text, static_cast<size_t>(length));
   return std::wcslen(text);
 }
 
@@ -45,7 +87,7 @@ int CompareNoCaseAscii(LPCTSTR a, LPCTSTR b) {
 
 CUIString::CUIString() : m_pstr(g_empty_text) {}
 
-CUIString::CUIString(const CUIString& src) : CUIString() { Assign(src.m_pstr); }
+CUIString::CUIString(const CUIString& src) : CUIString() { Assign(src.m_pstr, src.GetLength()); }
 
 CUIString::CUIString(LPCTSTR text, int length) : CUIString() { Assign(text, length); }
 
@@ -55,13 +97,15 @@ CUIString::~CUIString() { FreeHeap(); }
 
 bool CUIString::HoldsMemory() const { return m_pstr != g_empty_text; }
 
+size_t CUIString::Capacity() const { return HoldsMemory() ? BlockOf(m_pstr)->capacity : 0; }
+
 void CUIString::FreeHeap() {
-  if (HoldsMemory()) std::free(m_pstr);
+  if (HoldsMemory()) std::free(BlockOf(m_pstr));
   m_pstr = g_empty_text;
 }
 
 CUIString& CUIString::operator=(const CUIString& src) {
-  if (this != &src) Assign(src.m_pstr);
+  if (this != &src) Assign(src.m_pstr, src.GetLength());
   return *this;
 }
 
@@ -83,35 +127,43 @@ void CUIString::Assign(LPCTSTR text, int length) {
     return;
   }
   // The source may lie inside this string's own storage: move within it, or copy before freeing.
-  if (HoldsMemory() && std::wcslen(m_pstr) >= n) {
+  if (n <= Capacity()) {
     std::wmemmove(m_pstr, text, n);
-    m_pstr[n] = L'\0';
+    SetLength(m_pstr, n);
     return;
   }
-  TCHAR* block = AllocateText(n);
+  TCHAR* block = JoinedText(text, n, L"", 0, n);
   if (block == nullptr) return;
-  std::wmemcpy(block, text, n);
-  block[n] = L'\0';
   FreeHeap();
   m_pstr = block;
+}
+
+void CUIString::AppendText(LPCTSTR text, size_t length) {
+  if (length == 0) return;
+  const size_t old_length = GetLength();
+  if (length > kMaxTextLength - old_length) return;
+  const size_t total = old_length + length;
+  if (total > Capacity()) {
+    // A string built piece by piece doubles its block, so that n appends copy O(n) characters;
+    // a string's first text gets a block of its own size.
+    const size_t capacity = std::max(total, std::min(kMaxTextLength, 2 * Capacity()));
+    // Copied before the old storage is freed: the text may be part of it.
+    TCHAR* block = JoinedText(m_pstr, old_length, text, length, capacity);
+    if (block == nullptr) return;
+    FreeHeap();
+    m_pstr = block;
+    return;
+  }
+  std::wmemmove(m_pstr + old_length, text, length);
+  SetLength(m_pstr, total);
 }
 
 void CUIString::Append(LPCTSTR text) {
-  if (text == nullptr || text[0] == L'\0') return;
-  size_t a = std::wcslen(text);
-  size_t b = std::wcslen(m_pstr);
-  TCHAR* block = AllocateText(a + b);
-  if (block == nullptr) return;
-  std::wmemcpy(block, m_pstr, b);
-  // Copy from the old storage before it is freed: the text may be part of it.
-  std::wmemcpy(block + b, text, a);
-  block[a + b] = L'\0';
-  FreeHeap();
-  m_pstr = block;
+  if (text != nullptr) AppendText(text, std::wcslen(text));
 }
 
 CUIString& CUIString::operator+=(const CUIString& src) {
-  Append(src.m_pstr);
+  AppendText(src.m_pstr, src.GetLength());
   return *this;
 }
 
@@ -121,16 +173,21 @@ CUIString& CUIString::operator+=(LPCTSTR text) {
 }
 
 CUIString& CUIString::operator+=(TCHAR ch) {
-  TCHAR text[2] = {ch, L'\0'};
-  Append(text);
+  if (ch != L'\0') AppendText(&ch, 1);
   return *this;
 }
 
 CUIString CUIString::operator+(const CUIString& src) const { return *this + src.m_pstr; }
 
 CUIString CUIString::operator+(LPCTSTR text) const {
-  CUIString result(*this);
-  result.Append(text);
+  if (text == nullptr) text = L"";
+  const size_t length = std::wcslen(text);
+  const size_t total = GetLength() + length;
+  CUIString result;
+  if (total == 0) return result;
+  // One block of the sum's size.
+  TCHAR* block = JoinedText(m_pstr, GetLength(), text, length, total);
+  if (block != nullptr) result.m_pstr = block;
   return result;
 }
 
@@ -144,7 +201,9 @@ bool CUIString::operator==(LPCTSTR text) const { return Compare(text) == 0; }
 bool CUIString::operator!=(LPCTSTR text) const { return Compare(text) != 0; }
 bool CUIString::operator<(LPCTSTR text) const { return Compare(text) < 0; }
 
-int CUIString::GetLength() const { return static_cast<int>(std::wcslen(m_pstr)); }
+int CUIString::GetLength() const {
+  return HoldsMemory() ? static_cast<int>(BlockOf(m_pstr)->length) : 0;
+}
 
 void CUIString::Empty() { FreeHeap(); }
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdarg>
+#include <cstddef>
 
 namespace uifw {
 
@@ -66,9 +67,14 @@ class CUIString {
 
  private:
   void FreeHeap();
+  // Characters the heap block holds besides the terminator; 0 for the shared empty text.
+  size_t Capacity() const;
+  // Appends `length` characters of `text`, which may lie in this string's own storage.
+  void AppendText(LPCTSTR text, size_t length);
 
   // A control holds some ten strings, most of them empty: an empty one costs a pointer and no
-  // memory of its own. Never null.
+  // memory of its own. A heap text carries its length and capacity just before its characters.
+  // Never null.
   LPTSTR m_pstr;
 };
 

@@ -1,5 +1,9 @@
-// Pens and brushes: aliased lines without their end point, dash patterns, rectangles.
+// Pens and brushes: aliased lines without their end point, dash patterns, rectangles, solid and
+// pattern fills.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
 
 #include "gdi_test_util.h"
 #include "windows.h"
@@ -114,6 +118,100 @@ TEST_F(GdiShapesTest, FillRectPaintsOpaqueAndRejectsBadBrushes) {
   EXPECT_FALSE(FillRect(dib_.dc(), nullptr, brush));
   DeleteObject(brush);
   EXPECT_FALSE(FillRect(dib_.dc(), &rect, brush));
+}
+
+// A 3 x 2 pattern whose pixels all differ, some translucent (premultiplied).
+uint32_t PatternPixel(int x, int y) {
+  const uint32_t pixels[2][3] = {{0xFF102030, 0x80402010, 0x00000000},
+                                 {0xFFA0B0C0, 0x40101010, 0xFF0000FF}};
+  return pixels[y][x];
+}
+
+// Pattern pixels are copied as they are, repeated from the brush origin (a device point): in
+// every case each pixel of the filled part holds the pattern pixel its device point falls on,
+// and every other pixel keeps its colour.
+TEST(GdiPatternBrushTest, RepeatsThePatternFromTheBrushOrigin) {
+  TestDib pattern(3, 2);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) pattern.bits()[y * 3 + x] = PatternPixel(x, y);
+  }
+  HBRUSH brush = CreatePatternBrush(pattern.bitmap());
+  ASSERT_NE(brush, nullptr);
+  // The brush holds a copy: later changes to the bitmap do not reach it.
+  pattern.Fill(0xFFFFFFFF);
+  struct Case {
+    RECT fill;  // logical
+    POINT brush_origin;
+    POINT viewport;
+    bool clipped;    // to x < 20 (device)
+    bool fill_rect;  // FillRect with the brush instead of PatBlt with it selected
+  };
+  const Case cases[] = {
+      {{0, 0, 40, 20}, {0, 0}, {0, 0}, false, false},
+      {{5, 3, 17, 11}, {0, 0}, {0, 0}, false, true},
+      {{5, 3, 17, 11}, {1, 1}, {0, 0}, false, false},
+      {{5, 3, 17, 11}, {-7, 5}, {0, 0}, false, false},
+      {{5, 3, 17, 11}, {2147483647, -2147483647}, {0, 0}, false, false},
+      {{-10, -10, 30, 30}, {4, 0}, {6, 2}, true, false},
+      {{17, 11, 5, 3}, {1, 0}, {0, 0}, false, false},  // negative extents
+      {{-2147483647, 0, 2147483647, 20}, {0, 1}, {0, 0}, false, true},
+  };
+  for (const Case& c : cases) {
+    TestDib dib(40, 20);
+    dib.Fill(0xFF00FF00);
+    SetViewportOrgEx(dib.dc(), c.viewport.x, c.viewport.y, nullptr);
+    SetBrushOrgEx(dib.dc(), c.brush_origin.x, c.brush_origin.y, nullptr);
+    if (c.clipped) {
+      HRGN region = CreateRectRgn(0, 0, 20, 20);
+      SelectClipRgn(dib.dc(), region);
+      DeleteObject(region);
+    }
+    if (c.fill_rect) {
+      EXPECT_TRUE(FillRect(dib.dc(), &c.fill, brush));
+    } else {
+      HGDIOBJ old = SelectObject(dib.dc(), brush);
+      EXPECT_TRUE(PatBlt(dib.dc(), c.fill.left, c.fill.top, c.fill.right - c.fill.left,
+                         c.fill.bottom - c.fill.top, PATCOPY));
+      SelectObject(dib.dc(), old);
+    }
+    const RECT device = {std::min(c.fill.left, c.fill.right) + c.viewport.x,
+                         std::min(c.fill.top, c.fill.bottom) + c.viewport.y,
+                         std::max(c.fill.left, c.fill.right) + c.viewport.x,
+                         std::max(c.fill.top, c.fill.bottom) + c.viewport.y};
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        const bool filled = x >= device.left && x < device.right && y >= device.top &&
+                            y < device.bottom && (!c.clipped || x < 20);
+        const int64_t px = ((int64_t{x} - c.brush_origin.x) % 3 + 3) % 3;
+        const int64_t py = ((int64_t{y} - c.brush_origin.y) % 2 + 2) % 2;
+        const uint32_t expected =
+            filled ? PatternPixel(static_cast<int>(px), static_cast<int>(py)) : 0xFF00FF00;
+        ASSERT_EQ(dib.Pixel(x, y), expected)
+            << x << "," << y << " filling " << c.fill.left << "," << c.fill.top << " from "
+            << c.brush_origin.x << "," << c.brush_origin.y;
+      }
+    }
+  }
+  DeleteObject(brush);
+}
+
+// Far from the origin the repeat stays exact, and only PATCOPY is known.
+TEST(GdiPatternBrushTest, FarPixelsAndOtherOperations) {
+  TestDib pattern(3, 1);
+  for (int x = 0; x < 3; ++x) pattern.bits()[x] = 0xFF000000u | static_cast<uint32_t>(x + 1);
+  HBRUSH brush = CreatePatternBrush(pattern.bitmap());
+  TestDib wide(32767, 1);
+  HGDIOBJ old = SelectObject(wide.dc(), brush);
+  SetBrushOrgEx(wide.dc(), 1, 0, nullptr);
+  EXPECT_TRUE(PatBlt(wide.dc(), 0, 0, 32767, 1, PATCOPY));
+  for (int x : {0, 1, 32765, 32766}) {
+    EXPECT_EQ(wide.Pixel(x, 0), 0xFF000000u | static_cast<uint32_t>((x + 2) % 3 + 1)) << x;
+  }
+  EXPECT_FALSE(PatBlt(wide.dc(), 0, 0, 1, 1, SRCCOPY));
+  EXPECT_FALSE(PatBlt(nullptr, 0, 0, 1, 1, PATCOPY));
+  SelectObject(wide.dc(), old);
+  DeleteObject(brush);
+  EXPECT_EQ(CreatePatternBrush(nullptr), nullptr);
 }
 
 }  // namespace

@@ -179,6 +179,7 @@ typedef struct tagENHMETAHEADER {
 
 // Raster operations.
 #define SRCCOPY 0x00CC0020
+#define PATCOPY 0x00F00021
 
 // Blending.
 #define AC_SRC_OVER 0x00
@@ -329,6 +330,8 @@ BOOL WINAPI SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous);
 BOOL WINAPI GetViewportOrgEx(HDC dc, LPPOINT origin);
 BOOL WINAPI SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous);
 BOOL WINAPI GetWindowOrgEx(HDC dc, LPPOINT origin);
+// The device point where the brush pattern's top-left pixel repeats.
+BOOL WINAPI SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous);
 DWORD WINAPI GetLayout(HDC dc);
 int WINAPI GetDeviceCaps(HDC dc, int index);
 BOOL WINAPI GdiFlush();
@@ -384,10 +387,14 @@ BOOL WINAPI GradientFill(HDC dc, PTRIVERTEX vertices, ULONG vertex_count, PVOID 
 
 HPEN WINAPI CreatePen(int style, int width, COLORREF color);
 HBRUSH WINAPI CreateSolidBrush(COLORREF color);
+// A brush repeating a copy of the bitmap's pixels.
+HBRUSH WINAPI CreatePatternBrush(HBITMAP bitmap);
 BOOL WINAPI MoveToEx(HDC dc, int x, int y, LPPOINT previous);
 BOOL WINAPI LineTo(HDC dc, int x, int y);
 BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom);
 int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+// Paints the selected brush over the rectangle; PATCOPY only.
+BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 
 // ---- Fonts and text ----
 

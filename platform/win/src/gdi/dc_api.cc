@@ -90,6 +90,10 @@ BOOL WINAPI GetWindowOrgEx(HDC dc, LPPOINT origin) {
   return GetOrigin(dc, origin, &DeviceContext::window_origin);
 }
 
+BOOL WINAPI SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous) {
+  return SetOrigin(dc, POINT{x, y}, previous, &DeviceContext::SetBrushOrigin);
+}
+
 DWORD WINAPI GetLayout(HDC dc) {
   // Layouts are never right-to-left here.
   return WithDc(dc, static_cast<DWORD>(GDI_ERROR), [](DeviceContext&) { return DWORD{0}; });

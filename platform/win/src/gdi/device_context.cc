@@ -2,6 +2,8 @@
 #include "gdi/device_context.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
@@ -32,6 +34,25 @@ bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 constexpr LONG kFar = 1 << 27;
 constexpr RECT kUnlimited = {-kFar, -kFar, kFar, kFar};
+
+LONG ClampedCoordinate(int64_t value) {
+  return static_cast<LONG>(std::clamp<int64_t>(value, -kFar, kFar));
+}
+
+// Writes `count` pixels of a pattern row of `width`, from its pixel `phase` on, repeating.
+void RepeatRow(const uint32_t* pattern, int width, int phase, uint32_t* out, int count) {
+  const int period = std::min(width, count);
+  for (int i = 0, u = phase; i < period; ++i) {
+    out[i] = pattern[u];
+    if (++u == width) u = 0;
+  }
+  // What is written holds whole patterns: copying it doubles it and keeps that so.
+  for (int done = period; done < count;) {
+    const int n = std::min(done, count - done);
+    std::memcpy(out + done, out, sizeof(uint32_t) * n);
+    done += n;
+  }
+}
 
 }  // namespace
 
@@ -150,6 +171,37 @@ void DeviceContext::FillOpaque(const RECT& logical, COLORREF color) {
   for (const RECT& part : VisibleRects(device)) {
     for (int y = part.top; y < part.bottom; ++y) {
       std::fill(bitmap()->Row(y) + part.left, bitmap()->Row(y) + part.right, pixel);
+    }
+  }
+  bitmap()->MarkDirty();
+}
+
+void DeviceContext::FillWithBrush(const RECT& logical, const Brush& brush) {
+  if (brush.null() || !bitmap()) return;
+  Bitmap* pattern = brush.pattern();
+  if (!pattern) {
+    FillOpaque(logical, brush.color());
+    return;
+  }
+  const POINT offset = DeviceOffset();
+  const RECT device = {ClampedCoordinate(int64_t{logical.left} + offset.x),
+                       ClampedCoordinate(int64_t{logical.top} + offset.y),
+                       ClampedCoordinate(int64_t{logical.right} + offset.x),
+                       ClampedCoordinate(int64_t{logical.bottom} + offset.y)};
+  // The pattern's top-left pixel lies on the brush origin, a device point, and on every point a
+  // whole number of patterns away from it.
+  auto phase = [](int64_t position, int64_t origin, int64_t size) {
+    const int64_t shift = (position - origin) % size;
+    return static_cast<int>(shift < 0 ? shift + size : shift);
+  };
+  pattern->Flush();
+  bitmap()->Flush();
+  for (const RECT& part : VisibleRects(device)) {
+    const int first_column = phase(part.left, state_.brush_origin.x, pattern->width());
+    for (int y = part.top; y < part.bottom; ++y) {
+      const uint32_t* in = pattern->Row(phase(y, state_.brush_origin.y, pattern->height()));
+      RepeatRow(in, pattern->width(), first_column, bitmap()->Row(y) + part.left,
+                part.right - part.left);
     }
   }
   bitmap()->MarkDirty();

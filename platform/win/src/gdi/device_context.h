@@ -53,6 +53,9 @@ class DeviceContext {
   bool PixelVisible(int device_x, int device_y);
   // Paints an opaque colour over a logical rectangle, within the clip.
   void FillOpaque(const RECT& logical, COLORREF color);
+  // Paints the brush over a logical rectangle, within the clip: its colour, or its pattern's
+  // pixels as they are, repeated from the brush origin.
+  void FillWithBrush(const RECT& logical, const Brush& brush);
 
   // ---- Selected objects ----
   // Each returns the handle of the object that was selected, or null when `object` cannot be.
@@ -77,6 +80,7 @@ class DeviceContext {
   POINT SetViewportOrigin(POINT origin) { return Exchange(state_.viewport_origin, origin); }
   POINT window_origin() const { return state_.window_origin; }
   POINT SetWindowOrigin(POINT origin) { return Exchange(state_.window_origin, origin); }
+  POINT SetBrushOrigin(POINT origin) { return Exchange(state_.brush_origin, origin); }
   POINT current_position() const { return state_.current_position; }
   POINT SetCurrentPosition(POINT point) { return Exchange(state_.current_position, point); }
 
@@ -108,6 +112,7 @@ class DeviceContext {
     int stretch_mode = BLACKONWHITE;
     POINT viewport_origin = {0, 0};
     POINT window_origin = {0, 0};
+    POINT brush_origin = {0, 0};
     POINT current_position = {0, 0};
     std::optional<Region> clip;
     std::optional<Region> meta;

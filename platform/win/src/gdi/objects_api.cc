@@ -106,6 +106,20 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
       ObjectTable::Get().Add(std::make_shared<Brush>(color & 0xFFFFFF, false)));
 }
 
+HBRUSH WINAPI CreatePatternBrush(HBITMAP bitmap) {
+  auto found = ObjectTable::Get().Find<Bitmap>(bitmap);
+  if (!found) return nullptr;
+  // The brush keeps a copy: the bitmap may change or go while the brush lives.
+  std::shared_ptr<Bitmap> pattern = Bitmap::Create(found->width(), found->height(), true, false);
+  if (!pattern) return nullptr;
+  found->Flush();
+  for (int y = 0; y < found->height(); ++y) {
+    std::memcpy(pattern->Row(y), found->Row(y), size_t{4} * found->width());
+  }
+  pattern->MarkDirty();
+  return static_cast<HBRUSH>(ObjectTable::Get().Add(std::make_shared<Brush>(std::move(pattern))));
+}
+
 HFONT WINAPI CreateFontIndirectW(const LOGFONTW* logfont) {
   if (!logfont) return nullptr;
   return static_cast<HFONT>(ObjectTable::Get().Add(std::make_shared<Font>(*logfont)));

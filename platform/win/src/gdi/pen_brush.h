@@ -1,8 +1,10 @@
-// Pens and solid brushes.
+// Pens, and solid and pattern brushes.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "gdi/bitmap.h"
 #include "gdi/gdi_object.h"
 #include "win/gdi.h"
 
@@ -30,14 +32,20 @@ class Brush : public GdiObject {
  public:
   // A null brush paints nothing.
   Brush(COLORREF color, bool null) : color_(color), null_(null) {}
+  // A pattern brush, over pixels of its own.
+  explicit Brush(std::shared_ptr<Bitmap> pattern)
+      : color_(0), null_(false), pattern_(std::move(pattern)) {}
   ObjectKind kind() const override { return ObjectKind::kBrush; }
 
   bool null() const { return null_; }
   COLORREF color() const { return color_; }
+  // Null for a solid or null brush.
+  Bitmap* pattern() const { return pattern_.get(); }
 
  private:
   COLORREF color_;
   bool null_;
+  std::shared_ptr<Bitmap> pattern_;
 };
 
 }  // namespace win_gdi

@@ -1,5 +1,7 @@
 // GDI calls that draw with pens and brushes: lines, rectangles and rectangle fills.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "gdi/device_context.h"
@@ -124,6 +126,22 @@ int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   DeviceContext* context = DeviceContext::FromHandle(dc);
   auto found = ObjectTable::Get().Find<win_gdi::Brush>(brush);
   if (!context || !rect || !found) return 0;
-  if (!found->null()) context->FillOpaque(*rect, found->color());
+  context->FillWithBrush(*rect, *found);
   return 1;
+}
+
+BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
+  DeviceContext* context = DeviceContext::FromHandle(dc);
+  if (!context || rop != PATCOPY) return FALSE;
+  // A negative extent runs from the other side.
+  const int64_t left = std::min<int64_t>(x, int64_t{x} + width);
+  const int64_t top = std::min<int64_t>(y, int64_t{y} + height);
+  auto saturate = [](int64_t value) {
+    return static_cast<LONG>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+  };
+  context->FillWithBrush(
+      RECT{saturate(left), saturate(top), saturate(left + std::abs(int64_t{width})),
+           saturate(top + std::abs(int64_t{height}))},
+      context->brush());
+  return TRUE;
 }
