@@ -275,5 +275,80 @@ TEST(SkinshotHostileTest, MarkupEndsAtTheFirstNulByte) {
   }
 }
 
+// Standard input, special files, the log and long texts.
+
+// Whether any pixel of columns [left, right) and rows [top, bottom) is dark: text in black.
+bool HasInk(const Image& image, int left, int top, int right, int bottom) {
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      if (image.At(x, y).r < 128) return true;
+    }
+  }
+  return false;
+}
+
+// A FIFO (which would wait for a writer for ever), a device and a folder named as a resource are
+// missing files: images stay undrawn, includes and fonts add nothing, and the texts come from the
+// next language file. A symbolic link is followed to what it names.
+TEST(SkinshotHostileTest, SpecialFilesAreMissingFiles) {
+  const TempFolder temp;
+  const std::string& dir = temp.path();
+  const std::string skin = dir + "/skin";
+  for (const std::string& folder :
+       {skin, skin + "/language", dir + "/language", skin + "/dir.png"}) {
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0) << folder;
+  }
+  for (const char* name : {"/skin/fifo.png", "/skin/fifo.xml", "/skin/fifo.ttf",
+                           "/skin/language/fifo.xml", "/language/xx.xml"}) {
+    ASSERT_EQ(mkfifo((dir + name).c_str(), 0644), 0) << name;
+  }
+  ASSERT_EQ(symlink("/dev/zero", (skin + "/zero.png").c_str()), 0);
+  WriteFile(skin + "/red.png", SolidPng(4, 4, 255, 0, 0, 255));
+  ASSERT_EQ(symlink((skin + "/red.png").c_str(), (skin + "/link.png").c_str()), 0);
+  RunOptions options = WithinBudget();
+  options.program = CopyRenderer(dir);
+  options.args = {"--skin_path=" + skin};
+  struct Case {
+    std::string inside;  // the Window's markup before its green layout
+    std::string image;
+    bool red;
+  };
+  const Case cases[] = {
+      {"", "red.png", true},
+      {"", "link.png", true},
+      {"", "fifo.png", false},
+      {"", "zero.png", false},
+      {"", "dir.png", false},
+      {"<Include source=\"fifo.xml\"/>", "", false},
+      {"<Import fontfile=\"fifo.ttf\"/>", "", false},
+  };
+  for (const Case& c : cases) {
+    const Image image = RenderBounded("<Window size=\"20,20\">" + c.inside +
+                                          "<VerticalLayout bkcolor=\"#FF00FF00\" bkimage=\"" +
+                                          c.image + "\"/></Window>",
+                                      options);
+    ASSERT_EQ(image.width, 20) << c.inside << c.image;
+    EXPECT_EQ(image.At(10, 10).r, c.red ? 255 : 0) << c.inside << c.image;
+    EXPECT_EQ(image.At(10, 10).a, 255) << c.inside << c.image;
+  }
+
+  // The FIFO beside the executable is missing, so the resource folder's file gives the text; a
+  // FIFO there gives none.
+  WriteFile(skin + "/language/xx.xml",
+            "<Language><Text id=\"t1\" value=\"WWWWWWWWWWWWWWWWWWWWWWWW\"/></Language>");
+  for (const char* language : {"xx", "fifo"}) {
+    RunOptions with_language = options;
+    with_language.args.push_back(std::string("--language=") + language);
+    const Image image = RenderBounded(
+        "<Window size=\"400,30\"><VerticalLayout bkcolor=\"#FFFFFFFF\"><Label text=\"t1\" "
+        "resourcetext=\"true\" textcolor=\"#FF000000\"/></VerticalLayout></Window>",
+        with_language);
+    ASSERT_EQ(image.width, 400) << language;
+    // Only the long text reaches past the id's few pixels.
+    EXPECT_EQ(HasInk(image, 100, 0, 400, 30), language == std::string("xx")) << language;
+  }
+}
+
+
 }  // namespace
 }  // namespace app

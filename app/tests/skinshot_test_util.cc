@@ -9,6 +9,7 @@
 #include <stb_image_write.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -190,6 +191,13 @@ std::string SolidPng(int width, int height, uint8_t r, uint8_t g, uint8_t b, uin
     pixels[i + 3] = a;
   }
   return PngFromPixels(width, height, pixels);
+}
+
+std::string CopyRenderer(const std::string& folder) {
+  const std::string program = folder + "/skinshot";
+  WriteFile(program, ReadFile(SKINSHOT_EXE));
+  EXPECT_EQ(chmod(program.c_str(), 0755), 0);
+  return program;
 }
 
 std::string DataPath(const std::string& name) {

@@ -65,6 +65,9 @@ std::string PngFromPixels(int width, int height, const std::vector<uint8_t>& rgb
 // A PNG file of one colour.
 std::string SolidPng(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 
+// A copy of the built renderer in `folder`, for runs that need files beside the executable.
+std::string CopyRenderer(const std::string& folder);
+
 // The folder of fixtures.
 std::string DataPath(const std::string& name);
 std::string ReadFile(const std::string& path);
