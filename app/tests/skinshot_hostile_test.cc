@@ -2,6 +2,7 @@
 // gigabytes, animations of many frames, huge menus, lists and control counts, and resource names
 // that reach outside the resource folder end with a PNG or the error exit well inside the bounds.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "app/run_renderer.h"
 #include "app/tests/skinshot_test_util.h"
 #include "baselib/tests/file_test_util.h"
 #include "uiframework/tests/gif_bytes.h"
@@ -257,8 +259,8 @@ TEST(SkinshotHostileTest, HugeMenusListsAndControlCountsRender) {
   }
 }
 
-// The markup ends at the first NUL byte: what follows it is never read, and input of NUL bytes
-// only is markup that builds no root, which renders the error window.
+// The markup ends at the first NUL byte: what follows it is read but not parsed, and input of
+// NUL bytes only is markup that builds no root, which renders the error window.
 TEST(SkinshotHostileTest, MarkupEndsAtTheFirstNulByte) {
   using namespace std::string_literals;
   struct Case {
@@ -276,6 +278,49 @@ TEST(SkinshotHostileTest, MarkupEndsAtTheFirstNulByte) {
 }
 
 // Standard input, special files, the log and long texts.
+
+// Writes to a pipe that the renderer no longer reads fail instead of ending the test.
+class ScopedIgnoredBrokenPipe {
+ public:
+  ScopedIgnoredBrokenPipe() : previous_(signal(SIGPIPE, SIG_IGN)) {}
+  ~ScopedIgnoredBrokenPipe() { signal(SIGPIPE, previous_); }
+  ScopedIgnoredBrokenPipe(const ScopedIgnoredBrokenPipe&) = delete;
+  ScopedIgnoredBrokenPipe& operator=(const ScopedIgnoredBrokenPipe&) = delete;
+
+ private:
+  const sighandler_t previous_;
+};
+
+// Endless input, and a pipe of input above the bound, end with their own message at once; input
+// at the bound is read to its end.
+TEST(SkinshotHostileTest, StandardInputAboveTheBoundIsRefused) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string file;
+    const char* message;
+  };
+  std::string yes;
+  while (yes.size() < kMaxInputBytes + (1 << 20)) yes += "y\n";
+  // Markup that is not well-formed only at its very end.
+  const std::string tail = "<Window size=\"10,10\"/><";
+  const Case cases[] = {
+      {"/dev/zero", "", "/dev/zero", "UI XML data is too large!\n"},
+      {"a pipe of y lines", yes, "", "UI XML data is too large!\n"},
+      {"input at the bound", std::string(kMaxInputBytes - tail.size(), ' ') + tail, "",
+       "UI XML Data parse error\n"},
+  };
+  // The renderer stops reading a pipe that still has input to give.
+  const ScopedIgnoredBrokenPipe ignored;
+  for (const Case& c : cases) {
+    RunOptions options = WithinBudget();
+    options.stdin_file = c.file;
+    const RunResult run = RunSkinshot(c.input, options);
+    EXPECT_EQ(run.out, c.message) << c.name;
+    EXPECT_EQ(run.exit_code, 1) << c.name;
+    EXPECT_EQ(run.err, "") << c.name;
+  }
+}
 
 // Whether any pixel of columns [left, right) and rows [top, bottom) is dark: text in black.
 bool HasInk(const Image& image, int left, int top, int right, int bottom) {
@@ -349,6 +394,39 @@ TEST(SkinshotHostileTest, SpecialFilesAreMissingFiles) {
   }
 }
 
+// Where memory runs out (in operator new, or in GLib, which ends the process when it cannot
+// allocate), the run ends with the error exit, or renders what it could; it never aborts.
+TEST(SkinshotHostileTest, AllocationFailuresEndWithTheErrorExit) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitized build cannot run in a small address space";
+#endif
+  const std::string text(10'000'000, 'w');
+  struct Case {
+    std::string control;
+    uint64_t megabytes;
+  };
+  const Case cases[] = {
+      {"<RichEdit multiline=\"true\" text=\"" + text + "\"/>", 64},
+      {"<RichEdit multiline=\"true\" text=\"" + text + "\"/>", 192},
+      // Measured as one line, which Pango shapes whole.
+      {"<Label autocalcwidth=\"true\" text=\"" + text + "\"/>", 384},
+  };
+  for (const Case& c : cases) {
+    RunOptions options = Bounded();
+    options.max_address_space = c.megabytes << 20;
+    const RunResult run = RunSkinshot(
+        "<Window size=\"40,20\"><VerticalLayout>" + c.control + "</VerticalLayout></Window>",
+        options);
+    const std::string name = c.control.substr(0, 10) + " in " + std::to_string(c.megabytes);
+    if (run.exit_code == 0) {
+      EXPECT_EQ(DecodeBase64Png(run.out).width, 40) << name;
+    } else {
+      EXPECT_EQ(run.out, "error!") << name;
+      EXPECT_EQ(run.exit_code, 1) << name;
+    }
+    EXPECT_EQ(run.err, "") << name;
+  }
+}
 
 }  // namespace
 }  // namespace app

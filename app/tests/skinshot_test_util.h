@@ -22,6 +22,8 @@ struct RunOptions {
   std::vector<std::string> env;
   // Closed instead of piped: the renderer starts without a standard input.
   bool close_stdin = false;
+  // A file (a device such as /dev/zero, say) that the renderer reads instead of `input`.
+  std::string stdin_file;
   // Another program to run instead of the built renderer (a copy of it elsewhere).
   std::string program;
   // Bounds of the renderer's process when not 0: its address space in bytes and its CPU time in
