@@ -394,6 +394,38 @@ TEST(SkinshotHostileTest, SpecialFilesAreMissingFiles) {
   }
 }
 
+// A run adds at most 1 MiB to the log, then one line saying that the rest is dropped; a run that
+// finds the log above 8 MiB keeps it as debug.log.old and starts afresh.
+TEST(SkinshotHostileTest, TheLogGrowsBoundedlyAndStartsAfreshWhenFull) {
+  const TempFolder temp;
+  RunOptions options = WithinBudget();
+  options.program = CopyRenderer(temp.path());
+  const std::string log = temp.path() + "/debug.log";
+  const std::string full(9 << 20, 'x');
+  WriteFile(log, full);
+  // Every Include count above the bound logs a line: these write 1.7 MB of lines.
+  const std::string input =
+      "<Window size=\"10,10\"><VerticalLayout>" +
+      Repeat(20'000, [](int) { return "<Include source=\"none.xml\" count=\"99999\"/>"; }) +
+      "</VerticalLayout></Window>";
+  constexpr size_t kRunBound = (1 << 20) + 100;
+  const std::string dropped = "further lines are dropped\n";
+
+  ASSERT_EQ(DecodeBase64Png(RunSkinshot(input, options).out).width, 10);
+  EXPECT_EQ(ReadFile(log + ".old"), full);
+  const std::string first = ReadFile(log);
+  EXPECT_GT(first.size(), size_t{1} << 19);
+  EXPECT_LE(first.size(), kRunBound);
+  EXPECT_TRUE(first.ends_with(dropped)) << first.substr(first.size() - 200);
+
+  ASSERT_EQ(DecodeBase64Png(RunSkinshot(input, options).out).width, 10);
+  const std::string second = ReadFile(log);
+  EXPECT_TRUE(second.starts_with(first));
+  EXPECT_LE(second.size(), 2 * kRunBound);
+  EXPECT_TRUE(second.ends_with(dropped));
+  EXPECT_EQ(ReadFile(log + ".old").size(), full.size());
+}
+
 // Where memory runs out (in operator new, or in GLib, which ends the process when it cannot
 // allocate), the run ends with the error exit, or renders what it could; it never aborts.
 TEST(SkinshotHostileTest, AllocationFailuresEndWithTheErrorExit) {
