@@ -426,6 +426,23 @@ TEST(SkinshotHostileTest, TheLogGrowsBoundedlyAndStartsAfreshWhenFull) {
   EXPECT_EQ(ReadFile(log + ".old").size(), full.size());
 }
 
+// A word-wrapped multi-line rich edit of 10 MB, of words or of one word that breaks where it fills
+// the line, fills its box with lines.
+TEST(SkinshotHostileTest, TenMegabyteRichEditsRender) {
+  std::string words;
+  while (words.size() < 10'000'000) words += "lorem ipsum dolor sit amet ";
+  for (const std::string& text : {words, std::string(10'000'000, 'a')}) {
+    const Image image = RenderBounded(
+        "<Window size=\"200,100\"><VerticalLayout bkcolor=\"#FFFFFFFF\"><RichEdit "
+        "multiline=\"true\" textcolor=\"#FF000000\" text=\"" +
+            text + "\"/></VerticalLayout></Window>",
+        WithinBudget());
+    ASSERT_EQ(image.width, 200) << text.substr(0, 10);
+    EXPECT_TRUE(HasInk(image, 0, 0, 200, 20)) << text.substr(0, 10);
+    EXPECT_TRUE(HasInk(image, 0, 60, 200, 80)) << text.substr(0, 10);
+  }
+}
+
 // Where memory runs out (in operator new, or in GLib, which ends the process when it cannot
 // allocate), the run ends with the error exit, or renders what it could; it never aborts.
 TEST(SkinshotHostileTest, AllocationFailuresEndWithTheErrorExit) {
