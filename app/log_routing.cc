@@ -1,41 +1,23 @@
 // Routes every diagnostic of the process to the runtime's log file instead of standard error.
 #include "app/log_routing.h"
 
-#include <fcntl.h>
 #include <glib.h>
 #include <unistd.h>
+#include <windows.h>
 
 #include <cstring>
 #include <string>
 
-#include "base/files/scoped_file.h"
 #include "base/logging.h"
-#include "base/strings/sys_string_conversions.h"
-#include "uiextension/views/ui_util.h"
 
 namespace app {
 namespace {
-
-// The runtime's own log file, which it also writes its lower-severity lines to.
-void AppendToLogFile(const std::string& line) {
-  const std::string path = cr_base::SysWideToUTF8(uiext::GetExeDirectory()) + "/debug.log";
-  cr_base::ScopedFD fd(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
-  if (!fd.is_valid()) return;
-  const char* data = line.data();
-  size_t left = line.size();
-  while (left > 0) {
-    const ssize_t written = write(fd.get(), data, left);
-    if (written <= 0) return;
-    data += written;
-    left -= static_cast<size_t>(written);
-  }
-}
 
 // The runtime would copy errors to standard error; they go to the file alone.
 bool HandleLogMessage(int severity, const char* /*file*/, int /*line*/, size_t /*message_start*/,
                       const std::string& text) {
   if (severity < cr_base::LOG_ERROR) return false;
-  AppendToLogFile(text);
+  cr_base::WriteToLogFile(text);
   // A failed check still ends the process, as the runtime would.
   if (severity >= cr_base::LOG_FATAL) _exit(1);
   return true;

@@ -2,8 +2,11 @@
 #include "app/run_renderer.h"
 
 #include <objbase.h>
+#include <signal.h>
 #include <stdio.h>
+#include <unistd.h>
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
@@ -53,22 +56,47 @@ constexpr DWORD kWindowStyle =
 constexpr DWORD kWindowExStyle = WS_EX_WINDOWEDGE;
 constexpr int kDefaultRootWidth = 1200;
 constexpr int kDefaultRootHeight = 800;
-constexpr DWORD kReadChunkSize = 4096;
+constexpr DWORD kReadChunkSize = 64 * 1024;
 
 constexpr char kNoStdinMessage[] = "no stdin data\n";
+constexpr char kInputTooLargeMessage[] = "UI XML data is too large!\n";
 constexpr char kEncodeErrorMessage[] = "error!";
 
 void WriteOutput(const std::string& text) { fwrite(text.data(), 1, text.size(), stdout); }
 
-// Everything the handle gives until a read fails or reads nothing.
-std::string ReadAllInput(HANDLE input) {
-  std::string bytes;
-  char buffer[kReadChunkSize] = {};
-  DWORD read = 0;
-  while (ReadFile(input, buffer, kReadChunkSize, &read, nullptr) && read > 0) {
-    bytes.append(buffer, read);
+// The error exit, from wherever the road cannot go on: nothing can be freed or unwound there, so
+// only the message is written, straight to the descriptor.
+[[noreturn]] void EndWithError() {
+  [[maybe_unused]] const ssize_t written =
+      write(STDOUT_FILENO, kEncodeErrorMessage, sizeof(kEncodeErrorMessage) - 1);
+  _exit(1);
+}
+
+void EndWithErrorOnSignal(int /*signal*/) { EndWithError(); }
+
+// A failed allocation ends the road with the error exit: an exception nobody catches (operator
+// new's, also on a thread or through a library), and the breakpoint or abort with which GLib ends
+// the process when it cannot allocate.
+void EndFailuresWithError() {
+  std::set_terminate(&EndWithError);
+  struct sigaction action = {};
+  action.sa_handler = &EndWithErrorOnSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal_number : {SIGTRAP, SIGABRT}) sigaction(signal_number, &action, nullptr);
+}
+
+// Everything the handle gives until a read fails or reads nothing, in *bytes; false as soon as
+// that is more than kMaxInputBytes, having read at most one chunk past the bound.
+bool ReadAllInput(HANDLE input, std::string* bytes) {
+  while (bytes->size() <= kMaxInputBytes) {
+    const size_t size = bytes->size();
+    bytes->resize(size + kReadChunkSize);
+    DWORD read = 0;
+    const bool more = ReadFile(input, bytes->data() + size, kReadChunkSize, &read, nullptr);
+    bytes->resize(size + (more ? read : 0));
+    if (!more || read == 0) return true;
   }
-  return bytes;
+  return false;
 }
 
 // Creates the hidden native window (which builds the tree) and returns the root, or null.
@@ -182,6 +210,7 @@ void ApplyButtonState(int state, uifw::CControlUI* root) {
 
 int RunRenderer(HINSTANCE instance, int argc, const char* const* argv) {
   RouteDiagnosticsToLog();
+  EndFailuresWithError();
   CoInitialize(nullptr);
   cr_base::CommandLine::Init(argc, argv);
   uifw::CPaintManagerUI::SetInstance(instance);
@@ -193,7 +222,11 @@ int RunRenderer(HINSTANCE instance, int argc, const char* const* argv) {
     WriteOutput(kNoStdinMessage);
     return 1;
   }
-  std::string input = ReadAllInput(input_handle);
+  std::string input;
+  if (!ReadAllInput(input_handle, &input)) {
+    WriteOutput(kInputTooLargeMessage);
+    return 1;
+  }
 
   const cr_base::CommandLine* command_line = cr_base::CommandLine::ForCurrentProcess();
   const int button_state = ParseButtonState(command_line->GetSwitchValueASCII("button_state"));

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +44,10 @@ std::unique_ptr<uifw::CLayoutBuilder> ParseMarkup(std::wstring text);
 // instead. Null, with *root null, when even that builds none.
 std::unique_ptr<MainWindow> CreateWindowForMarkup(std::unique_ptr<uifw::CLayoutBuilder> parsed,
                                                   bool contain, uifw::CControlUI** root);
+
+// Standard input above this many bytes is refused: markup is kilobytes (a 10 MB text still
+// fits), and what a rendering holds grows with its input, the wide text alone four bytes a byte.
+constexpr size_t kMaxInputBytes = size_t{16} << 20;
 
 // Bitmaps larger than these are refused before the tree is laid out, so that a hostile size
 // ends at once instead of costing minutes and gigabytes.

@@ -290,9 +290,7 @@ const char kLanguageFile[] =
 TEST(SkinshotCliTest, LanguageFileBesideTheExecutableGivesTheTexts) {
   const ScopedTempFolder temp;
   const std::string folder = temp.path().string();
-  const std::string program = folder + "/skinshot";
-  WriteFile(program, ReadFile(SKINSHOT_EXE));
-  ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+  const std::string program = CopyRenderer(folder);
   ASSERT_EQ(mkdir((folder + "/language").c_str(), 0755), 0);
   WriteFile(folder + "/language/ja.xml", kLanguageFile);
   // A byte-order mark does not hide the texts.

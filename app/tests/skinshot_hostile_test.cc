@@ -2,6 +2,7 @@
 // gigabytes, animations of many frames, huge menus, lists and control counts, and resource names
 // that reach outside the resource folder end with a PNG or the error exit well inside the bounds.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "app/run_renderer.h"
 #include "app/tests/skinshot_test_util.h"
 #include "baselib/tests/file_test_util.h"
 #include "uiframework/tests/gif_bytes.h"
@@ -257,8 +259,8 @@ TEST(SkinshotHostileTest, HugeMenusListsAndControlCountsRender) {
   }
 }
 
-// The markup ends at the first NUL byte: what follows it is never read, and input of NUL bytes
-// only is markup that builds no root, which renders the error window.
+// The markup ends at the first NUL byte: what follows it is read but not parsed, and input of
+// NUL bytes only is markup that builds no root, which renders the error window.
 TEST(SkinshotHostileTest, MarkupEndsAtTheFirstNulByte) {
   using namespace std::string_literals;
   struct Case {
@@ -498,6 +500,206 @@ TEST(SkinshotHostileTest, ManyImportsOfOneFontFileImportItOnce) {
   ASSERT_EQ(image.width, 60);
   const Image::Pixel p = image.At(55, 10);
   EXPECT_TRUE(p.r == 0 && p.g == 255 && p.a == 255);
+}
+
+// Standard input, special files, the log and long texts.
+
+// Writes to a pipe that the renderer no longer reads fail instead of ending the test.
+class ScopedIgnoredBrokenPipe {
+ public:
+  ScopedIgnoredBrokenPipe() : previous_(signal(SIGPIPE, SIG_IGN)) {}
+  ~ScopedIgnoredBrokenPipe() { signal(SIGPIPE, previous_); }
+  ScopedIgnoredBrokenPipe(const ScopedIgnoredBrokenPipe&) = delete;
+  ScopedIgnoredBrokenPipe& operator=(const ScopedIgnoredBrokenPipe&) = delete;
+
+ private:
+  const sighandler_t previous_;
+};
+
+// Endless input, and a pipe of input above the bound, end with their own message at once; input
+// at the bound is read to its end.
+TEST(SkinshotHostileTest, StandardInputAboveTheBoundIsRefused) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string file;
+    const char* message;
+  };
+  std::string yes;
+  while (yes.size() < kMaxInputBytes + (1 << 20)) yes += "y\n";
+  // Markup that is not well-formed only at its very end.
+  const std::string tail = "<Window size=\"10,10\"/><";
+  const Case cases[] = {
+      {"/dev/zero", "", "/dev/zero", "UI XML data is too large!\n"},
+      {"a pipe of y lines", yes, "", "UI XML data is too large!\n"},
+      {"input at the bound", std::string(kMaxInputBytes - tail.size(), ' ') + tail, "",
+       "UI XML Data parse error\n"},
+  };
+  // The renderer stops reading a pipe that still has input to give.
+  const ScopedIgnoredBrokenPipe ignored;
+  for (const Case& c : cases) {
+    RunOptions options = WithinBudget();
+    options.stdin_file = c.file;
+    const RunResult run = RunSkinshot(c.input, options);
+    EXPECT_EQ(run.out, c.message) << c.name;
+    EXPECT_EQ(run.exit_code, 1) << c.name;
+    EXPECT_EQ(run.err, "") << c.name;
+  }
+}
+
+// Whether any pixel of columns [left, right) and rows [top, bottom) is dark: text in black.
+bool HasInk(const Image& image, int left, int top, int right, int bottom) {
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      if (image.At(x, y).r < 128) return true;
+    }
+  }
+  return false;
+}
+
+// A FIFO (which would wait for a writer for ever), a device and a folder named as a resource are
+// missing files: images stay undrawn, includes and fonts add nothing, and the texts come from the
+// next language file. A symbolic link is followed to what it names.
+TEST(SkinshotHostileTest, SpecialFilesAreMissingFiles) {
+  const ScopedTempFolder temp;
+  const std::string dir = temp.path().string();
+  const std::string skin = dir + "/skin";
+  for (const std::string& folder :
+       {skin, skin + "/language", dir + "/language", skin + "/dir.png"}) {
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0) << folder;
+  }
+  for (const char* name : {"/skin/fifo.png", "/skin/fifo.xml", "/skin/fifo.ttf",
+                           "/skin/language/fifo.xml", "/language/xx.xml"}) {
+    ASSERT_EQ(mkfifo((dir + name).c_str(), 0644), 0) << name;
+  }
+  ASSERT_EQ(symlink("/dev/zero", (skin + "/zero.png").c_str()), 0);
+  WriteFile(skin + "/red.png", SolidPng(4, 4, 255, 0, 0, 255));
+  ASSERT_EQ(symlink((skin + "/red.png").c_str(), (skin + "/link.png").c_str()), 0);
+  RunOptions options = WithinBudget();
+  options.program = CopyRenderer(dir);
+  options.args = {"--skin_path=" + skin};
+  struct Case {
+    std::string inside;  // the Window's markup before its green layout
+    std::string image;
+    bool red;
+  };
+  const Case cases[] = {
+      {"", "red.png", true},
+      {"", "link.png", true},
+      {"", "fifo.png", false},
+      {"", "zero.png", false},
+      {"", "dir.png", false},
+      {"<Include source=\"fifo.xml\"/>", "", false},
+      {"<Import fontfile=\"fifo.ttf\"/>", "", false},
+  };
+  for (const Case& c : cases) {
+    const Image image = RenderBounded("<Window size=\"20,20\">" + c.inside +
+                                          "<VerticalLayout bkcolor=\"#FF00FF00\" bkimage=\"" +
+                                          c.image + "\"/></Window>",
+                                      options);
+    ASSERT_EQ(image.width, 20) << c.inside << c.image;
+    EXPECT_EQ(image.At(10, 10).r, c.red ? 255 : 0) << c.inside << c.image;
+    EXPECT_EQ(image.At(10, 10).a, 255) << c.inside << c.image;
+  }
+
+  // The FIFO beside the executable is missing, so the resource folder's file gives the text; a
+  // FIFO there gives none.
+  WriteFile(skin + "/language/xx.xml",
+            "<Language><Text id=\"t1\" value=\"WWWWWWWWWWWWWWWWWWWWWWWW\"/></Language>");
+  for (const char* language : {"xx", "fifo"}) {
+    RunOptions with_language = options;
+    with_language.args.push_back(std::string("--language=") + language);
+    const Image image = RenderBounded(
+        "<Window size=\"400,30\"><VerticalLayout bkcolor=\"#FFFFFFFF\"><Label text=\"t1\" "
+        "resourcetext=\"true\" textcolor=\"#FF000000\"/></VerticalLayout></Window>",
+        with_language);
+    ASSERT_EQ(image.width, 400) << language;
+    // Only the long text reaches past the id's few pixels.
+    EXPECT_EQ(HasInk(image, 100, 0, 400, 30), language == std::string("xx")) << language;
+  }
+}
+
+// A run adds at most 1 MiB to the log, then one line saying that the rest is dropped; a run that
+// finds the log above 8 MiB keeps it as debug.log.old and starts afresh.
+TEST(SkinshotHostileTest, TheLogGrowsBoundedlyAndStartsAfreshWhenFull) {
+  const ScopedTempFolder temp;
+  RunOptions options = WithinBudget();
+  options.program = CopyRenderer(temp.path().string());
+  const std::string log = temp.path().string() + "/debug.log";
+  const std::string full(9 << 20, 'x');
+  WriteFile(log, full);
+  // Every Include count above the bound logs a line: these write 1.7 MB of lines.
+  const std::string input =
+      "<Window size=\"10,10\"><VerticalLayout>" +
+      Repeat(20'000, [](int) { return "<Include source=\"none.xml\" count=\"99999\"/>"; }) +
+      "</VerticalLayout></Window>";
+  constexpr size_t kRunBound = (1 << 20) + 100;
+  const std::string dropped = "further lines are dropped\n";
+
+  ASSERT_EQ(DecodeBase64Png(RunSkinshot(input, options).out).width, 10);
+  EXPECT_EQ(ReadFile(log + ".old"), full);
+  const std::string first = ReadFile(log);
+  EXPECT_GT(first.size(), size_t{1} << 19);
+  EXPECT_LE(first.size(), kRunBound);
+  EXPECT_TRUE(first.ends_with(dropped)) << first.substr(first.size() - 200);
+
+  ASSERT_EQ(DecodeBase64Png(RunSkinshot(input, options).out).width, 10);
+  const std::string second = ReadFile(log);
+  EXPECT_TRUE(second.starts_with(first));
+  EXPECT_LE(second.size(), 2 * kRunBound);
+  EXPECT_TRUE(second.ends_with(dropped));
+  EXPECT_EQ(ReadFile(log + ".old").size(), full.size());
+}
+
+// A word-wrapped multi-line rich edit of 10 MB, of words or of one word that breaks where it fills
+// the line, fills its box with lines.
+TEST(SkinshotHostileTest, TenMegabyteRichEditsRender) {
+  std::string words;
+  while (words.size() < 10'000'000) words += "lorem ipsum dolor sit amet ";
+  for (const std::string& text : {words, std::string(10'000'000, 'a')}) {
+    const Image image = RenderBounded(
+        "<Window size=\"200,100\"><VerticalLayout bkcolor=\"#FFFFFFFF\"><RichEdit "
+        "multiline=\"true\" textcolor=\"#FF000000\" text=\"" +
+            text + "\"/></VerticalLayout></Window>",
+        WithinBudget());
+    ASSERT_EQ(image.width, 200) << text.substr(0, 10);
+    EXPECT_TRUE(HasInk(image, 0, 0, 200, 20)) << text.substr(0, 10);
+    EXPECT_TRUE(HasInk(image, 0, 60, 200, 80)) << text.substr(0, 10);
+  }
+}
+
+// Where memory runs out (in operator new, or in GLib, which ends the process when it cannot
+// allocate), the run ends with the error exit, or renders what it could; it never aborts.
+TEST(SkinshotHostileTest, AllocationFailuresEndWithTheErrorExit) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitized build cannot run in a small address space";
+#endif
+  const std::string text(10'000'000, 'w');
+  struct Case {
+    std::string control;
+    uint64_t megabytes;
+  };
+  const Case cases[] = {
+      {"<RichEdit multiline=\"true\" text=\"" + text + "\"/>", 64},
+      {"<RichEdit multiline=\"true\" text=\"" + text + "\"/>", 192},
+      // Measured as one line, which Pango shapes whole.
+      {"<Label autocalcwidth=\"true\" text=\"" + text + "\"/>", 384},
+  };
+  for (const Case& c : cases) {
+    RunOptions options = Bounded();
+    options.max_address_space = c.megabytes << 20;
+    const RunResult run = RunSkinshot(
+        "<Window size=\"40,20\"><VerticalLayout>" + c.control + "</VerticalLayout></Window>",
+        options);
+    const std::string name = c.control.substr(0, 10) + " in " + std::to_string(c.megabytes);
+    if (run.exit_code == 0) {
+      EXPECT_EQ(DecodeBase64Png(run.out).width, 40) << name;
+    } else {
+      EXPECT_EQ(run.out, "error!") << name;
+      EXPECT_EQ(run.exit_code, 1) << name;
+    }
+    EXPECT_EQ(run.err, "") << name;
+  }
 }
 
 }  // namespace

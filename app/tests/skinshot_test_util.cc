@@ -9,6 +9,7 @@
 #include <stb_image_write.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +49,8 @@ RunResult RunSkinshot(const std::string& input, const RunOptions& options) {
   posix_spawn_file_actions_init(&actions);
   if (options.close_stdin) {
     posix_spawn_file_actions_addclose(&actions, 0);
+  } else if (!options.stdin_file.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 0, options.stdin_file.c_str(), O_RDONLY, 0);
   } else {
     posix_spawn_file_actions_adddup2(&actions, in_pipe[0], 0);
   }
@@ -102,7 +105,7 @@ RunResult RunSkinshot(const std::string& input, const RunOptions& options) {
       ADD_FAILURE() << "prlimit: " << strerror(errno);
     }
   }
-  if (options.close_stdin) ClosePipe(in_pipe);
+  if (options.close_stdin || !options.stdin_file.empty()) ClosePipe(in_pipe);
 
   size_t written = 0;
   if (in_pipe[1] >= 0 && input.empty()) ClosePipe(in_pipe);
@@ -196,6 +199,13 @@ Image RenderAtDpi(int dpi, const std::string& markup) {
   RunOptions options;
   options.env = {"SKINSHOT_DPI=" + std::to_string(dpi)};
   return DecodeBase64Png(RunSkinshot(markup, options).out);
+}
+
+std::string CopyRenderer(const std::string& folder) {
+  const std::string program = folder + "/skinshot";
+  WriteFile(program, ReadFile(SKINSHOT_EXE));
+  EXPECT_EQ(chmod(program.c_str(), 0755), 0);
+  return program;
 }
 
 std::string DataPath(const std::string& name) {

@@ -22,6 +22,8 @@ struct RunOptions {
   std::vector<std::string> env;
   // Closed instead of piped: the renderer starts without a standard input.
   bool close_stdin = false;
+  // A file (a device such as /dev/zero, say) that the renderer reads instead of `input`.
+  std::string stdin_file;
   // Another program to run instead of the built renderer (a copy of it elsewhere).
   std::string program;
   // Bounds of the renderer's process when not 0: its address space in bytes and its CPU time in
@@ -57,6 +59,9 @@ void WriteFile(const std::string& path, const std::string& bytes);
 std::string PngFromPixels(int width, int height, const std::vector<uint8_t>& rgba);
 // A PNG file of one colour.
 std::string SolidPng(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
+// A copy of the built renderer in `folder`, for runs that need files beside the executable.
+std::string CopyRenderer(const std::string& folder);
 
 // The folder of fixtures.
 std::string DataPath(const std::string& name);

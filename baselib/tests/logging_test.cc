@@ -194,6 +194,39 @@ TEST_F(LoggingTest, ConcurrentWritersKeepLinesWhole) {
   EXPECT_EQ(6 * kLines, count);
 }
 
+// A process writes at most 1 MiB of whole lines to the log, then one line saying that the rest is
+// dropped; nothing after it.
+TEST_F(LoggingTest, AProcessWritesAtMostOneMebibyte) {
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // A process of its own, so that its count starts afresh.
+    const std::string payload(1000, 'p');
+    for (int i = 0; i < 1100; ++i) LOG(INFO) << payload;
+    WriteToLogFile("after the bound\n");
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(pid, waitpid(pid, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string text = LogText();
+  EXPECT_LE(text.size(), (size_t{1} << 20) + 100);
+  EXPECT_GT(text.size(), (size_t{1} << 20) - 1100);
+  std::istringstream lines(text);
+  std::string line, last;
+  int count = 0;
+  for (; std::getline(lines, line); ++count) {
+    if (!last.empty()) {
+      ASSERT_TRUE(
+          FullMatch(last, "\\[[0-9]{4}/[0-9]{6}:INFO:logging_test\\.cc\\([0-9]+\\)\\] p{1000}"))
+          << last;
+    }
+    last = line;
+  }
+  EXPECT_GT(count, 1000);
+  EXPECT_NE(std::string::npos, last.find("further lines are dropped")) << last;
+}
+
 bool g_swallow = false;
 std::string* g_seen = nullptr;
 
@@ -283,7 +316,7 @@ TEST_F(LoggingTest, UnhandledReportShowsAMessageBoxOnlyWhenDialogsAreOn) {
   EXPECT_NE(std::string::npos, reported.find("handled")) << reported;
 }
 
-TEST_F(LoggingTest, TooLargeFileIsEmptiedWhenOpened) {
+TEST_F(LoggingTest, TooLargeFileStartsAfreshKeepingTheOldOne) {
   LOG(INFO) << "first";
   ASSERT_NE(std::string::npos, LogText().find("first"));
   ASSERT_TRUE(BaseInitLoggingImpl(Widen(log_path_).c_str(), LOG_ONLY_TO_FILE, LOCK_LOG_FILE,
@@ -293,6 +326,9 @@ TEST_F(LoggingTest, TooLargeFileIsEmptiedWhenOpened) {
   const std::string text = LogText();
   EXPECT_EQ(std::string::npos, text.find("first")) << text;
   EXPECT_NE(std::string::npos, text.find("second")) << text;
+  const std::string old = ReadFile(log_path_ + ".old");
+  EXPECT_NE(std::string::npos, old.find("first")) << old;
+  EXPECT_EQ(std::string::npos, old.find("second")) << old;
 
   ASSERT_TRUE(BaseInitLoggingImpl(Widen(log_path_).c_str(), LOG_ONLY_TO_FILE, LOCK_LOG_FILE,
                                   APPEND_TO_OLD_LOG_FILE,

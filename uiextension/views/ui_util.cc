@@ -1,17 +1,18 @@
 // The executable's folder, UI languages, the control-tree walk and DIB to GDI+ copies.
 #include "uiextension/views/ui_util.h"
 
-#include <shlwapi.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "base/files/file_path.h"
-#include "base/files/file_util.h"
 #include "base/strings/stringprintf.h"
 #include "base/strings/sys_string_conversions.h"
+#include "uiframework/core/markup.h"
 #include "uiframework/core/resource_catalog.h"
+#include "uiframework/core/resource_file.h"
 
 namespace uiext {
 namespace {
@@ -33,11 +34,10 @@ std::string ReadExecutablePath() {
 
 // A language file's text without the UTF-8 byte-order mark, which would make the catalog take
 // the text for a file name.
-std::wstring LanguageFileText(const std::string& bytes) {
-  static constexpr char kBom[] = "\xEF\xBB\xBF";
-  const bool has_bom = bytes.compare(0, 3, kBom) == 0;
-  return cr_base::SysUTF8ToWide(has_bom ? cr_base::StringPiece(bytes.data() + 3, bytes.size() - 3)
-                                        : cr_base::StringPiece(bytes));
+std::wstring LanguageFileText(const std::vector<BYTE>& bytes) {
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  return cr_base::SysUTF8ToWide(cr_base::StringPiece(text.data(), text.size()));
 }
 
 }  // namespace
@@ -81,9 +81,10 @@ void LoadUiLanguage(const std::wstring& code) {
   if (IsValidLanguageCode(code)) {
     const std::wstring beside_exe =
         GetExeDirectory() + cr_base::StringPrintf(L"\\language\\%ls.xml", code.c_str());
-    if (PathFileExistsW(beside_exe.c_str())) {
-      std::string bytes;
-      cr_base::ReadFileToString(cr_base::FilePath(beside_exe), &bytes);
+    // Read as a markup file is: a regular file of a bounded size, else missing.
+    std::vector<BYTE> bytes;
+    if (uifw::ReadPlainFile(beside_exe.c_str(), uifw::CXmlMarkup::kMaxFileSize, &bytes) !=
+        uifw::ResourceFileError::kOpenFile) {
       catalog->LoadLanguage(LanguageFileText(bytes).c_str());
     } else {
       catalog->LoadLanguage(cr_base::StringPrintf(L"language\\%ls.xml", code.c_str()).c_str());

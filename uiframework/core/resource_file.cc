@@ -116,12 +116,20 @@ std::optional<std::vector<std::wstring>> AbsoluteResourceFolder() {
   return Normalize(folder.GetData(), path, true).parts;
 }
 
+// The file at `path` open for reading, or no handle unless it is a regular file: a FIFO, a
+// device or a folder is missing, and is found so without waiting on it.
+ScopedHandle OpenRegularFile(LPCTSTR path) {
+  ScopedHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.IsValid() && GetFileType(file.get()) != FILE_TYPE_DISK) file.reset();
+  return file;
+}
+
 }  // namespace
 
 ResourceFileError ReadPlainFile(LPCTSTR path, uint64_t max_size, std::vector<BYTE>* bytes) {
   bytes->clear();
-  ScopedHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  const ScopedHandle file = OpenRegularFile(path);
   if (!file.IsValid()) return ResourceFileError::kOpenFile;
   DWORD high = 0;
   DWORD low = GetFileSize(file.get(), &high);
@@ -183,8 +191,7 @@ std::optional<ResourceFileId> IdentifyResourceFile(LPCTSTR name) {
   const CUIString& archive = CPaintManagerUI::GetResourceZip();
   if (archive.IsEmpty()) {
     CUIString path = CPaintManagerUI::GetResourcePath() + resolved->c_str();
-    ScopedHandle file(CreateFileW(path.GetData(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const ScopedHandle file = OpenRegularFile(path.GetData());
     BY_HANDLE_FILE_INFORMATION information;
     if (!file.IsValid() || !GetFileInformationByHandle(file.get(), &information)) {
       return std::nullopt;

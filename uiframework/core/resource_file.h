@@ -29,6 +29,7 @@ HZIP OpenResourceZip(LPCTSTR path);
 HZIP OpenResourceZip(const void* memory, unsigned int length);
 
 // The whole file at `path` itself, at most `max_size` bytes; on failure `bytes` is left empty.
+// Only a regular file is read: anything else (a FIFO, a device, a folder) cannot be opened.
 ResourceFileError ReadPlainFile(LPCTSTR path, uint64_t max_size, std::vector<BYTE>* bytes);
 
 // The name resolved (see ResolveResourceName): without a resource zip the file is resource

@@ -2,6 +2,8 @@
 #include "uiframework/core/resource_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <initializer_list>
@@ -226,6 +228,31 @@ TEST_F(ResourceFileTest, NamesFindOnlyWhatLiesInsideTheResourceFolder) {
       {L"/main.xml", L"Could not find ziped file"},
       {L"../skin/./main.xml", L""},
   });
+}
+
+// Only a regular file is read: a FIFO (which would wait for a writer), a device and a folder are
+// missing files, found so at once; a symbolic link is followed to what it names.
+TEST_F(ResourceFileTest, OnlyRegularFilesAreRead) {
+  const std::string dir = dir_.path().string();
+  WriteFileBytes(dir + "/real.xml", "<Window/>");
+  ASSERT_EQ(mkfifo((dir + "/fifo.xml").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/zero", (dir + "/zero.xml").c_str()), 0);
+  ASSERT_EQ(symlink((dir + "/real.xml").c_str(), (dir + "/link.xml").c_str()), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(dir + "/folder.xml"));
+  struct Case {
+    const wchar_t* name;
+    bool read;
+  };
+  const Case cases[] = {{L"real.xml", true},  {L"link.xml", true},    {L"fifo.xml", false},
+                        {L"zero.xml", false}, {L"folder.xml", false}, {L"FIFO.XML", false}};
+  for (const Case& c : cases) {
+    std::vector<BYTE> bytes;
+    EXPECT_EQ(ReadResourceFile(c.name, 1024, &bytes),
+              c.read ? ResourceFileError::kNone : ResourceFileError::kOpenFile)
+        << c.name;
+    EXPECT_EQ(bytes.size(), c.read ? 9u : 0u) << c.name;
+    EXPECT_EQ(IdentifyResourceFile(c.name).has_value(), c.read) << c.name;
+  }
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ enum DcheckState {
 extern DcheckState g_dcheck_state;
 
 // Sets the log file (null: "debug.log" beside the executable), the destination and the rest.
-// A log file above `max_size` bytes is emptied when opened. False when the file cannot be
-// opened.
+// A log file above `max_size` bytes is started afresh when opened, the full one kept with ".old"
+// added to its name. False when the file cannot be opened.
 bool BaseInitLoggingImpl(const wchar_t* log_file, LoggingDestination logging_dest,
                          LogLockingState lock_log, OldFileDeletionState delete_old,
                          DcheckState dcheck_state, int64_t max_size);
@@ -184,6 +184,12 @@ void RawLog(int level, const char* message);
 
 // Closes the log file; the next message opens it again.
 void CloseLogFile();
+
+// Appends `text` to the log file, opening it as a message does (by default a file found above
+// 8 MiB is started afresh, the full one kept as "debug.log.old"). A process writes at most 1 MiB
+// there: the write that would pass that bound adds one line saying so, and later ones nothing.
+// The sink writes messages with it; a message handler may too.
+void WriteToLogFile(const std::string& text);
 
 template <typename T1, typename T2>
 std::unique_ptr<std::string> MakeCheckOpString(const T1& v1, const T2& v2, const char* names) {

@@ -30,8 +30,13 @@ namespace {
 const char* const kLogSeverityNames[LOG_NUM_SEVERITIES] = {"INFO", "WARNING", "ERROR",
                                                            "ERROR_REPORT", "FATAL"};
 const char kLogFileName[] = "debug.log";
-// The size above which a log file is emptied when a message opens it.
-constexpr int64_t kDefaultMaxLogFileSize = 0x7FFFFFFF;
+// The size above which a message that opens the log file starts it afresh, the old one kept.
+constexpr int64_t kDefaultMaxLogFileSize = int64_t{8} << 20;
+// What one process writes to the log file at most; its later lines are dropped, so that no
+// input can fill the disk through the log.
+constexpr size_t kMaxLogBytesPerProcess = size_t{1} << 20;
+constexpr char kLinesDroppedLine[] =
+    "[logging] this process has written 1 MiB of log lines: its further lines are dropped\n";
 
 int g_min_log_level = 0;
 LoggingDestination g_logging_destination = LOG_ONLY_TO_FILE;
@@ -78,6 +83,8 @@ struct LogFileState {
   LogLockingState lock_mode = LOCK_LOG_FILE;
   std::string name;
   ScopedFd file;
+  size_t written = 0;
+  bool dropping = false;
 };
 
 LogFileState& GetLogFileState() {
@@ -139,19 +146,39 @@ int OpenForAppend(const std::string& name) {
   return open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
 }
 
+// `fd`, the file `name` opened, or when that file is above `max_size` a fresh file of that name,
+// the full one kept as "<name>.old" (replacing an older one). Processes that opened the full file
+// together move it once: only while the name still leads to it, under its lock. When the move or
+// the fresh file fails, the log goes on after the old content.
+int StartAfreshWhenFull(int fd, const std::string& name, int64_t max_size) {
+  struct stat opened;
+  if (fstat(fd, &opened) != 0 || static_cast<int64_t>(opened.st_size) <= max_size) return fd;
+  if (flock(fd, LOCK_EX) == 0) {
+    struct stat named;
+    if (stat(name.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+        named.st_ino == opened.st_ino) {
+      rename(name.c_str(), (name + ".old").c_str());
+    }
+    flock(fd, LOCK_UN);
+  }
+  const int fresh = OpenForAppend(name);
+  if (fresh < 0) return fd;
+  close(fd);
+  return fresh;
+}
+
 // Opens the log file unless it is open or unused. Called with the log lock held.
 bool InitializeLogFileHandle(LogFileState* state, int64_t max_size) {
   if (state->file.is_valid() || !LogsToFile()) return true;
   if (state->name.empty()) state->name = GetDefaultLogFile();
-  int fd = OpenForAppend(state->name);
-  if (fd < 0) fd = OpenForAppend(std::string("./") + kLogFileName);
-  if (fd < 0) return false;
-  state->file.reset(fd);
-  struct stat info;
-  if (fstat(fd, &info) == 0 && static_cast<int64_t>(info.st_size) > max_size) {
-    // When emptying fails the log goes on after the old content.
-    [[maybe_unused]] const int truncated = ftruncate(fd, 0);
+  std::string name = state->name;
+  int fd = OpenForAppend(name);
+  if (fd < 0) {
+    name = std::string("./") + kLogFileName;
+    fd = OpenForAppend(name);
   }
+  if (fd < 0) return false;
+  state->file.reset(StartAfreshWhenFull(fd, name, max_size));
   return true;
 }
 
@@ -164,16 +191,6 @@ bool WriteAll(int fd, const char* data, size_t size) {
     size -= written;
   }
   return true;
-}
-
-void WriteToLogFile(const std::string& text) {
-  LogFileState& state = GetLogFileState();
-  LogLock lock(&state);
-  InitLogLock(&state, LOCK_LOG_FILE);
-  if (!InitializeLogFileHandle(&state, kDefaultMaxLogFileSize)) return;
-  lock.LockFile();
-  lseek(state.file.get(), 0, SEEK_END);
-  WriteAll(state.file.get(), text.data(), text.size());
 }
 
 void WriteToStandardError(const std::string& text) {
@@ -194,6 +211,23 @@ uint32_t GetTickCount() {
 }
 
 }  // namespace
+
+void WriteToLogFile(const std::string& text) {
+  LogFileState& state = GetLogFileState();
+  LogLock lock(&state);
+  if (state.dropping) return;
+  InitLogLock(&state, LOCK_LOG_FILE);
+  if (!InitializeLogFileHandle(&state, kDefaultMaxLogFileSize) || !state.file.is_valid()) return;
+  lock.LockFile();
+  lseek(state.file.get(), 0, SEEK_END);
+  if (state.written + text.size() > kMaxLogBytesPerProcess) {
+    state.dropping = true;
+    WriteAll(state.file.get(), kLinesDroppedLine, sizeof(kLinesDroppedLine) - 1);
+    return;
+  }
+  state.written += text.size();
+  WriteAll(state.file.get(), text.data(), text.size());
+}
 
 bool BaseInitLoggingImpl(const wchar_t* log_file, LoggingDestination logging_dest,
                          LogLockingState lock_log, OldFileDeletionState delete_old,

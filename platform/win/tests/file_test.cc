@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <windows.h>
@@ -130,6 +131,32 @@ TEST_F(ResourceFolderTest, SeeksAndReadsToTheEnd) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NEGATIVE_SEEK));
   EXPECT_TRUE(CloseHandle(file));
   EXPECT_FALSE(CloseHandle(file));  // Closed handles stay invalid.
+}
+
+// A FIFO opens at once, without a writer (or for writing, fails without a reader), and each kind
+// of file tells its type.
+TEST_F(ResourceFolderTest, SpecialFilesOpenWithoutWaitingAndTellTheirType) {
+  ASSERT_EQ(mkfifo((root_ / "Skin" / "fifo").c_str(), 0644), 0);
+  struct Case {
+    std::wstring path;
+    DWORD type;
+  } cases[] = {
+      {Path(L"skin\\bk\\bg.png"), FILE_TYPE_DISK},
+      {Path(L"SKIN\\FIFO"), FILE_TYPE_PIPE},
+      {L"/dev/null", FILE_TYPE_CHAR},
+  };
+  for (const Case& c : cases) {
+    HANDLE file = CreateFileW(c.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileType(file), c.type);
+    EXPECT_TRUE(CloseHandle(file));
+  }
+  EXPECT_EQ(CreateFileW(Path(L"skin\\fifo").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                        nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetFileType(nullptr), static_cast<DWORD>(FILE_TYPE_UNKNOWN));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
 // Runs as its own process with descriptor 0 closed (see the next test).

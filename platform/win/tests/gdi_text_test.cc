@@ -382,6 +382,21 @@ TEST_F(GdiTextTest, LongTextsMeasureInSixtyFourBitsAndDrawWhatShows) {
   EXPECT_GT(InkBox(dib_).right, 150);
 }
 
+// A paragraph far longer than the part of it measured at a time breaks as a short one does: a
+// word of 100,000 characters fills line after line in an edit control, and stands alone outside.
+TEST_F(GdiTextTest, HugeWordsBreakWhereTheyFillTheLine) {
+  const std::wstring word(100000, L'm');
+  const int limit = 150;
+  int per_line = 1;
+  while (Width(std::wstring(per_line + 1, L'm')) <= limit) ++per_line;
+  const RECT broken = Measure(word, limit, DT_WORDBREAK | DT_EDITCONTROL);
+  EXPECT_EQ(broken.bottom, (100000 + per_line - 1) / per_line * metrics_.tmHeight);
+  EXPECT_EQ(broken.right, Width(std::wstring(per_line, L'm')));
+  const RECT alone = Measure(word + L" m", limit, DT_WORDBREAK);
+  EXPECT_EQ(alone.bottom, 2 * metrics_.tmHeight);
+  EXPECT_EQ(alone.right, Width(word));
+}
+
 TEST_F(GdiTextTest, LongLinesShowWhatTheirStartsShow) {
   // 100,000 characters in a 180 px rectangle look like their first 60, which overflow it too.
   std::wstring text;

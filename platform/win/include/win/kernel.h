@@ -126,7 +126,8 @@ typedef struct _OVERLAPPED {
 } OVERLAPPED, *LPOVERLAPPED;
 
 // Names follow the resource path rules: '\' separates like '/', and a path that does not exist
-// as written is matched without regard to case, one component at a time.
+// as written is matched without regard to case, one component at a time. Opening never waits:
+// a FIFO without a writer opens for reading, one without a reader fails for writing.
 HANDLE CreateFileW(LPCWSTR file_name, DWORD desired_access, DWORD share_mode,
                    LPSECURITY_ATTRIBUTES security, DWORD creation_disposition,
                    DWORD flags_and_attributes, HANDLE template_file);
@@ -151,6 +152,13 @@ typedef struct _BY_HANDLE_FILE_INFORMATION {
 // The volume serial number and file index name the file whatever path opened it: they come from
 // the device and inode numbers (creation time is the last status change).
 BOOL GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION information);
+#define FILE_TYPE_UNKNOWN 0x0000
+#define FILE_TYPE_DISK 0x0001
+#define FILE_TYPE_CHAR 0x0002
+#define FILE_TYPE_PIPE 0x0003
+// A regular file is FILE_TYPE_DISK, a character device FILE_TYPE_CHAR, a FIFO or socket
+// FILE_TYPE_PIPE; anything else, and a bad handle, FILE_TYPE_UNKNOWN.
+DWORD GetFileType(HANDLE file);
 DWORD SetFilePointer(HANDLE file, LONG distance, PLONG distance_high, DWORD move_method);
 BOOL CloseHandle(HANDLE object);
 // Null when the descriptor was not open when the process started.

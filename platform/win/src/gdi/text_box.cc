@@ -12,6 +12,10 @@ constexpr size_t kNone = std::wstring_view::npos;
 // Lines up to this many characters are always shaped whole.
 constexpr size_t kShortLine = 4096;
 
+// Paragraphs up to this many characters are measured whole; longer ones a window of about this
+// many characters at a time.
+constexpr size_t kMeasureWindow = 16384;
+
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == 0x3000; }
 
 std::wstring_view TrimTrailingBlanks(std::wstring_view text) {
@@ -49,8 +53,13 @@ std::wstring StripPrefixes(std::wstring_view text, size_t* underlined) {
 TextBox::TextBox(DeviceContext& dc, std::wstring_view text, const RECT& rect, UINT format)
     : dc_(dc), font_(dc.font()), rect_(rect), format_(format), cache_(TextCache::ForThread()) {
   size_t underlined = kNone;
-  shown_ = (format & DT_NOPREFIX) ? std::wstring(text) : StripPrefixes(text, &underlined);
-  std::wstring_view rest(shown_);
+  // The lines keep their own copies: the text itself is not copied.
+  std::wstring stripped;
+  if (!(format & DT_NOPREFIX)) {
+    stripped = StripPrefixes(text, &underlined);
+    text = stripped;
+  }
+  const std::wstring_view rest = text;
   if (format & DT_SINGLELINE) {
     AddParagraph(Span{rest, underlined});
     return;
@@ -91,34 +100,92 @@ std::shared_ptr<const TextLine> TextBox::ShapeShownStart(std::wstring_view text,
   return Shape(text, underlined);
 }
 
-void TextBox::AddParagraph(Span paragraph) {
+void TextBox::Measure(const Paragraph& paragraph, size_t from, size_t to,
+                      MeasuredWindow* window) const {
+  if (window->line && from >= window->from && to <= window->to) return;
   const std::wstring_view text = paragraph.text;
+  if (text.size() <= kMeasureWindow) {
+    *window = MeasuredWindow{Shape(text, paragraph.underlined), 0, text.size()};
+    return;
+  }
+  // From the line's start to the end of a blank run some way on (twice as far as asked, for a
+  // line longer than a window), where shaping starts afresh anyway, or else to a character that
+  // is no mark; always past what is asked, whose break opportunities then lie inside.
+  const size_t far = std::min(text.size(), from + std::max(kMeasureWindow, 2 * (to - from)));
+  size_t end = far;
+  if (end < text.size()) {
+    while (end > to && !(IsBlank(text[end - 1]) && !IsBlank(text[end]))) --end;
+    if (end == to) {
+      end = far;
+      while (end > to && g_unichar_ismark(static_cast<gunichar>(text[end]))) --end;
+    }
+    if (end == to) end = far;
+  }
+  const size_t underlined = paragraph.underlined >= from && paragraph.underlined < end
+                                ? paragraph.underlined - from
+                                : kNone;
+  // Shaped past the cache: a window serves one paragraph only.
+  const bool right_to_left = (format_ & DT_RTLREADING) != 0;
+  *window =
+      MeasuredWindow{std::make_shared<const TextLine>(cache_.Context(font_, right_to_left), font_,
+                                                      text.substr(from, end - from), underlined),
+                     from, end};
+}
+
+void TextBox::AddParagraph(Span span) {
+  const std::wstring_view text = span.text;
   if (!(format_ & DT_WORDBREAK) || (format_ & DT_SINGLELINE) || text.empty()) {
-    AddLine(text, paragraph.underlined);
+    AddLine(text, span.underlined);
     return;
   }
   const int64_t max_width = MaxWidth();
-  const std::shared_ptr<const TextLine> measured = Shape(text, paragraph.underlined);
-  const std::string utf8 = WideToUtf8(text);
-  std::vector<PangoLogAttr> attrs(text.size() + 1);
-  pango_get_log_attrs(utf8.data(), static_cast<int>(utf8.size()), -1, font_.language(),
-                      attrs.data(), static_cast<int>(attrs.size()));
-  auto can_break_before = [&](size_t p) { return p == text.size() || attrs[p].is_line_break; };
-  auto fits = [&](size_t from, size_t to) {
-    const size_t shown = TrimTrailingBlanks(text.substr(from, to - from)).size();
-    return measured->Width(from, from + shown) <= max_width;
-  };
+  Paragraph paragraph{text, span.underlined, {}};
+  if (text.size() <= kMeasureWindow) {
+    const std::string utf8 = WideToUtf8(text);
+    paragraph.attrs.resize(text.size() + 1);
+    pango_get_log_attrs(utf8.data(), static_cast<int>(utf8.size()), -1, font_.language(),
+                        paragraph.attrs.data(), static_cast<int>(paragraph.attrs.size()));
+  }
+  // The line being broken starts at `from`; its width up to `end`.
+  MeasuredWindow window;
   size_t from = 0;
+  auto width = [&](size_t end) {
+    Measure(paragraph, from, end, &window);
+    return window.line->Width(from - window.from, end - window.from);
+  };
+  // Where the paragraph is measured in windows, Pango found its break opportunities while it
+  // shaped the window that holds the position and the line's start.
+  auto attr = [&](size_t p) -> const PangoLogAttr& {
+    if (!paragraph.attrs.empty()) return paragraph.attrs[p];
+    Measure(paragraph, from, std::min(p + 1, text.size()), &window);
+    return window.line->log_attrs()[p - window.from];
+  };
+  auto can_break_before = [&](size_t p) { return p == text.size() || attr(p).is_line_break; };
+  auto fits = [&](size_t end) {
+    const size_t shown = TrimTrailingBlanks(text.substr(from, end - from)).size();
+    return width(from + shown) <= max_width;
+  };
   while (from < text.size()) {
     size_t end = kNone;
     size_t next_break = text.size();
     for (size_t p = from + 1; p <= text.size(); ++p) {
-      if (!can_break_before(p)) continue;
-      if (!fits(from, p)) {
-        if (end == kNone) next_break = p;
+      if (can_break_before(p)) {
+        if (!fits(p)) {
+          if (end == kNone) next_break = p;
+          break;
+        }
+        end = p;
+      } else if (!IsBlank(text[p - 1]) && width(p) > max_width) {
+        // Characters only add width, so no later break fits either. A word that stands alone
+        // needs its end; an edit control breaks it before this point.
+        if (end == kNone) {
+          next_break = p;
+          if (!(format_ & DT_EDITCONTROL)) {
+            while (!can_break_before(next_break)) ++next_break;
+          }
+        }
         break;
       }
-      end = p;
     }
     if (end == kNone) {
       // A word longer than the line: an edit control breaks it where it fills the line,
@@ -127,19 +194,20 @@ void TextBox::AddParagraph(Span paragraph) {
       if (format_ & DT_EDITCONTROL) {
         end = from + 1;
         for (size_t q = from + 2; q < next_break; ++q) {
-          if (!attrs[q].is_cursor_position) continue;
-          if (!fits(from, q)) break;
+          if (!attr(q).is_cursor_position) continue;
+          if (!fits(q)) break;
           end = q;
         }
       }
     }
     const std::wstring_view line = TrimTrailingBlanks(text.substr(from, end - from));
-    const size_t underlined = paragraph.underlined;
+    const size_t underlined = span.underlined;
+    Measure(paragraph, from, from + line.size(), &window);
     AddLine(line,
             underlined != kNone && underlined >= from && underlined < from + line.size()
                 ? underlined - from
                 : kNone,
-            measured.get(), from);
+            window.line.get(), from - window.from);
     from = end;
     while (from < text.size() && IsBlank(text[from])) ++from;
   }

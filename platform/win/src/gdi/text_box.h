@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,24 @@ class TextBox {
     size_t underlined;
     int64_t width;
   };
-  void AddParagraph(Span paragraph);
+  // A paragraph being broken into lines.
+  struct Paragraph {
+    std::wstring_view text;
+    size_t underlined;
+    // Its break opportunities, before every character and at its end, when it is measured whole.
+    std::vector<PangoLogAttr> attrs;
+  };
+  // Characters [from, to) of a paragraph shaped for their widths.
+  struct MeasuredWindow {
+    std::shared_ptr<const TextLine> line;
+    size_t from = 0;
+    size_t to = 0;
+  };
+  void AddParagraph(Span span);
+  // Makes `window` hold [from, to): the whole paragraph when it is short, else a window from
+  // `from`, so that a paragraph of millions of characters is never one layout. The window is
+  // kept while it holds what is asked.
+  void Measure(const Paragraph& paragraph, size_t from, size_t to, MeasuredWindow* window) const;
   // `measured`, when given, holds `text` from its character `offset` on.
   void AddLine(std::wstring_view text, size_t underlined, const TextLine* measured = nullptr,
                size_t offset = 0);
@@ -55,7 +73,6 @@ class TextBox {
   const RECT rect_;
   const UINT format_;
   TextCache& cache_;
-  std::wstring shown_;
   std::vector<Line> lines_;
 };
 

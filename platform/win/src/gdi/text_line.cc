@@ -51,9 +51,13 @@ TextLine::TextLine(PangoContext* context, const Font& font, std::wstring_view te
       underlined_(underlined < text.size() ? underlined : std::wstring_view::npos) {
   utf8_.reserve(text.size());
   byte_starts_.reserve(text.size() + 1);
-  for (wchar_t c : text) {
+  // The character each byte belongs to, for the clusters of the glyphs.
+  std::vector<uint32_t> character_of_byte;
+  character_of_byte.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
     byte_starts_.push_back(static_cast<uint32_t>(utf8_.size()));
-    AppendUtf8(WithoutControl(c), &utf8_);
+    AppendUtf8(WithoutControl(text[i]), &utf8_);
+    character_of_byte.resize(utf8_.size(), static_cast<uint32_t>(i));
   }
   byte_starts_.push_back(static_cast<uint32_t>(utf8_.size()));
   layout_ = Layout(0, text.size());
@@ -66,10 +70,8 @@ TextLine::TextLine(PangoContext* context, const Font& font, std::wstring_view te
     const PangoGlyphString* glyphs = item->glyphs;
     if (item->item->analysis.level % 2 != 0) left_to_right_ = false;
     for (int i = 0; i < glyphs->num_glyphs; ++i) {
-      const auto byte = static_cast<uint32_t>(item->item->offset + glyphs->log_clusters[i]);
-      const size_t index =
-          std::upper_bound(byte_starts_.begin(), byte_starts_.end(), byte) - byte_starts_.begin();
-      advances[index - 1] += glyphs->glyphs[i].geometry.width;
+      const size_t byte = static_cast<size_t>(item->item->offset + glyphs->log_clusters[i]);
+      advances[character_of_byte[byte]] += glyphs->glyphs[i].geometry.width;
     }
   }
   offsets_.resize(text.size() + 1);
@@ -109,6 +111,11 @@ GObjectPtr<PangoLayout> TextLine::Layout(size_t from, size_t to) const {
   }
   pango_layout_set_attributes(layout.get(), attributes.get());
   return layout;
+}
+
+const PangoLogAttr* TextLine::log_attrs() const {
+  gint count = 0;
+  return pango_layout_get_log_attrs_readonly(layout_.get(), &count);
 }
 
 InkBox TextLine::ink() const {

@@ -46,6 +46,8 @@ class TextLine {
   // whole pixels and nothing kerns or ligates, so advances add up.
   int Width(size_t from, size_t to) const { return Pixels(offsets_[to] - offsets_[from]); }
   size_t size() const { return offsets_.size() - 1; }
+  // Pango's break and cursor opportunities before every character and at the end.
+  const PangoLogAttr* log_attrs() const;
   // Whether every run goes left to right, so that characters stand in their order on screen.
   bool left_to_right() const { return left_to_right_; }
   InkBox ink() const;

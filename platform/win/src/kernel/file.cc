@@ -85,11 +85,16 @@ HANDLE CreateFileW(LPCWSTR file_name, DWORD desired_access, DWORD /*share_mode*/
     SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
-  int fd = open(path.c_str(), win_stand_in::OpenFlags(desired_access, creation_disposition), 0666);
+  // Opened without waiting, as Windows opens a pipe or device: a FIFO would wait for its other
+  // end. Reads and writes wait again afterwards.
+  int fd = open(path.c_str(),
+                win_stand_in::OpenFlags(desired_access, creation_disposition) | O_NONBLOCK, 0666);
   if (fd < 0) {
     SetLastError(win_stand_in::ErrorFromErrno(errno));
     return INVALID_HANDLE_VALUE;
   }
+  const int status = fcntl(fd, F_GETFL);
+  if (status != -1) fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
   HANDLE handle = KernelObjectTable::Get().Add(std::make_shared<FileObject>(fd, true));
   bool reports_existing =
       creation_disposition == CREATE_ALWAYS || creation_disposition == OPEN_ALWAYS;
@@ -148,6 +153,21 @@ DWORD GetFileSize(HANDLE file, LPDWORD file_size_high) {
   // A low part that reads as INVALID_FILE_SIZE is told apart by the error code.
   SetLastError(ERROR_SUCCESS);
   return static_cast<DWORD>(size);
+}
+
+DWORD GetFileType(HANDLE file) {
+  auto object = win_stand_in::FindFile(file);
+  if (!object) return FILE_TYPE_UNKNOWN;
+  struct stat info;
+  if (fstat(object->fd(), &info) != 0) {
+    SetLastError(win_stand_in::ErrorFromErrno(errno));
+    return FILE_TYPE_UNKNOWN;
+  }
+  SetLastError(ERROR_SUCCESS);
+  if (S_ISREG(info.st_mode)) return FILE_TYPE_DISK;
+  if (S_ISCHR(info.st_mode)) return FILE_TYPE_CHAR;
+  if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return FILE_TYPE_PIPE;
+  return FILE_TYPE_UNKNOWN;
 }
 
 DWORD SetFilePointer(HANDLE file, LONG distance, PLONG distance_high, DWORD move_method) {

@@ -10,17 +10,17 @@ namespace {
 std::wstring NormalisedBreaks(std::wstring_view text, bool multi_line) {
   std::wstring out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const wchar_t c = text[i];
-    if (c != L'\r' && c != L'\n') {
-      out.push_back(c);
-      continue;
-    }
-    if (!multi_line) break;
-    if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+  size_t start = 0;
+  while (true) {
+    // Runs between breaks are copied whole: texts may be megabytes long.
+    size_t end = start;
+    while (end < text.size() && text[end] != L'\r' && text[end] != L'\n') ++end;
+    out.append(text.substr(start, end - start));
+    if (end == text.size() || !multi_line) return out;
+    if (text[end] == L'\r' && end + 1 < text.size() && text[end + 1] == L'\n') ++end;
     out.push_back(L'\r');
+    start = end + 1;
   }
-  return out;
 }
 
 }  // namespace
