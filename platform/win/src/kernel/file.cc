@@ -22,12 +22,6 @@ __attribute__((constructor(101))) void RecordOpenStandardDescriptors() {
   for (int fd = 0; fd < 3; ++fd) g_std_open[fd] = fcntl(fd, F_GETFD) != -1;
 }
 
-std::shared_ptr<FileObject> FindFile(HANDLE handle) {
-  auto file = KernelObjectTable::Get().FindAs<FileObject>(handle);
-  if (!file) SetLastError(ERROR_INVALID_HANDLE);
-  return file;
-}
-
 // The file of a read or write of `size` bytes at `buffer`, its count zeroed first; null, with
 // the error set, for a bad handle, an overlapped transfer or a missing buffer.
 std::shared_ptr<FileObject> FindFileForTransfer(HANDLE handle, const void* buffer, DWORD size,
@@ -141,13 +135,8 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytes_to_write, LPDWORD bytes_
 }
 
 DWORD GetFileSize(HANDLE file, LPDWORD file_size_high) {
-  auto object = win_stand_in::FindFile(file);
-  if (!object) return INVALID_FILE_SIZE;
   struct stat info;
-  if (fstat(object->fd(), &info) != 0) {
-    SetLastError(win_stand_in::ErrorFromErrno(errno));
-    return INVALID_FILE_SIZE;
-  }
+  if (!win_stand_in::StatFile(file, &info)) return INVALID_FILE_SIZE;
   uint64_t size = static_cast<uint64_t>(info.st_size);
   if (file_size_high != nullptr) *file_size_high = static_cast<DWORD>(size >> 32);
   // A low part that reads as INVALID_FILE_SIZE is told apart by the error code.
@@ -156,13 +145,8 @@ DWORD GetFileSize(HANDLE file, LPDWORD file_size_high) {
 }
 
 DWORD GetFileType(HANDLE file) {
-  auto object = win_stand_in::FindFile(file);
-  if (!object) return FILE_TYPE_UNKNOWN;
   struct stat info;
-  if (fstat(object->fd(), &info) != 0) {
-    SetLastError(win_stand_in::ErrorFromErrno(errno));
-    return FILE_TYPE_UNKNOWN;
-  }
+  if (!win_stand_in::StatFile(file, &info)) return FILE_TYPE_UNKNOWN;
   SetLastError(ERROR_SUCCESS);
   if (S_ISREG(info.st_mode)) return FILE_TYPE_DISK;
   if (S_ISCHR(info.st_mode)) return FILE_TYPE_CHAR;

@@ -1,9 +1,7 @@
 // GetFileInformationByHandle over fstat.
-#include <errno.h>
 #include <sys/stat.h>
 
 #include "kernel/file_object.h"
-#include "kernel/kernel_object_table.h"
 #include "win/kernel.h"
 
 namespace win_stand_in {
@@ -21,18 +19,10 @@ FILETIME FileTimeOf(const timespec& time) {
 }  // namespace win_stand_in
 
 BOOL GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION information) {
-  auto object = win_stand_in::KernelObjectTable::Get().FindAs<win_stand_in::FileObject>(file);
-  if (!object) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  struct stat status;
+  if (!win_stand_in::StatFile(file, &status)) return FALSE;
   if (information == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  struct stat status;
-  if (fstat(object->fd(), &status) != 0) {
-    SetLastError(win_stand_in::ErrorFromErrno(errno));
     return FALSE;
   }
   const uint64_t size = static_cast<uint64_t>(status.st_size);

@@ -2,6 +2,7 @@
 #include "kernel/file_object.h"
 
 #include <errno.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "win/kernel.h"
@@ -10,6 +11,22 @@ namespace win_stand_in {
 
 FileObject::~FileObject() {
   if (owned_) close(fd_);
+}
+
+std::shared_ptr<FileObject> FindFile(HANDLE handle) {
+  auto file = KernelObjectTable::Get().FindAs<FileObject>(handle);
+  if (!file) SetLastError(ERROR_INVALID_HANDLE);
+  return file;
+}
+
+bool StatFile(HANDLE handle, struct stat* status) {
+  auto file = FindFile(handle);
+  if (!file) return false;
+  if (fstat(file->fd(), status) != 0) {
+    SetLastError(ErrorFromErrno(errno));
+    return false;
+  }
+  return true;
 }
 
 DWORD ErrorFromErrno(int error) {

@@ -1,7 +1,11 @@
 // A descriptor behind a file or pipe handle, and the Windows error of an errno value.
 #pragma once
 
+#include <memory>
+
 #include "kernel/kernel_object_table.h"
+
+struct stat;
 
 namespace win_stand_in {
 
@@ -21,5 +25,11 @@ class FileObject : public KernelObject {
 };
 
 DWORD ErrorFromErrno(int error);
+
+// The file behind a handle; null, with ERROR_INVALID_HANDLE, when it is none.
+std::shared_ptr<FileObject> FindFile(HANDLE handle);
+
+// fstat of the file behind a handle; false with the last error set when that fails.
+bool StatFile(HANDLE handle, struct stat* status);
 
 }  // namespace win_stand_in
