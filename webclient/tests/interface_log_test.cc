@@ -108,6 +108,21 @@ TEST(InterfaceLogTest, ConsoleModeKeepsTheConsoleLoggerAsTheFileLogger) {
   EXPECT_EQ(0u, err.find("Log init failed: "));
 }
 
+// A log file that cannot be opened is reported on one line, whatever its path holds.
+TEST(InterfaceLogTest, LogInitFailureKeepsItsLine) {
+  ScopedTempFolder temp;
+  const std::string blocker = temp.path().string() + "/file\nforged";
+  std::ofstream(blocker) << "x";
+  const std::string path = blocker + "/interface.log";
+  InterfaceLog log;
+  testing::internal::CaptureStderr();
+  // The daily logger, so as not to meet the rotating logger's name that other tests register.
+  CreateInterfaceLogger(&log, 2, std::wstring(path.begin(), path.end()));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, err.find("file\\nforged")) << err;
+  EXPECT_EQ(std::string::npos, err.find("\nforged")) << err;
+}
+
 TEST(InterfaceLogTest, DirectoryTreeIsMadeFolderByFolder) {
   ScopedTempFolder temp;
   const std::string& data = temp.path().string();
