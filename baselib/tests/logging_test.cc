@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <regex.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -351,18 +352,25 @@ TEST_F(LoggingTest, DefaultFileIsBesideTheExecutable) {
   EXPECT_NE(std::string::npos, ReadFile(default_log).find("] " + marker + "\n"));
 }
 
+// A log that cannot be opened, or that is no regular file (a FIFO without a reader would block
+// the first line for ever), gives way to debug.log in the current folder.
 TEST_F(LoggingTest, UnopenableFileFallsBackToTheCurrentFolder) {
   char old_dir[4096];
   ASSERT_NE(nullptr, getcwd(old_dir, sizeof(old_dir)));
   ASSERT_EQ(0, chdir(dir_.c_str()));
-  const std::wstring missing = Widen(dir_ + "/no/such/dir/x.log");
-  EXPECT_TRUE(BaseInitLoggingImpl(missing.c_str(), LOG_ONLY_TO_FILE, LOCK_LOG_FILE,
-                                  APPEND_TO_OLD_LOG_FILE,
-                                  DISABLE_DCHECK_FOR_NON_OFFICIAL_RELEASE_BUILDS, 0x7FFFFFFF));
-  LOG(INFO) << "fallback";
-  CloseLogFile();
+  ASSERT_EQ(0, mkfifo((dir_ + "/fifo.log").c_str(), 0644));
+  ASSERT_EQ(0, mkdir((dir_ + "/folder.log").c_str(), 0755));
+  for (const char* name : {"/no/such/dir/x.log", "/fifo.log", "/folder.log"}) {
+    const std::wstring path = Widen(dir_ + name);
+    EXPECT_TRUE(BaseInitLoggingImpl(path.c_str(), LOG_ONLY_TO_FILE, LOCK_LOG_FILE,
+                                    APPEND_TO_OLD_LOG_FILE,
+                                    DISABLE_DCHECK_FOR_NON_OFFICIAL_RELEASE_BUILDS, 0x7FFFFFFF));
+    LOG(INFO) << "fallback from " << name;
+    CloseLogFile();
+    EXPECT_NE(std::string::npos,
+              ReadFile(dir_ + "/debug.log").find(std::string("fallback from ") + name));
+  }
   ASSERT_EQ(0, chdir(old_dir));
-  EXPECT_NE(std::string::npos, ReadFile(dir_ + "/debug.log").find("fallback"));
 }
 
 TEST_F(LoggingTest, NoFileDestination) {

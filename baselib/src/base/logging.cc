@@ -142,8 +142,18 @@ bool LogsToFile() {
          g_logging_destination == LOG_TO_BOTH_FILE_AND_SYSTEM_DEBUG_LOG;
 }
 
+// A regular file only: a FIFO of that name (opened without waiting for a reader) or a device is
+// no log file, and writing to it could block the process.
 int OpenForAppend(const std::string& name) {
-  return open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd < 0) return fd;
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 // `fd`, the file `name` opened, or when that file is above `max_size` a fresh file of that name,
