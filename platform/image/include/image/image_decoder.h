@@ -12,8 +12,10 @@ namespace platform_image {
 
 enum class DecodeStatus {
   kOk,
-  kUndecodable,  // not one of the formats, broken, or holding less data than it declares
-  kOverBudget,   // its pixels (and the caller's copies) would pass the pixel budget
+  // Not one of the formats, or broken; a BMP or TGA also when it holds less data than its
+  // pixels need (a JPEG cut short decodes, its missing rows grey).
+  kUndecodable,
+  kOverBudget,  // its pixels (and the caller's copies) would pass the pixel budget
 };
 
 struct PixelsFree {

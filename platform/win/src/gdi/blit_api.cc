@@ -6,26 +6,23 @@
 #include <vector>
 
 #include "gdi/device_context.h"
+#include "gdi/saturate.h"
 #include "win/gdi.h"
 
 using win_gdi::Bitmap;
 using win_gdi::DeviceContext;
+using win_gdi::Saturate;
 
 namespace {
 
 // (value + 127) / 255 for value in [0, 255 * 255]: rounded division by 255.
 inline uint32_t Div255(uint32_t value) { return (value + 127) / 255; }
 
-int ClampToInt(int64_t value) {
-  return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 RECT DeviceRect(DeviceContext& context, int x, int y, int width, int height) {
   const POINT offset = context.DeviceOffset();
   const int64_t left = int64_t{x} + offset.x;
   const int64_t top = int64_t{y} + offset.y;
-  return RECT{ClampToInt(left), ClampToInt(top), ClampToInt(left + width),
-              ClampToInt(top + height)};
+  return RECT{Saturate(left), Saturate(top), Saturate(left + width), Saturate(top + height)};
 }
 
 // The smallest rectangle holding all of `parts` (which is not empty).
@@ -67,10 +64,10 @@ void CopyRows(DeviceContext& destination, const RECT& device_rect, Bitmap& sourc
   const int64_t dx = source_x - device_rect.left;
   const int64_t dy = source_y - device_rect.top;
   // Only destination pixels whose source pixel exists.
-  const RECT bounded = {ClampToInt(std::max<int64_t>(device_rect.left, -dx)),
-                        ClampToInt(std::max<int64_t>(device_rect.top, -dy)),
-                        ClampToInt(std::min<int64_t>(device_rect.right, source.width() - dx)),
-                        ClampToInt(std::min<int64_t>(device_rect.bottom, source.height() - dy))};
+  const RECT bounded = {Saturate(std::max<int64_t>(device_rect.left, -dx)),
+                        Saturate(std::max<int64_t>(device_rect.top, -dy)),
+                        Saturate(std::min<int64_t>(device_rect.right, source.width() - dx)),
+                        Saturate(std::min<int64_t>(device_rect.bottom, source.height() - dy))};
   if (bounded.left >= bounded.right || bounded.top >= bounded.bottom) return;
   std::vector<RECT> parts = destination.VisibleRects(bounded);
   if (parts.empty()) return;

@@ -5,11 +5,13 @@
 #include <cstdlib>
 
 #include "gdi/device_context.h"
+#include "gdi/saturate.h"
 #include "win/gdi.h"
 
 using win_gdi::DeviceContext;
 using win_gdi::ObjectTable;
 using win_gdi::Pen;
+using win_gdi::Saturate;
 
 namespace {
 
@@ -136,12 +138,9 @@ BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
   // A negative extent runs from the other side.
   const int64_t left = std::min<int64_t>(x, int64_t{x} + width);
   const int64_t top = std::min<int64_t>(y, int64_t{y} + height);
-  auto saturate = [](int64_t value) {
-    return static_cast<LONG>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-  };
   context->FillWithBrush(
-      RECT{saturate(left), saturate(top), saturate(left + std::abs(int64_t{width})),
-           saturate(top + std::abs(int64_t{height}))},
+      RECT{Saturate(left), Saturate(top), Saturate(left + std::abs(int64_t{width})),
+           Saturate(top + std::abs(int64_t{height}))},
       context->brush());
   return TRUE;
 }

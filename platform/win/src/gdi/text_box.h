@@ -51,8 +51,9 @@ class TextBox {
   };
   void AddParagraph(Span span);
   // Makes `window` hold [from, to): the whole paragraph when it is short, else a window from
-  // `from`, so that a paragraph of millions of characters is never one layout. The window is
-  // kept while it holds what is asked.
+  // `from`, so that a paragraph of millions of characters is shaped a window at a time (a line
+  // longer than a window takes a window twice its length). The window is kept while it holds
+  // what is asked.
   void Measure(const Paragraph& paragraph, size_t from, size_t to, MeasuredWindow* window) const;
   // `measured`, when given, holds `text` from its character `offset` on.
   void AddLine(std::wstring_view text, size_t underlined, const TextLine* measured = nullptr,

@@ -12,13 +12,9 @@
 
 #include "gdi/cairo_handles.h"
 #include "gdi/font.h"
+#include "gdi/saturate.h"
 
 namespace win_gdi {
-
-// Text geometry is worked out in 64 bits and kept within the int range at the end.
-inline int Saturate(int64_t value) {
-  return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
-}
 
 // Advanced whenever fonts are added to the configuration, so that Pango font maps made before
 // are replaced.

@@ -2,21 +2,8 @@
 #include <sys/stat.h>
 
 #include "kernel/file_object.h"
+#include "kernel/file_time.h"
 #include "win/kernel.h"
-
-namespace win_stand_in {
-namespace {
-
-constexpr uint64_t kUnixEpochIn100ns = 116444736000000000ULL;
-
-FILETIME FileTimeOf(const timespec& time) {
-  const uint64_t value = kUnixEpochIn100ns + static_cast<uint64_t>(time.tv_sec) * 10000000 +
-                         static_cast<uint64_t>(time.tv_nsec) / 100;
-  return {static_cast<DWORD>(value), static_cast<DWORD>(value >> 32)};
-}
-
-}  // namespace
-}  // namespace win_stand_in
 
 BOOL GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION information) {
   struct stat status;

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "kernel/file_time.h"
 #include "kernel/proc_files.h"
 #include "kernel/process_object.h"
 #include "win/process.h"
@@ -19,19 +20,10 @@
 namespace win_stand_in {
 namespace {
 
-constexpr uint64_t kUnixEpochIn100ns = 116444736000000000ULL;
-
 // The pid behind a process handle; 0, with the error set, otherwise.
 pid_t PidOf(HANDLE process) {
   auto object = ProcessObject::FromHandle(process);
   return object ? object->pid() : 0;
-}
-
-FILETIME ToFileTime(uint64_t value) {
-  FILETIME time;
-  time.dwLowDateTime = static_cast<DWORD>(value);
-  time.dwHighDateTime = static_cast<DWORD>(value >> 32);
-  return time;
 }
 
 uint64_t TicksIn100ns(uint64_t ticks) {
@@ -139,9 +131,7 @@ BOOL QueryWorkingSet(HANDLE /*process*/, PVOID /*buffer*/, DWORD /*size*/) {
 void GetSystemTimeAsFileTime(LPFILETIME system_time) {
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
-  *system_time = win_stand_in::ToFileTime(win_stand_in::kUnixEpochIn100ns +
-                                          static_cast<uint64_t>(now.tv_sec) * 10000000 +
-                                          static_cast<uint64_t>(now.tv_nsec) / 100);
+  *system_time = win_stand_in::FileTimeOf(now);
 }
 
 BOOL GetProcessTimes(HANDLE process, LPFILETIME creation_time, LPFILETIME exit_time,
