@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/fatal_endings.h"
 #include "base/logging.h"
 
 namespace app {
@@ -27,6 +28,11 @@ void LogGlibMessage(const char* domain, GLogLevelFlags level, const char* messag
   if ((level & G_LOG_LEVEL_DEBUG) != 0) return;
   const char* shown_domain = domain != nullptr ? domain : "GLib";
   const char* shown_message = message != nullptr ? message : "";
+  // GLib's allocator ends the process with this error when memory runs out: that is the error
+  // exit, not a crash, and logging it could need memory.
+  if ((level & G_LOG_LEVEL_ERROR) != 0 && std::strstr(shown_message, "failed to allocate")) {
+    EndOutOfMemory();
+  }
   if ((level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) != 0) {
     LOG(WARNING) << shown_domain << ": " << shown_message;
   } else {
