@@ -62,12 +62,6 @@ void LogFatalSignal(int signal_number) {
   raise(signal_number);
 }
 
-// Ends as an abort, without a second line from the abort's own handler.
-[[noreturn]] void Abort() {
-  signal(SIGABRT, SIG_DFL);
-  abort();
-}
-
 void EndOnTerminate() {
   std::string what = "without an exception";
   if (const std::exception_ptr current = std::current_exception()) {
@@ -82,7 +76,7 @@ void EndOnTerminate() {
     }
   }
   LOG(ERROR) << "[fatal] the process ends " << what;
-  Abort();
+  EndWithAbort();
 }
 
 // Room for the handlers when the stack itself has run out.
@@ -94,6 +88,11 @@ void EndOutOfMemory() {
   [[maybe_unused]] const ssize_t written =
       write(STDOUT_FILENO, kErrorExitMessage, sizeof(kErrorExitMessage) - 1);
   _exit(1);
+}
+
+void EndWithAbort() {
+  signal(SIGABRT, SIG_DFL);
+  abort();
 }
 
 void InstallFatalEndings() {

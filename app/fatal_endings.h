@@ -11,6 +11,10 @@ inline constexpr char kErrorExitMessage[] = "error!";
 // nothing can be freed or unwound there.
 [[noreturn]] void EndOutOfMemory();
 
+// Ends the process by SIGABRT's default action, for a failure whose line is already in the log:
+// no second line names the signal.
+[[noreturn]] void EndWithAbort();
+
 // Installs the endings: an uncaught std::bad_alloc ends as EndOutOfMemory; any other uncaught
 // exception, abort or fatal signal writes one line naming it to the log and then takes the
 // signal's default action, so that a caller sees a crash as a crash. Later calls change nothing.

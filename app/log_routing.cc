@@ -2,7 +2,6 @@
 #include "app/log_routing.h"
 
 #include <glib.h>
-#include <unistd.h>
 #include <windows.h>
 
 #include <cstring>
@@ -19,8 +18,8 @@ bool HandleLogMessage(int severity, const char* /*file*/, int /*line*/, size_t /
                       const std::string& text) {
   if (severity < cr_base::LOG_ERROR) return false;
   cr_base::WriteToLogFile(text);
-  // A failed check still ends the process, as the runtime would.
-  if (severity >= cr_base::LOG_FATAL) _exit(1);
+  // A failed check ends the process as the crash it is; its line says why.
+  if (severity >= cr_base::LOG_FATAL) EndWithAbort();
   return true;
 }
 

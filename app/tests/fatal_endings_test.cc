@@ -58,6 +58,7 @@ TEST_F(FatalEndingsTest, CrashesKeepTheirSignalAndLeaveOneLineNamingThem) {
     {"uncaught exception",
      [] { std::thread([] { throw std::runtime_error("broken\ntree"); }).join(); }, SIGABRT,
      "] [fatal] the process ends on an uncaught exception: broken\\ntree\n"},
+    {"failed check", [] { CHECK(false) << "why"; }, SIGABRT, "] Check failed: false. why\n"},
     {"GLib error", [] { g_error("no such %s", "thing"); }, SIGTRAP,
      "[fatal] the process ends on signal 5 (SIGTRAP)\n"},
   };
