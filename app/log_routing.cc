@@ -2,12 +2,12 @@
 #include "app/log_routing.h"
 
 #include <glib.h>
-#include <unistd.h>
 #include <windows.h>
 
 #include <cstring>
 #include <string>
 
+#include "app/fatal_endings.h"
 #include "base/logging.h"
 
 namespace app {
@@ -18,8 +18,8 @@ bool HandleLogMessage(int severity, const char* /*file*/, int /*line*/, size_t /
                       const std::string& text) {
   if (severity < cr_base::LOG_ERROR) return false;
   cr_base::WriteToLogFile(text);
-  // A failed check still ends the process, as the runtime would.
-  if (severity >= cr_base::LOG_FATAL) _exit(1);
+  // A failed check ends the process as the crash it is; its line says why.
+  if (severity >= cr_base::LOG_FATAL) EndWithAbort();
   return true;
 }
 
@@ -27,6 +27,11 @@ void LogGlibMessage(const char* domain, GLogLevelFlags level, const char* messag
   if ((level & G_LOG_LEVEL_DEBUG) != 0) return;
   const char* shown_domain = domain != nullptr ? domain : "GLib";
   const char* shown_message = message != nullptr ? message : "";
+  // GLib's allocator ends the process with this error when memory runs out: that is the error
+  // exit, not a crash, and logging it could need memory.
+  if ((level & G_LOG_LEVEL_ERROR) != 0 && std::strstr(shown_message, "failed to allocate")) {
+    EndOutOfMemory();
+  }
   if ((level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) != 0) {
     LOG(WARNING) << shown_domain << ": " << shown_message;
   } else {

@@ -1,16 +1,16 @@
 // The renderer's main road, from standard input to the base64 PNG on standard output.
 #include "app/run_renderer.h"
 
+#include <errno.h>
 #include <objbase.h>
-#include <signal.h>
 #include <stdio.h>
-#include <unistd.h>
+#include <string.h>
 
-#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "app/fatal_endings.h"
 #include "app/identity.h"
 #include "app/log_routing.h"
 #include "app/main_window.h"
@@ -60,29 +60,22 @@ constexpr DWORD kReadChunkSize = 64 * 1024;
 
 constexpr char kNoStdinMessage[] = "no stdin data\n";
 constexpr char kInputTooLargeMessage[] = "UI XML data is too large!\n";
-constexpr char kEncodeErrorMessage[] = "error!";
+constexpr char kStdoutClosedMessage[] =
+    "standard output is closed at start: the picture has nowhere to go";
 
-void WriteOutput(const std::string& text) { fwrite(text.data(), 1, text.size(), stdout); }
-
-// The error exit, from wherever the road cannot go on: nothing can be freed or unwound there, so
-// only the message is written, straight to the descriptor.
-[[noreturn]] void EndWithError() {
-  [[maybe_unused]] const ssize_t written =
-      write(STDOUT_FILENO, kEncodeErrorMessage, sizeof(kEncodeErrorMessage) - 1);
-  _exit(1);
-}
-
-void EndWithErrorOnSignal(int /*signal*/) { EndWithError(); }
-
-// A failed allocation ends the road with the error exit: an exception nobody catches (operator
-// new's, also on a thread or through a library), and the breakpoint or abort with which GLib ends
-// the process when it cannot allocate.
-void EndFailuresWithError() {
-  std::set_terminate(&EndWithError);
-  struct sigaction action = {};
-  action.sa_handler = &EndWithErrorOnSignal;
-  sigemptyset(&action.sa_mask);
-  for (const int signal_number : {SIGTRAP, SIGABRT}) sigaction(signal_number, &action, nullptr);
+// Writes the whole text and closes standard output, so that a failure of any write, of the flush
+// or of the close (a full device, an I/O error) is seen; false, with a line in the log, on one.
+bool WriteOutput(const std::string& text) {
+  errno = 0;
+  bool written = fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  int error = errno;
+  written = fflush(stdout) == 0 && written;
+  if (error == 0) error = errno;
+  written = fclose(stdout) == 0 && written;
+  if (error == 0) error = errno;
+  if (written) return true;
+  LOG(ERROR) << "standard output could not be written: " << strerror(error);
+  return false;
 }
 
 // Everything the handle gives until a read fails or reads nothing, in *bytes; false as soon as
@@ -210,7 +203,12 @@ void ApplyButtonState(int state, uifw::CControlUI* root) {
 
 int RunRenderer(HINSTANCE instance, int argc, const char* const* argv) {
   RouteDiagnosticsToLog();
-  EndFailuresWithError();
+  InstallFatalEndings();
+  // The platform gave a closed standard stream /dev/null, and a null handle.
+  if (GetStdHandle(STD_OUTPUT_HANDLE) == nullptr) {
+    LOG(ERROR) << kStdoutClosedMessage;
+    return 1;
+  }
   CoInitialize(nullptr);
   cr_base::CommandLine::Init(argc, argv);
   uifw::CPaintManagerUI::SetInstance(instance);
@@ -235,8 +233,7 @@ int RunRenderer(HINSTANCE instance, int argc, const char* const* argv) {
 
   std::string text;
   const int exit_code = RenderMarkup(std::move(input), button_state, &text);
-  WriteOutput(text);
-  return exit_code;
+  return WriteOutput(text) ? exit_code : 1;
 }
 
 int RenderMarkup(std::string input, int button_state, std::string* output) {
@@ -245,7 +242,7 @@ int RenderMarkup(std::string input, int button_state, std::string* output) {
   if (!rendering.Parse(std::move(input), output) || !rendering.Build()) return 1;
   if (button_state != 0) ApplyButtonState(button_state, rendering.root());
   if (!rendering.Layout() || !rendering.Paint() || !rendering.Encode(output)) {
-    *output = kEncodeErrorMessage;
+    *output = kErrorExitMessage;
     return 1;
   }
   return 0;

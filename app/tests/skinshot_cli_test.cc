@@ -60,6 +60,48 @@ TEST(SkinshotCliTest, FailuresPrintTheirMessageAndExitWithOne) {
   }
 }
 
+// A closed standard stream is never taken by a file the renderer opens (the log, say), and output
+// that cannot be written fails the run with a line in the log, never with exit 0.
+TEST(SkinshotCliTest, StandardStreamsThatAreClosedOrFailEndAsTheirRowsSay) {
+  const ScopedTempFolder temp;
+  const std::string log = temp.path().string() + "/debug.log";
+  RunOptions base;
+  base.program = CopyRenderer(temp.path().string());
+  struct Case {
+    const char* name;
+    bool close_stdout;
+    bool close_stderr;
+    const char* stdout_file;
+    int exit_code;
+    const char* log_line;  // null: the run logs nothing
+  };
+  const Case cases[] = {
+      {"standard output closed", true, false, "", 1, "standard output is closed at start"},
+      {"standard output on a full device", false, false, "/dev/full", 1,
+       "standard output could not be written: No space left on device"},
+      {"standard error closed", false, true, "", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    unlink(log.c_str());
+    RunOptions options = base;
+    options.close_stdout = c.close_stdout;
+    options.close_stderr = c.close_stderr;
+    options.stdout_file = c.stdout_file;
+    const RunResult run = RunSkinshot(kRedWindow, options);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.name;
+    EXPECT_EQ(run.err, "") << c.name;
+    const std::string text = ReadFile(log);
+    if (c.log_line == nullptr) {
+      EXPECT_EQ(text, "") << c.name;
+      EXPECT_EQ(DecodeBase64Png(run.out).width, 200) << c.name;
+    } else {
+      // One line, and none of the picture.
+      EXPECT_NE(text.find(c.log_line), std::string::npos) << c.name << ": " << text;
+      EXPECT_EQ(text.find('\n'), text.size() - 1) << c.name << ": " << text;
+    }
+  }
+}
+
 TEST(SkinshotCliTest, RendersTheWindowAsBase64PngWithoutLineEnd) {
   const Image image = Render(kRedWindow);
   ASSERT_EQ(image.width, 200);

@@ -54,8 +54,21 @@ RunResult RunSkinshot(const std::string& input, const RunOptions& options) {
   } else {
     posix_spawn_file_actions_adddup2(&actions, in_pipe[0], 0);
   }
-  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
+  if (options.close_stdout) {
+    posix_spawn_file_actions_addclose(&actions, 1);
+  } else if (!options.stdout_file.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 1, options.stdout_file.c_str(), O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+  }
+  if (options.close_stderr) {
+    posix_spawn_file_actions_addclose(&actions, 2);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
+  }
+  if (!options.working_folder.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, options.working_folder.c_str());
+  }
 
   const std::string program = options.program.empty() ? SKINSHOT_EXE : options.program;
   std::vector<std::string> args = {program};
@@ -106,6 +119,8 @@ RunResult RunSkinshot(const std::string& input, const RunOptions& options) {
     }
   }
   if (options.close_stdin || !options.stdin_file.empty()) ClosePipe(in_pipe);
+  if (options.close_stdout || !options.stdout_file.empty()) ClosePipe(out_pipe);
+  if (options.close_stderr) ClosePipe(err_pipe);
 
   size_t written = 0;
   if (in_pipe[1] >= 0 && input.empty()) ClosePipe(in_pipe);

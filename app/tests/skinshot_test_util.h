@@ -20,10 +20,17 @@ struct RunOptions {
   std::vector<std::string> args;
   // Extra NAME=value entries added to the renderer's environment, replacing inherited ones.
   std::vector<std::string> env;
-  // Closed instead of piped: the renderer starts without a standard input.
+  // Closed instead of piped: the renderer starts without that standard stream.
   bool close_stdin = false;
+  bool close_stdout = false;
+  bool close_stderr = false;
   // A file (a device such as /dev/zero, say) that the renderer reads instead of `input`.
   std::string stdin_file;
+  // A file (a device such as /dev/full, say) that the renderer writes instead of the pipe that
+  // `out` collects.
+  std::string stdout_file;
+  // The renderer's working folder, when not the test's.
+  std::string working_folder;
   // Another program to run instead of the built renderer (a copy of it elsewhere).
   std::string program;
   // Bounds of the renderer's process when not 0: its address space in bytes and its CPU time in

@@ -2,6 +2,7 @@
 #include "base/logging.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <regex.h>
 #include <stdlib.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -16,6 +18,7 @@
 
 #include "base/command_line.h"
 #include "file_test_util.h"
+#include "platform/memory/tests/scoped_environment_variable_test_util.h"
 #include "win/user.h"
 
 namespace cr_base {
@@ -196,13 +199,14 @@ TEST_F(LoggingTest, ConcurrentWritersKeepLinesWhole) {
 }
 
 // A process writes at most 1 MiB of whole lines to the log, then one line saying that the rest is
-// dropped; nothing after it.
+// dropped; nothing after it. A forked process counts its own bytes, whatever its parent wrote.
 TEST_F(LoggingTest, AProcessWritesAtMostOneMebibyte) {
+  const std::string parent_payload(1000, 'p');
+  for (int i = 0; i < 600; ++i) LOG(INFO) << parent_payload;
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    // A process of its own, so that its count starts afresh.
-    const std::string payload(1000, 'p');
+    const std::string payload(1000, 'c');
     for (int i = 0; i < 1100; ++i) LOG(INFO) << payload;
     WriteToLogFile("after the bound\n");
     _exit(0);
@@ -210,22 +214,26 @@ TEST_F(LoggingTest, AProcessWritesAtMostOneMebibyte) {
   int status = 0;
   ASSERT_EQ(pid, waitpid(pid, &status, 0));
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  const std::string text = LogText();
-  EXPECT_LE(text.size(), (size_t{1} << 20) + 100);
-  EXPECT_GT(text.size(), (size_t{1} << 20) - 1100);
-  std::istringstream lines(text);
-  std::string line, last;
-  int count = 0;
-  for (; std::getline(lines, line); ++count) {
-    if (!last.empty()) {
-      ASSERT_TRUE(
-          FullMatch(last, "\\[[0-9]{4}/[0-9]{6}:INFO:logging_test\\.cc\\([0-9]+\\)\\] p{1000}"))
-          << last;
+  std::istringstream lines(LogText());
+  std::string line;
+  size_t child_bytes = 0;
+  int parent_lines = 0;
+  for (; std::getline(lines, line);) {
+    if (FullMatch(line, "\\[[0-9]{4}/[0-9]{6}:INFO:logging_test\\.cc\\([0-9]+\\)\\] p{1000}")) {
+      ++parent_lines;
+      continue;
     }
-    last = line;
+    if (line.find("further lines are dropped") != std::string::npos) break;
+    ASSERT_TRUE(
+        FullMatch(line, "\\[[0-9]{4}/[0-9]{6}:INFO:logging_test\\.cc\\([0-9]+\\)\\] c{1000}"))
+        << line;
+    child_bytes += line.size() + 1;
   }
-  EXPECT_GT(count, 1000);
-  EXPECT_NE(std::string::npos, last.find("further lines are dropped")) << last;
+  EXPECT_EQ(parent_lines, 600);
+  EXPECT_LE(child_bytes, size_t{1} << 20);
+  EXPECT_GT(child_bytes, (size_t{1} << 20) - 1100);
+  EXPECT_NE(std::string::npos, line.find("further lines are dropped")) << line;
+  EXPECT_FALSE(std::getline(lines, line)) << line;
 }
 
 bool g_swallow = false;
@@ -352,25 +360,109 @@ TEST_F(LoggingTest, DefaultFileIsBesideTheExecutable) {
   EXPECT_NE(std::string::npos, ReadFile(default_log).find("] " + marker + "\n"));
 }
 
-// A log that cannot be opened, or that is no regular file (a FIFO without a reader would block
-// the first line for ever), gives way to debug.log in the current folder.
-TEST_F(LoggingTest, UnopenableFileFallsBackToTheCurrentFolder) {
+// A log that cannot be opened, that is no regular file (a FIFO, even one with a reader, or a
+// device: writing there could block or go nowhere) or that is a symbolic link (which could lead
+// the lines into any file of the user's) gives way to debug.log in the user's state folder, made
+// for its owner alone; never to the working folder, which a skin may control.
+TEST_F(LoggingTest, UnusableFileGivesWayToTheUsersStateFolder) {
+  const std::string state = dir_ + "/state";
+  const ScopedEnvironmentVariable state_home("XDG_STATE_HOME", state);
+  ASSERT_EQ(0, mkfifo((dir_ + "/fifo.log").c_str(), 0644));
+  ASSERT_EQ(0, mkfifo((dir_ + "/read-fifo.log").c_str(), 0644));
+  const int reader = open((dir_ + "/read-fifo.log").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(0, mkdir((dir_ + "/folder.log").c_str(), 0755));
+  {
+    std::ofstream victim(dir_ + "/victim");
+    victim << "kept\n";
+  }
+  ASSERT_EQ(0, symlink((dir_ + "/victim").c_str(), (dir_ + "/link.log").c_str()));
   char old_dir[4096];
   ASSERT_NE(nullptr, getcwd(old_dir, sizeof(old_dir)));
   ASSERT_EQ(0, chdir(dir_.c_str()));
-  ASSERT_EQ(0, mkfifo((dir_ + "/fifo.log").c_str(), 0644));
-  ASSERT_EQ(0, mkdir((dir_ + "/folder.log").c_str(), 0755));
-  for (const char* name : {"/no/such/dir/x.log", "/fifo.log", "/folder.log"}) {
-    const std::wstring path = Widen(dir_ + name);
-    EXPECT_TRUE(BaseInitLoggingImpl(path.c_str(), LOG_ONLY_TO_FILE, LOCK_LOG_FILE,
+  for (const std::string& name :
+       {dir_ + "/no/such/dir/x.log", dir_ + "/fifo.log", dir_ + "/read-fifo.log",
+        dir_ + "/folder.log", dir_ + "/link.log", std::string("/dev/null")}) {
+    EXPECT_TRUE(BaseInitLoggingImpl(Widen(name).c_str(), LOG_ONLY_TO_FILE, LOCK_LOG_FILE,
                                     APPEND_TO_OLD_LOG_FILE,
                                     DISABLE_DCHECK_FOR_NON_OFFICIAL_RELEASE_BUILDS, 0x7FFFFFFF));
     LOG(INFO) << "fallback from " << name;
     CloseLogFile();
     EXPECT_NE(std::string::npos,
-              ReadFile(dir_ + "/debug.log").find(std::string("fallback from ") + name));
+              ReadFile(state + "/skinshot/debug.log").find("fallback from " + name))
+        << name;
   }
   ASSERT_EQ(0, chdir(old_dir));
+  close(reader);
+  char drained[64];
+  EXPECT_LE(read(reader, drained, sizeof(drained)), 0);
+  EXPECT_EQ("kept\n", ReadFile(dir_ + "/victim"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/debug.log"));
+  struct stat folder;
+  ASSERT_EQ(0, stat((state + "/skinshot").c_str(), &folder));
+  EXPECT_EQ(0700u, folder.st_mode & 0777);
+
+  // Without an absolute XDG_STATE_HOME the state folder is ~/.local/state, each folder made
+  // for its owner alone.
+  const ScopedEnvironmentVariable relative_state("XDG_STATE_HOME", std::string("relative"));
+  const ScopedEnvironmentVariable home("HOME", dir_ + "/home");
+  ASSERT_EQ(0, mkdir((dir_ + "/home").c_str(), 0755));
+  EXPECT_TRUE(BaseInitLoggingImpl(Widen(dir_ + "/folder.log").c_str(), LOG_ONLY_TO_FILE,
+                                  LOCK_LOG_FILE, APPEND_TO_OLD_LOG_FILE,
+                                  DISABLE_DCHECK_FOR_NON_OFFICIAL_RELEASE_BUILDS, 0x7FFFFFFF));
+  LOG(INFO) << "under home";
+  CloseLogFile();
+  EXPECT_NE(std::string::npos,
+            ReadFile(dir_ + "/home/.local/state/skinshot/debug.log").find("under home"));
+  ASSERT_EQ(0, stat((dir_ + "/home/.local").c_str(), &folder));
+  EXPECT_EQ(0700u, folder.st_mode & 0777);
+}
+
+// Whatever a message holds (a name from markup with line breaks, terminal controls, C1 controls
+// or bidirectional overrides), it is one line of the file, its controls written as escapes.
+TEST_F(LoggingTest, EveryMessageKeepsToOneLine) {
+  LOG(INFO) << "image a\r\n[0101/000000:ERROR:forged.cc(1)] line\x1b[2J\xc2\x9b\x9b"
+            << "\xe2\x80\xae\xe2\x80\xa8 \xe5\xae\x8b";
+  WriteToLogFile("handler\nline\n");
+  std::istringstream lines(LogText());
+  std::string message, handler, rest;
+  ASSERT_TRUE(std::getline(lines, message));
+  ASSERT_TRUE(std::getline(lines, handler));
+  EXPECT_FALSE(std::getline(lines, rest)) << rest;
+  EXPECT_TRUE(message.ends_with(
+      "] image a\\r\\n[0101/000000:ERROR:forged.cc(1)] line\\x1b[2J\\u009b\\x9b\\u202e\\u2028 "
+      "\xe5\xae\x8b"))
+      << message;
+  EXPECT_EQ("handler\\nline", handler);
+}
+
+// A full log whose ".old" name cannot be written (a folder holds it) is emptied all the same,
+// its first line saying that the previous lines are lost, so that it never grows past its bound.
+TEST_F(LoggingTest, FullFileWhoseOldNameCannotBeWrittenStartsAfreshAllTheSame) {
+  ASSERT_EQ(0, mkdir((log_path_ + ".old").c_str(), 0755));
+  LOG(INFO) << "first";
+  ASSERT_TRUE(BaseInitLoggingImpl(Widen(log_path_).c_str(), LOG_ONLY_TO_FILE, LOCK_LOG_FILE,
+                                  APPEND_TO_OLD_LOG_FILE,
+                                  DISABLE_DCHECK_FOR_NON_OFFICIAL_RELEASE_BUILDS, 10));
+  LOG(INFO) << "second";
+  const std::string text = LogText();
+  EXPECT_EQ(0u, text.find("[logging] the full log could not be kept")) << text;
+  EXPECT_EQ(std::string::npos, text.find("first")) << text;
+  EXPECT_NE(std::string::npos, text.find("second")) << text;
+  EXPECT_TRUE(std::filesystem::is_directory(log_path_ + ".old"));
+}
+
+// A fatal signal's handler writes through the file already open, or opens it where a message
+// would.
+TEST_F(LoggingTest, SignalHandlerLinesReachTheLogFile) {
+  PrepareLogFileForSignalHandlers();
+  LOG(INFO) << "open";
+  WriteToLogFileFromSignalHandler("[fatal] through the open file\n");
+  CloseLogFile();
+  WriteToLogFileFromSignalHandler("[fatal] opened afresh\n");
+  const std::string text = LogText();
+  EXPECT_NE(std::string::npos, text.find("] open\n[fatal] through the open file\n")) << text;
+  EXPECT_TRUE(text.ends_with("[fatal] opened afresh\n")) << text;
 }
 
 TEST_F(LoggingTest, NoFileDestination) {

@@ -43,8 +43,13 @@ enum DcheckState {
 extern DcheckState g_dcheck_state;
 
 // Sets the log file (null: "debug.log" beside the executable), the destination and the rest.
-// A log file above `max_size` bytes is started afresh when opened, the full one kept with ".old"
-// added to its name. False when the file cannot be opened.
+// A log file is opened only as a regular file and never through a symbolic link; when it cannot
+// be, "debug.log" in the user's state folder ($XDG_STATE_HOME/skinshot, else
+// ~/.local/state/skinshot, made readable by its owner only) takes its place. A log file above
+// `max_size` bytes is started afresh when opened, the full one kept with ".old" added to its name
+// (or, when that name cannot be written, lost, as the fresh file's first line says). The bytes
+// the process may still write to the log (see WriteToLogFile) are counted afresh. False when no
+// file can be opened.
 bool BaseInitLoggingImpl(const wchar_t* log_file, LoggingDestination logging_dest,
                          LogLockingState lock_log, OldFileDeletionState delete_old,
                          DcheckState dcheck_state, int64_t max_size);
@@ -186,10 +191,20 @@ void RawLog(int level, const char* message);
 void CloseLogFile();
 
 // Appends `text` to the log file, opening it as a message does (by default a file found above
-// 8 MiB is started afresh, the full one kept as "debug.log.old"). A process writes at most 1 MiB
-// there: the write that would pass that bound adds one line saying so, and later ones nothing.
-// The sink writes messages with it; a message handler may too.
+// 8 MiB is started afresh, the full one kept as "debug.log.old"). The text is written as one line:
+// line breaks, other controls and bidirectional controls in it are escaped (EscapeForLogLine),
+// except a final line feed. A process writes at most 1 MiB there (a forked one counts afresh):
+// the write that would pass that bound adds one line saying so, and later ones nothing. The sink
+// writes messages with it; a message handler may too.
 void WriteToLogFile(const std::string& text);
+
+// Finds the log file's places ahead of time, for WriteToLogFileFromSignalHandler.
+void PrepareLogFileForSignalHandlers();
+
+// Appends the line (which must keep to one line) to the log file with async-signal-safe calls
+// only, for a handler of a fatal signal: through the file already open, else opened in the places
+// found last, without the lock the interrupted code may hold. Keeps to the 1 MiB bound.
+void WriteToLogFileFromSignalHandler(const char* line);
 
 template <typename T1, typename T2>
 std::unique_ptr<std::string> MakeCheckOpString(const T1& v1, const T2& v2, const char* names) {

@@ -3,6 +3,9 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -14,9 +17,12 @@
 #include <cstring>
 #include <iomanip>
 #include <mutex>
+#include <string_view>
+#include <vector>
 
 #include "base/command_line.h"
 #include "base/debugger.h"
+#include "base/strings/log_line_escape.h"
 #include "base/strings/string_piece.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/vlog.h"
@@ -30,6 +36,8 @@ namespace {
 const char* const kLogSeverityNames[LOG_NUM_SEVERITIES] = {"INFO", "WARNING", "ERROR",
                                                            "ERROR_REPORT", "FATAL"};
 const char kLogFileName[] = "debug.log";
+// The user's own folder for the log when the one beside the executable cannot be used.
+const char kStateFolderName[] = "skinshot";
 // The size above which a message that opens the log file starts it afresh, the old one kept.
 constexpr int64_t kDefaultMaxLogFileSize = int64_t{8} << 20;
 // What one process writes to the log file at most; its later lines are dropped, so that no
@@ -37,6 +45,8 @@ constexpr int64_t kDefaultMaxLogFileSize = int64_t{8} << 20;
 constexpr size_t kMaxLogBytesPerProcess = size_t{1} << 20;
 constexpr char kLinesDroppedLine[] =
     "[logging] this process has written 1 MiB of log lines: its further lines are dropped\n";
+constexpr char kPreviousLinesLostLine[] =
+    "[logging] the full log could not be kept as its .old file: its previous lines are lost\n";
 
 int g_min_log_level = 0;
 LoggingDestination g_logging_destination = LOG_ONLY_TO_FILE;
@@ -54,7 +64,12 @@ LogMessageHandlerFunction g_log_message_handler = nullptr;
 
 // A replaced VlogInfo stays alive: another thread may still be reading it.
 VlogInfo* g_vlog_info = nullptr;
-VlogInfo* g_vlog_info_prev = nullptr;
+
+void ReplaceVlogInfo(VlogInfo* replacement) {
+  static auto* const retired = new std::vector<std::unique_ptr<VlogInfo>>();
+  if (g_vlog_info != nullptr) retired->emplace_back(g_vlog_info);
+  g_vlog_info = replacement;
+}
 
 // Owns the log file's descriptor.
 class ScopedFd {
@@ -88,20 +103,74 @@ struct LogFileState {
 };
 
 LogFileState& GetLogFileState() {
-  static LogFileState* const state = new LogFileState();
+  static LogFileState* const state = [] {
+    auto* made = new LogFileState();
+    // A forked process counts its own bytes, and finds the lock free whichever thread held it.
+    pthread_atfork([] { GetLogFileState().mutex.lock(); }, [] { GetLogFileState().mutex.unlock(); },
+                   [] {
+                     LogFileState& child = GetLogFileState();
+                     child.written = 0;
+                     child.dropping = false;
+                     child.mutex.unlock();
+                   });
+    return made;
+  }();
   return *state;
 }
 
-// "debug.log" in the executable's folder, else in the current one.
-std::string GetDefaultLogFile() {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  if (length <= 0) return kLogFileName;
-  const std::string exe(path, length);
-  const size_t slash = exe.rfind('/');
-  if (slash == std::string::npos) return kLogFileName;
-  return exe.substr(0, slash + 1) + kLogFileName;
+// Where the log file may go, found once: beside the executable, else in the user's state folder,
+// never in the working folder, which the skin may control. Fixed buffers, so that a signal
+// handler can use them without allocating.
+struct LogPlaces {
+  char beside_executable[PATH_MAX] = "";
+  char state_folder[PATH_MAX] = "";
+};
+
+// `first` and `second` joined into `out`; false when that does not fit.
+bool JoinPath(const char* first, const char* second, char* out, size_t size) {
+  const int length = snprintf(out, size, "%s%s", first, second);
+  if (length < 0 || static_cast<size_t>(length) >= size) {
+    out[0] = '\0';
+    return false;
+  }
+  return true;
 }
+
+// Written only with the log lock held (or before threads run); a signal handler reads it as it
+// was last found.
+LogPlaces g_log_places;
+
+// Finds the places afresh, as the environment says now. Called with the log lock held.
+const LogPlaces& FindLogPlaces() {
+  LogPlaces& found = g_log_places;
+  found.beside_executable[0] = '\0';
+  found.state_folder[0] = '\0';
+  char exe[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+  if (length > 0) {
+    exe[length] = '\0';
+    if (char* slash = strrchr(exe, '/')) {
+      slash[1] = '\0';
+      JoinPath(exe, kLogFileName, found.beside_executable, sizeof(found.beside_executable));
+    }
+  }
+  // As the XDG base folders have it: $XDG_STATE_HOME when absolute, else ~/.local/state.
+  const char* state_home = getenv("XDG_STATE_HOME");
+  const char* home = getenv("HOME");
+  char folder[PATH_MAX] = "";
+  if (state_home != nullptr && state_home[0] == '/') {
+    JoinPath(state_home, "/", folder, sizeof(folder));
+  } else if (home != nullptr && home[0] == '/') {
+    JoinPath(home, "/.local/state/", folder, sizeof(folder));
+  }
+  if (folder[0] != '\0') {
+    JoinPath(folder, kStateFolderName, found.state_folder, sizeof(found.state_folder));
+  }
+  return found;
+}
+
+// "debug.log" in the executable's folder; empty when that folder is unknown.
+std::string GetDefaultLogFile() { return FindLogPlaces().beside_executable; }
 
 // The first message or initialiser fixes the lock mode. Called with the log lock held.
 void InitLogLock(LogFileState* state, LogLockingState lock_mode) {
@@ -142,10 +211,11 @@ bool LogsToFile() {
          g_logging_destination == LOG_TO_BOTH_FILE_AND_SYSTEM_DEBUG_LOG;
 }
 
-// A regular file only: a FIFO of that name (opened without waiting for a reader) or a device is
-// no log file, and writing to it could block the process.
-int OpenForAppend(const std::string& name) {
-  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+// A regular file only, never through a symbolic link: a FIFO of that name (opened without
+// waiting for a reader) or a device is no log file, and writing to it could block the process;
+// a link could lead the lines into any file of the user's. Async-signal-safe.
+int OpenForAppend(const char* name) {
+  const int fd = open(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
   if (fd < 0) return fd;
   struct stat status;
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -156,40 +226,38 @@ int OpenForAppend(const std::string& name) {
   return fd;
 }
 
-// `fd`, the file `name` opened, or when that file is above `max_size` a fresh file of that name,
-// the full one kept as "<name>.old" (replacing an older one). Processes that opened the full file
-// together move it once: only while the name still leads to it, under its lock. When the move or
-// the fresh file fails, the log goes on after the old content.
-int StartAfreshWhenFull(int fd, const std::string& name, int64_t max_size) {
-  struct stat opened;
-  if (fstat(fd, &opened) != 0 || static_cast<int64_t>(opened.st_size) <= max_size) return fd;
-  if (flock(fd, LOCK_EX) == 0) {
-    struct stat named;
-    if (stat(name.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
-        named.st_ino == opened.st_ino) {
-      rename(name.c_str(), (name + ".old").c_str());
-    }
-    flock(fd, LOCK_UN);
+// Makes the folder and those above it that are missing, each readable by its owner only, as
+// state folders are made. Async-signal-safe.
+void MakeOwnFolders(const char* folder) {
+  char path[PATH_MAX];
+  if (!JoinPath(folder, "", path, sizeof(path))) return;
+  for (char* slash = strchr(path + 1, '/'); slash != nullptr; slash = strchr(slash + 1, '/')) {
+    *slash = '\0';
+    mkdir(path, 0700);
+    *slash = '/';
   }
-  const int fresh = OpenForAppend(name);
-  if (fresh < 0) return fd;
-  close(fd);
-  return fresh;
+  mkdir(path, 0700);
 }
 
-// Opens the log file unless it is open or unused. Called with the log lock held.
-bool InitializeLogFileHandle(LogFileState* state, int64_t max_size) {
-  if (state->file.is_valid() || !LogsToFile()) return true;
-  if (state->name.empty()) state->name = GetDefaultLogFile();
-  std::string name = state->name;
-  int fd = OpenForAppend(name);
-  if (fd < 0) {
-    name = std::string("./") + kLogFileName;
-    fd = OpenForAppend(name);
+// The log file in the user's state folder as last found, made when missing, its name in `name`;
+// -1 when there is none. Async-signal-safe.
+int OpenInStateFolder(char* name, size_t size) {
+  const LogPlaces& places = g_log_places;
+  if (places.state_folder[0] == '\0') return -1;
+  MakeOwnFolders(places.state_folder);
+  char file[PATH_MAX];
+  if (!JoinPath(places.state_folder, "/", file, sizeof(file)) ||
+      !JoinPath(file, kLogFileName, name, size)) {
+    return -1;
   }
-  if (fd < 0) return false;
-  state->file.reset(StartAfreshWhenFull(fd, name, max_size));
-  return true;
+  return OpenForAppend(name);
+}
+
+bool IsStillNamed(int fd, const std::string& name) {
+  struct stat opened;
+  struct stat named;
+  return fstat(fd, &opened) == 0 && lstat(name.c_str(), &named) == 0 &&
+         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -200,6 +268,47 @@ bool WriteAll(int fd, const char* data, size_t size) {
     data += written;
     size -= written;
   }
+  return true;
+}
+
+// `fd`, the file `name` opened, or when that file is above `max_size` a fresh file of that name,
+// the full one kept as "<name>.old" (replacing an older one). Processes that opened the full file
+// together move it once: only while the name still leads to it, under its lock. When the full
+// file cannot be moved, it is emptied all the same, its first line saying so, so that the log
+// never grows past the bound.
+int StartAfreshWhenFull(int fd, const std::string& name, int64_t max_size) {
+  struct stat opened;
+  if (fstat(fd, &opened) != 0 || static_cast<int64_t>(opened.st_size) <= max_size) return fd;
+  if (flock(fd, LOCK_EX) == 0) {
+    if (IsStillNamed(fd, name) && rename(name.c_str(), (name + ".old").c_str()) != 0) {
+      if (ftruncate(fd, 0) == 0) {
+        WriteAll(fd, kPreviousLinesLostLine, sizeof(kPreviousLinesLostLine) - 1);
+      }
+      flock(fd, LOCK_UN);
+      return fd;
+    }
+    flock(fd, LOCK_UN);
+  }
+  const int fresh = OpenForAppend(name.c_str());
+  if (fresh < 0) return fd;
+  close(fd);
+  return fresh;
+}
+
+// Opens the log file unless it is open or unused. Called with the log lock held.
+bool InitializeLogFileHandle(LogFileState* state, int64_t max_size) {
+  if (state->file.is_valid() || !LogsToFile()) return true;
+  FindLogPlaces();
+  if (state->name.empty()) state->name = g_log_places.beside_executable;
+  std::string name = state->name;
+  int fd = name.empty() ? -1 : OpenForAppend(name.c_str());
+  if (fd < 0) {
+    char fallback[PATH_MAX];
+    fd = OpenInStateFolder(fallback, sizeof(fallback));
+    name = fallback;
+  }
+  if (fd < 0) return false;
+  state->file.reset(StartAfreshWhenFull(fd, name, max_size));
   return true;
 }
 
@@ -223,6 +332,12 @@ uint32_t GetTickCount() {
 }  // namespace
 
 void WriteToLogFile(const std::string& text) {
+  // Whatever a message holds, it stays one line of the file.
+  const bool ends_line = !text.empty() && text.back() == '\n';
+  std::string line =
+      EscapeForLogLine(std::string_view(text).substr(0, text.size() - (ends_line ? 1 : 0)));
+  if (ends_line) line += '\n';
+
   LogFileState& state = GetLogFileState();
   LogLock lock(&state);
   if (state.dropping) return;
@@ -230,13 +345,43 @@ void WriteToLogFile(const std::string& text) {
   if (!InitializeLogFileHandle(&state, kDefaultMaxLogFileSize) || !state.file.is_valid()) return;
   lock.LockFile();
   lseek(state.file.get(), 0, SEEK_END);
-  if (state.written + text.size() > kMaxLogBytesPerProcess) {
+  if (state.written + line.size() > kMaxLogBytesPerProcess) {
     state.dropping = true;
     WriteAll(state.file.get(), kLinesDroppedLine, sizeof(kLinesDroppedLine) - 1);
     return;
   }
-  state.written += text.size();
-  WriteAll(state.file.get(), text.data(), text.size());
+  state.written += line.size();
+  WriteAll(state.file.get(), line.data(), line.size());
+}
+
+void PrepareLogFileForSignalHandlers() {
+  LogFileState& state = GetLogFileState();
+  LogLock lock(&state);
+  FindLogPlaces();
+}
+
+void WriteToLogFileFromSignalHandler(const char* line) {
+  // Without the lock, which the interrupted code may hold: a line may mix with one being
+  // written, which is better than no line.
+  LogFileState& state = GetLogFileState();
+  const size_t size = strlen(line);
+  if (state.dropping || state.written + size > kMaxLogBytesPerProcess) return;
+  int fd = state.file.get();
+  int opened = -1;
+  if (fd < 0) {
+    opened =
+        OpenForAppend(state.name.empty() ? g_log_places.beside_executable : state.name.c_str());
+    if (opened < 0) {
+      char fallback[PATH_MAX];
+      opened = OpenInStateFolder(fallback, sizeof(fallback));
+    }
+    fd = opened;
+  }
+  if (fd < 0) return;
+  lseek(fd, 0, SEEK_END);
+  WriteAll(fd, line, size);
+  state.written += size;
+  if (opened >= 0) close(opened);
 }
 
 bool BaseInitLoggingImpl(const wchar_t* log_file, LoggingDestination logging_dest,
@@ -244,17 +389,21 @@ bool BaseInitLoggingImpl(const wchar_t* log_file, LoggingDestination logging_des
                          DcheckState dcheck_state, int64_t max_size) {
   g_dcheck_state = dcheck_state;
   const CommandLine* command_line = CommandLine::ForCurrentProcess();
+  // Each initialisation takes the verbose switches the command line holds then.
   if (command_line && (command_line->HasSwitch("v") || command_line->HasSwitch("vmodule"))) {
-    CHECK(!g_vlog_info_prev);
-    g_vlog_info_prev = g_vlog_info;
-    g_vlog_info = new VlogInfo(command_line->GetSwitchValueASCII("v"),
-                               command_line->GetSwitchValueASCII("vmodule"), &g_min_log_level);
+    ReplaceVlogInfo(new VlogInfo(command_line->GetSwitchValueASCII("v"),
+                                 command_line->GetSwitchValueASCII("vmodule"), &g_min_log_level));
+  } else {
+    ReplaceVlogInfo(nullptr);
   }
 
   LogFileState& state = GetLogFileState();
   LogLock lock(&state);
   InitLogLock(&state, lock_log);
   state.file.reset();
+  // A new configuration counts its bytes afresh.
+  state.written = 0;
+  state.dropping = false;
   g_logging_destination = logging_dest;
   if (!LogsToFile()) return true;
   state.name = log_file ? WideToUTF8(log_file) : GetDefaultLogFile();

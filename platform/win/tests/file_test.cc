@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 #include <spawn.h>
@@ -159,26 +160,28 @@ TEST_F(ResourceFolderTest, SpecialFilesOpenWithoutWaitingAndTellTheirType) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
-// Runs as its own process with descriptor 0 closed (see the next test).
-TEST(StdHandleTest, ChildWithoutStdinHasNoInputHandle) {
-  if (std::getenv("WU_STDIN_CHILD") == nullptr) GTEST_SKIP() << "runs only as the child";
-  // A file opened now is given descriptor 0; it must not become standard input.
-  HANDLE file = CreateFileW(L"/proc/self/exe", GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  EXPECT_NE(file, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(GetStdHandle(STD_INPUT_HANDLE), nullptr);
-  EXPECT_NE(GetStdHandle(STD_OUTPUT_HANDLE), nullptr);
-  CloseHandle(file);
+// Runs as its own process with descriptors 0, 1 and 2 closed (see the next test).
+TEST(StdHandleTest, ChildWithoutStandardStreamsHasNoStandardHandles) {
+  if (std::getenv("WU_STD_CLOSED_CHILD") == nullptr) GTEST_SKIP() << "runs only as the child";
+  // A file opened now would be given descriptor 0 were the closed ones left free; none of them
+  // may become a file's, nor its handle a standard one.
+  const int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  EXPECT_GT(fd, 2);
+  close(fd);
+  for (const DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    EXPECT_EQ(GetStdHandle(which), nullptr);
+  }
 }
 
-TEST(StdHandleTest, InputHandleIsNullWhenDescriptorZeroWasClosedAtStart) {
+TEST(StdHandleTest, StandardHandlesAreNullAndTheirDescriptorsHeldWhenClosedAtStart) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, 0);
+  for (int fd = 0; fd < 3; ++fd) posix_spawn_file_actions_addclose(&actions, fd);
   std::string self = fs::read_symlink("/proc/self/exe");
-  std::string filter = "--gtest_filter=StdHandleTest.ChildWithoutStdinHasNoInputHandle";
+  std::string filter =
+      "--gtest_filter=StdHandleTest.ChildWithoutStandardStreamsHasNoStandardHandles";
   char* argv[] = {self.data(), filter.data(), nullptr};
-  std::string flag = "WU_STDIN_CHILD=1";
+  std::string flag = "WU_STD_CLOSED_CHILD=1";
   char* envp[] = {flag.data(), nullptr};
   pid_t child;
   ASSERT_EQ(posix_spawn(&child, self.c_str(), &actions, nullptr, argv, envp), 0);

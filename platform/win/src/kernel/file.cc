@@ -18,8 +18,19 @@ namespace {
 // initialiser can open a file and be given descriptor 0, 1 or 2.
 bool g_std_open[3] = {false, false, false};
 
+// A closed one gets /dev/null, as Windows never hands a standard handle's place to a file: else
+// the first file opened (the log, say) would take it, and the picture or the errors meant for
+// the stream would be written into that file.
 __attribute__((constructor(101))) void RecordOpenStandardDescriptors() {
-  for (int fd = 0; fd < 3; ++fd) g_std_open[fd] = fcntl(fd, F_GETFD) != -1;
+  for (int fd = 0; fd < 3; ++fd) {
+    g_std_open[fd] = fcntl(fd, F_GETFD) != -1;
+    if (g_std_open[fd]) continue;
+    const int null_fd = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (null_fd >= 0 && null_fd != fd) {
+      dup2(null_fd, fd);
+      close(null_fd);
+    }
+  }
 }
 
 // The file of a read or write of `size` bytes at `buffer`, its count zeroed first; null, with
