@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
+#include <string>
+
 namespace cr_base {
 namespace {
 
@@ -143,13 +146,24 @@ class MockTicks {
   static inline int index_ = 0;
 };
 
+// A rollover moves the process's tick clock on by 2^32 ms for good (it never goes back), so it is
+// tried in a fresh process that runs this test alone.
 TEST(TimeTicksTest, TickCounterRolloverKeepsTheClockMonotonic) {
-  TimeTicks::TickFunctionType previous = TimeTicks::SetMockTickFunction(&MockTicks::Next);
-  const TimeTicks before = TimeTicks::Now();
-  const TimeTicks after = TimeTicks::Now();
-  TimeTicks::SetMockTickFunction(previous);
-  EXPECT_EQ(32, (after - before).InMilliseconds());
-  EXPECT_GE(TimeTicks::Now(), after);
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TimeTicks::TickFunctionType previous = TimeTicks::SetMockTickFunction(&MockTicks::Next);
+        const TimeTicks before = TimeTicks::Now();
+        const TimeTicks after = TimeTicks::Now();
+        TimeTicks::SetMockTickFunction(previous);
+        fprintf(stderr, "a step of %lld ms, then %s\n",
+                static_cast<long long>((after - before).InMilliseconds()),
+                TimeTicks::Now() >= after ? "onwards" : "back");
+        exit(0);
+      },
+      testing::ExitedWithCode(0), "a step of 32 ms, then onwards\n");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(TimeTicksTest, HighResolutionClockWorks) {
@@ -168,6 +182,7 @@ TEST(TimeTest, HighResolutionTimerNeedsEnabling) {
   EXPECT_TRUE(Time::IsHighResolutionTimerInUse());
   EXPECT_TRUE(Time::ActivateHighResolutionTimer(false));
   EXPECT_FALSE(Time::IsHighResolutionTimerInUse());
+  Time::EnableHighResolutionTimer(false);
 }
 
 }  // namespace
