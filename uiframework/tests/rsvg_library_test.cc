@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace uifw {
 namespace {
@@ -16,16 +19,32 @@ bool SvgLibraryMapped() {
   return text.str().find("librsvg") != std::string::npos;
 }
 
-TEST(RsvgLibraryTest, LoadsOnFirstUseWithEveryEntryPoint) {
-  EXPECT_FALSE(SvgLibraryMapped());
+// What the first use of the library shows, as one line.
+std::string FirstUse() {
+  std::string seen = SvgLibraryMapped() ? "mapped before" : "not mapped before";
   const RsvgLibrary* library = RsvgLibrary::Get();
-  ASSERT_NE(library, nullptr);
-  EXPECT_TRUE(SvgLibraryMapped());
-  EXPECT_NE(library->new_from_data, nullptr);
-  EXPECT_NE(library->get_intrinsic_size_in_pixels, nullptr);
-  EXPECT_NE(library->get_intrinsic_dimensions, nullptr);
-  EXPECT_NE(library->render_document, nullptr);
-  EXPECT_EQ(RsvgLibrary::Get(), library);
+  if (library == nullptr) return seen + ", no library";
+  seen += SvgLibraryMapped() ? ", mapped after" : ", not mapped after";
+  if (library->new_from_data == nullptr) seen += ", without new_from_data";
+  if (library->get_intrinsic_size_in_pixels == nullptr) seen += ", without size in pixels";
+  if (library->get_intrinsic_dimensions == nullptr) seen += ", without dimensions";
+  if (library->render_document == nullptr) seen += ", without render_document";
+  if (RsvgLibrary::Get() != library) seen += ", another library the second time";
+  return seen;
+}
+
+// The library stays loaded for the rest of the process, so its first use is seen in a fresh
+// process that runs this test alone.
+TEST(RsvgLibraryTest, LoadsOnFirstUseWithEveryEntryPoint) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        fprintf(stderr, "%s\n", FirstUse().c_str());
+        exit(0);
+      },
+      testing::ExitedWithCode(0), "not mapped before, mapped after\n");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace
