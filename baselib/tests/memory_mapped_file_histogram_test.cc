@@ -2,24 +2,21 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "base/files/memory_mapped_file.h"
 #include "base/metrics/histogram.h"
 #include "base/metrics/statistics_recorder.h"
+#include "platform/memory/tests/fresh_process_test_util.h"
 
 namespace cr_base {
 namespace {
 
 // The histogram is made at the first failure and kept for the process, registered with the
-// recorder of that moment; so the failure is counted in a fresh process that runs this test alone.
+// recorder of that moment; so the failure is counted in a fresh process.
 TEST(MemoryMappedFileHistogramTest, FailedMappingCountsItsErrorCode) {
-  const std::string style = GTEST_FLAG_GET(death_test_style);
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
+  ExpectInAFreshProcess(
+      [] {
         StatisticsRecorder recorder;
         // A directory has a size but cannot be mapped.
         const int directory = open(".", O_RDONLY);
@@ -30,13 +27,11 @@ TEST(MemoryMappedFileHistogramTest, FailedMappingCountsItsErrorCode) {
         if (StatisticsRecorder::FindHistogram("MemoryMappedFile.MapViewOfFile", &histogram)) {
           histogram->SnapshotSample(&snapshot);
         }
-        fprintf(stderr, "%s, %lld counted, sum %lld\n", mapped ? "not refused" : "refused",
-                static_cast<long long>(snapshot.TotalCount()),
-                static_cast<long long>(snapshot.sum()));
-        exit(0);
+        return std::string(mapped ? "not refused" : "refused") + ", " +
+               std::to_string(snapshot.TotalCount()) + " counted, sum " +
+               std::to_string(snapshot.sum());
       },
-      testing::ExitedWithCode(0), "refused, 1 counted, sum " + std::to_string(ENODEV) + "\n");
-  GTEST_FLAG_SET(death_test_style, style);
+      "refused, 1 counted, sum " + std::to_string(ENODEV));
 }
 
 }  // namespace

@@ -1,9 +1,6 @@
 // The counters the message loop, the pumps and the worker pool keep in histograms.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <string>
 
 #include "base/lambda_closure.h"
@@ -15,6 +12,7 @@
 #include "base/threading/platform_thread.h"
 #include "base/threading/sequenced_worker_pool.h"
 #include "base/threading/thread.h"
+#include "platform/memory/tests/fresh_process_test_util.h"
 
 namespace cr_base {
 namespace {
@@ -64,21 +62,9 @@ TEST(MessageLoopMetricsTest, NoRecorderNoLoopHistogram) {
   EXPECT_EQ(SamplesOf("MsgLoop:unrecorded"), -1);
 }
 
-// Runs `count` in a fresh process that runs this test alone, and expects what it prints. The pump
-// and pool histograms are made at their first use and kept for the process, registered with the
-// recorder of that moment, so only a process's first recorder sees them.
-void ExpectInAFreshProcess(const std::function<std::string()>& count, const std::string& expected) {
-  const std::string style = GTEST_FLAG_GET(death_test_style);
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        fprintf(stderr, "%s\n", count().c_str());
-        exit(0);
-      },
-      testing::ExitedWithCode(0), expected + "\n");
-  GTEST_FLAG_SET(death_test_style, style);
-}
-
+// The pump and pool histograms are made at their first use and kept for the process, registered
+// with the recorder of that moment, so only a process's first recorder sees them: they are
+// counted in a fresh process.
 TEST(MessageLoopMetricsTest, PumpProblemsAreCountedByKind) {
   ExpectInAFreshProcess(
       [] {

@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <cstdio>
 #include <string>
+
+#include "platform/memory/tests/fresh_process_test_util.h"
 
 namespace cr_base {
 namespace {
@@ -147,23 +148,18 @@ class MockTicks {
 };
 
 // A rollover moves the process's tick clock on by 2^32 ms for good (it never goes back), so it is
-// tried in a fresh process that runs this test alone.
+// tried in a fresh process.
 TEST(TimeTicksTest, TickCounterRolloverKeepsTheClockMonotonic) {
-  const std::string style = GTEST_FLAG_GET(death_test_style);
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
+  ExpectInAFreshProcess(
+      [] {
         TimeTicks::TickFunctionType previous = TimeTicks::SetMockTickFunction(&MockTicks::Next);
         const TimeTicks before = TimeTicks::Now();
         const TimeTicks after = TimeTicks::Now();
         TimeTicks::SetMockTickFunction(previous);
-        fprintf(stderr, "a step of %lld ms, then %s\n",
-                static_cast<long long>((after - before).InMilliseconds()),
-                TimeTicks::Now() >= after ? "onwards" : "back");
-        exit(0);
+        return "a step of " + std::to_string((after - before).InMilliseconds()) + " ms, then " +
+               (TimeTicks::Now() >= after ? "onwards" : "back");
       },
-      testing::ExitedWithCode(0), "a step of 32 ms, then onwards\n");
-  GTEST_FLAG_SET(death_test_style, style);
+      "a step of 32 ms, then onwards");
 }
 
 TEST(TimeTicksTest, HighResolutionClockWorks) {

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "base/message_loop/message_loop.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/threading/thread.h"
+#include "platform/memory/tests/fresh_process_test_util.h"
 
 namespace cr_base {
 namespace {
@@ -45,17 +44,9 @@ std::string TrackingSeen() {
 }
 
 // Tracking is off in a process that never turned it on. The other tests leave it dormant, so this
-// is seen in a fresh process that runs this test alone.
+// is seen in a fresh process.
 TEST(TrackedObjectsOffTest, NothingIsTalliedUntilInitialised) {
-  const std::string style = GTEST_FLAG_GET(death_test_style);
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        fprintf(stderr, "%s\n", TrackingSeen().c_str());
-        exit(0);
-      },
-      testing::ExitedWithCode(0), "status 0, nothing tallied\n");
-  GTEST_FLAG_SET(death_test_style, style);
+  ExpectInAFreshProcess(&TrackingSeen, "status 0, nothing tallied");
 }
 
 TEST_F(TrackedObjectsTest, StatusIsCappedBelowParentChildTracking) {

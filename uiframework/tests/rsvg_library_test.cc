@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "platform/memory/tests/fresh_process_test_util.h"
 
 namespace uifw {
 namespace {
@@ -34,17 +34,9 @@ std::string FirstUse() {
 }
 
 // The library stays loaded for the rest of the process, so its first use is seen in a fresh
-// process that runs this test alone.
+// process.
 TEST(RsvgLibraryTest, LoadsOnFirstUseWithEveryEntryPoint) {
-  const std::string style = GTEST_FLAG_GET(death_test_style);
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        fprintf(stderr, "%s\n", FirstUse().c_str());
-        exit(0);
-      },
-      testing::ExitedWithCode(0), "not mapped before, mapped after\n");
-  GTEST_FLAG_SET(death_test_style, style);
+  ExpectInAFreshProcess(&FirstUse, "not mapped before, mapped after");
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/memory/tests/fresh_process_test_util.h"
 
 namespace platform_fonts {
 namespace {
@@ -57,22 +57,14 @@ std::string AddingAgain(std::vector<char> font) {
 }
 
 // The process holds what it added for the rest of its life, so the additions are seen in a fresh
-// process that runs this test alone.
+// process.
 TEST(FontMemoryTest, SameBytesAddedAgainAreHeldOnce) {
   std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
   std::vector<char> font(std::istreambuf_iterator<char>(in), {});
   ASSERT_FALSE(font.empty());
-  const std::string style = GTEST_FLAG_GET(death_test_style);
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        fprintf(stderr, "%s\n", AddingAgain(font).c_str());
-        exit(0);
-      },
-      testing::ExitedWithCode(0),
-      "first 1 faces in 1 files, again 1 faces in 1 files, junk 0 faces in 1 files, "
-      "changed 1 faces in 2 files\n");
-  GTEST_FLAG_SET(death_test_style, style);
+  ExpectInAFreshProcess([&font] { return AddingAgain(font); },
+                        "first 1 faces in 1 files, again 1 faces in 1 files, junk 0 faces in 1 "
+                        "files, changed 1 faces in 2 files");
 }
 
 }  // namespace
