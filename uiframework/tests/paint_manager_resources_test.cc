@@ -220,10 +220,10 @@ TEST_F(PaintManagerResourcesTest, EachZipItemDrawsItsOwnImage) {
   const std::wstring fixture = FixturePath(L"translucent.png");
   const std::vector<BYTE> png = ReadFileBytes(std::string(fixture.begin(), fixture.end()));
   const std::string zip = dir.path().string() + "/skin.zip";
-  ASSERT_TRUE(
-      WriteZipFixture(zip, {{"red.gif", GifBytes(4, 4, {0xFF0000}, {{0, 10}})},
-                            {"blue.gif", GifBytes(4, 4, {0x0000FF}, {{0, 10}})},
-                            {"images/translucent.png", std::string(png.begin(), png.end())}}));
+  ASSERT_TRUE(WriteZipFixture(
+      zip, {ZipEntry("red.gif", GifBytes(4, 4, {0xFF0000}, {{0, 10}})),
+            ZipEntry("blue.gif", GifBytes(4, 4, {0x0000FF}, {{0, 10}})),
+            ZipEntry("images/translucent.png", std::string(png.begin(), png.end()))}));
   const std::vector<BYTE> memory = ReadFileBytes(zip);
   // Five controls 20 pixels wide; the PNG's pixel 3 is opaque magenta.
   const std::wstring markup =
