@@ -487,19 +487,31 @@ TEST(SkinshotHostileTest, RingsOfOneLargeImageShareItsPixels) {
   }
 }
 
-// 5,000 imports of one 740 KB font file import it once; the window's text still renders.
+// 5,000 imports of one 740 KB font file import it once: the window's bounds (64 files of 64 MiB
+// together) still have room for another file, no import is refused, and the text still renders.
 TEST(SkinshotHostileTest, ManyImportsOfOneFontFileImportItOnce) {
   const ScopedTempFolder temp;
-  const std::string skin = temp.path().string();
-  WriteFile(skin + "/font.ttf", ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  const std::string skin = temp.path().string() + "/skin";
+  ASSERT_EQ(mkdir(skin.c_str(), 0755), 0);
+  const std::string fonts = "/usr/share/fonts/truetype/dejavu/";
+  WriteFile(skin + "/font.ttf", ReadFile(fonts + "DejaVuSans.ttf"));
+  WriteFile(skin + "/other.ttf", ReadFile(fonts + "DejaVuSerif.ttf"));
+  RunOptions options = WithinBudgetForSkin(skin);
+  options.program = CopyRenderer(temp.path().string());
   const Image image = RenderBounded(
       "<Window size=\"60,20\">" +
           Repeat(5000, [](int) { return std::string("<Import fontfile=\"font.ttf\"/>"); }) +
-          "<Label bkcolor=\"#FF00FF00\" text=\"W\" font=\"-1\"/></Window>",
-      WithinBudgetForSkin(skin));
+          "<Import fontfile=\"other.ttf\"/><VerticalLayout><Label bkcolor=\"#FF00FF00\" "
+          "text=\"W\" font=\"-1\"/><Include source=\"none.xml\" count=\"99999\"/>"
+          "</VerticalLayout></Window>",
+      options);
   ASSERT_EQ(image.width, 60);
   const Image::Pixel p = image.At(55, 10);
   EXPECT_TRUE(p.r == 0 && p.g == 255 && p.a == 255);
+  // The Include's count is logged, which shows where the log is.
+  const std::string log = ReadFile(temp.path().string() + "/debug.log");
+  EXPECT_NE(log.find("Include count 99999"), std::string::npos) << log.substr(0, 300);
+  EXPECT_EQ(log.find("not imported"), std::string::npos) << log.substr(0, 300);
 }
 
 // Standard input, special files, the log and long texts.

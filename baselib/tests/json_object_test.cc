@@ -235,6 +235,8 @@ TEST(JsonObjectTest, ChangeFieldKey) {
   EXPECT_EQ(2, renamed.value);
   EXPECT_EQ("{\"new\":2}", renamed.ToString());
   EXPECT_TRUE(Object::ChangeFieldKey("TestRenamed", "new", "newer"));
+  // The field registry is the process's: the key goes back to what it was.
+  EXPECT_TRUE(Object::ChangeFieldKey("TestRenamed", "newer", "old"));
 }
 
 TEST(JsonObjectTest, Files) {

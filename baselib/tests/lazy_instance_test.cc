@@ -34,6 +34,8 @@ LazyInstance<Counted> g_deleted;
 LazyInstance<Other>::Leaky g_leaky;
 
 TEST(LazyInstanceTest, RacingThreadsConstructOnceAndShareTheInstance) {
+  // Destroys the instance at the end, so that the next run constructs it again.
+  AtExitManager manager;
   g_constructions = 0;
   std::atomic<bool> go{false};
   std::vector<Counted*> seen(8);
@@ -61,6 +63,7 @@ TEST(LazyInstanceTest, DefaultInstanceIsDestroyedByTheManagerAndCanBeRebuilt) {
     g_leaky.Get();
   }
   EXPECT_EQ(1, g_destructions.load());  // Only the default one; the leaky one registered nothing.
+  AtExitManager manager;                // destroys the rebuilt one at the end
   g_deleted.Get();
   EXPECT_EQ(2, g_constructions.load());
 }

@@ -12,6 +12,7 @@
 #include "base/threading/platform_thread.h"
 #include "base/threading/sequenced_worker_pool.h"
 #include "base/threading/thread.h"
+#include "platform/memory/tests/fresh_process_test_util.h"
 
 namespace cr_base {
 namespace {
@@ -61,32 +62,45 @@ TEST(MessageLoopMetricsTest, NoRecorderNoLoopHistogram) {
   EXPECT_EQ(SamplesOf("MsgLoop:unrecorded"), -1);
 }
 
+// The pump and pool histograms are made at their first use and kept for the process, registered
+// with the recorder of that moment, so only a process's first recorder sees them: they are
+// counted in a fresh process.
 TEST(MessageLoopMetricsTest, PumpProblemsAreCountedByKind) {
-  StatisticsRecorder recorder;
-  ReportMessageLoopProblem(SET_TIMER_ERROR);
-  ReportMessageLoopProblem(MESSAGE_POST_ERROR);
-  ReportMessageLoopProblem(SET_TIMER_ERROR);
-  EXPECT_EQ(SamplesOf("Base.MessageLoopProblem", 0), 1);
-  EXPECT_EQ(SamplesOf("Base.MessageLoopProblem", 2), 2);
+  ExpectInAFreshProcess(
+      [] {
+        StatisticsRecorder recorder;
+        ReportMessageLoopProblem(SET_TIMER_ERROR);
+        ReportMessageLoopProblem(MESSAGE_POST_ERROR);
+        ReportMessageLoopProblem(SET_TIMER_ERROR);
+        return "post errors " + std::to_string(SamplesOf("Base.MessageLoopProblem", 0)) +
+               ", timer errors " + std::to_string(SamplesOf("Base.MessageLoopProblem", 2));
+      },
+      "post errors 1, timer errors 2");
 }
 
 TEST(MessageLoopMetricsTest, WorkerPoolCountsTasksAndShutdownWaits) {
-  StatisticsRecorder recorder;
-  scoped_refptr<SequencedWorkerPool> pool(new SequencedWorkerPool(2, "MetricsTest."));
-  WaitableEvent started(true, false);
-  for (int i = 0; i < 4; ++i) pool->PostTask(FROM_HERE, LambdaClosure([] {}));
-  pool->FlushForTesting();
-  pool->PostTask(FROM_HERE, LambdaClosure([&started] {
-                   started.Signal();
-                   PlatformThread::Sleep(TimeDelta::FromMilliseconds(20));
-                 }));
-  started.Wait();
-  pool->Shutdown();
-  // Every look for work is counted, found or not.
-  EXPECT_GE(SamplesOf("SequencedWorkerPool.TaskCount"), 5);
-  EXPECT_EQ(SamplesOf("SequencedWorkerPool.UnrunnableTaskCount"),
-            SamplesOf("SequencedWorkerPool.TaskCount"));
-  EXPECT_EQ(SamplesOf("SequencedWorkerPool.ShutdownDelayTime"), 1);
+  ExpectInAFreshProcess(
+      [] {
+        StatisticsRecorder recorder;
+        scoped_refptr<SequencedWorkerPool> pool(new SequencedWorkerPool(2, "MetricsTest."));
+        WaitableEvent started(true, false);
+        for (int i = 0; i < 4; ++i) pool->PostTask(FROM_HERE, LambdaClosure([] {}));
+        pool->FlushForTesting();
+        pool->PostTask(FROM_HERE, LambdaClosure([&started] {
+                         started.Signal();
+                         PlatformThread::Sleep(TimeDelta::FromMilliseconds(20));
+                       }));
+        started.Wait();
+        pool->Shutdown();
+        // Every look for work is counted, found or not.
+        const int64_t looks = SamplesOf("SequencedWorkerPool.TaskCount");
+        const int64_t unrunnable = SamplesOf("SequencedWorkerPool.UnrunnableTaskCount");
+        return "looks for work " + std::to_string(looks) + (looks >= 5 ? " (5 or more)" : "") +
+               ", unrunnable " + std::to_string(unrunnable) +
+               (unrunnable == looks ? " (as many)" : "") + ", shutdown waits " +
+               std::to_string(SamplesOf("SequencedWorkerPool.ShutdownDelayTime"));
+      },
+      R"(looks for work [0-9]+ \(5 or more\), unrunnable [0-9]+ \(as many\), shutdown waits 1)");
 }
 
 }  // namespace

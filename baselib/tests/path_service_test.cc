@@ -5,6 +5,8 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "base/files/file_util.h"
@@ -28,7 +30,29 @@ FilePath ExecutableFolder() {
   return FilePath::FromUTF8Unsafe(std::string(buffer, length > 0 ? length : 0)).DirName();
 }
 
-TEST(PathServiceTest, ExecutableFolders) {
+// The providers, overrides, cache and environment are the process's: each test starts from the
+// built-in providers and leaves them, and TMPDIR, as they were.
+class PathServiceTest : public testing::Test {
+ protected:
+  PathServiceTest() {
+    PathService::ResetForTesting();
+    g_provider_calls = 0;
+  }
+  ~PathServiceTest() override {
+    PathService::ResetForTesting();
+    if (temp_) {
+      setenv("TMPDIR", temp_->c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
+  }
+
+ private:
+  const std::optional<std::string> temp_ =
+      getenv("TMPDIR") ? std::optional<std::string>(getenv("TMPDIR")) : std::nullopt;
+};
+
+TEST_F(PathServiceTest, ExecutableFolders) {
   FilePath exe_dir;
   ASSERT_TRUE(PathService::Get(DIR_EXE, &exe_dir));
   EXPECT_EQ(ExecutableFolder(), exe_dir);
@@ -47,7 +71,7 @@ TEST(PathServiceTest, ExecutableFolders) {
   EXPECT_EQ(exe_dir.DirName().DirName(), grandparent);
 }
 
-TEST(PathServiceTest, UnknownAndInvalidKeys) {
+TEST_F(PathServiceTest, UnknownAndInvalidKeys) {
   FilePath path;
   EXPECT_FALSE(PathService::Get(50, &path));
   EXPECT_FALSE(PathService::Get(101, &path));
@@ -57,7 +81,7 @@ TEST(PathServiceTest, UnknownAndInvalidKeys) {
   EXPECT_FALSE(PathService::Override(DIR_CURRENT, FilePath(L"/x")));
 }
 
-TEST(PathServiceTest, CurrentFolderIsNeverCached) {
+TEST_F(PathServiceTest, CurrentFolderIsNeverCached) {
   const ScopedTempFolder temp;
   FilePath original;
   ASSERT_TRUE(PathService::Get(DIR_CURRENT, &original));
@@ -68,7 +92,7 @@ TEST(PathServiceTest, CurrentFolderIsNeverCached) {
   ASSERT_TRUE(SetCurrentDirectory(original));
 }
 
-TEST(PathServiceTest, OverrideWithARelativeFolderCreatesItAndStoresTheAbsoluteForm) {
+TEST_F(PathServiceTest, OverrideWithARelativeFolderCreatesItAndStoresTheAbsoluteForm) {
   const ScopedTempFolder temp;
   FilePath original;
   ASSERT_TRUE(GetCurrentDirectory(&original));
@@ -86,7 +110,7 @@ TEST(PathServiceTest, OverrideWithARelativeFolderCreatesItAndStoresTheAbsoluteFo
   EXPECT_EQ(PathOf(temp), grandparent);
 }
 
-TEST(PathServiceTest, TemporaryFolderAndLaterProvidersComeFirst) {
+TEST_F(PathServiceTest, TemporaryFolderAndLaterProvidersComeFirst) {
   setenv("TMPDIR", "/var/tmp", 1);
   FilePath temp_dir;
   ASSERT_TRUE(PathService::Get(DIR_TEMP, &temp_dir));

@@ -60,7 +60,9 @@ TEST(SingletonTest, ManagerDeletesDefaultSingletonsButNotLeakyOnes) {
     EXPECT_EQ(first, Singleton<Deletable>::get());
   }
   EXPECT_EQ(1, g_destructions.load());
-  EXPECT_NE(nullptr, Singleton<Deletable>::get());  // Built again after the deletion.
+  // Built again after the deletion, and deleted again so that the next run starts without it.
+  AtExitManager manager;
+  EXPECT_NE(nullptr, Singleton<Deletable>::get());
 }
 
 }  // namespace

@@ -28,7 +28,14 @@ int64_t SumOf(const std::string& name) {
   return snapshot.sum();
 }
 
-TEST(StatisticsRecorderTest, InactiveWithoutARecorder) {
+// The upload rounds belong to the process: each test starts from the first and leaves it so.
+class StatisticsRecorderTest : public testing::Test {
+ protected:
+  StatisticsRecorderTest() { StatisticsRecorder::ResetUploadsForTesting(); }
+  ~StatisticsRecorderTest() override { StatisticsRecorder::ResetUploadsForTesting(); }
+};
+
+TEST_F(StatisticsRecorderTest, InactiveWithoutARecorder) {
   EXPECT_FALSE(StatisticsRecorder::IsActive());
   Histogram* first = Histogram::FactoryGet("Loose", 1, 100, 10, 0);
   Histogram* second = Histogram::FactoryGet("Loose", 1, 100, 10, 0);
@@ -40,7 +47,7 @@ TEST(StatisticsRecorderTest, InactiveWithoutARecorder) {
   EXPECT_EQ(graph, "");
 }
 
-TEST(StatisticsRecorderTest, RegistersOncePerNameWhileActive) {
+TEST_F(StatisticsRecorderTest, RegistersOncePerNameWhileActive) {
   {
     StatisticsRecorder recorder;
     EXPECT_TRUE(StatisticsRecorder::IsActive());
@@ -58,7 +65,7 @@ TEST(StatisticsRecorderTest, RegistersOncePerNameWhileActive) {
   EXPECT_FALSE(StatisticsRecorder::FindHistogram("Once", &found));
 }
 
-TEST(StatisticsRecorderTest, SnapshotsMatchSubstringsInNameOrder) {
+TEST_F(StatisticsRecorderTest, SnapshotsMatchSubstringsInNameOrder) {
   StatisticsRecorder recorder;
   Histogram::FactoryGet("MsgLoop:worker", 1, 100, 10, 0);
   Histogram::FactoryGet("Alpha", 1, 100, 10, 0);
@@ -71,7 +78,7 @@ TEST(StatisticsRecorderTest, SnapshotsMatchSubstringsInNameOrder) {
   EXPECT_EQ(Names(loops), (std::vector<std::string>{"MsgLoop:worker"}));
 }
 
-TEST(StatisticsRecorderTest, GraphsListEveryMatchingHistogram) {
+TEST_F(StatisticsRecorderTest, GraphsListEveryMatchingHistogram) {
   StatisticsRecorder recorder;
   Histogram::FactoryGet("G1", 1, 100, 10, 0)->Add(4);
   Histogram::FactoryGet("G2", 1, 100, 10, 0);
@@ -88,7 +95,7 @@ TEST(StatisticsRecorderTest, GraphsListEveryMatchingHistogram) {
   EXPECT_NE(html.find("</PRE><br><hr><br><PRE>Histogram: G2"), std::string::npos);
 }
 
-TEST(StatisticsRecorderTest, EqualBoundariesShareOneRecord) {
+TEST_F(StatisticsRecorderTest, EqualBoundariesShareOneRecord) {
   StatisticsRecorder recorder;
   // The first two rounds report and reset what earlier registrations counted: nothing before
   // the first, then the first round's three histograms, two of which share their 51 boundaries.
@@ -116,7 +123,7 @@ TEST(StatisticsRecorderTest, EqualBoundariesShareOneRecord) {
   EXPECT_EQ(SumOf("Histogram.SharedRange.Count.RestOfUploads.T"), 6 + 9);
 }
 
-TEST(StatisticsRecorderTest, UploadHistogramsAreKeptWithOrWithoutARecorder) {
+TEST_F(StatisticsRecorderTest, UploadHistogramsAreKeptWithOrWithoutARecorder) {
   // Without a recorder, as the renderer runs: the first two rounds make histograms that stay.
   StatisticsRecorder::CollectHistogramStats("K");
   StatisticsRecorder::CollectHistogramStats("K");
@@ -135,7 +142,7 @@ TEST(StatisticsRecorderTest, UploadHistogramsAreKeptWithOrWithoutARecorder) {
   EXPECT_EQ(samples.TotalCount(), 3);
 }
 
-TEST(StatisticsRecorderTest, ConcurrentFactoriesAgreeOnOneHistogram) {
+TEST_F(StatisticsRecorderTest, ConcurrentFactoriesAgreeOnOneHistogram) {
   StatisticsRecorder recorder;
   constexpr int kThreads = 4;
   Histogram* seen[kThreads] = {};

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <string>
+
+#include "platform/memory/tests/fresh_process_test_util.h"
+
 namespace cr_base {
 namespace {
 
@@ -143,13 +147,19 @@ class MockTicks {
   static inline int index_ = 0;
 };
 
+// A rollover moves the process's tick clock on by 2^32 ms for good (it never goes back), so it is
+// tried in a fresh process.
 TEST(TimeTicksTest, TickCounterRolloverKeepsTheClockMonotonic) {
-  TimeTicks::TickFunctionType previous = TimeTicks::SetMockTickFunction(&MockTicks::Next);
-  const TimeTicks before = TimeTicks::Now();
-  const TimeTicks after = TimeTicks::Now();
-  TimeTicks::SetMockTickFunction(previous);
-  EXPECT_EQ(32, (after - before).InMilliseconds());
-  EXPECT_GE(TimeTicks::Now(), after);
+  ExpectInAFreshProcess(
+      [] {
+        TimeTicks::TickFunctionType previous = TimeTicks::SetMockTickFunction(&MockTicks::Next);
+        const TimeTicks before = TimeTicks::Now();
+        const TimeTicks after = TimeTicks::Now();
+        TimeTicks::SetMockTickFunction(previous);
+        return "a step of " + std::to_string((after - before).InMilliseconds()) + " ms, then " +
+               (TimeTicks::Now() >= after ? "onwards" : "back");
+      },
+      "a step of 32 ms, then onwards");
 }
 
 TEST(TimeTicksTest, HighResolutionClockWorks) {
@@ -168,6 +178,7 @@ TEST(TimeTest, HighResolutionTimerNeedsEnabling) {
   EXPECT_TRUE(Time::IsHighResolutionTimerInUse());
   EXPECT_TRUE(Time::ActivateHighResolutionTimer(false));
   EXPECT_FALSE(Time::IsHighResolutionTimerInUse());
+  Time::EnableHighResolutionTimer(false);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "base/message_loop/message_loop.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/threading/thread.h"
+#include "platform/memory/tests/fresh_process_test_util.h"
 
 namespace cr_base {
 namespace {
@@ -23,20 +24,29 @@ class TrackedObjectsTest : public testing::Test {
   void TearDown() override { ThreadData::ShutdownSingleThreadedCleanup(true); }
 };
 
-TEST(TrackedObjectsOffTest, NothingIsTalliedUntilInitialised) {
-  EXPECT_EQ(ThreadData::status(), ThreadData::UNINITIALIZED);
-  EXPECT_EQ(ThreadData::TallyABirthIfActive(FROM_HERE), nullptr);
-  EXPECT_TRUE(ThreadData::NowForStartOfRun(nullptr).is_null());
-  EXPECT_TRUE(ThreadData::NowForEndOfRun().is_null());
-  EXPECT_EQ(ThreadData::Get(), nullptr);
+// What a process shows of tracking, as one line: its status, then whatever it tallied or timed.
+std::string TrackingSeen() {
+  const std::string status = "status " + std::to_string(ThreadData::status());
+  std::string tallied;
+  if (ThreadData::TallyABirthIfActive(FROM_HERE)) tallied += ", a birth";
+  if (!ThreadData::NowForStartOfRun(nullptr).is_null()) tallied += ", a start time";
+  if (!ThreadData::NowForEndOfRun().is_null()) tallied += ", an end time";
+  if (ThreadData::Get()) tallied += ", a thread record";
   // A pending task carries no birth, and running it tallies nothing.
   TrackingInfo info(FROM_HERE, TimeTicks());
-  EXPECT_EQ(info.birth_tally, nullptr);
+  if (info.birth_tally) tallied += ", a task's birth";
   ThreadData::TallyRunOnNamedThreadIfTracking(info, TrackedTime::Now(), TrackedTime::Now());
   ProcessDataSnapshot snapshot;
   ThreadData::Snapshot(false, &snapshot);
-  EXPECT_TRUE(snapshot.tasks.empty());
-  EXPECT_EQ(ThreadData::first(), nullptr);
+  if (!snapshot.tasks.empty()) tallied += ", tasks in the snapshot";
+  if (ThreadData::first()) tallied += ", a first record";
+  return status + (tallied.empty() ? ", nothing tallied" : tallied);
+}
+
+// Tracking is off in a process that never turned it on. The other tests leave it dormant, so this
+// is seen in a fresh process.
+TEST(TrackedObjectsOffTest, NothingIsTalliedUntilInitialised) {
+  ExpectInAFreshProcess(&TrackingSeen, "status 0, nothing tallied");
 }
 
 TEST_F(TrackedObjectsTest, StatusIsCappedBelowParentChildTracking) {

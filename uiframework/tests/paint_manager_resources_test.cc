@@ -3,12 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "image/pixel_budget.h"
 #include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/core/image_attribute.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/tests/dib_canvas.h"
+#include "uiframework/tests/gif_bytes.h"
 #include "uiframework/tests/log_capture.h"
+#include "uiframework/tests/markup_window.h"
 #include "uiframework/tests/owned_image.h"
 #include "uiframework/tests/ui_string_printer.h"
 #include "uiframework/tests/zip_fixture.h"
@@ -23,6 +29,7 @@ class PaintManagerResourcesTest : public testing::Test {
     manager_.RemoveAllImages(true);
     manager_.RemoveAllStyle(true);
     manager_.RemoveAllDefaultAttributeList(true);
+    CPaintManagerUI::SetResourceZip(L"", false);
     CPaintManagerUI::SetResourcePath(L"");
   }
 
@@ -203,6 +210,53 @@ TEST_F(PaintManagerResourcesTest, OneFileUnderManySpellingsIsDecodedOnce) {
   EXPECT_EQ(DibPixel(*masked, 0, 0), 0u);
   manager_.RemoveAllImages();
   EXPECT_EQ(platform_image::PixelBudget::InUse(), before);
+}
+
+// Each item of a resource zip draws its own image, as a bitmap and as frames, whether the zip is a
+// file opened for each read, a file kept open or a block of memory.
+TEST_F(PaintManagerResourcesTest, EachZipItemDrawsItsOwnImage) {
+  ScopedTempFolder dir;
+  CPaintManagerUI::SetResourcePath((dir.path().wstring() + L"/").c_str());
+  const std::wstring fixture = FixturePath(L"translucent.png");
+  const std::vector<BYTE> png = ReadFileBytes(std::string(fixture.begin(), fixture.end()));
+  const std::string zip = dir.path().string() + "/skin.zip";
+  ASSERT_TRUE(WriteZipFixture(
+      zip, {ZipEntry("red.gif", GifBytes(4, 4, {0xFF0000}, {{0, 10}})),
+            ZipEntry("blue.gif", GifBytes(4, 4, {0x0000FF}, {{0, 10}})),
+            ZipEntry("images/translucent.png", std::string(png.begin(), png.end()))}));
+  const std::vector<BYTE> memory = ReadFileBytes(zip);
+  // Five controls 20 pixels wide; the PNG's pixel 3 is opaque magenta.
+  const std::wstring markup =
+      L"<Window><HorizontalLayout>"
+      L"<Label width=\"20\" bkimage=\"red.gif\"/><Label width=\"20\" bkimage=\"blue.gif\"/>"
+      L"<Label width=\"20\" bkimage=\"file='images\\translucent.png' source='3,0,4,1'\"/>"
+      L"<GifAnim width=\"20\" bkimage=\"red.gif\"/><GifAnim width=\"20\" bkimage=\"blue.gif\"/>"
+      L"</HorizontalLayout></Window>";
+  const DWORD expected[] = {0xFFFF0000, 0xFF0000FF, 0xFFFF00FF, 0xFFFF0000, 0xFF0000FF};
+  const struct {
+    const char* name;
+    std::function<void()> open;
+  } zips[] = {
+      {"file", [] { CPaintManagerUI::SetResourceZip(L"skin.zip", false); }},
+      {"file kept open", [] { CPaintManagerUI::SetResourceZip(L"skin.zip", true); }},
+      {"memory",
+       [&memory] {
+         CPaintManagerUI::SetResourceZip(memory.data(), static_cast<unsigned>(memory.size()));
+       }},
+  };
+  for (const auto& z : zips) {
+    CPaintManagerUI::SetResourceZip(L"", false);
+    z.open();
+    MarkupWindow window(markup);
+    ASSERT_TRUE(window.Open(100, 20)) << z.name;
+    window.Layout(100, 20);
+    DibCanvas canvas(100, 20);
+    canvas.Fill(0xFFFFFFFF);
+    window.root()->Paint(canvas.dc(), RECT{0, 0, 100, 20}, nullptr);
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(canvas.Pixel(20 * i + 10, 10), expected[i]) << z.name << ", control " << i;
+    }
+  }
 }
 
 // An image whose pixels would pass the budget is refused before it is decoded, with one line in

@@ -92,6 +92,7 @@ TEST_F(ResourceFileTest, SettingsStartAsDocumented) {
   EXPECT_FALSE(folder.IsEmpty());
   EXPECT_EQ(folder.GetAt(folder.GetLength() - 1), L'\\');
   CPaintManagerUI::SetInstance(nullptr);
+  CPaintManagerUI::SetResourceType(1);
 }
 
 TEST_F(ResourceFileTest, FilesOfTheResourceFolder) {

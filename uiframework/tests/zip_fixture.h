@@ -21,6 +21,9 @@ struct ZipFixtureEntry {
   unsigned long dos_date = 0;
 };
 
+// A deflated entry of that name and data, with the writer's defaults for the rest.
+ZipFixtureEntry ZipEntry(std::string name, std::string data);
+
 bool WriteZipFixture(const std::string& path, const std::vector<ZipFixtureEntry>& entries);
 std::vector<BYTE> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);

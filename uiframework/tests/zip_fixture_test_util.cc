@@ -4,10 +4,18 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "uiframework/tests/zip_fixture.h"
 
 namespace uifw {
+
+ZipFixtureEntry ZipEntry(std::string name, std::string data) {
+  ZipFixtureEntry entry;
+  entry.name = std::move(name);
+  entry.data = std::move(data);
+  return entry;
+}
 
 bool WriteZipFixture(const std::string& path, const std::vector<ZipFixtureEntry>& entries) {
   zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);

@@ -17,13 +17,6 @@ namespace {
 
 constexpr unsigned long kUnixHost = 3 << 8;
 
-ZipFixtureEntry Entry(std::string name, std::string data) {
-  ZipFixtureEntry entry;
-  entry.name = std::move(name);
-  entry.data = std::move(data);
-  return entry;
-}
-
 class ZipReaderTest : public testing::Test {
  protected:
   // Writes the entries and opens the archive from memory.
@@ -50,7 +43,7 @@ class ZipReaderTest : public testing::Test {
 };
 
 TEST_F(ZipReaderTest, FindWithAndWithoutCase) {
-  HZIP zip = OpenEntries({Entry("Img/A.PNG", "png"), Entry("b.xml", "<b/>")});
+  HZIP zip = OpenEntries({ZipEntry("Img/A.PNG", "png"), ZipEntry("b.xml", "<b/>")});
   ASSERT_NE(zip, nullptr);
   int index = -2;
   ZIPENTRY entry;
@@ -81,7 +74,7 @@ TEST_F(ZipReaderTest, StoredNamesAreCleaned) {
       {"a/../b.png", L"b.png"},
   };
   std::vector<ZipFixtureEntry> entries;
-  for (const Case& c : cases) entries.push_back(Entry(c.stored, "x"));
+  for (const Case& c : cases) entries.push_back(ZipEntry(c.stored, "x"));
   HZIP zip = OpenEntries(entries);
   ASSERT_NE(zip, nullptr);
   for (const Case& c : cases) {
@@ -97,7 +90,7 @@ TEST_F(ZipReaderTest, StoredNamesAreCleaned) {
 TEST_F(ZipReaderTest, ReadsInPartsAndChecksTheEnd) {
   std::string text(5000, 'q');
   text += "end";
-  HZIP zip = OpenEntries({Entry("big.txt", text), Entry("empty.txt", "")});
+  HZIP zip = OpenEntries({ZipEntry("big.txt", text), ZipEntry("empty.txt", "")});
   ASSERT_NE(zip, nullptr);
   ZRESULT result;
   EXPECT_EQ(ReadItem(zip, L"big.txt", &result), text);
@@ -162,7 +155,7 @@ TEST_F(ZipReaderTest, PasswordEntries) {
 }
 
 TEST_F(ZipReaderTest, DamagedDataIsAnError) {
-  ZipFixtureEntry stored = Entry("s.txt", "stored payload");
+  ZipFixtureEntry stored = ZipEntry("s.txt", "stored payload");
   stored.stored = true;
   HZIP zip = OpenEntries({stored});
   ASSERT_NE(zip, nullptr);
@@ -237,7 +230,7 @@ TEST_F(ZipReaderTest, AttributesByHost) {
   };
   std::vector<ZipFixtureEntry> entries;
   for (size_t i = 0; i < std::size(cases); ++i) {
-    entries.push_back(Entry(std::to_string(i), "x"));
+    entries.push_back(ZipEntry(std::to_string(i), "x"));
     entries.back().version_made_by = cases[i].made_by;
     entries.back().external_attributes = cases[i].external;
   }
@@ -256,7 +249,7 @@ TEST_F(ZipReaderTest, ExtendedTimeOverridesTheDosTime) {
   const int32_t t = 1700000000;
   std::string extra = {'U', 'T', 5, 0, 1};
   for (int shift = 0; shift < 32; shift += 8) extra += static_cast<char>((t >> shift) & 0xFF);
-  ZipFixtureEntry timed = Entry("t", "x");
+  ZipFixtureEntry timed = ZipEntry("t", "x");
   timed.extra = extra;
   timed.dos_date = 0x5A210000;
   HZIP zip = OpenEntries({timed});
@@ -274,7 +267,7 @@ TEST_F(ZipReaderTest, ExtendedTimeOverridesTheDosTime) {
 
 TEST_F(ZipReaderTest, FileArchivesAndBadHandles) {
   std::string path = dir_.path().string() + "/Skin.zip";
-  ASSERT_TRUE(WriteZipFixture(path, {Entry("a.txt", "from a file")}));
+  ASSERT_TRUE(WriteZipFixture(path, {ZipEntry("a.txt", "from a file")}));
   std::wstring wide = dir_.path().wstring() + L"\\SKIN.ZIP";  // resource path rules apply
   HZIP zip = OpenZip(wide.c_str(), nullptr);
   ASSERT_NE(zip, nullptr);

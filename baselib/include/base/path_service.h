@@ -22,6 +22,9 @@ class PathService {
   static bool OverrideAndCreateIfNeeded(int key, const FilePath& path, bool create);
   // The provider is asked before every one registered earlier. key_end must exceed key_start.
   static void RegisterProvider(ProviderFunc provider, int key_start, int key_end);
+  // Back to the built-in providers, with no override and nothing cached, as the process starts;
+  // for tests, which share one process.
+  static void ResetForTesting();
 };
 
 }  // namespace cr_base

@@ -186,7 +186,8 @@ class ThreadData {
 
   static void Snapshot(bool reset_max, ProcessDataSnapshot* process_data);
   static void ResetAllThreadData();
-  // Forgets every record; with `leak` false also deletes them. Only while one thread runs.
+  // Forgets every record and the time source given to SetAlternateTimeSource; with `leak` false
+  // also deletes the records. Only while one thread runs.
   static void ShutdownSingleThreadedCleanup(bool leak);
   static void EnsureCleanupWasCalled(int major_threads_shutdown_count);
 

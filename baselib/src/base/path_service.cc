@@ -103,4 +103,13 @@ void PathService::RegisterProvider(ProviderFunc provider, int key_start, int key
   data.providers = data.registered.back().get();
 }
 
+void PathService::ResetForTesting() {
+  PathData& data = g_path_data.Get();
+  AutoLock lock(data.lock);
+  // The registered records stay alive: a walk on another thread may still be reading them.
+  data.providers = &g_platform_provider;
+  data.cache.clear();
+  data.overrides.clear();
+}
+
 }  // namespace cr_base

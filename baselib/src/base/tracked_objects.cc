@@ -373,6 +373,8 @@ void ThreadData::ShutdownSingleThreadedCleanup(bool leak) {
   g_worker_thread_data_creation_count = 0;
   g_cleanup_count = 0;
   g_tls.load()->Set(nullptr);
+  // The next initialisation takes the process's time source again, not this incarnation's.
+  g_now_function.store(nullptr);
   g_status.store(DORMANT_DURING_TESTS);
   if (leak) return;
   while (thread_data_list) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory/tests/fresh_process_test_util.h"
+
 namespace platform_fonts {
 namespace {
 
@@ -29,22 +31,40 @@ int OpenFontFiles() {
   return count;
 }
 
+// What adding the bytes of a font file shows, as one line: the faces each addition gives and the
+// font files the process holds after it, counted from before the first.
+std::string AddingAgain(std::vector<char> font) {
+  const int before = OpenFontFiles();
+  const auto add = [&](const std::vector<char>& bytes) {
+    const int faces = AddFontBytes(bytes.data(), bytes.size());
+    return std::to_string(faces) + " faces in " + std::to_string(OpenFontFiles() - before) +
+           " files";
+  };
+  std::string seen = "first " + add(font);
+  // Fifty more, each result written when it differs from the one before.
+  std::string again;
+  std::string last;
+  for (int i = 0; i < 50; ++i) {
+    const std::string each = add(font);
+    if (each != last) again += (last.empty() ? "" : " then ") + each;
+    last = each;
+  }
+  seen += ", again " + again;
+  // Other bytes of the same size are another file: here no font at all, so nothing is kept.
+  seen += ", junk " + add(std::vector<char>(font.size(), 'x'));
+  font.back() ^= 1;
+  return seen + ", changed " + add(font);
+}
+
+// The process holds what it added for the rest of its life, so the additions are seen in a fresh
+// process.
 TEST(FontMemoryTest, SameBytesAddedAgainAreHeldOnce) {
   std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
   std::vector<char> font(std::istreambuf_iterator<char>(in), {});
   ASSERT_FALSE(font.empty());
-  const int before = OpenFontFiles();
-  const int faces = AddFontBytes(font.data(), font.size());
-  ASSERT_EQ(faces, 1);
-  EXPECT_EQ(OpenFontFiles(), before + 1);
-  for (int i = 0; i < 50; ++i) EXPECT_EQ(AddFontBytes(font.data(), font.size()), faces);
-  EXPECT_EQ(OpenFontFiles(), before + 1);
-  // Other bytes of the same size are another file: here no font at all, so nothing is kept.
-  std::vector<char> other(font.size(), 'x');
-  EXPECT_EQ(AddFontBytes(other.data(), other.size()), 0);
-  font.back() ^= 1;
-  EXPECT_EQ(AddFontBytes(font.data(), font.size()), 1);
-  EXPECT_EQ(OpenFontFiles(), before + 2);
+  ExpectInAFreshProcess([&font] { return AddingAgain(font); },
+                        "first 1 faces in 1 files, again 1 faces in 1 files, junk 0 faces in 1 "
+                        "files, changed 1 faces in 2 files");
 }
 
 }  // namespace

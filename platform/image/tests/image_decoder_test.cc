@@ -13,12 +13,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "image_files_test_util.h"
 
 namespace platform_image {
+
+// Failures name the status rather than print its bytes.
+void PrintTo(DecodeStatus status, std::ostream* out) {
+  static const char* const kNames[] = {"kOk", "kUndecodable", "kOverBudget"};
+  *out << kNames[static_cast<int>(status)];
+}
+
 namespace {
 
 using image_files::Bytes;
@@ -114,11 +122,21 @@ TEST(ImageDecoderTest, JpegPixelsStayWithinRoundingOfStbImage) {
   }
 }
 
-// BMP, GIF and TGA go through stb_image as before.
-TEST(ImageDecoderTest, BmpGifAndTgaPixelsAreStbImagePixels) {
+// A GIF of one red and one blue pixel at the top left of a screen of `width` x `height`.
+Bytes TwoPixelGif(uint16_t width, uint16_t height) {
   const char gif[] =
       "GIF89a\x02\0\x01\0\x80\0\0\xFF\0\0\0\0\xFF,\0\0\0\0\x02\0\x01\0\0"
       "\x02\x02\x44\x0A\0;";
+  Bytes file(gif, gif + sizeof(gif) - 1);
+  file[6] = static_cast<uint8_t>(width);
+  file[7] = static_cast<uint8_t>(width >> 8);
+  file[8] = static_cast<uint8_t>(height);
+  file[9] = static_cast<uint8_t>(height >> 8);
+  return file;
+}
+
+// BMP, GIF and TGA go through stb_image as before.
+TEST(ImageDecoderTest, BmpGifAndTgaPixelsAreStbImagePixels) {
   const struct {
     const char* name;
     Bytes file;
@@ -128,7 +146,7 @@ TEST(ImageDecoderTest, BmpGifAndTgaPixelsAreStbImagePixels) {
       {"bmp 32", image_files::MakeBmp(7, 5, 32)},
       {"tga 24", image_files::MakeTga(7, 5, 24, false)},
       {"tga 32 runs", image_files::MakeTga(7, 5, 32, true)},
-      {"gif", Bytes(gif, gif + sizeof(gif) - 1)},
+      {"gif", TwoPixelGif(2, 1)},
   };
   for (const auto& c : cases) {
     const StbImage expected = DecodeWithStb(c.file);
@@ -230,6 +248,70 @@ TEST(ImageDecoderTest, DeclaredSizeIsCheckedAgainstTheBudgetFirst) {
     EXPECT_EQ(PixelBudget::InUse(), before + 13 * 11 * 4);
   }
   EXPECT_EQ(PixelBudget::InUse(), before);
+}
+
+// A 24-bit TGA of `width` x `height` grey pixels in runs of 128: half a megabyte for 16 million.
+Bytes TgaOfRuns(int width, int height) {
+  Bytes file = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  for (int side : {width, height}) {
+    file.push_back(static_cast<uint8_t>(side));
+    file.push_back(static_cast<uint8_t>(side >> 8));
+  }
+  file.push_back(24);
+  file.push_back(0);
+  for (int64_t left = int64_t{width} * height; left > 0; left -= 128) {
+    file.push_back(static_cast<uint8_t>(0x80 | (std::min<int64_t>(left, 128) - 1)));
+    file.insert(file.end(), {0x80, 0x80, 0x80});
+  }
+  return file;
+}
+
+// A progressive JPEG of 16 x 16 pixels whose frame header declares `side` x `side`: its
+// coefficients are kept for the whole declared picture, and its missing rows decode grey.
+Bytes ProgressiveJpegOfSide(uint16_t side) {
+  Bytes file = image_files::MakeJpeg({"progressive 4:4:4", JCS_YCbCr, 1, 1, true}, 16, 16);
+  const uint8_t marker[] = {0xFF, 0xC2};
+  const auto frame = std::search(file.begin(), file.end(), std::begin(marker), std::end(marker));
+  EXPECT_NE(frame, file.end());
+  if (frame == file.end()) return file;
+  // Length (2 bytes) and precision (1), then the height and the width, big-endian.
+  for (int at : {5, 7}) {
+    frame[at] = static_cast<uint8_t>(side >> 8);
+    frame[at + 1] = static_cast<uint8_t>(side);
+  }
+  return file;
+}
+
+// What a decoder holds beside its output while it decodes counts too: each of these pictures
+// decodes with one caller copy, and three pictures would fit the budget, but its work space
+// makes two copies too many.
+TEST(ImageDecoderTest, WorkSpaceOfTheDecoderCountsAgainstTheBudget) {
+  const struct {
+    const char* name;
+    Bytes file;
+    int width;
+    int height;
+  } cases[] = {
+      {"gif (screen, background and a byte a pixel)", TwoPixelGif(4096, 4096), 4096, 4096},
+      {"tga (its own pixels)", TgaOfRuns(4096, 4097), 4096, 4097},
+      {"progressive jpeg (its coefficients)", ProgressiveJpegOfSide(4096), 4096, 4096},
+  };
+  const size_t before = PixelBudget::InUse();
+  for (const auto& c : cases) {
+    const size_t picture = size_t{4} * c.width * c.height;
+    ASSERT_LE(3 * picture, PixelBudget::kMaxBytes) << c.name;
+    {
+      const DecodedImage decoded = DecodeImage(c.file.data(), c.file.size(), 1);
+      ASSERT_EQ(decoded.status, DecodeStatus::kOk) << c.name;
+      EXPECT_EQ(decoded.width, c.width) << c.name;
+      EXPECT_EQ(decoded.height, c.height) << c.name;
+      // The work space is given back once the decoder is done.
+      EXPECT_EQ(PixelBudget::InUse(), before + 2 * picture) << c.name;
+    }
+    EXPECT_EQ(DecodeImage(c.file.data(), c.file.size(), 2).status, DecodeStatus::kOverBudget)
+        << c.name;
+    EXPECT_EQ(PixelBudget::InUse(), before) << c.name;
+  }
 }
 
 TEST(ImageDecoderTest, PictureBytesRefuseEmptyAndOverBudgetSizes) {

@@ -35,6 +35,7 @@ TEST(DetoursTest, AttachSwapsTheEntryAndKeepsTheWayBack) {
             ERROR_INVALID_BLOCK);
   EXPECT_EQ(DetourTransactionCommit(), NO_ERROR);
   EXPECT_EQ(CallThroughEntry(4), 40);
+  g_entry = &Original;  // the entry is the test's own: back to what it held
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ void CALLBACK CountTick(HWND, UINT message, UINT_PTR, DWORD) {
 }
 
 TEST_F(MessageTest, ThreadTimersCallTheirFunction) {
+  g_thread_timer_calls = 0;
   UINT_PTR first = SetTimer(nullptr, 0, 10, &CountTick);
   UINT_PTR second = SetTimer(nullptr, 0, 10, &CountTick);
   EXPECT_NE(first, 0u);

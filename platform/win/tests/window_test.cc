@@ -311,6 +311,9 @@ TEST_F(WindowTest, ClassesRegisterOnceAndSuperclassSystemClasses) {
                             nullptr, nullptr),
             nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
+  // The class table is the process's.
+  EXPECT_TRUE(UnregisterClassW(L"OnceOnly", GetModuleHandleW(nullptr)));
+  EXPECT_TRUE(UnregisterClassW(L"EditWnd", GetModuleHandleW(nullptr)));
 }
 
 TEST_F(WindowTest, ChildCoordinatesFollowTheParentClientArea) {

@@ -38,6 +38,9 @@ class StatisticsRecorder {
   // Each is made once, with the suffix of its first use, and kept for the process, registered
   // or not.
   static void CollectHistogramStats(const std::string& suffix);
+  // Back to the first upload round, with none of its histograms made yet, as the process starts;
+  // for tests, which share one process.
+  static void ResetUploadsForTesting();
 };
 
 }  // namespace cr_base

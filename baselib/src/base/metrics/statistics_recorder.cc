@@ -204,4 +204,20 @@ void StatisticsRecorder::CollectHistogramStats(const std::string& suffix) {
   }
 }
 
+void StatisticsRecorder::ResetUploadsForTesting() {
+  {
+    AutoLock auto_lock(*EnsureLock());
+    g_uploads = 0;
+    g_number_of_histograms = 0;
+    g_number_of_vectors_saved = 0;
+    g_saved_ranges_size = 0;
+  }
+  // The histograms made so far live on, as every histogram does.
+  SharingHistograms& sharing = Sharing();
+  AutoLock auto_lock(sharing.lock);
+  for (auto& round : sharing.by_round) {
+    for (Histogram*& slot : round) slot = nullptr;
+  }
+}
+
 }  // namespace cr_base
