@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/files/scoped_file.h"
+#include "base/strings/log_line_escape.h"
 #include "webclient/files/native_path.h"
 #include "webclient/log/interface_log.h"
 #include "webclient/log/secret_text.h"
@@ -167,7 +168,7 @@ void LogRequestTiming(CURL* handle, const std::string& url, const TransportSetti
   fprintf(stderr,
           "URL: %s, time detail info:\n  total time: %lfs,\n  name lookup time: %lfs,\n"
           "  connect time: %lfs,\n  ssl hand shake time: %lfs\n\n",
-          EscapeControlCharacters(RedactUrl(url)).c_str(), total, lookup, connect, handshake);
+          cr_base::EscapeForLogLine(RedactUrl(url)).c_str(), total, lookup, connect, handshake);
 }
 
 std::string PerformFailureText(CURLcode code) {
