@@ -5,9 +5,11 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "fake_service_test_util.h"
@@ -140,6 +142,39 @@ TEST_F(HttpTransportTest, CookieJarIsReadAndWrittenOnlyWhenAskedAndKeptFromOther
   // The bare exchange's cookie never entered the jar.
   EXPECT_EQ("id=first", requests[3].Header("Cookie"));
   EXPECT_EQ("id=second", requests[4].Header("Cookie"));
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// libcurl reads SSLKEYLOGFILE once, when it is initialised, and would write there the secrets
+// of every TLS session. The exchanges run in a process started afresh (a death test of the
+// threadsafe style runs the program again), which names a key log before its first exchange;
+// its exit code says what the key log got.
+int KeyLogBytesAfterExchanges() {
+  ScopedTempFolder temp;
+  const std::string key_log = temp.path().string() + "/keys.log";
+  setenv("SSLKEYLOGFILE", key_log.c_str(), 1);
+  ScopedClientSettings trust(TrustTestCa);
+  FakeService service;
+  std::string response;
+  int32_t speed = 0;
+  if (HttpGet(service.Origin(), "Login-Credential: c", &response, "") != 200 ||
+      MeasureDownloadSpeed(service.Origin(), "x.invalid:1:127.0.0.1", 5.0f, &speed) != 0 ||
+      service.request_count() != 2) {
+    fprintf(stderr, "the exchanges failed\n");
+    return 2;
+  }
+  const std::string written = ReadFile(key_log);
+  fprintf(stderr, "key log: %zu bytes\n%s", written.size(), written.c_str());
+  return written.empty() ? 0 : 1;
+}
+
+TEST(HttpTransportKeyLogTest, SslKeyLogFileGetsNoSecretOfAnyExchange) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(KeyLogBytesAfterExchanges()), testing::ExitedWithCode(0), "key log: 0 bytes");
 }
 
 TEST_F(HttpTransportTest, PostsStopAtNulWhilePutAndDeleteSendTheWholeBody) {

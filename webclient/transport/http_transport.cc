@@ -84,14 +84,20 @@ size_t WriteToString(char* data, size_t size, size_t count, void* target) {
 
 size_t DiscardBody(char* /*data*/, size_t /*size*/, size_t count, void* /*user*/) { return count; }
 
-// Adds the configured roots to the context's store; an unreadable setting fails the handshake.
-CURLcode AddRootCertToStore(CURL* /*handle*/, void* ssl_context, void* user) {
+// Prepares each TLS context libcurl makes: no key log, whatever SSLKEYLOGFILE says (libcurl
+// would write the session secrets of credential-bearing exchanges there), and the configured
+// roots (`user`, a PEM text or null) added to the store; an unreadable root setting fails the
+// handshake.
+CURLcode PrepareTlsContext(CURL* /*handle*/, void* ssl_context, void* user) {
+  auto* context = static_cast<SSL_CTX*>(ssl_context);
+  Curl().ssl_ctx_set_keylog_callback(context, nullptr);
+  if (user == nullptr) return CURLE_OK;
   const std::string& pem = *static_cast<const std::string*>(user);
   if (pem.empty()) return CURLE_OK;
   if (pem.size() > static_cast<size_t>(INT_MAX)) return CURLE_PEER_FAILED_VERIFICATION;
   std::unique_ptr<BIO, BioDeleter> bio(
       Curl().bio_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
-  X509_STORE* store = Curl().ssl_ctx_get_cert_store(static_cast<SSL_CTX*>(ssl_context));
+  X509_STORE* store = Curl().ssl_ctx_get_cert_store(context);
   if (!bio || store == nullptr) return CURLE_PEER_FAILED_VERIFICATION;
   std::unique_ptr<STACK_OF(X509_INFO), InfoStackDeleter> infos(
       Curl().pem_x509_info_read_bio(bio.get(), nullptr, nullptr, nullptr));
@@ -122,11 +128,15 @@ struct RequestSpec {
   CookieJar jar = CookieJar::kUnused;
 };
 
+void SetTlsContextCallback(CURL* handle, const std::string* root_pem) {
+  Curl().easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, &PrepareTlsContext);
+  Curl().easy_setopt(handle, CURLOPT_SSL_CTX_DATA, root_pem);
+}
+
 void SetTlsOptions(CURL* handle, const std::string* root_pem) {
   Curl().easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, static_cast<long>(kTransportVerifyPeer));
   Curl().easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-  Curl().easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, &AddRootCertToStore);
-  Curl().easy_setopt(handle, CURLOPT_SSL_CTX_DATA, root_pem);
+  SetTlsContextCallback(handle, root_pem);
 }
 
 // libcurl writes the jar through a file of the jar's own mode, so a jar made here keeps 0600.
@@ -393,6 +403,8 @@ int32_t MeasureDownloadSpeed(const std::string& url, const std::string& resolve,
   Curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, milliseconds);
   Curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 0L);
   Curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 0L);
+  // No key log here either; nothing is verified, so no roots are added.
+  SetTlsContextCallback(h, nullptr);
   Curl().easy_setopt(h, CURLOPT_PROXY, "");
   const CURLcode code = Curl().easy_perform(h);
   if (code != CURLE_OK && code != CURLE_OPERATION_TIMEDOUT) return code;

@@ -5,7 +5,8 @@
 // and 2 when no handle could be made. The response is emptied first. A header block is one or
 // more "Name:value" lines joined by CR LF. Only http and https URLs are served, and none that
 // carries user information (CURLE_LOGIN_DENIED, nothing sent). An answer body above 64 MiB stops
-// the transfer (CURLE_WRITE_ERROR, logged); nothing of it is kept.
+// the transfer (CURLE_WRITE_ERROR, logged); nothing of it is kept. SSLKEYLOGFILE never applies:
+// no exchange writes its TLS secrets anywhere.
 #pragma once
 
 #include <stdint.h>
