@@ -129,12 +129,8 @@ TEST_F(HttpTransportTest, CookieJarIsReadAndWrittenOnlyWhenAskedAndKeptFromOther
   EXPECT_EQ(0600u, FileMode(jar));
   HttpPostJson(url + "bare", "", "{}", &response_);
   HttpPut(url + "second", "", "", &response_, "", CookieJar::kUsed);
-  // An existing jar keeps its mode.
-  std::filesystem::permissions(jar, std::filesystem::perms::owner_read |
-                                        std::filesystem::perms::owner_write |
-                                        std::filesystem::perms::group_read);
   HttpPost(url + "third", "", "", &response_, "", CookieJar::kUsed);
-  EXPECT_EQ(0640u, FileMode(jar));
+  EXPECT_EQ(0600u, FileMode(jar));
   const std::vector<RecordedRequest> requests = service_.requests();
   ASSERT_EQ(5u, requests.size());
   EXPECT_FALSE(requests[1].HasHeader("Cookie"));
@@ -147,6 +143,36 @@ TEST_F(HttpTransportTest, CookieJarIsReadAndWrittenOnlyWhenAskedAndKeptFromOther
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// libcurl writes a jar through a new file that takes the old jar's mode: a jar an older build
+// left readable by others, or one behind a link, ends readable by its owner alone all the same.
+TEST_F(HttpTransportTest, JarEndsOwnerOnlyWhateverModeItHad) {
+  ScopedTempFolder temp;
+  const std::string jar = temp.path().string() + "/cookies.txt";
+  const std::string target = temp.path().string() + "/elsewhere.txt";
+  ScopedTransportSettings cookies([&](TransportSettings* s) { s->cookie_file = jar; });
+  service_.SetHandler([](const RecordedRequest&) {
+    ScriptedAnswer answer;
+    answer.headers = {{"Set-Cookie", "id=kept; Path=/"}};
+    return answer;
+  });
+  struct Case {
+    mode_t mode;
+    bool behind_link;
+  } cases[] = {{0644, false}, {0666, false}, {0640, false}, {0400, false}, {0644, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.mode << (c.behind_link ? " link" : ""));
+    std::filesystem::remove(jar);
+    std::filesystem::remove(target);
+    const std::string& file = c.behind_link ? target : jar;
+    std::ofstream(file) << "# Netscape HTTP Cookie File\n";
+    ASSERT_EQ(0, chmod(file.c_str(), c.mode));
+    if (c.behind_link) std::filesystem::create_symlink(target, jar);
+    HttpGet(service_.Origin() + "/", "", &response_, "", CookieJar::kUsed);
+    EXPECT_EQ(0600u, FileMode(jar));
+    EXPECT_NE(std::string::npos, ReadFile(jar).find("\tid\tkept"));
+  }
 }
 
 // libcurl reads SSLKEYLOGFILE once, when it is initialised, and would write there the secrets

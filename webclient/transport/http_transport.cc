@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <memory>
@@ -139,9 +140,16 @@ void SetTlsOptions(CURL* handle, const std::string* root_pem) {
   SetTlsContextCallback(handle, root_pem);
 }
 
-// libcurl writes the jar through a file of the jar's own mode, so a jar made here keeps 0600.
-void CreateJarFile(const std::string& path) {
-  cr_base::ScopedFD made(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+// libcurl writes the jar through a new file of the old jar's mode, so the jar is made, or
+// turned, readable by its owner alone before libcurl reads it: an older build's 0644 jar ends
+// 0600 too. A link is followed, as libcurl follows it.
+void MakeJarOwnerOnly(const std::string& path) {
+  cr_base::ScopedFD jar(open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600));
+  struct stat info;
+  if (jar.is_valid() && fstat(jar.get(), &info) == 0 && S_ISREG(info.st_mode) &&
+      (info.st_mode & 07777) != 0600) {
+    fchmod(jar.get(), 0600);
+  }
 }
 
 HeaderList SetCommonOptions(CURL* handle, const TransportSettings& settings,
@@ -159,7 +167,7 @@ HeaderList SetCommonOptions(CURL* handle, const TransportSettings& settings,
   HeaderList owned(list);
   Curl().easy_setopt(handle, CURLOPT_HTTPHEADER, list);
   if (jar == CookieJar::kUsed && !settings.cookie_file.empty()) {
-    CreateJarFile(settings.cookie_file);
+    MakeJarOwnerOnly(settings.cookie_file);
     Curl().easy_setopt(handle, CURLOPT_COOKIEJAR, settings.cookie_file.c_str());
     Curl().easy_setopt(handle, CURLOPT_COOKIEFILE, settings.cookie_file.c_str());
   }

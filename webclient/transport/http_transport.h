@@ -15,8 +15,8 @@
 #include <vector>
 
 // Whether an exchange reads and writes the cookie jar of the transport settings; the client
-// lets only the service's exchanges use it. A jar file that does not exist yet is created
-// readable by its owner alone.
+// lets only the service's exchanges use it. A jar it uses ends readable by its owner alone
+// (0600), whether it is created or was there with another mode.
 enum class CookieJar { kUnused, kUsed };
 
 // The lines of a header block, empty ones left out.
