@@ -27,12 +27,12 @@ class StatusReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Stat
     status_seen_ |= next_is_status_;
     return true;
   }
-  bool Int(int value) { return Value(true, value); }
+  bool Int(int value) { return Take(true, value); }
   bool Uint(unsigned value) {
-    return Value(value <= static_cast<unsigned>(INT32_MAX), static_cast<int32_t>(value));
+    return Take(value <= static_cast<unsigned>(INT32_MAX), static_cast<int32_t>(value));
   }
   // Every other value.
-  bool Default() { return Value(false, 0); }
+  bool Default() { return Take(false, 0); }
   bool StartObject() {
     if (depth_ == 0) root_is_object_ = true;
     return Open();
@@ -45,7 +45,7 @@ class StatusReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Stat
   int32_t status() const { return status_; }
 
  private:
-  bool Value(bool integer, int32_t value) {
+  bool Take(bool integer, int32_t value) {
     if (next_is_status_ && integer) {
       found_ = true;
       status_ = value;

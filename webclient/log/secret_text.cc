@@ -54,8 +54,8 @@ bool IsPublicField(const std::string& name) {
                      });
 }
 
-// Containers nested deeper than this are masked whole, so that a hostile nesting costs
-// neither stack nor time; the root is level 1.
+// Containers nested deeper than this are masked whole, so that no nesting, however hostile,
+// takes the masking deeper on the stack; the root is level 1.
 constexpr int kMaxMaskedLevels = 64;
 
 // Masks every value that is neither null nor under a public field, at every depth; `public_value`
