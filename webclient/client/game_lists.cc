@@ -1,12 +1,15 @@
 // HttpInterface: the game list with its encrypted cache, the keyword search, the process black
 // list and the games' scan data.
-#include <exception>
-#include <memory>
+#include <rapidjson/reader.h>
 
-#include "base/json/json_reader.h"
-#include "base/strings/string_split.h"
-#include "base/strings/sys_string_conversions.h"
-#include "base/values.h"
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <list>
+#include <vector>
+
+#include "base/strings/string_util.h"
+#include "base/strings/utf_string_conversions.h"
 #include "webclient/client/gateway_requester.h"
 #include "webclient/client/http_interface.h"
 #include "webclient/client/json_fields.h"
@@ -25,21 +28,92 @@ constexpr size_t kShortAnswer = 5;
 // Only a list longer than this replaces the cached copy.
 constexpr size_t kCacheableAnswer = 200;
 
+// The search answer read as it is parsed, without a tree: the root must be an array of
+// integers of 32 bits, and no more than kMaxAnswerItems ids are ever kept.
+class GameIdReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, GameIdReader> {
+ public:
+  bool Int(int value) { return Element(true, value); }
+  bool Uint(unsigned value) {
+    return value <= static_cast<unsigned>(INT32_MAX) ? Element(true, static_cast<int>(value))
+                                                     : Default();
+  }
+  // Every other scalar, and the names of objects' members, which no element is.
+  bool Default() { return Element(false, 0); }
+  bool StartObject() { return Open(false); }
+  bool EndObject(rapidjson::SizeType /*members*/) { return Close(); }
+  bool StartArray() { return Open(true); }
+  bool EndArray(rapidjson::SizeType /*elements*/) { return Close(); }
+
+  // "" or the reason the answer fails, checked as a value tree would be: the text, the root,
+  // the number of elements, then each element in order. Past the first three checks the ids
+  // before the first element that is no integer are appended.
+  std::string Finish(bool parsed, std::list<int32_t>* game_ids) const {
+    if (!parsed) return "Invalid json.";
+    if (!list_) return "Value is not a list.";
+    if (elements_ > kMaxAnswerItems) return "Too many values.";
+    game_ids->insert(game_ids->end(), ids_.begin(), ids_.end());
+    return no_integer_ ? "Parse value failed." : "";
+  }
+
+ private:
+  bool Open(bool array) {
+    if (array && depth_ == 0) {
+      list_ = true;
+    } else {
+      Element(false, 0);
+    }
+    ++depth_;
+    return true;
+  }
+  bool Close() {
+    --depth_;
+    return true;
+  }
+  bool Element(bool integer, int value) {
+    if (!list_ || depth_ != 1) return true;
+    ++elements_;
+    no_integer_ |= !integer;
+    if (!no_integer_ && elements_ <= kMaxAnswerItems) ids_.push_back(value);
+    return true;
+  }
+
+  size_t depth_ = 0;
+  bool list_ = false;
+  size_t elements_ = 0;
+  bool no_integer_ = false;
+  std::vector<int32_t> ids_;
+};
+
 // The game ids of a search answer, appended in order; "" or the reason it stopped.
 std::string ReadGameIds(const std::string& answer, std::list<int32_t>* game_ids) {
-  std::unique_ptr<cr_base::Value> root(cr_base::JSONReader::Read(answer));
-  if (!root) return "Invalid json.";
-  const cr_base::ListValue* list = nullptr;
-  if (!root->GetAsList(&list)) return "Value is not a list.";
-  if (list->GetSize() > kMaxAnswerItems) return "Too many values.";
-  for (const auto& element : *list) {
-    int id = 0;
-    if (!element->IsType(cr_base::Value::TYPE_INTEGER) || !element->GetAsInteger(&id)) {
-      return "Parse value failed.";
-    }
-    game_ids->push_back(id);
+  // As the client's value reader takes a text: up to its first NUL byte, after a byte-order
+  // mark, comments allowed, UTF-8 checked.
+  const char* text = answer.c_str();
+  if (answer.compare(0, 3, "\xEF\xBB\xBF") == 0) text += 3;
+  rapidjson::StringStream stream(text);
+  GameIdReader ids;
+  rapidjson::Reader reader;
+  constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseCommentsFlag |
+                              rapidjson::kParseValidateEncodingFlag;
+  const bool parsed = !reader.Parse<kFlags>(stream, ids).IsError();
+  return ids.Finish(parsed, game_ids);
+}
+
+// The lines of the black list, trimmed, appended as SplitString splits a text (an empty last
+// line counts only after others); false, with nothing appended, above kMaxAnswerItems lines.
+// The lines are counted before any is made, and each is converted alone.
+bool AppendBlackListLines(const std::string& text, std::vector<std::wstring>* lines) {
+  const size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  if (count > kMaxAnswerItems) return false;
+  lines->reserve(lines->size() + count);
+  for (size_t start = 0;;) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    std::wstring line = cr_base::UTF8ToWide(cr_base::StringPiece(text.data() + start, end - start));
+    cr_base::TrimWhitespace(line, cr_base::TRIM_ALL, &line);
+    if (end < text.size() || !lines->empty() || !line.empty()) lines->push_back(std::move(line));
+    if (end == text.size()) return true;
+    start = end + 1;
   }
-  return std::string();
 }
 
 }  // namespace
@@ -113,7 +187,10 @@ bool HttpInterface::getProcessBlackList(const std::string& version, std::string*
       answer.empty()) {
     return false;
   }
-  cr_base::SplitString(cr_base::SysUTF8ToWide(answer), L'\n', lines);
+  if (!AppendBlackListLines(answer, lines)) {
+    WEBCLIENT_LOG_ERROR("process black list above %zu lines: refused", kMaxAnswerItems);
+    return false;
+  }
   if (version_out != nullptr) *version_out = model.version;
   return !lines->empty();
 }

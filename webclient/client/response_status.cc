@@ -1,7 +1,11 @@
 // Answer status and integer look-ups.
 #include "webclient/client/response_status.h"
 
+#include <rapidjson/reader.h>
+
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "base/json/json_reader.h"
 #include "base/values.h"
@@ -11,12 +15,72 @@ bool ParseJsonAnswer(const std::string& text, rapidjson::Document* document) {
   return !document->HasParseError();
 }
 
+namespace {
+
+// The root object's first "status" member, read as the text is parsed: an answer of any size
+// (a search's list of ids too) is checked without a tree of its values.
+class StatusReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, StatusReader> {
+ public:
+  bool Key(const char* name, rapidjson::SizeType length, bool /*copy*/) {
+    next_is_status_ = root_is_object_ && depth_ == 1 && !status_seen_ &&
+                      std::string_view(name, length) == "status";
+    status_seen_ |= next_is_status_;
+    return true;
+  }
+  bool Int(int value) { return Take(true, value); }
+  bool Uint(unsigned value) {
+    return Take(value <= static_cast<unsigned>(INT32_MAX), static_cast<int32_t>(value));
+  }
+  // Every other value.
+  bool Default() { return Take(false, 0); }
+  bool StartObject() {
+    if (depth_ == 0) root_is_object_ = true;
+    return Open();
+  }
+  bool StartArray() { return Open(); }
+  bool EndObject(rapidjson::SizeType /*members*/) { return Close(); }
+  bool EndArray(rapidjson::SizeType /*elements*/) { return Close(); }
+
+  bool found() const { return found_; }
+  int32_t status() const { return status_; }
+
+ private:
+  bool Take(bool integer, int32_t value) {
+    if (next_is_status_ && integer) {
+      found_ = true;
+      status_ = value;
+    }
+    next_is_status_ = false;
+    return true;
+  }
+  bool Open() {
+    Default();
+    ++depth_;
+    return true;
+  }
+  bool Close() {
+    --depth_;
+    return true;
+  }
+
+  size_t depth_ = 0;
+  bool root_is_object_ = false;
+  bool next_is_status_ = false;
+  bool status_seen_ = false;
+  bool found_ = false;
+  int32_t status_ = 0;
+};
+
+}  // namespace
+
 bool ReadResponseStatus(const std::string& answer, int32_t* status) {
-  rapidjson::Document document;
-  if (!ParseJsonAnswer(answer, &document) || !document.IsObject()) return false;
-  auto found = document.FindMember("status");
-  if (found == document.MemberEnd() || !found->value.IsInt()) return false;
-  *status = found->value.GetInt();
+  rapidjson::StringStream stream(answer.c_str());
+  StatusReader reader;
+  rapidjson::Reader parser;
+  if (parser.Parse<rapidjson::kParseIterativeFlag>(stream, reader).IsError() || !reader.found()) {
+    return false;
+  }
+  *status = reader.status();
   return true;
 }
 

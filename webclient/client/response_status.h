@@ -9,8 +9,8 @@
 // Parses without recursion, so that deeply nested answers cannot exhaust the stack; false when
 // the text is not JSON.
 bool ParseJsonAnswer(const std::string& text, rapidjson::Document* document);
-// The root object's "status" when the answer is a JSON object holding an integer that fits 32
-// bits there.
+// The root object's (first) "status" when the answer is a JSON object holding an integer that
+// fits 32 bits there; read without building the answer's values, whatever their number.
 bool ReadResponseStatus(const std::string& answer, int32_t* status);
 // ReadResponseStatus's value, or -1 when there is none.
 int32_t ParseResponseStatus(const std::string& answer);

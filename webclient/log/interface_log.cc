@@ -11,6 +11,7 @@
 
 #include <atomic>
 
+#include "base/strings/log_line_escape.h"
 #include "webclient/files/native_path.h"
 
 namespace {
@@ -46,7 +47,7 @@ void WriteLine(InterfaceLog* log, spdlog::level::level_enum level, const char* s
   char message[kLineSize];
   int used = vsnprintf(message, sizeof(message), format, args);
   if (used < 0) used = 0;
-  std::string text = EscapeControlCharacters(
+  std::string text = cr_base::EscapeForLogLine(
       std::string(message, std::min(static_cast<size_t>(used), sizeof(message) - 1)));
   char place[kLineSize];
   snprintf(place, sizeof(place), suffix, file, line);
@@ -65,28 +66,6 @@ void WriteLine(InterfaceLog* log, spdlog::level::level_enum level, const char* s
 }  // namespace
 
 InterfaceLog* GetInterfaceLog() { return g_interface_log.load(); }
-
-std::string EscapeControlCharacters(const std::string& text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7f) {
-      escaped.push_back(c);
-    } else if (c == '\r') {
-      escaped += "\\r";
-    } else if (c == '\n') {
-      escaped += "\\n";
-    } else if (c == '\t') {
-      escaped += "\\t";
-    } else {
-      char hex[8];
-      snprintf(hex, sizeof(hex), "\\x%02x", byte);
-      escaped += hex;
-    }
-  }
-  return escaped;
-}
 
 bool CreateDirectoryTree(const std::wstring& path) {
   std::wstring so_far;
@@ -128,7 +107,7 @@ std::shared_ptr<spdlog::logger> CreateInterfaceLogger(InterfaceLog* log, int32_t
     }
   } catch (const spdlog::spdlog_ex& failure) {
     // Standard output belongs to the renderer's picture.
-    fprintf(stderr, "Log init failed: %s\n", EscapeControlCharacters(failure.what()).c_str());
+    fprintf(stderr, "Log init failed: %s\n", cr_base::EscapeForLogLine(failure.what()).c_str());
   }
   log->file_logger = result;
   return result;

@@ -28,11 +28,7 @@ bool CreateDirectoryTree(const std::wstring& path);
 // folder text followed by ".\interface.log".
 std::wstring InterfaceLogPath(const std::wstring& data_folder);
 
-// The text with each control character written as two or four printable characters (\r, \n,
-// \t, or \x and two hex digits), so that whatever a logged text holds, it stays on its line.
-std::string EscapeControlCharacters(const std::string& text);
-
-// The message, its control characters escaped, is cut to 4096 bytes with its suffix:
+// The message, escaped by cr_base::EscapeForLogLine, is cut to 4096 bytes with its suffix:
 // "[file:line]" after an error, " [file:line]" after a warning or information.
 void LogError(InterfaceLog* log, const char* file, int line, const char* format, ...)
     __attribute__((format(printf, 4, 5)));

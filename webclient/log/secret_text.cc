@@ -54,19 +54,30 @@ bool IsPublicField(const std::string& name) {
                      });
 }
 
+// Containers nested deeper than this are masked whole, so that no nesting, however hostile,
+// takes the masking deeper on the stack; the root is level 1.
+constexpr int kMaxMaskedLevels = 64;
+
 // Masks every value that is neither null nor under a public field, at every depth; `public_value`
-// says that the value itself is a public field's. True when one was masked.
-bool RedactJsonValue(rapidjson::Value* value, bool public_value,
+// says that the value itself is a public field's, and an array passes that on to its elements
+// (a public list of ids stays, a secret list is masked). A container at `level` above
+// kMaxMaskedLevels becomes one mask. True when one was masked.
+bool RedactJsonValue(rapidjson::Value* value, bool public_value, int level,
                      rapidjson::Document::AllocatorType& allocator) {
+  const bool container = value->IsObject() || value->IsArray();
+  if (container && level > kMaxMaskedLevels) {
+    value->SetString(kMask, allocator);
+    return true;
+  }
   bool masked = false;
   if (value->IsObject()) {
     for (auto& member : value->GetObject()) {
       const std::string name(member.name.GetString(), member.name.GetStringLength());
-      masked |= RedactJsonValue(&member.value, IsPublicField(name), allocator);
+      masked |= RedactJsonValue(&member.value, IsPublicField(name), level + 1, allocator);
     }
   } else if (value->IsArray()) {
     for (auto& element : value->GetArray()) {
-      masked |= RedactJsonValue(&element, public_value, allocator);
+      masked |= RedactJsonValue(&element, public_value, level + 1, allocator);
     }
   } else if (!value->IsNull() && !public_value) {
     value->SetString(kMask, allocator);
@@ -79,12 +90,14 @@ bool RedactJsonValue(rapidjson::Value* value, bool public_value,
 bool RedactJsonText(const std::string& text, std::string* redacted) {
   if (text.empty() || (text.front() != '{' && text.front() != '[')) return false;
   rapidjson::Document document;
-  document.Parse(text.data(), text.size());
+  // The iterative parser keeps its nesting on the heap, however deep the text goes.
+  document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
   if (document.HasParseError()) return false;
-  if (!RedactJsonValue(&document, false, document.GetAllocator())) {
+  if (!RedactJsonValue(&document, false, 1, document.GetAllocator())) {
     *redacted = text;
     return true;
   }
+  // The masked tree is at most kMaxMaskedLevels + 1 deep, which the writer's recursion bears.
   rapidjson::StringBuffer buffer;
   rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
   document.Accept(writer);

@@ -8,6 +8,7 @@
 #include "webclient/files/cache_file_names.h"
 #include "webclient/files/data_folder.h"
 #include "webclient/files/encrypted_file.h"
+#include "webclient/log/interface_log.h"
 
 namespace {
 
@@ -95,6 +96,17 @@ TEST_F(GameListsTest, SearchAnswers) {
   std::string huge = "[";
   for (int i = 0; i < 10001; ++i) huge += (i ? ",1" : "1");
   huge += "]";
+  std::string exactly_the_bound = "[";
+  std::list<int32_t> bound_ids = {0};
+  for (int i = 0; i < 10000; ++i) {
+    if (i > 0) exactly_the_bound += ',';
+    exactly_the_bound += std::to_string(i);
+    bound_ids.push_back(i);
+  }
+  exactly_the_bound += "]";
+  std::string sixteen_mebibytes = "[1";
+  while (sixteen_mebibytes.size() < (size_t{16} << 20)) sixteen_mebibytes += ",1";
+  sixteen_mebibytes += "]";
   struct Case {
     int status;
     std::string body;
@@ -111,7 +123,19 @@ TEST_F(GameListsTest, SearchAnswers) {
       {200, "nope", false, {0}},
       {200, "", false, {0}},
       {200, huge, false, {0}},
+      {200, exactly_the_bound, true, bound_ids},
+      // Too many elements: nothing is given, not even the integers before the first failure.
+      {200, huge.substr(0, huge.size() - 1) + R"(,"x"])", false, {0}},
+      {200, sixteen_mebibytes, false, {0}},
       {500, "[1]", false, {0}},
+      // As the client's value reader reads a text: a byte-order mark and comments are allowed,
+      // and a NUL byte ends it.
+      {200, "\xEF\xBB\xBF[1, /* a */ 2 // b\n]", true, {0, 1, 2}},
+      {200, std::string("[5]\0[", 5), true, {0, 5}},
+      {200, "[1,\"\xC3\x28\"]", false, {0}},
+      // Nesting far beyond any stack's depth, closed or not.
+      {200, std::string(100000, '[') + std::string(100000, ']'), false, {0}},
+      {200, "[1," + std::string(100000, '['), false, {0}},
   };
   for (const Case& c : cases) {
     Route(kSearch, c.status, c.body);
@@ -120,6 +144,69 @@ TEST_F(GameListsTest, SearchAnswers) {
     EXPECT_EQ(c.ids, ids) << c.body.substr(0, 40);
   }
   EXPECT_EQ(std::string(kSearch) + "?keyword=a%20b%26c", RequestsTo(kSearch).at(0).target);
+}
+
+// Each line is trimmed of white space and read as UTF-8 on its own; an empty last line counts
+// only after others.
+TEST_F(GameListsTest, BlackListLinesAreTrimmedUtf8) {
+  Route(kBlackList, 200, R"({"version":"v2","config_url":")" + service.Origin() + R"(/list"})");
+  struct Case {
+    std::string list;
+    std::vector<std::wstring> lines;
+  } cases[] = {
+      {"\xe5\xae\x8b.exe\r\n\xe3\x80\x80"
+       "c.exe\xe3\x80\x80\n\xe5\xae\nd",
+       {L"\x5b8b.exe", L"c.exe", L"\xfffd", L"d"}},
+      {"\nb", {L"", L"b"}},
+      {"a\n \t", {L"a", L""}},
+      {" \t ", {}},
+  };
+  for (const Case& c : cases) {
+    Route("/list", 200, c.list);
+    std::vector<std::wstring> lines;
+    std::string version;
+    EXPECT_EQ(!c.lines.empty(), client.getProcessBlackList("v1", &version, &lines)) << c.list;
+    EXPECT_EQ(c.lines, lines) << c.list;
+  }
+}
+
+// The lines the black list gives are counted before any is made: a list of more than 10,000,
+// however short its lines, gives nothing and keeps the version.
+TEST_F(GameListsTest, BlackListOfTooManyLinesGivesNothing) {
+  ScopedTempFolder data;
+  ASSERT_NE(nullptr, InitInterfaceLog(data.path().wstring()));
+  Route(kBlackList, 200, R"({"version":"v2","config_url":")" + service.Origin() + R"(/list"})");
+  std::string names;
+  for (int i = 0; i < 10000; ++i) {
+    if (i > 0) names += '\n';
+    names += std::to_string(i) + ".exe";
+  }
+  struct Case {
+    std::string list;
+    bool ok;
+    size_t lines;
+  } cases[] = {
+      {names, true, 10000},
+      {names + "\n", false, 0},
+      {std::string(size_t{16} << 20, '\n'), false, 0},
+  };
+  for (const Case& c : cases) {
+    Route("/list", 200, c.list);
+    std::vector<std::wstring> lines = {L"caller's"};
+    std::string version = "kept";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(c.ok, client.getProcessBlackList("v1", &version, &lines)) << c.list.size();
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(1 + c.lines, lines.size()) << c.list.size();
+    EXPECT_EQ(L"caller's", lines[0]);
+    EXPECT_EQ(c.ok ? "v2" : "kept", version);
+    EXPECT_EQ(!c.ok, log.find("process black list above 10000 lines: refused") != std::string::npos)
+        << log;
+    if (c.ok) {
+      EXPECT_EQ(L"0.exe", lines[1]);
+      EXPECT_EQ(L"9999.exe", lines.back());
+    }
+  }
 }
 
 TEST_F(GameListsTest, BlackListFollowsItsConfigurationUrl) {

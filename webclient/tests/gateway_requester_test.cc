@@ -8,6 +8,7 @@
 
 #include "base/base64.h"
 #include "recording_client_test_util.h"
+#include "webclient/log/interface_log.h"
 
 namespace {
 
@@ -214,6 +215,30 @@ TEST_F(GatewayRequesterTest, ServerErrorsTryEveryBaseUrlAndReturnTheLast) {
   EXPECT_EQ(500, requester_.GatewayGet({service_.Origin(), service_.Origin("localhost")}, "/a", {},
                                        &response_, {}));
   EXPECT_EQ(2u, client_.WaitForReports(2).size());
+}
+
+// A failed answer's body goes into the log on its line, whatever characters it holds.
+TEST_F(GatewayRequesterTest, AnswerBodyInTheLogKeepsItsLine) {
+  ScopedTempFolder data;
+  ASSERT_NE(nullptr, InitInterfaceLog(data.path().wstring()));
+  Script([](const RecordedRequest&) {
+    ScriptedAnswer answer;
+    answer.status = 500;
+    answer.body =
+        "busy\r\nforged\x9b \xc2\x9b gnp.\xe2\x80\xae"
+        "exe\xe2\x80\xa8"
+        "end";
+    return answer;
+  });
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(500, requester_.GatewayGet({service_.Origin()}, "/a", {}, &response_, {}));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos,
+            log.find("response is busy\\r\\nforged\\x9b \\u009b gnp.\\u202eexe\\u2028end"))
+      << log;
+  for (const char* raw : {"\r", "\x9b", "\xe2\x80\xae", "\xe2\x80\xa8"}) {
+    EXPECT_EQ(std::string::npos, log.find(raw)) << log;
+  }
 }
 
 TEST_F(GatewayRequesterTest, CallerHeadersNeverReplaceTraceOrSignature) {

@@ -5,9 +5,11 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "fake_service_test_util.h"
@@ -127,12 +129,8 @@ TEST_F(HttpTransportTest, CookieJarIsReadAndWrittenOnlyWhenAskedAndKeptFromOther
   EXPECT_EQ(0600u, FileMode(jar));
   HttpPostJson(url + "bare", "", "{}", &response_);
   HttpPut(url + "second", "", "", &response_, "", CookieJar::kUsed);
-  // An existing jar keeps its mode.
-  std::filesystem::permissions(jar, std::filesystem::perms::owner_read |
-                                        std::filesystem::perms::owner_write |
-                                        std::filesystem::perms::group_read);
   HttpPost(url + "third", "", "", &response_, "", CookieJar::kUsed);
-  EXPECT_EQ(0640u, FileMode(jar));
+  EXPECT_EQ(0600u, FileMode(jar));
   const std::vector<RecordedRequest> requests = service_.requests();
   ASSERT_EQ(5u, requests.size());
   EXPECT_FALSE(requests[1].HasHeader("Cookie"));
@@ -140,6 +138,69 @@ TEST_F(HttpTransportTest, CookieJarIsReadAndWrittenOnlyWhenAskedAndKeptFromOther
   // The bare exchange's cookie never entered the jar.
   EXPECT_EQ("id=first", requests[3].Header("Cookie"));
   EXPECT_EQ("id=second", requests[4].Header("Cookie"));
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// libcurl writes a jar through a new file that takes the old jar's mode: a jar an older build
+// left readable by others, or one behind a link, ends readable by its owner alone all the same.
+TEST_F(HttpTransportTest, JarEndsOwnerOnlyWhateverModeItHad) {
+  ScopedTempFolder temp;
+  const std::string jar = temp.path().string() + "/cookies.txt";
+  const std::string target = temp.path().string() + "/elsewhere.txt";
+  ScopedTransportSettings cookies([&](TransportSettings* s) { s->cookie_file = jar; });
+  service_.SetHandler([](const RecordedRequest&) {
+    ScriptedAnswer answer;
+    answer.headers = {{"Set-Cookie", "id=kept; Path=/"}};
+    return answer;
+  });
+  struct Case {
+    mode_t mode;
+    bool behind_link;
+  } cases[] = {{0644, false}, {0666, false}, {0640, false}, {0400, false}, {0644, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.mode << (c.behind_link ? " link" : ""));
+    std::filesystem::remove(jar);
+    std::filesystem::remove(target);
+    const std::string& file = c.behind_link ? target : jar;
+    std::ofstream(file) << "# Netscape HTTP Cookie File\n";
+    ASSERT_EQ(0, chmod(file.c_str(), c.mode));
+    if (c.behind_link) std::filesystem::create_symlink(target, jar);
+    HttpGet(service_.Origin() + "/", "", &response_, "", CookieJar::kUsed);
+    EXPECT_EQ(0600u, FileMode(jar));
+    EXPECT_NE(std::string::npos, ReadFile(jar).find("\tid\tkept"));
+  }
+}
+
+// libcurl reads SSLKEYLOGFILE once, when it is initialised, and would write there the secrets
+// of every TLS session. The exchanges run in a process started afresh (a death test of the
+// threadsafe style runs the program again), which names a key log before its first exchange;
+// its exit code says what the key log got.
+int KeyLogBytesAfterExchanges() {
+  ScopedTempFolder temp;
+  const std::string key_log = temp.path().string() + "/keys.log";
+  setenv("SSLKEYLOGFILE", key_log.c_str(), 1);
+  ScopedClientSettings trust(TrustTestCa);
+  FakeService service;
+  std::string response;
+  int32_t speed = 0;
+  if (HttpGet(service.Origin(), "Login-Credential: c", &response, "") != 200 ||
+      MeasureDownloadSpeed(service.Origin(), "x.invalid:1:127.0.0.1", 5.0f, &speed) != 0 ||
+      service.request_count() != 2) {
+    fprintf(stderr, "the exchanges failed\n");
+    return 2;
+  }
+  const std::string written = ReadFile(key_log);
+  fprintf(stderr, "key log: %zu bytes\n%s", written.size(), written.c_str());
+  return written.empty() ? 0 : 1;
+}
+
+TEST(HttpTransportKeyLogTest, SslKeyLogFileGetsNoSecretOfAnyExchange) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(KeyLogBytesAfterExchanges()), testing::ExitedWithCode(0), "key log: 0 bytes");
 }
 
 TEST_F(HttpTransportTest, PostsStopAtNulWhilePutAndDeleteSendTheWholeBody) {

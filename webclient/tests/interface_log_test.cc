@@ -55,12 +55,18 @@ TEST(InterfaceLogTest, ControlCharactersAreEscapedSoThatEachMessageKeepsItsLine)
   auto console = StreamLogger("escaped", &out);
   InterfaceLog log{console, console};
   LogError(&log, "c.cc", 1, "request to %s refused", "/x\r\nforged\tline\x01\x1b\x7f \xc3\xa9");
+  // C1 controls as raw bytes and as code points, a bidirectional override and a line separator.
+  LogWarn(&log, "c.cc", 3, "%s",
+          "raw\x9b c1\xc2\x9b gnp.\xe2\x80\xae"
+          "exe line\xe2\x80\xa8"
+          "end");
   // Escapes lengthen a message, which is cut as before.
   LogInfo(&log, "c.cc", 2, "%s", std::string(3000, '\n').c_str());
   std::string escaped_feeds;
   for (int i = 0; i < 3000; ++i) escaped_feeds += "\\n";
   EXPECT_EQ(
       "error|request to /x\\r\\nforged\\tline\\x01\\x1b\\x7f \xc3\xa9 refused[c.cc:1]\n"
+      "warning|raw\\x9b c1\\u009b gnp.\\u202eexe line\\u2028end [c.cc:3]\n"
       "info|" +
           escaped_feeds.substr(0, 4095) + "\n",
       out.str());
@@ -79,21 +85,28 @@ TEST(InterfaceLogTest, LogFileGoesUnderTheLogFolderOrBesideTheDataFolder) {
   EXPECT_EQ(blocked_wide + L".\\interface.log", InterfaceLogPath(blocked_wide));
 }
 
+// The process log is made once, by the first call, and lives as long as the process: its
+// folder does too, so that a repeated run of this test finds the same log.
 TEST(InterfaceLogTest, ProcessLogWritesTheFileAndTheConsoleToStandardError) {
-  ASSERT_EQ(nullptr, GetInterfaceLog());
-  ScopedTempFolder temp;
+  static ScopedTempFolder temp;
+  ASSERT_TRUE(GetInterfaceLog() == nullptr || !std::filesystem::is_empty(temp.path()));
   const std::string& data = temp.path().string();
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   InterfaceLog* log = InitInterfaceLog(std::wstring(data.begin(), data.end()));
   EXPECT_EQ(log, InitInterfaceLog(L"/elsewhere"));
   WEBCLIENT_LOG_WARN("disk %s", "full");
+  WEBCLIENT_LOG_WARN("name %s", "a\xe2\x80\xae\xc2\x85\x9b\xe2\x80\xa9z");
   const std::string out = testing::internal::GetCapturedStdout();
   const std::string err = testing::internal::GetCapturedStderr();
+  const std::string file = ReadFile(data + "/log/interface.log");
   EXPECT_EQ("", out);
-  EXPECT_NE(std::string::npos, err.find("disk full [interface_log_test.cc:"));
-  EXPECT_NE(std::string::npos,
-            ReadFile(data + "/log/interface.log").find("disk full [interface_log_test.cc:"));
+  for (const std::string& written : {err, file}) {
+    EXPECT_NE(std::string::npos, written.find("disk full [interface_log_test.cc:")) << written;
+    EXPECT_NE(std::string::npos,
+              written.find("name a\\u202e\\u0085\\x9b\\u2029z [interface_log_test.cc:"))
+        << written;
+  }
 }
 
 TEST(InterfaceLogTest, ConsoleModeKeepsTheConsoleLoggerAsTheFileLogger) {

@@ -57,4 +57,16 @@ TEST(ReportDataTest, SecretsOfFormsAndUrlsNeverLeaveInAReport) {
   EXPECT_EQ("https://host.invalid:8443/q?credential=***", reports[0].server_url);
 }
 
+// A parameter nested far deeper than any request sends is reported, masked below 64 levels.
+TEST(ReportDataTest, DeeplyNestedParameterIsReportedMasked) {
+  RecordingClient client;
+  ASSERT_TRUE(client.startReportThread());
+  auto* record = new HttpRequestInfo;
+  record->request_param = std::string(100000, '[') + R"("hunter2")" + std::string(100000, ']');
+  client.reportData(record);
+  auto reports = client.WaitForReports(1);
+  ASSERT_EQ(1u, reports.size());
+  EXPECT_EQ(std::string(64, '[') + R"("***")" + std::string(64, ']'), reports[0].request_param);
+}
+
 }  // namespace

@@ -56,6 +56,64 @@ TEST(SecretTextTest, OnlyPublicValuesStayHoweverTheirNamesAreWritten) {
   }
 }
 
+// An array passes its name's standing on to its elements, nested arrays included; an object
+// anywhere has its members judged by their own names, whatever holds it.
+TEST(SecretTextTest, ArrayElementsStandAsTheArraysNameDoes) {
+  struct Case {
+    std::string text, redacted;
+  } cases[] = {
+      {R"({"passwords":["hunter2",7,true]})", R"({"passwords":["***","***","***"]})"},
+      {R"({"tokens":[["hunter2"],[]]})", R"({"tokens":[["***"],[]]})"},
+      {R"(["hunter2"])", R"(["***"])"},
+      {R"({"game_ids":[1,"2",[3]],"record_id":["r"]})",
+       R"({"game_ids":[1,"2",[3]],"record_id":["r"]})"},
+      {R"({"game_ids":[{"token":"t","game_id":4}]})",
+       R"({"game_ids":[{"token":"***","game_id":4}]})"},
+      {R"({"version":{"token":"t","game_id":4,"list":[5]}})",
+       R"({"version":{"token":"***","game_id":4,"list":["***"]}})"},
+      {R"({"list":[{"game_ids":[8],"secret":[9]}]})",
+       R"({"list":[{"game_ids":[8],"secret":["***"]}]})"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.redacted, RedactReportText(c.text)) << c.text;
+    EXPECT_EQ(c.redacted, RedactReportText(c.redacted)) << c.text;
+  }
+}
+
+// `levels` containers, one in the other: arrays around the innermost, `inner`, an object.
+std::string Nested(size_t levels, const std::string& inner) {
+  return std::string(levels - 1, '[') + inner + std::string(levels - 1, ']');
+}
+
+// Past 64 levels a container is masked whole: neither the parse nor the masking goes deeper on
+// the stack, however deep the text nests.
+TEST(SecretTextTest, NestingPastSixtyFourLevelsIsMaskedWhole) {
+  const std::string inner = R"({"game_id":7,"token":"t"})";
+  const std::string cut = Nested(65, R"("***")");
+  std::string deep_objects;
+  for (int i = 0; i < 100000; ++i) deep_objects += R"({"a":)";
+  deep_objects += "1" + std::string(100000, '}');
+  std::string cut_objects;
+  for (int i = 0; i < 64; ++i) cut_objects += R"({"a":)";
+  cut_objects += R"("***")" + std::string(64, '}');
+  struct Case {
+    std::string text, redacted;
+  } cases[] = {
+      {Nested(64, inner), Nested(64, R"({"game_id":7,"token":"***"})")},
+      {Nested(65, inner), cut},
+      {Nested(100000, inner), cut},
+      // Deeper than a recursive parser's frames fit in a thread's stack, however small they are.
+      {Nested(1000000, inner), cut},
+      {deep_objects, cut_objects},
+      // Not JSON, however deep: masked as a form.
+      {std::string(100000, '['), "***"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.redacted, RedactReportText(c.text)) << c.text.size();
+    EXPECT_EQ(c.redacted, RedactReportText(c.redacted)) << c.text.size();
+  }
+}
+
 TEST(SecretTextTest, QuerySuffixesKeepTheirMarkAndLoseTheirSecrets) {
   EXPECT_EQ("?token=***&game_id=1", RedactReportText("?token=t&game_id=1"));
   EXPECT_EQ("?", RedactReportText("?"));

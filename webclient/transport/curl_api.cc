@@ -41,6 +41,7 @@ const CurlApi* LoadCurlApi() {
   crypto.Bind(&api->x509_store_add_crl, "X509_STORE_add_crl");
   cr_base::NativeLibraryBinding ssl("libssl.so.3");
   ssl.Bind(&api->ssl_ctx_get_cert_store, "SSL_CTX_get_cert_store");
+  ssl.Bind(&api->ssl_ctx_set_keylog_callback, "SSL_CTX_set_keylog_callback");
   if (!curl.complete() || !crypto.complete() || !ssl.complete() ||
       api->global_init(CURL_GLOBAL_ALL) != CURLE_OK) {
     delete api;

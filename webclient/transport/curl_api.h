@@ -1,4 +1,4 @@
-// libcurl, and the OpenSSL calls of the root-certificate callback, loaded on the first exchange:
+// libcurl, and the OpenSSL calls of the TLS context callback, loaded on the first exchange:
 // the renderer constructs the client at start-up but never sends, so it starts without them.
 #pragma once
 
@@ -39,6 +39,7 @@ struct CurlApi {
   decltype(&X509_STORE_add_cert) x509_store_add_cert;
   decltype(&X509_STORE_add_crl) x509_store_add_crl;
   decltype(&SSL_CTX_get_cert_store) ssl_ctx_get_cert_store;
+  decltype(&SSL_CTX_set_keylog_callback) ssl_ctx_set_keylog_callback;
 };
 
 // Loads the libraries once, and initialises libcurl for the process (curl_global_init with

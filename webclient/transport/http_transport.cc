@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "base/files/scoped_file.h"
+#include "base/strings/log_line_escape.h"
 #include "webclient/files/native_path.h"
 #include "webclient/log/interface_log.h"
 #include "webclient/log/secret_text.h"
@@ -83,14 +85,20 @@ size_t WriteToString(char* data, size_t size, size_t count, void* target) {
 
 size_t DiscardBody(char* /*data*/, size_t /*size*/, size_t count, void* /*user*/) { return count; }
 
-// Adds the configured roots to the context's store; an unreadable setting fails the handshake.
-CURLcode AddRootCertToStore(CURL* /*handle*/, void* ssl_context, void* user) {
+// Prepares each TLS context libcurl makes: no key log, whatever SSLKEYLOGFILE says (libcurl
+// would write the session secrets of credential-bearing exchanges there), and the configured
+// roots (`user`, a PEM text or null) added to the store; an unreadable root setting fails the
+// handshake.
+CURLcode PrepareTlsContext(CURL* /*handle*/, void* ssl_context, void* user) {
+  auto* context = static_cast<SSL_CTX*>(ssl_context);
+  Curl().ssl_ctx_set_keylog_callback(context, nullptr);
+  if (user == nullptr) return CURLE_OK;
   const std::string& pem = *static_cast<const std::string*>(user);
   if (pem.empty()) return CURLE_OK;
   if (pem.size() > static_cast<size_t>(INT_MAX)) return CURLE_PEER_FAILED_VERIFICATION;
   std::unique_ptr<BIO, BioDeleter> bio(
       Curl().bio_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
-  X509_STORE* store = Curl().ssl_ctx_get_cert_store(static_cast<SSL_CTX*>(ssl_context));
+  X509_STORE* store = Curl().ssl_ctx_get_cert_store(context);
   if (!bio || store == nullptr) return CURLE_PEER_FAILED_VERIFICATION;
   std::unique_ptr<STACK_OF(X509_INFO), InfoStackDeleter> infos(
       Curl().pem_x509_info_read_bio(bio.get(), nullptr, nullptr, nullptr));
@@ -121,16 +129,27 @@ struct RequestSpec {
   CookieJar jar = CookieJar::kUnused;
 };
 
-void SetTlsOptions(CURL* handle, const std::string* root_pem) {
-  Curl().easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, static_cast<long>(kTransportVerifyPeer));
-  Curl().easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-  Curl().easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, &AddRootCertToStore);
+void SetTlsContextCallback(CURL* handle, const std::string* root_pem) {
+  Curl().easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, &PrepareTlsContext);
   Curl().easy_setopt(handle, CURLOPT_SSL_CTX_DATA, root_pem);
 }
 
-// libcurl writes the jar through a file of the jar's own mode, so a jar made here keeps 0600.
-void CreateJarFile(const std::string& path) {
-  cr_base::ScopedFD made(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+void SetTlsOptions(CURL* handle, const std::string* root_pem) {
+  Curl().easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, static_cast<long>(kTransportVerifyPeer));
+  Curl().easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+  SetTlsContextCallback(handle, root_pem);
+}
+
+// libcurl writes the jar through a new file of the old jar's mode, so the jar is made, or
+// turned, readable by its owner alone before libcurl reads it: an older build's 0644 jar ends
+// 0600 too. A link is followed, as libcurl follows it.
+void MakeJarOwnerOnly(const std::string& path) {
+  cr_base::ScopedFD jar(open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600));
+  struct stat info;
+  if (jar.is_valid() && fstat(jar.get(), &info) == 0 && S_ISREG(info.st_mode) &&
+      (info.st_mode & 07777) != 0600) {
+    fchmod(jar.get(), 0600);
+  }
 }
 
 HeaderList SetCommonOptions(CURL* handle, const TransportSettings& settings,
@@ -148,7 +167,7 @@ HeaderList SetCommonOptions(CURL* handle, const TransportSettings& settings,
   HeaderList owned(list);
   Curl().easy_setopt(handle, CURLOPT_HTTPHEADER, list);
   if (jar == CookieJar::kUsed && !settings.cookie_file.empty()) {
-    CreateJarFile(settings.cookie_file);
+    MakeJarOwnerOnly(settings.cookie_file);
     Curl().easy_setopt(handle, CURLOPT_COOKIEJAR, settings.cookie_file.c_str());
     Curl().easy_setopt(handle, CURLOPT_COOKIEFILE, settings.cookie_file.c_str());
   }
@@ -167,7 +186,7 @@ void LogRequestTiming(CURL* handle, const std::string& url, const TransportSetti
   fprintf(stderr,
           "URL: %s, time detail info:\n  total time: %lfs,\n  name lookup time: %lfs,\n"
           "  connect time: %lfs,\n  ssl hand shake time: %lfs\n\n",
-          EscapeControlCharacters(RedactUrl(url)).c_str(), total, lookup, connect, handshake);
+          cr_base::EscapeForLogLine(RedactUrl(url)).c_str(), total, lookup, connect, handshake);
 }
 
 std::string PerformFailureText(CURLcode code) {
@@ -392,6 +411,8 @@ int32_t MeasureDownloadSpeed(const std::string& url, const std::string& resolve,
   Curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, milliseconds);
   Curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 0L);
   Curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 0L);
+  // No key log here either; nothing is verified, so no roots are added.
+  SetTlsContextCallback(h, nullptr);
   Curl().easy_setopt(h, CURLOPT_PROXY, "");
   const CURLcode code = Curl().easy_perform(h);
   if (code != CURLE_OK && code != CURLE_OPERATION_TIMEDOUT) return code;

@@ -5,7 +5,8 @@
 // and 2 when no handle could be made. The response is emptied first. A header block is one or
 // more "Name:value" lines joined by CR LF. Only http and https URLs are served, and none that
 // carries user information (CURLE_LOGIN_DENIED, nothing sent). An answer body above 64 MiB stops
-// the transfer (CURLE_WRITE_ERROR, logged); nothing of it is kept.
+// the transfer (CURLE_WRITE_ERROR, logged); nothing of it is kept. SSLKEYLOGFILE never applies:
+// no exchange writes its TLS secrets anywhere.
 #pragma once
 
 #include <stdint.h>
@@ -14,8 +15,8 @@
 #include <vector>
 
 // Whether an exchange reads and writes the cookie jar of the transport settings; the client
-// lets only the service's exchanges use it. A jar file that does not exist yet is created
-// readable by its owner alone.
+// lets only the service's exchanges use it. A jar it uses ends readable by its owner alone
+// (0600), whether it is created or was there with another mode.
 enum class CookieJar { kUnused, kUsed };
 
 // The lines of a header block, empty ones left out.
