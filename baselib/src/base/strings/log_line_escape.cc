@@ -30,7 +30,7 @@ void AppendEscaped(uint32_t code_point, std::string* out) {
     default:
       break;
   }
-  char escape[8];
+  char escape[16];
   if (code_point < 0x80) {
     snprintf(escape, sizeof(escape), "\\x%02x", static_cast<unsigned>(code_point));
   } else {
@@ -55,7 +55,7 @@ std::string EscapeForLogLine(std::string_view text) {
     uint32_t code_point = 0;
     if (!ReadUnicodeCharacter(text.data(), text.size(), &last, &code_point)) {
       // One byte of ill-formed UTF-8; what follows it is read afresh.
-      char escape[8];
+      char escape[16];
       snprintf(escape, sizeof(escape), "\\x%02x", byte);
       escaped += escape;
       ++i;
