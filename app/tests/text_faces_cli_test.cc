@@ -1,9 +1,11 @@
 // The renderer run on text whose face needs more than a name mapped to a file: the bold Tahoma
-// whose file has regular-weight outlines, and characters that no mapped face holds.
+// whose file has regular-weight outlines, characters that no mapped face holds, and a substitute
+// whose glyphs rise above the Windows face's cell.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/tests/skinshot_test_util.h"
 
@@ -13,6 +15,60 @@ namespace {
 constexpr int kRowHeight = 40;
 
 bool Same(const Image::Pixel& p, int r, int g, int b) { return p.r == r && p.g == g && p.b == b; }
+
+bool White(const Image::Pixel& p) { return Same(p, 255, 255, 255); }
+
+// The ink of a stretch of rows on white in groups of columns, apart from each other by columns
+// without ink; each group's box, edges included.
+struct InkGroup {
+  int left, top, right, bottom;
+};
+
+std::vector<InkGroup> InkGroups(const Image& image, int top, int bottom) {
+  std::vector<InkGroup> groups;
+  bool open = false;
+  for (int x = 0; x < image.width; ++x) {
+    int first = -1, last = -1;
+    for (int y = top; y < bottom; ++y) {
+      if (White(image.At(x, y))) continue;
+      if (first < 0) first = y;
+      last = y;
+    }
+    if (first < 0) {
+      open = false;
+      continue;
+    }
+    if (!open) groups.push_back({x, first, x, last});
+    InkGroup& group = groups.back();
+    group.right = x;
+    group.top = std::min(group.top, first);
+    group.bottom = std::max(group.bottom, last);
+    open = true;
+  }
+  return groups;
+}
+
+// The longest run of inked pixels in row `y` between columns `left` and `right` (excluded).
+int LongestRun(const Image& image, int y, int left, int right) {
+  int longest = 0, run = 0;
+  for (int x = left; x < right; ++x) {
+    run = White(image.At(x, y)) ? 0 : run + 1;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+// The first row of ink between columns `left` and `right` (excluded) from row `top` on; -1 when
+// none before `bottom`.
+int FirstInkRow(const Image& image, int left, int right, int top, int bottom) {
+  for (int y = top; y < bottom; ++y) {
+    if (LongestRun(image, y, left, right) > 0) return y;
+  }
+  return -1;
+}
+
+// The two roads of text in a label: GDI, and GDI+.
+const char* const kTextRoads[] = {"LabelEx", "LabelEx gdiplustext=\"true\""};
 
 // The pixels of one row of a window of rows kRowHeight markup units high.
 struct Row {
@@ -84,21 +140,21 @@ TEST(TextFacesCliTest, BoldTahomaDrawsBoldOnTheBoldAdvances) {
 
 TEST(TextFacesCliTest, SymbolsNoMappedFaceHoldsAreDrawnInTheTextColour) {
   // A thumbs-up in Microsoft YaHei, whose substitute has no such glyph, in GDI and GDI+ text.
-  const char* const roads[] = {"LabelEx", "LabelEx gdiplustext=\"true\""};
   std::string rows;
-  for (const char* road : roads) {
+  for (const char* road : kTextRoads) {
     rows += "<HorizontalLayout height=\"" + std::to_string(kRowHeight) + "\"><" + road +
             " font=\"1\" textcolor=\"#FF2040C0\" text=\"\xF0\x9F\x91\x8D\"/></HorizontalLayout>";
   }
-  const std::string markup = "<Window size=\"100," + std::to_string(kRowHeight * std::size(roads)) +
+  const std::string markup = "<Window size=\"100," +
+                             std::to_string(kRowHeight * std::size(kTextRoads)) +
                              "\"><Font id=\"1\" name=\"微软雅黑\" size=\"24\"/>"
                              "<VerticalLayout bkcolor=\"#FFFFFFFF\">" +
                              rows + "</VerticalLayout></Window>";
   for (int dpi : {96, 144}) {
     const Image image = RenderAtDpi(dpi, markup);
     ASSERT_EQ(image.width, 100 * dpi / 96);
-    for (size_t i = 0; i < std::size(roads); ++i) {
-      SCOPED_TRACE(testing::Message() << dpi << " " << roads[i]);
+    for (size_t i = 0; i < std::size(kTextRoads); ++i) {
+      SCOPED_TRACE(testing::Message() << dpi << " " << kTextRoads[i]);
       const Row row(image, static_cast<int>(i), dpi);
       int left = image.width, top = row.bottom, right = -1, bottom = -1;
       for (int y = row.top; y < row.bottom; ++y) {
@@ -120,6 +176,45 @@ TEST(TextFacesCliTest, SymbolsNoMappedFaceHoldsAreDrawnInTheTextColour) {
       int top_edge = 0;
       for (int x = left; x <= right; ++x) top_edge += Same(image.At(x, top), 255, 255, 255) ? 0 : 1;
       EXPECT_LT(top_edge * 2, right - left + 1) << top_edge;
+    }
+  }
+}
+
+TEST(TextFacesCliTest, FirstOfManySimSunLinesKeepsItsWholeGlyphs) {
+  // Word-wrapped SimSun 12 from the label's top, whose substitute's ideographs rise a pixel
+  // above the Windows ascent: the corner bracket keeps its hook, the box its top stroke.
+  std::string rows;
+  for (const char* road : kTextRoads) {
+    rows += "<HorizontalLayout height=\"" + std::to_string(kRowHeight) + "\"><" + road +
+            " font=\"1\" wordbreak=\"true\" textcolor=\"#FF000000\" "
+            "text=\"「回复李雷」「回复李雷」「回复李雷」\"/></HorizontalLayout>";
+  }
+  const std::string markup = "<Window size=\"150," +
+                             std::to_string(kRowHeight * std::size(kTextRoads)) +
+                             "\"><Font id=\"1\" name=\"宋体\" size=\"12\"/>"
+                             "<VerticalLayout bkcolor=\"#FFFFFFFF\">" +
+                             rows + "</VerticalLayout></Window>";
+  for (int dpi : {96, 144}) {
+    const Image image = RenderAtDpi(dpi, markup);
+    ASSERT_EQ(image.width, 150 * dpi / 96);
+    const int em = 12 * dpi / 96;
+    for (size_t i = 0; i < std::size(kTextRoads); ++i) {
+      SCOPED_TRACE(testing::Message() << dpi << " " << kTextRoads[i]);
+      const Row row(image, static_cast<int>(i), dpi);
+      // Two lines at least: ink more than one and a half ems tall.
+      int ink_top = row.bottom, ink_bottom = row.top;
+      for (const InkGroup& group : InkGroups(image, row.top, row.bottom)) {
+        ink_top = std::min(ink_top, group.top);
+        ink_bottom = std::max(ink_bottom, group.bottom);
+      }
+      EXPECT_GT((ink_bottom - ink_top) * 2, em * 3);
+      // Each full-width character fills one em from the label's left edge.
+      const int bracket = FirstInkRow(image, 0, em, row.top, row.bottom);
+      const int box = FirstInkRow(image, em, 2 * em, row.top, row.bottom);
+      ASSERT_GE(bracket, 0);
+      ASSERT_GE(box, 0);
+      EXPECT_GE(LongestRun(image, bracket, 0, em) * 3, em) << bracket;
+      EXPECT_GE(LongestRun(image, box, em, 2 * em) * 10, em * 6) << box;
     }
   }
 }
