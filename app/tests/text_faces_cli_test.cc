@@ -2,12 +2,14 @@
 // whose file has regular-weight outlines, characters that no mapped face holds, and a substitute
 // whose glyphs rise above the Windows face's cell.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/tests/skinshot_test_util.h"
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 
 namespace app {
 namespace {
@@ -46,6 +48,22 @@ std::vector<InkGroup> InkGroups(const Image& image, int top, int bottom) {
     open = true;
   }
   return groups;
+}
+
+// A missing-glyph box is a frame around hex digits: its outer rows and columns are inked from
+// end to end, which no glyph of a script's letters or an emoji is.
+bool IsFramed(const Image& image, const InkGroup& group) {
+  const auto inked_share = [&](int x0, int y0, int dx, int dy, int count) {
+    int inked = 0;
+    for (int i = 0; i < count; ++i) inked += White(image.At(x0 + i * dx, y0 + i * dy)) ? 0 : 1;
+    return inked * 10 >= count * 9;
+  };
+  const int width = group.right - group.left + 1;
+  const int height = group.bottom - group.top + 1;
+  return inked_share(group.left, group.top, 1, 0, width) &&
+         inked_share(group.left, group.bottom, 1, 0, width) &&
+         inked_share(group.left, group.top, 0, 1, height) &&
+         inked_share(group.right, group.top, 0, 1, height);
 }
 
 // The longest run of inked pixels in row `y` between columns `left` and `right` (excluded).
@@ -176,6 +194,59 @@ TEST(TextFacesCliTest, SymbolsNoMappedFaceHoldsAreDrawnInTheTextColour) {
       int top_edge = 0;
       for (int x = left; x <= right; ++x) top_edge += Same(image.At(x, top), 255, 255, 255) ? 0 : 1;
       EXPECT_LT(top_edge * 2, right - left + 1) << top_edge;
+    }
+  }
+}
+
+TEST(TextFacesCliTest, ScriptsNoMappedFaceHoldsDrawAsGlyphs) {
+  // Texts of a language file in the faces that markup names for them, where the mapped faces
+  // hold no such letters but Windows draws them from a face of its own.
+  struct Case {
+    const char* face;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Tahoma", "สวัสดีครับ"}, {"Arial", "नमस्ते दुनिया"}, {"Arial", "নমস্কার"},
+      {"微软雅黑", "வணக்கம்"}, {"Arial", "ನಮಸ್ಕಾರ"},     {"Tahoma", "ສະບາຍດີ"},
+      {"Arial", "សួស្តី"},      {"微软雅黑", "မင်္ဂလာပါ"}, {"Arial", "ආයුබෝවන්"},
+      {"宋体", "ሰላም ዓለም"},   {"Arial", "გამარჯობა"},  {"Tahoma", "Բարեւ"},
+  };
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
+  ASSERT_EQ(mkdir((skin + "/language").c_str(), 0755), 0);
+  std::string texts = "<?xml version=\"1.0\" encoding=\"utf-8\"?><Language>";
+  std::string fonts, rows;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string id = std::to_string(i);
+    texts += "<Text id=\"t" + id + "\" value=\"" + cases[i].text + "\"/>";
+    fonts += "<Font id=\"" + id + "\" name=\"" + cases[i].face + "\" size=\"16\"/>";
+    for (const char* road : kTextRoads) {
+      rows += "<HorizontalLayout height=\"" + std::to_string(kRowHeight) + "\"><" + road +
+              " font=\"" + id + "\" resourcetext=\"true\" text=\"t" + id +
+              "\" textcolor=\"#FF000000\"/></HorizontalLayout>";
+    }
+  }
+  WriteFile(skin + "/language/th.xml", texts + "</Language>");
+  const int rows_count = static_cast<int>(std::size(cases) * std::size(kTextRoads));
+  RunOptions options;
+  options.args = {"--skin_path=" + skin, "--language=th"};
+  const Image image =
+      DecodeBase64Png(RunSkinshot("<Window size=\"240," + std::to_string(kRowHeight * rows_count) +
+                                      "\">" + fonts + "<VerticalLayout bkcolor=\"#FFFFFFFF\">" +
+                                      rows + "</VerticalLayout></Window>",
+                                  options)
+                          .out);
+  ASSERT_EQ(image.height, kRowHeight * rows_count);
+  for (int i = 0; i < rows_count; ++i) {
+    const Case& c = cases[i / std::size(kTextRoads)];
+    SCOPED_TRACE(testing::Message()
+                 << c.face << " " << c.text << " " << kTextRoads[i % std::size(kTextRoads)]);
+    const Row row(image, i, 96);
+    const std::vector<InkGroup> groups = InkGroups(image, row.top, row.bottom);
+    ASSERT_FALSE(groups.empty());
+    EXPECT_GE(row.Ink(255, 255, 255), 60);
+    for (const InkGroup& group : groups) {
+      EXPECT_FALSE(IsFramed(image, group)) << group.left << "," << group.top;
     }
   }
 }

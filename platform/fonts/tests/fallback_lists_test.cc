@@ -169,6 +169,49 @@ TEST(FallbackListsTest, TheLastResortFaceTakesOnlyWhatNoOtherFontHolds) {
   }
 }
 
+TEST(FallbackListsTest, ScriptsFallBackToFacesOfTheirOwn) {
+  FcFontSet* fonts = FcConfigGetFonts(FontConfig(), FcSetSystem);
+  ASSERT_NE(fonts, nullptr);
+  struct Case {
+    const char* family;
+    const char* language;
+    FcChar32 character;
+    const char* expected;
+  };
+  // Tahoma's own Thai letters are looped; other faces link to a loopless UI face.
+  const Case cases[] = {
+      {"Tahoma", "zh-cn", 0x0E2A, "Noto Looped Thai UI"},
+      {"Tahoma", "th", 0x0E2A, "Noto Looped Thai UI"},
+      {"微软雅黑", "zh-cn", 0x0E2A, "Noto Sans Thai UI"},
+      {"Arial", "en", 0x0E2A, "Noto Sans Thai UI"},
+      {"Arial", "en", 0x0928, "Noto Sans Devanagari UI"},
+      {"宋体", "zh-cn", 0x0928, "Noto Sans Devanagari UI"},
+      {"Arial", "en", 0x0995, "Noto Sans Bengali UI"},
+      {"Arial", "en", 0x0A15, "Noto Sans Gurmukhi UI"},
+      {"Arial", "en", 0x0A95, "Noto Sans Gujarati UI"},
+      {"Arial", "en", 0x0B15, "Noto Sans Oriya UI"},
+      {"Arial", "en", 0x0B95, "Noto Sans Tamil UI"},
+      {"Arial", "en", 0x0C15, "Noto Sans Telugu UI"},
+      {"Arial", "en", 0x0C95, "Noto Sans Kannada UI"},
+      {"Arial", "en", 0x0D15, "Noto Sans Malayalam UI"},
+      {"Arial", "en", 0x0D9A, "Noto Sans Sinhala UI"},
+      {"Arial", "en", 0x1780, "Noto Sans Khmer UI"},
+      {"Arial", "en", 0x1000, "Noto Sans Myanmar UI"},
+      {"Arial", "en", 0x1200, "Abyssinica SIL"},
+      {"Arial", "en", 0x10D0, "DejaVu Sans"},
+      {"Arial", "en", 0x0531, "DejaVu Sans"},
+      {"微软雅黑", "zh-cn", 0x0E81, "DejaVu Sans"},
+      {"Tahoma", "en", 0x0E81, "DejaVu Sans"},
+  };
+  FallbackLists lists(CountedSort);
+  for (const Case& c : cases) {
+    const PatternPtr pattern = FontPattern(c.family, 16, c.language);
+    const std::vector<FcPattern*> list = SortedByLists(lists, fonts, pattern.get());
+    EXPECT_EQ(FamilyFor(list, c.character), c.expected)
+        << c.family << " " << c.language << " " << std::hex << c.character;
+  }
+}
+
 TEST(FallbackListsTest, ThreadsShareOneList) {
   FcFontSet* fonts = FcConfigGetFonts(FontConfig(), FcSetSystem);
   ASSERT_NE(fonts, nullptr);
