@@ -251,6 +251,50 @@ TEST(TextFacesCliTest, ScriptsNoMappedFaceHoldsDrawAsGlyphs) {
   }
 }
 
+TEST(TextFacesCliTest, EmojiNewerThanTheSymbolFaceDrawInColourAtTheTextsEm) {
+  // Smiling face with hearts, pleading face, partying face (Unicode 11) and heart hands (14) in
+  // a chat skin's Microsoft YaHei label.
+  std::string rows;
+  for (const char* road : kTextRoads) {
+    rows += "<HorizontalLayout height=\"" + std::to_string(kRowHeight) + "\"><" + road +
+            " font=\"1\" textcolor=\"#FF000000\" text=\"\xF0\x9F\xA5\xB0 \xF0\x9F\xA5\xBA "
+            "\xF0\x9F\xA5\xB3 \xF0\x9F\xAB\xB6\"/></HorizontalLayout>";
+  }
+  const std::string markup = "<Window size=\"200," +
+                             std::to_string(kRowHeight * std::size(kTextRoads)) +
+                             "\"><Font id=\"1\" name=\"微软雅黑\" size=\"20\"/>"
+                             "<VerticalLayout bkcolor=\"#FFFFFFFF\">" +
+                             rows + "</VerticalLayout></Window>";
+  for (int dpi : {96, 144}) {
+    const Image image = RenderAtDpi(dpi, markup);
+    ASSERT_EQ(image.width, 200 * dpi / 96);
+    const int em = 20 * dpi / 96;
+    for (size_t i = 0; i < std::size(kTextRoads); ++i) {
+      SCOPED_TRACE(testing::Message() << dpi << " " << kTextRoads[i]);
+      const Row row(image, static_cast<int>(i), dpi);
+      const std::vector<InkGroup> groups = InkGroups(image, row.top, row.bottom);
+      ASSERT_EQ(groups.size(), 4u);
+      for (const InkGroup& group : groups) {
+        SCOPED_TRACE(testing::Message() << group.left << "," << group.top);
+        EXPECT_FALSE(IsFramed(image, group));
+        // As tall as the text's em, not the size of the face's bitmaps nor a symbol's.
+        const int height = group.bottom - group.top + 1;
+        EXPECT_GE(height * 10, em * 8) << height;
+        EXPECT_LE(height * 10, em * 14) << height;
+        // Black text: a box or a monochrome glyph would hold greys alone.
+        int coloured = 0;
+        for (int y = group.top; y <= group.bottom; ++y) {
+          for (int x = group.left; x <= group.right; ++x) {
+            const Image::Pixel p = image.At(x, y);
+            coloured += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 80 ? 1 : 0;
+          }
+        }
+        EXPECT_GE(coloured * 4, (group.right - group.left + 1) * height) << coloured;
+      }
+    }
+  }
+}
+
 TEST(TextFacesCliTest, FirstOfManySimSunLinesKeepsItsWholeGlyphs) {
   // Word-wrapped SimSun 12 from the label's top, whose substitute's ideographs rise a pixel
   // above the Windows ascent: the corner bracket keeps its hook, the box its top stroke.

@@ -51,7 +51,7 @@ const std::vector<FaceGroup>& FaceGroups() {
 
 // The folders where the packages of the mapped families put them (fonts-liberation2,
 // fonts-dejavu-core, fonts-noto-cjk, fonts-wine, fonts-symbola, fonts-noto-ui-core,
-// fonts-sil-abyssinica).
+// fonts-noto-color-emoji, fonts-sil-abyssinica).
 constexpr std::string_view kFontFolders[] = {
     "/usr/share/fonts/truetype/liberation2",
     "/usr/share/fonts/truetype/dejavu",
@@ -78,8 +78,12 @@ constexpr std::string_view kFallbackOnlyFamilies[] = {
 };
 
 // Where every other face lacks a character, GDI finds a symbol face and draws the glyph in the
-// text colour; a monochrome face of symbols and emoji stands for it.
-constexpr std::string_view kLastResortFamilies[] = {"Symbola"};
+// text colour; a monochrome face of symbols and emoji stands for it. Emoji newer than that face
+// come last, from a face that has them only as colour bitmaps.
+constexpr std::string_view kLastResortFamilies[] = {"Symbola", "Noto Color Emoji"};
+
+// The colour emoji exist only as embedded bitmaps, which every other face draws without.
+constexpr std::string_view kBitmapFamilies[] = {"Noto Color Emoji"};
 
 // Every setting here is ours: the user's fontconfig files are never read, so the same markup
 // renders the same everywhere. Only the families that the face groups name are taken, so that
@@ -119,7 +123,19 @@ constexpr std::string_view kConfigTail = R"(
     </edit>
     <edit name="slant" mode="assign"><const>oblique</const></edit>
   </match>
-</fontconfig>
+)";
+
+// A bitmap face is drawn from its bitmaps, scaled from their size to the em asked for (the
+// font's pixel size is its bitmaps' after matching).
+constexpr std::string_view kBitmapFaceEdits =
+    R"(    <edit name="embeddedbitmap" mode="assign"><bool>true</bool></edit>
+    <edit name="matrix" mode="assign">
+      <times><name>matrix</name><matrix>
+        <divide><name target="pattern">pixelsize</name><name target="font">pixelsize</name></divide>
+        <double>0</double><double>0</double>
+        <divide><name target="pattern">pixelsize</name><name target="font">pixelsize</name></divide>
+      </matrix></times>
+    </edit>
 )";
 
 std::string ConfigXml() {
@@ -155,6 +171,14 @@ std::string ConfigXml() {
             "</edit>\n  </match>\n");
   }
   xml.append(kConfigTail);
+  for (std::string_view family : kBitmapFamilies) {
+    xml.append("  <match target=\"font\">\n    <test name=\"family\"><string>")
+        .append(family)
+        .append("</string></test>\n")
+        .append(kBitmapFaceEdits)
+        .append("  </match>\n");
+  }
+  xml.append("</fontconfig>\n");
   return xml;
 }
 
@@ -211,9 +235,12 @@ FcConfig* FontConfig() {
   return config;
 }
 
-bool IsLastResortFamily(std::string_view family_utf8) {
-  return std::find(std::begin(kLastResortFamilies), std::end(kLastResortFamilies), family_utf8) !=
-         std::end(kLastResortFamilies);
+int LastResortRank(std::string_view family_utf8) {
+  const auto found =
+      std::find(std::begin(kLastResortFamilies), std::end(kLastResortFamilies), family_utf8);
+  return found == std::end(kLastResortFamilies)
+             ? 0
+             : static_cast<int>(found - std::begin(kLastResortFamilies)) + 1;
 }
 
 FaceMatch MatchFace(std::string_view family_utf8, int weight, bool italic) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -53,12 +54,12 @@ std::string FamilyOf(FcPattern* font) {
 }
 
 // The fonts fontconfig itself sorts for `pattern` from all but the last-resort fonts, then the
-// last-resort ones: they hold characters that no other font holds.
+// last-resort ones in their order: they hold characters that no other font holds.
 std::vector<FcPattern*> SortedByFontconfig(FcFontSet* fonts, FcPattern* pattern) {
   FontSetPtr others(FcFontSetCreate());
   std::vector<FcPattern*> last_resorts;
   for (FcPattern* font : FontsIn(fonts)) {
-    if (IsLastResortFamily(FamilyOf(font))) {
+    if (LastResortRank(FamilyOf(font)) > 0) {
       last_resorts.push_back(font);
     } else {
       FcPatternReference(font);
@@ -69,6 +70,9 @@ std::vector<FcPattern*> SortedByFontconfig(FcFontSet* fonts, FcPattern* pattern)
   FcResult result = FcResultNoMatch;
   FontSetPtr sorted(FcFontSetSort(FontConfig(), &sortable, 1, pattern, FcTrue, nullptr, &result));
   std::vector<FcPattern*> list = FontsIn(sorted.get());
+  std::stable_sort(last_resorts.begin(), last_resorts.end(), [](FcPattern* a, FcPattern* b) {
+    return LastResortRank(FamilyOf(a)) < LastResortRank(FamilyOf(b));
+  });
   list.insert(list.end(), last_resorts.begin(), last_resorts.end());
   return list;
 }
@@ -139,7 +143,7 @@ std::string FamilyFor(const std::vector<FcPattern*>& list, FcChar32 character) {
   return {};
 }
 
-TEST(FallbackListsTest, TheLastResortFaceTakesOnlyWhatNoOtherFontHolds) {
+TEST(FallbackListsTest, TheLastResortFacesTakeOnlyWhatNoOtherFontHolds) {
   FcFontSet* fonts = FcConfigGetFonts(FontConfig(), FcSetSystem);
   ASSERT_NE(fonts, nullptr);
   struct Case {
@@ -149,7 +153,8 @@ TEST(FallbackListsTest, TheLastResortFaceTakesOnlyWhatNoOtherFontHolds) {
     const char* expected;
   };
   // Fontconfig sorts the symbol face ahead of some faces of other names, which also hold a few
-  // of its characters (a curly loop, a mathematical digamma).
+  // of its characters (a curly loop, a mathematical digamma); the colour emoji face comes after
+  // the symbol face, which holds the older emoji of both.
   const Case cases[] = {
       {"微软雅黑", "zh-cn", 0x27BF, "DejaVu Sans Mono"},
       {"Arial", "en", 0x27BF, "DejaVu Sans Mono"},
@@ -157,6 +162,8 @@ TEST(FallbackListsTest, TheLastResortFaceTakesOnlyWhatNoOtherFontHolds) {
       {"微软雅黑", "zh-cn", 0x1F44D, "Symbola"},
       {"Tahoma", "en", 0x1F642, "Symbola"},
       {"Tahoma", "en", 0x6587, "Noto Sans CJK SC"},
+      {"微软雅黑", "zh-cn", 0x1F970, "Noto Color Emoji"},
+      {"Arial", "en", 0x1FAF6, "Noto Color Emoji"},
   };
   FallbackLists lists(CountedSort);
   for (const Case& c : cases) {
@@ -165,7 +172,9 @@ TEST(FallbackListsTest, TheLastResortFaceTakesOnlyWhatNoOtherFontHolds) {
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(FamilyFor(list, c.character), c.expected)
         << c.family << " " << std::hex << c.character;
-    EXPECT_EQ(FamilyOf(list.back()), "Symbola") << c.family;
+    ASSERT_GE(list.size(), 2u);
+    EXPECT_EQ(FamilyOf(list[list.size() - 2]), "Symbola") << c.family;
+    EXPECT_EQ(FamilyOf(list.back()), "Noto Color Emoji") << c.family;
   }
 }
 
