@@ -1,11 +1,15 @@
 // The renderer run on text whose face needs more than a name mapped to a file: the bold Tahoma
-// whose file has regular-weight outlines, and characters that no mapped face holds.
+// whose file has regular-weight outlines, characters that no mapped face holds, and a substitute
+// whose glyphs rise above the Windows face's cell.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/tests/skinshot_test_util.h"
+#include "platform/memory/tests/scoped_temp_folder_test_util.h"
 
 namespace app {
 namespace {
@@ -13,6 +17,76 @@ namespace {
 constexpr int kRowHeight = 40;
 
 bool Same(const Image::Pixel& p, int r, int g, int b) { return p.r == r && p.g == g && p.b == b; }
+
+bool White(const Image::Pixel& p) { return Same(p, 255, 255, 255); }
+
+// The ink of a stretch of rows on white in groups of columns, apart from each other by columns
+// without ink; each group's box, edges included.
+struct InkGroup {
+  int left, top, right, bottom;
+};
+
+std::vector<InkGroup> InkGroups(const Image& image, int top, int bottom) {
+  std::vector<InkGroup> groups;
+  bool open = false;
+  for (int x = 0; x < image.width; ++x) {
+    int first = -1, last = -1;
+    for (int y = top; y < bottom; ++y) {
+      if (White(image.At(x, y))) continue;
+      if (first < 0) first = y;
+      last = y;
+    }
+    if (first < 0) {
+      open = false;
+      continue;
+    }
+    if (!open) groups.push_back({x, first, x, last});
+    InkGroup& group = groups.back();
+    group.right = x;
+    group.top = std::min(group.top, first);
+    group.bottom = std::max(group.bottom, last);
+    open = true;
+  }
+  return groups;
+}
+
+// A missing-glyph box is a frame around hex digits: its outer rows and columns are inked from
+// end to end, which no glyph of a script's letters or an emoji is.
+bool IsFramed(const Image& image, const InkGroup& group) {
+  const auto inked_share = [&](int x0, int y0, int dx, int dy, int count) {
+    int inked = 0;
+    for (int i = 0; i < count; ++i) inked += White(image.At(x0 + i * dx, y0 + i * dy)) ? 0 : 1;
+    return inked * 10 >= count * 9;
+  };
+  const int width = group.right - group.left + 1;
+  const int height = group.bottom - group.top + 1;
+  return inked_share(group.left, group.top, 1, 0, width) &&
+         inked_share(group.left, group.bottom, 1, 0, width) &&
+         inked_share(group.left, group.top, 0, 1, height) &&
+         inked_share(group.right, group.top, 0, 1, height);
+}
+
+// The longest run of inked pixels in row `y` between columns `left` and `right` (excluded).
+int LongestRun(const Image& image, int y, int left, int right) {
+  int longest = 0, run = 0;
+  for (int x = left; x < right; ++x) {
+    run = White(image.At(x, y)) ? 0 : run + 1;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+// The first row of ink between columns `left` and `right` (excluded) from row `top` on; -1 when
+// none before `bottom`.
+int FirstInkRow(const Image& image, int left, int right, int top, int bottom) {
+  for (int y = top; y < bottom; ++y) {
+    if (LongestRun(image, y, left, right) > 0) return y;
+  }
+  return -1;
+}
+
+// The two roads of text in a label: GDI, and GDI+.
+const char* const kTextRoads[] = {"LabelEx", "LabelEx gdiplustext=\"true\""};
 
 // The pixels of one row of a window of rows kRowHeight markup units high.
 struct Row {
@@ -84,21 +158,21 @@ TEST(TextFacesCliTest, BoldTahomaDrawsBoldOnTheBoldAdvances) {
 
 TEST(TextFacesCliTest, SymbolsNoMappedFaceHoldsAreDrawnInTheTextColour) {
   // A thumbs-up in Microsoft YaHei, whose substitute has no such glyph, in GDI and GDI+ text.
-  const char* const roads[] = {"LabelEx", "LabelEx gdiplustext=\"true\""};
   std::string rows;
-  for (const char* road : roads) {
+  for (const char* road : kTextRoads) {
     rows += "<HorizontalLayout height=\"" + std::to_string(kRowHeight) + "\"><" + road +
             " font=\"1\" textcolor=\"#FF2040C0\" text=\"\xF0\x9F\x91\x8D\"/></HorizontalLayout>";
   }
-  const std::string markup = "<Window size=\"100," + std::to_string(kRowHeight * std::size(roads)) +
+  const std::string markup = "<Window size=\"100," +
+                             std::to_string(kRowHeight * std::size(kTextRoads)) +
                              "\"><Font id=\"1\" name=\"微软雅黑\" size=\"24\"/>"
                              "<VerticalLayout bkcolor=\"#FFFFFFFF\">" +
                              rows + "</VerticalLayout></Window>";
   for (int dpi : {96, 144}) {
     const Image image = RenderAtDpi(dpi, markup);
     ASSERT_EQ(image.width, 100 * dpi / 96);
-    for (size_t i = 0; i < std::size(roads); ++i) {
-      SCOPED_TRACE(testing::Message() << dpi << " " << roads[i]);
+    for (size_t i = 0; i < std::size(kTextRoads); ++i) {
+      SCOPED_TRACE(testing::Message() << dpi << " " << kTextRoads[i]);
       const Row row(image, static_cast<int>(i), dpi);
       int left = image.width, top = row.bottom, right = -1, bottom = -1;
       for (int y = row.top; y < row.bottom; ++y) {
@@ -120,6 +194,142 @@ TEST(TextFacesCliTest, SymbolsNoMappedFaceHoldsAreDrawnInTheTextColour) {
       int top_edge = 0;
       for (int x = left; x <= right; ++x) top_edge += Same(image.At(x, top), 255, 255, 255) ? 0 : 1;
       EXPECT_LT(top_edge * 2, right - left + 1) << top_edge;
+    }
+  }
+}
+
+TEST(TextFacesCliTest, ScriptsNoMappedFaceHoldsDrawAsGlyphs) {
+  // Texts of a language file in the faces that markup names for them, where the mapped faces
+  // hold no such letters but Windows draws them from a face of its own.
+  struct Case {
+    const char* face;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Tahoma", "สวัสดีครับ"}, {"Arial", "नमस्ते दुनिया"}, {"Arial", "নমস্কার"},
+      {"微软雅黑", "வணக்கம்"}, {"Arial", "ನಮಸ್ಕಾರ"},     {"Tahoma", "ສະບາຍດີ"},
+      {"Arial", "សួស្តី"},      {"微软雅黑", "မင်္ဂလာပါ"}, {"Arial", "ආයුබෝවන්"},
+      {"宋体", "ሰላም ዓለም"},   {"Arial", "გამარჯობა"},  {"Tahoma", "Բարեւ"},
+  };
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
+  ASSERT_EQ(mkdir((skin + "/language").c_str(), 0755), 0);
+  std::string texts = "<?xml version=\"1.0\" encoding=\"utf-8\"?><Language>";
+  std::string fonts, rows;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string id = std::to_string(i);
+    texts += "<Text id=\"t" + id + "\" value=\"" + cases[i].text + "\"/>";
+    fonts += "<Font id=\"" + id + "\" name=\"" + cases[i].face + "\" size=\"16\"/>";
+    for (const char* road : kTextRoads) {
+      rows += "<HorizontalLayout height=\"" + std::to_string(kRowHeight) + "\"><" + road +
+              " font=\"" + id + "\" resourcetext=\"true\" text=\"t" + id +
+              "\" textcolor=\"#FF000000\"/></HorizontalLayout>";
+    }
+  }
+  WriteFile(skin + "/language/th.xml", texts + "</Language>");
+  const int rows_count = static_cast<int>(std::size(cases) * std::size(kTextRoads));
+  RunOptions options;
+  options.args = {"--skin_path=" + skin, "--language=th"};
+  const Image image =
+      DecodeBase64Png(RunSkinshot("<Window size=\"240," + std::to_string(kRowHeight * rows_count) +
+                                      "\">" + fonts + "<VerticalLayout bkcolor=\"#FFFFFFFF\">" +
+                                      rows + "</VerticalLayout></Window>",
+                                  options)
+                          .out);
+  ASSERT_EQ(image.height, kRowHeight * rows_count);
+  for (int i = 0; i < rows_count; ++i) {
+    const Case& c = cases[i / std::size(kTextRoads)];
+    SCOPED_TRACE(testing::Message()
+                 << c.face << " " << c.text << " " << kTextRoads[i % std::size(kTextRoads)]);
+    const Row row(image, i, 96);
+    const std::vector<InkGroup> groups = InkGroups(image, row.top, row.bottom);
+    ASSERT_FALSE(groups.empty());
+    EXPECT_GE(row.Ink(255, 255, 255), 60);
+    for (const InkGroup& group : groups) {
+      EXPECT_FALSE(IsFramed(image, group)) << group.left << "," << group.top;
+    }
+  }
+}
+
+TEST(TextFacesCliTest, EmojiNewerThanTheSymbolFaceDrawInColourAtTheTextsEm) {
+  // Smiling face with hearts, pleading face, partying face (Unicode 11) and heart hands (14) in
+  // a chat skin's Microsoft YaHei label.
+  std::string rows;
+  for (const char* road : kTextRoads) {
+    rows += "<HorizontalLayout height=\"" + std::to_string(kRowHeight) + "\"><" + road +
+            " font=\"1\" textcolor=\"#FF000000\" text=\"\xF0\x9F\xA5\xB0 \xF0\x9F\xA5\xBA "
+            "\xF0\x9F\xA5\xB3 \xF0\x9F\xAB\xB6\"/></HorizontalLayout>";
+  }
+  const std::string markup = "<Window size=\"200," +
+                             std::to_string(kRowHeight * std::size(kTextRoads)) +
+                             "\"><Font id=\"1\" name=\"微软雅黑\" size=\"20\"/>"
+                             "<VerticalLayout bkcolor=\"#FFFFFFFF\">" +
+                             rows + "</VerticalLayout></Window>";
+  for (int dpi : {96, 144}) {
+    const Image image = RenderAtDpi(dpi, markup);
+    ASSERT_EQ(image.width, 200 * dpi / 96);
+    const int em = 20 * dpi / 96;
+    for (size_t i = 0; i < std::size(kTextRoads); ++i) {
+      SCOPED_TRACE(testing::Message() << dpi << " " << kTextRoads[i]);
+      const Row row(image, static_cast<int>(i), dpi);
+      const std::vector<InkGroup> groups = InkGroups(image, row.top, row.bottom);
+      ASSERT_EQ(groups.size(), 4u);
+      for (const InkGroup& group : groups) {
+        SCOPED_TRACE(testing::Message() << group.left << "," << group.top);
+        EXPECT_FALSE(IsFramed(image, group));
+        // As tall as the text's em, not the size of the face's bitmaps nor a symbol's.
+        const int height = group.bottom - group.top + 1;
+        EXPECT_GE(height * 10, em * 8) << height;
+        EXPECT_LE(height * 10, em * 14) << height;
+        // Black text: a box or a monochrome glyph would hold greys alone.
+        int coloured = 0;
+        for (int y = group.top; y <= group.bottom; ++y) {
+          for (int x = group.left; x <= group.right; ++x) {
+            const Image::Pixel p = image.At(x, y);
+            coloured += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 80 ? 1 : 0;
+          }
+        }
+        EXPECT_GE(coloured * 4, (group.right - group.left + 1) * height) << coloured;
+      }
+    }
+  }
+}
+
+TEST(TextFacesCliTest, FirstOfManySimSunLinesKeepsItsWholeGlyphs) {
+  // Word-wrapped SimSun 12 from the label's top, whose substitute's ideographs rise a pixel
+  // above the Windows ascent: the corner bracket keeps its hook, the box its top stroke.
+  std::string rows;
+  for (const char* road : kTextRoads) {
+    rows += "<HorizontalLayout height=\"" + std::to_string(kRowHeight) + "\"><" + road +
+            " font=\"1\" wordbreak=\"true\" textcolor=\"#FF000000\" "
+            "text=\"「回复李雷」「回复李雷」「回复李雷」\"/></HorizontalLayout>";
+  }
+  const std::string markup = "<Window size=\"150," +
+                             std::to_string(kRowHeight * std::size(kTextRoads)) +
+                             "\"><Font id=\"1\" name=\"宋体\" size=\"12\"/>"
+                             "<VerticalLayout bkcolor=\"#FFFFFFFF\">" +
+                             rows + "</VerticalLayout></Window>";
+  for (int dpi : {96, 144}) {
+    const Image image = RenderAtDpi(dpi, markup);
+    ASSERT_EQ(image.width, 150 * dpi / 96);
+    const int em = 12 * dpi / 96;
+    for (size_t i = 0; i < std::size(kTextRoads); ++i) {
+      SCOPED_TRACE(testing::Message() << dpi << " " << kTextRoads[i]);
+      const Row row(image, static_cast<int>(i), dpi);
+      // Two lines at least: ink more than one and a half ems tall.
+      int ink_top = row.bottom, ink_bottom = row.top;
+      for (const InkGroup& group : InkGroups(image, row.top, row.bottom)) {
+        ink_top = std::min(ink_top, group.top);
+        ink_bottom = std::max(ink_bottom, group.bottom);
+      }
+      EXPECT_GT((ink_bottom - ink_top) * 2, em * 3);
+      // Each full-width character fills one em from the label's left edge.
+      const int bracket = FirstInkRow(image, 0, em, row.top, row.bottom);
+      const int box = FirstInkRow(image, em, 2 * em, row.top, row.bottom);
+      ASSERT_GE(bracket, 0);
+      ASSERT_GE(box, 0);
+      EXPECT_GE(LongestRun(image, bracket, 0, em) * 3, em) << bracket;
+      EXPECT_GE(LongestRun(image, box, em, 2 * em) * 10, em * 6) << box;
     }
   }
 }

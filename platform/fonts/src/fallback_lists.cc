@@ -19,10 +19,20 @@ std::vector<FcPattern*> FontsOf(FcFontSet** sets, int count) {
   return fonts;
 }
 
+int LastResortRankOf(FcPattern* font) {
+  FcChar8* family = nullptr;
+  return FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch
+             ? LastResortRank(reinterpret_cast<const char*>(family))
+             : 0;
+}
+
+// Last-resort fonts end every list whatever they carry (the colour emoji face carries its bitmaps'
+// pixel size), so what they alone carry changes no list.
 ObjectSetPtr ObjectsCarriedBy(const std::vector<FcPattern*>& fonts) {
   // Object names are fontconfig's own, one string per object, kept for the life of the process.
   std::set<const char*> names;
   for (FcPattern* font : fonts) {
+    if (LastResortRankOf(font) > 0) continue;
     FcPatternIter it;
     FcPatternIterStart(font, &it);
     for (bool more = FcPatternIterIsValid(font, &it); more; more = FcPatternIterNext(font, &it))
@@ -83,12 +93,6 @@ FcFontSet* CopyOf(const FcFontSet& set) {
   return SetOf({set.fonts, static_cast<size_t>(set.nfont)}, FcFalse).release();
 }
 
-bool IsLastResort(FcPattern* font) {
-  FcChar8* family = nullptr;
-  return FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch &&
-         IsLastResortFamily(reinterpret_cast<const char*>(family));
-}
-
 }  // namespace
 
 FallbackLists::FallbackLists(SortFunction sort) : sort_(sort) {}
@@ -101,9 +105,15 @@ FontSetPtr FallbackLists::SortLastResortsLast(FcConfig* config, FcFontSet** sets
   // Untrimmed first: a last-resort font sorted early would trim away fonts it covers.
   FontSetPtr sorted(sort_(config, sets, count, pattern, FcFalse, nullptr, result));
   if (!sorted) return nullptr;
-  std::vector<FcPattern*> fonts(sorted->fonts, sorted->fonts + sorted->nfont);
-  std::stable_partition(fonts.begin(), fonts.end(),
-                        [](FcPattern* font) { return !IsLastResort(font); });
+  std::vector<std::pair<int, FcPattern*>> ranked;
+  ranked.reserve(static_cast<size_t>(sorted->nfont));
+  for (int i = 0; i < sorted->nfont; ++i)
+    ranked.emplace_back(LastResortRankOf(sorted->fonts[i]), sorted->fonts[i]);
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<FcPattern*> fonts;
+  fonts.reserve(ranked.size());
+  for (const auto& [rank, font] : ranked) fonts.push_back(font);
   return SetOf(fonts, trim);
 }
 

@@ -31,8 +31,10 @@ const std::vector<FaceGroup>& FaceGroups() {
        {"Noto Serif CJK SC"}},
       {{"微軟正黑體", "微软正黑体", "Microsoft JhengHei"}, {"Noto Sans CJK TC"}},
       {{"新細明體", "PMingLiU", "細明體", "MingLiU"}, {"Noto Serif CJK TC"}},
-      // A Tahoma with the Windows face's advance widths.
-      {{"Tahoma"}, {"Tahoma", "Liberation Sans", "DejaVu Sans", "Noto Sans CJK SC"}},
+      // A Tahoma with the Windows face's advance widths; its Thai letters are looped, as the
+      // Windows face's are.
+      {{"Tahoma"},
+       {"Tahoma", "Liberation Sans", "DejaVu Sans", "Noto Sans CJK SC", "Noto Looped Thai UI"}},
       // Broad letters, close to Verdana's proportions.
       {{"Verdana"}, {"DejaVu Sans", "Liberation Sans", "Noto Sans CJK SC"}},
       {{"Arial", "Segoe UI", "MS Shell Dlg", "MS Shell Dlg 2", "MS Sans Serif",
@@ -48,13 +50,16 @@ const std::vector<FaceGroup>& FaceGroups() {
 }
 
 // The folders where the packages of the mapped families put them (fonts-liberation2,
-// fonts-dejavu-core, fonts-noto-cjk, fonts-wine, fonts-symbola).
+// fonts-dejavu-core, fonts-noto-cjk, fonts-wine, fonts-symbola, fonts-noto-ui-core,
+// fonts-noto-color-emoji, fonts-sil-abyssinica).
 constexpr std::string_view kFontFolders[] = {
     "/usr/share/fonts/truetype/liberation2",
     "/usr/share/fonts/truetype/dejavu",
     "/usr/share/fonts/opentype/noto",
     "/usr/share/wine/fonts",
     "/usr/share/fonts/truetype/ancient-scripts",
+    "/usr/share/fonts/truetype/noto",
+    "/usr/share/fonts/truetype/abyssinica",
 };
 
 // fonts-wine's Tahoma Bold has bold advances but regular-weight outlines (its bold strokes exist
@@ -62,12 +67,23 @@ constexpr std::string_view kFontFolders[] = {
 constexpr std::string_view kEmboldenedFiles[] = {"/usr/share/wine/fonts/tahomabd.ttf"};
 
 // Families no face group names that characters fall back to: math alphanumerics are found only
-// there (where fonts-dejavu-extra is installed).
-constexpr std::string_view kFallbackOnlyFamilies[] = {"DejaVu Math TeX Gyre"};
+// in the first (where fonts-dejavu-extra is installed); the others hold the scripts that Windows
+// links its faces to faces of their own for (DejaVu Sans holds Lao, Georgian and Armenian).
+constexpr std::string_view kFallbackOnlyFamilies[] = {
+    "DejaVu Math TeX Gyre", "Noto Sans Thai UI",      "Noto Sans Devanagari UI",
+    "Noto Sans Bengali UI", "Noto Sans Gurmukhi UI",  "Noto Sans Gujarati UI",
+    "Noto Sans Oriya UI",   "Noto Sans Tamil UI",     "Noto Sans Telugu UI",
+    "Noto Sans Kannada UI", "Noto Sans Malayalam UI", "Noto Sans Sinhala UI",
+    "Noto Sans Khmer UI",   "Noto Sans Myanmar UI",   "Abyssinica SIL",
+};
 
 // Where every other face lacks a character, GDI finds a symbol face and draws the glyph in the
-// text colour; a monochrome face of symbols and emoji stands for it.
-constexpr std::string_view kLastResortFamilies[] = {"Symbola"};
+// text colour; a monochrome face of symbols and emoji stands for it. Emoji newer than that face
+// come last, from a face that has them only as colour bitmaps.
+constexpr std::string_view kLastResortFamilies[] = {"Symbola", "Noto Color Emoji"};
+
+// The colour emoji exist only as embedded bitmaps, which every other face draws without.
+constexpr std::string_view kBitmapFamilies[] = {"Noto Color Emoji"};
 
 // Every setting here is ours: the user's fontconfig files are never read, so the same markup
 // renders the same everywhere. Only the families that the face groups name are taken, so that
@@ -107,7 +123,19 @@ constexpr std::string_view kConfigTail = R"(
     </edit>
     <edit name="slant" mode="assign"><const>oblique</const></edit>
   </match>
-</fontconfig>
+)";
+
+// A bitmap face is drawn from its bitmaps, scaled from their size to the em asked for (the
+// font's pixel size is its bitmaps' after matching).
+constexpr std::string_view kBitmapFaceEdits =
+    R"(    <edit name="embeddedbitmap" mode="assign"><bool>true</bool></edit>
+    <edit name="matrix" mode="assign">
+      <times><name>matrix</name><matrix>
+        <divide><name target="pattern">pixelsize</name><name target="font">pixelsize</name></divide>
+        <double>0</double><double>0</double>
+        <divide><name target="pattern">pixelsize</name><name target="font">pixelsize</name></divide>
+      </matrix></times>
+    </edit>
 )";
 
 std::string ConfigXml() {
@@ -143,6 +171,14 @@ std::string ConfigXml() {
             "</edit>\n  </match>\n");
   }
   xml.append(kConfigTail);
+  for (std::string_view family : kBitmapFamilies) {
+    xml.append("  <match target=\"font\">\n    <test name=\"family\"><string>")
+        .append(family)
+        .append("</string></test>\n")
+        .append(kBitmapFaceEdits)
+        .append("  </match>\n");
+  }
+  xml.append("</fontconfig>\n");
   return xml;
 }
 
@@ -199,9 +235,12 @@ FcConfig* FontConfig() {
   return config;
 }
 
-bool IsLastResortFamily(std::string_view family_utf8) {
-  return std::find(std::begin(kLastResortFamilies), std::end(kLastResortFamilies), family_utf8) !=
-         std::end(kLastResortFamilies);
+int LastResortRank(std::string_view family_utf8) {
+  const auto found =
+      std::find(std::begin(kLastResortFamilies), std::end(kLastResortFamilies), family_utf8);
+  return found == std::end(kLastResortFamilies)
+             ? 0
+             : static_cast<int>(found - std::begin(kLastResortFamilies)) + 1;
 }
 
 FaceMatch MatchFace(std::string_view family_utf8, int weight, bool italic) {

@@ -91,6 +91,7 @@ std::optional<FontFileMetrics::Os2> ReadOs2(const SfntFile& file, uint64_t offse
   os2.average_width = S16(bytes, 2);
   os2.first_char = U16(bytes, 64);
   os2.last_char = U16(bytes, 66);
+  os2.typo_ascender = S16(bytes, 68);
   os2.win_ascent = U16(bytes, 74);
   os2.win_descent = U16(bytes, 76);
   const uint64_t needed = os2.version >= 5   ? kOs2Version5Bytes
@@ -211,6 +212,7 @@ std::optional<FontFileMetrics> ReadFreeTypeMetrics(const std::string& path, int 
     out.win_ascent = os2->usWinAscent;
     out.win_descent = os2->usWinDescent;
     out.average_width = os2->xAvgCharWidth;
+    out.typo_ascender = os2->sTypoAscender;
     out.first_char = os2->usFirstCharIndex;
     out.last_char = os2->usLastCharIndex;
     if (os2->version >= 2) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -53,12 +54,12 @@ std::string FamilyOf(FcPattern* font) {
 }
 
 // The fonts fontconfig itself sorts for `pattern` from all but the last-resort fonts, then the
-// last-resort ones: they hold characters that no other font holds.
+// last-resort ones in their order: they hold characters that no other font holds.
 std::vector<FcPattern*> SortedByFontconfig(FcFontSet* fonts, FcPattern* pattern) {
   FontSetPtr others(FcFontSetCreate());
   std::vector<FcPattern*> last_resorts;
   for (FcPattern* font : FontsIn(fonts)) {
-    if (IsLastResortFamily(FamilyOf(font))) {
+    if (LastResortRank(FamilyOf(font)) > 0) {
       last_resorts.push_back(font);
     } else {
       FcPatternReference(font);
@@ -69,6 +70,9 @@ std::vector<FcPattern*> SortedByFontconfig(FcFontSet* fonts, FcPattern* pattern)
   FcResult result = FcResultNoMatch;
   FontSetPtr sorted(FcFontSetSort(FontConfig(), &sortable, 1, pattern, FcTrue, nullptr, &result));
   std::vector<FcPattern*> list = FontsIn(sorted.get());
+  std::stable_sort(last_resorts.begin(), last_resorts.end(), [](FcPattern* a, FcPattern* b) {
+    return LastResortRank(FamilyOf(a)) < LastResortRank(FamilyOf(b));
+  });
   list.insert(list.end(), last_resorts.begin(), last_resorts.end());
   return list;
 }
@@ -139,7 +143,7 @@ std::string FamilyFor(const std::vector<FcPattern*>& list, FcChar32 character) {
   return {};
 }
 
-TEST(FallbackListsTest, TheLastResortFaceTakesOnlyWhatNoOtherFontHolds) {
+TEST(FallbackListsTest, TheLastResortFacesTakeOnlyWhatNoOtherFontHolds) {
   FcFontSet* fonts = FcConfigGetFonts(FontConfig(), FcSetSystem);
   ASSERT_NE(fonts, nullptr);
   struct Case {
@@ -149,7 +153,8 @@ TEST(FallbackListsTest, TheLastResortFaceTakesOnlyWhatNoOtherFontHolds) {
     const char* expected;
   };
   // Fontconfig sorts the symbol face ahead of some faces of other names, which also hold a few
-  // of its characters (a curly loop, a mathematical digamma).
+  // of its characters (a curly loop, a mathematical digamma); the colour emoji face comes after
+  // the symbol face, which holds the older emoji of both.
   const Case cases[] = {
       {"微软雅黑", "zh-cn", 0x27BF, "DejaVu Sans Mono"},
       {"Arial", "en", 0x27BF, "DejaVu Sans Mono"},
@@ -157,6 +162,8 @@ TEST(FallbackListsTest, TheLastResortFaceTakesOnlyWhatNoOtherFontHolds) {
       {"微软雅黑", "zh-cn", 0x1F44D, "Symbola"},
       {"Tahoma", "en", 0x1F642, "Symbola"},
       {"Tahoma", "en", 0x6587, "Noto Sans CJK SC"},
+      {"微软雅黑", "zh-cn", 0x1F970, "Noto Color Emoji"},
+      {"Arial", "en", 0x1FAF6, "Noto Color Emoji"},
   };
   FallbackLists lists(CountedSort);
   for (const Case& c : cases) {
@@ -165,7 +172,52 @@ TEST(FallbackListsTest, TheLastResortFaceTakesOnlyWhatNoOtherFontHolds) {
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(FamilyFor(list, c.character), c.expected)
         << c.family << " " << std::hex << c.character;
-    EXPECT_EQ(FamilyOf(list.back()), "Symbola") << c.family;
+    ASSERT_GE(list.size(), 2u);
+    EXPECT_EQ(FamilyOf(list[list.size() - 2]), "Symbola") << c.family;
+    EXPECT_EQ(FamilyOf(list.back()), "Noto Color Emoji") << c.family;
+  }
+}
+
+TEST(FallbackListsTest, ScriptsFallBackToFacesOfTheirOwn) {
+  FcFontSet* fonts = FcConfigGetFonts(FontConfig(), FcSetSystem);
+  ASSERT_NE(fonts, nullptr);
+  struct Case {
+    const char* family;
+    const char* language;
+    FcChar32 character;
+    const char* expected;
+  };
+  // Tahoma's own Thai letters are looped; other faces link to a loopless UI face.
+  const Case cases[] = {
+      {"Tahoma", "zh-cn", 0x0E2A, "Noto Looped Thai UI"},
+      {"Tahoma", "th", 0x0E2A, "Noto Looped Thai UI"},
+      {"微软雅黑", "zh-cn", 0x0E2A, "Noto Sans Thai UI"},
+      {"Arial", "en", 0x0E2A, "Noto Sans Thai UI"},
+      {"Arial", "en", 0x0928, "Noto Sans Devanagari UI"},
+      {"宋体", "zh-cn", 0x0928, "Noto Sans Devanagari UI"},
+      {"Arial", "en", 0x0995, "Noto Sans Bengali UI"},
+      {"Arial", "en", 0x0A15, "Noto Sans Gurmukhi UI"},
+      {"Arial", "en", 0x0A95, "Noto Sans Gujarati UI"},
+      {"Arial", "en", 0x0B15, "Noto Sans Oriya UI"},
+      {"Arial", "en", 0x0B95, "Noto Sans Tamil UI"},
+      {"Arial", "en", 0x0C15, "Noto Sans Telugu UI"},
+      {"Arial", "en", 0x0C95, "Noto Sans Kannada UI"},
+      {"Arial", "en", 0x0D15, "Noto Sans Malayalam UI"},
+      {"Arial", "en", 0x0D9A, "Noto Sans Sinhala UI"},
+      {"Arial", "en", 0x1780, "Noto Sans Khmer UI"},
+      {"Arial", "en", 0x1000, "Noto Sans Myanmar UI"},
+      {"Arial", "en", 0x1200, "Abyssinica SIL"},
+      {"Arial", "en", 0x10D0, "DejaVu Sans"},
+      {"Arial", "en", 0x0531, "DejaVu Sans"},
+      {"微软雅黑", "zh-cn", 0x0E81, "DejaVu Sans"},
+      {"Tahoma", "en", 0x0E81, "DejaVu Sans"},
+  };
+  FallbackLists lists(CountedSort);
+  for (const Case& c : cases) {
+    const PatternPtr pattern = FontPattern(c.family, 16, c.language);
+    const std::vector<FcPattern*> list = SortedByLists(lists, fonts, pattern.get());
+    EXPECT_EQ(FamilyFor(list, c.character), c.expected)
+        << c.family << " " << c.language << " " << std::hex << c.character;
   }
 }
 

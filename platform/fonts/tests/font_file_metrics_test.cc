@@ -6,7 +6,7 @@
 
 #include <fstream>
 #include <iterator>
-#include <set>
+#include <map>
 #include <utility>
 
 #include "fonts/font_config.h"
@@ -29,25 +29,37 @@ std::string WriteFileIn(const ScopedTempFolder& folder, const std::string& name,
 }
 
 TEST(FontFileMetricsTest, TablesAgreeWithFreeTypeOnEveryInstalledFace) {
-  std::set<std::pair<std::string, int>> faces;
+  // Each face, and whether it has outlines.
+  std::map<std::pair<std::string, int>, bool> faces;
   FcFontSet* fonts = FcConfigGetFonts(FontConfig(), FcSetSystem);
   ASSERT_NE(fonts, nullptr);
   for (int i = 0; i < fonts->nfont; ++i) {
     FcChar8* file = nullptr;
     int index = 0;
+    FcBool outline = FcTrue;
     if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
     FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
-    faces.emplace(reinterpret_cast<const char*>(file), index);
+    FcPatternGetBool(fonts->fonts[i], FC_OUTLINE, 0, &outline);
+    faces.emplace(std::make_pair(reinterpret_cast<const char*>(file), index), outline != FcFalse);
   }
   ASSERT_FALSE(faces.empty());
-  for (const auto& [file, index] : faces) {
+  int bitmap_faces = 0;
+  for (const auto& [face, outline] : faces) {
+    const auto& [file, index] = face;
     const std::optional<FontFileMetrics> tables = ReadSfntMetrics(file, index);
     const std::optional<FontFileMetrics> freetype = ReadFreeTypeMetrics(file, index);
     ASSERT_TRUE(freetype.has_value()) << file << " " << index;
-    // Every face the packages install is an OpenType or TrueType face.
+    // Every face the packages install is an OpenType or TrueType face; the colour emoji face,
+    // which has bitmaps alone, is left to FreeType.
+    if (!outline) {
+      ++bitmap_faces;
+      EXPECT_FALSE(tables.has_value()) << file << " " << index;
+      continue;
+    }
     ASSERT_TRUE(tables.has_value()) << file << " " << index;
     EXPECT_TRUE(*tables == *freetype) << file << " " << index;
   }
+  EXPECT_EQ(bitmap_faces, 1);
 }
 
 TEST(FontFileMetricsTest, KnownFaceHasItsPublishedMetrics) {

@@ -353,6 +353,51 @@ TEST_F(GdiTextTest, WindowsFaceMetricsKeepTheSubstituteGlyphsOnTheBaseline) {
   EXPECT_GT(InkBox(dib_).bottom, 100 - 6);
 }
 
+TEST_F(GdiTextTest, LinesOfASubstituteWhoseGlyphsRiseAboveTheCellKeepThemInside) {
+  // 12 px SimSun: ascent 10, where the substitute's ideographs rise 11 px; its Latin letters and
+  // Microsoft YaHei's ideographs stay below the ascent.
+  struct Case {
+    const wchar_t* face;
+    const wchar_t* text;
+    int lowered;  // how much lower lines from the top stand than a single line
+  };
+  const Case cases[] = {
+      {L"宋体", L"「回复」", 1},     {L"新宋体", L"回复李雷", 1}, {L"宋体", L"Hello, world", 0},
+      {L"微软雅黑", L"「回复」", 0}, {L"Arial", L"Hello", 0},
+  };
+  // The top and bottom rows of the visible ink (an overshoot may leave a trace fainter than that
+  // above the em box) of `text` drawn in a rectangle from row 20, where ink that rises above the
+  // rectangle shows.
+  const auto ink_rows = [&](const std::wstring& text, UINT format) {
+    dib_.Fill(0);
+    RECT rect = {0, 20, 200, 100};
+    DrawTextW(dib_.dc(), text.c_str(), -1, &rect, format | DT_NOCLIP);
+    std::pair<int, int> rows = {-1, -1};
+    for (int y = 0; y < dib_.height(); ++y) {
+      for (int x = 0; x < dib_.width(); ++x) {
+        if ((dib_.Pixel(x, y) >> 24) < 0x20) continue;
+        if (rows.first < 0) rows.first = y;
+        rows.second = y;
+      }
+    }
+    return rows;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<const void*>(c.face) << " " << c.lowered);
+    UseFont(c.face, -12);
+    const auto [single_top, single_bottom] = ink_rows(c.text, DT_SINGLELINE);
+    ASSERT_GE(single_top, 0);
+    EXPECT_EQ(ink_rows(c.text, DT_WORDBREAK).first, single_top + c.lowered);
+    EXPECT_EQ(ink_rows(c.text, 0).first, single_top + c.lowered);
+    EXPECT_GE(ink_rows(c.text, DT_WORDBREAK).first, 20);
+    // The lines keep their height: a second line stands one cell below the first.
+    const std::wstring two_lines = std::wstring(c.text) + L"\n" + c.text;
+    const auto [top, bottom] = ink_rows(two_lines, 0);
+    EXPECT_EQ(top, single_top + c.lowered);
+    EXPECT_EQ(bottom, single_bottom + c.lowered + metrics_.tmHeight);
+  }
+}
+
 TEST_F(GdiTextTest, LongTextsMeasureInSixtyFourBitsAndDrawWhatShows) {
   // 240,000 characters, about 2.5 million pixels wide: wider than Pango's own sums can hold.
   std::wstring text;

@@ -14,8 +14,8 @@ namespace platform_fonts {
 // A font's fallback list (every font, ordered by how well it stands in for the one asked) weighs
 // only what the fonts themselves carry: family, style, language, coverage. None of the mapped faces
 // carries a size, so one list serves every size of a font; Pango would sort anew for each size of
-// each font, in each of its font maps. The last-resort families (IsLastResortFamily) end every
-// list, so that they take only characters no other font holds.
+// each font, in each of its font maps. The last-resort families (LastResortRank) end every
+// list in their order, so that they take only characters no other font holds.
 class FallbackLists {
  public:
   using SortFunction = FcFontSet* (*)(FcConfig*, FcFontSet**, int, FcPattern*, FcBool, FcCharSet**,

@@ -13,9 +13,10 @@ namespace platform_fonts {
 // thread-safe.
 FcConfig* FontConfig();
 
-// Whether a family (UTF-8) comes last in every fallback list, after every other font: the face
-// of characters no other face holds.
-bool IsLastResortFamily(std::string_view family_utf8);
+// Where a family (UTF-8) comes in every fallback list: 0 for a family sorted as fontconfig sorts
+// it; 1, 2, ... for the last-resort families, which end every list in that order, after every
+// other font: the faces of characters no other face holds.
+int LastResortRank(std::string_view family_utf8);
 
 struct FaceMatch {
   std::string file;

@@ -14,6 +14,8 @@ struct FontFileMetrics {
     uint16_t win_ascent = 0;
     uint16_t win_descent = 0;
     int16_t average_width = 0;
+    // Where the design puts the top of its glyphs (a CJK face's ideographic em box).
+    int16_t typo_ascender = 0;
     uint16_t first_char = 0;
     uint16_t last_char = 0;
     // Present from version 2 on; 0 before.

@@ -103,6 +103,10 @@ struct Font::FaceMetrics {
   double hhea_ascent = 0.8;
   double hhea_descent = 0.2;
   double line_gap = 0;
+  double typo_ascender = 0;
+  // The substitute's typographic ascender, in its own units, where the vertical measures come
+  // from the Windows face; 0 otherwise.
+  double substitute_top = 0;
   WCHAR first_char = 0x20, last_char = 0xFFFF, default_char = 0x20, break_char = 0x20;
 };
 
@@ -130,6 +134,7 @@ void ReadFaceFile(const platform_fonts::FaceMatch& match, Font::FaceMetrics* out
       m.win_descent = os2->win_descent;
     }
     if (os2->average_width > 0) m.average_width = os2->average_width;
+    m.typo_ascender = os2->typo_ascender;
     m.first_char = os2->first_char;
     m.last_char = os2->last_char;
     if (os2->version >= 2) {
@@ -158,6 +163,7 @@ const Font::FaceMetrics& Font::MetricsOfFace(const std::string& face_utf8, bool 
       platform_fonts::FindWindowsFaceMetrics(face_utf8);
   // Where the Windows face itself is installed, its own tables already hold these values.
   if (windows && platform_fonts::FindWindowsFaceMetrics(match.family) != windows) {
+    face.substitute_top = face.typo_ascender;
     face.vertical_units_per_em = windows->units_per_em;
     face.win_ascent = face.hhea_ascent = windows->win_ascent;
     face.win_descent = face.hhea_descent = windows->win_descent;
@@ -204,6 +210,8 @@ void Font::ComputeMetrics(const FaceMetrics& face) const {
   tm.tmAscent = Scale(face.win_ascent, scale);
   tm.tmDescent = Scale(face.win_descent, scale);
   tm.tmHeight = tm.tmAscent + tm.tmDescent;
+  const double substitute_top = std::ceil(em_pixels_ * face.substitute_top / face.units_per_em);
+  extra_ascent_ = static_cast<int>(std::clamp<double>(substitute_top - tm.tmAscent, 0, em_pixels_));
   tm.tmInternalLeading =
       std::max<LONG>(0, tm.tmHeight - static_cast<LONG>(std::lround(em_pixels_)));
   // The gap the hhea table asks for beyond what the Windows ascent and descent already hold.

@@ -32,6 +32,12 @@ class Font : public GdiObject {
     Resolve();
     return em_pixels_;
   }
+  // Whole pixels by which a substitute's glyphs rise above the Windows face's ascent, whose own
+  // glyphs stay within it (SimSun's ideographs; 0 for most faces).
+  int extra_ascent() const {
+    Resolve();
+    return extra_ascent_;
+  }
   bool bold() const { return logfont_.lfWeight >= FW_BOLD; }
   bool italic() const { return logfont_.lfItalic != 0; }
   const PangoFontDescription* description() const {
@@ -60,6 +66,7 @@ class Font : public GdiObject {
   mutable std::once_flag resolved_;
   mutable double em_pixels_ = 12;
   mutable TEXTMETRICW metrics_ = {};
+  mutable int extra_ascent_ = 0;
   mutable PangoFontDescriptionPtr description_;
 };
 

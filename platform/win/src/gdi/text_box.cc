@@ -293,6 +293,14 @@ void TextBox::Draw() {
   const double reach = 2 * font_.em_pixels() + 16;
   const int line_height = LineHeight();
   const int64_t width = MaxWidth();
+  const int ascent = font_.metrics().tmAscent;
+  // A substitute's glyphs may rise above the Windows face's cell: when the first line's do, the
+  // lines go that much lower, so that it keeps them whole inside the rectangle as Windows does.
+  int rise = 0;
+  if (!(format_ & DT_SINGLELINE) && font_.extra_ascent() > 0 && !lines_.empty()) {
+    const int first_ascent = Shape(lines_[0].text, lines_[0].underlined)->ink().ascent;
+    rise = std::clamp(first_ascent - ascent, 0, font_.extra_ascent());
+  }
   int64_t top = TextTop();
   for (const Line& line : lines_) {
     const int64_t line_top = top;
@@ -314,8 +322,7 @@ void TextBox::Draw() {
       cairo_fill(cr.get());
     }
     Shape(line.text, line.underlined)
-        ->Draw(cr.get(), Saturate(x), Saturate(line_top + font_.metrics().tmAscent),
-               dc_.text_color());
+        ->Draw(cr.get(), Saturate(x), Saturate(line_top + ascent + rise), dc_.text_color());
   }
 }
 

@@ -123,7 +123,8 @@ InkBox TextLine::ink() const {
   pango_layout_line_get_extents(pango_layout_get_line_readonly(layout_.get(), 0), &ink, nullptr);
   const int left = PANGO_PIXELS_FLOOR(ink.x);
   const int right = PANGO_PIXELS_CEIL(ink.x + ink.width);
-  return InkBox{left, ink.width > 0 ? right - left : 0, width()};
+  return InkBox{left, ink.width > 0 ? right - left : 0, width(),
+                ink.height > 0 ? PANGO_PIXELS_CEIL(-ink.y) : 0};
 }
 
 void TextLine::Draw(cairo_t* cr, int x, int baseline, COLORREF color) const {

@@ -28,6 +28,7 @@ struct InkBox {
   int left;   // from the pen position
   int width;  // of the ink
   int advance;
+  int ascent;  // whole pixels of ink above the baseline
 };
 
 class TextLine {
