@@ -136,7 +136,7 @@ ResourceFileError ReadPlainBytes(HANDLE file, BYTE* out, uint64_t count) {
 
 }  // namespace
 
-// The item being read in an archive, which is closed, or the item left, when the read ends.
+// The item being read in an archive (closed when the read ends, unless it is the kept one).
 class ResourceFileReader::Zip {
  public:
   Zip(LPCTSTR name, ResourceFileError* error, uint64_t* size) {
@@ -154,25 +154,19 @@ class ResourceFileReader::Zip {
   }
   Zip(const Zip&) = delete;
   Zip& operator=(const Zip&) = delete;
-  ~Zip() {
-    // A kept archive would otherwise go on from here at the item's next read.
-    if (open_) UnzipItem(zip_.get(), -1, nullptr, 0);
-  }
 
   ResourceFileError Read(BYTE* out, uint64_t count) {
     // The reader tells no count: what an item that ends early leaves unwritten reads as zeros.
     std::fill(out, out + count, BYTE{0});
     if (ended_) return ResourceFileError::kNone;
     const ZRESULT result = UnzipItem(zip_.get(), index_, out, static_cast<unsigned int>(count));
-    open_ = result == ZR_MORE;
     ended_ = result == ZR_OK;
-    return open_ || ended_ ? ResourceFileError::kNone : ResourceFileError::kUnzip;
+    return ended_ || result == ZR_MORE ? ResourceFileError::kNone : ResourceFileError::kUnzip;
   }
 
  private:
   ZipForRead zip_;
   int index_ = -1;
-  bool open_ = false;
   bool ended_ = false;
 };
 
