@@ -5,6 +5,7 @@
 #include <stb_image_write.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <fstream>
@@ -21,6 +22,12 @@ namespace {
 // Bounds of each run: far above what a bounded rendering needs.
 constexpr rlim_t kMaxAddressSpace = rlim_t{6} << 30;
 constexpr rlim_t kMaxCpuSeconds = 60;
+// The peak memory every run must stay under.
+constexpr double kMaxPeakMiB = 1536;
+// The side of a large image that compresses to a few kilobytes, and the size of the sparse
+// files made of it.
+constexpr int kLargeImageSide = 4700;
+constexpr off_t kSparseFileBytes = 250'000'000;
 
 struct HostileDocument {
   const char* name;
@@ -87,10 +94,9 @@ std::vector<HostileDocument> Documents() {
                      }),
               "<Label text=\"x\" font=\"5\"/>"),
        2000, true, "SKINSHOT_DPI=144"},
-      {"1 MB <Label> text", Window("", "<Label text=\"" + MegabyteOfWords() + "\"/>"), 2000,
+      {"1 MB <Label> text", Window("", "<Label text=\"" + MegabyteOfWords() + "\"/>"), 2000, true},
+      {"1 MB word-wrapped <Text>", Window("", "<Text text=\"" + MegabyteOfWords() + "\"/>"), 5000,
        true},
-      {"1 MB word-wrapped <Text>",
-       Window("", "<Text text=\"" + MegabyteOfWords() + "\"/>"), 5000, true},
       {"Include count 1000000, inline source",
        Window("",
               "<Include source=\"&lt;Window&gt;&lt;Label/&gt;&lt;/Window&gt;\" "
@@ -98,16 +104,90 @@ std::vector<HostileDocument> Documents() {
        5000, true},
       {"file including itself 3 times", Window("", "<Include source=\"self.xml\" count=\"3\"/>"),
        10000, true},
+      {"4 MB included document, count 40", Window("", "<Include source=\"big.xml\" count=\"40\"/>"),
+       5000, true},
+      {"4 MB included document, count 10000",
+       Window("", "<Include source=\"big.xml\" count=\"10000\"/>"), 5000, true},
+      {"two documents including each other",
+       Window("", "<Include source=\"ping.xml\" count=\"10000\"/>"), 5000, true},
+      {"40 masks of one 4700 x 4700 PNG",
+       Window(Repeat(40,
+                     [](int i) {
+                       return cr_base::StringPrintf("<Image name=\"p.png\" mask=\"#FF0000%02X\"/>",
+                                                    0x10 + i);
+                     }),
+              "<Control bkimage=\"p.png\"/>"),
+       5000, true},
+      {"10 sparse image files of 250 MB",
+       Window("", Repeat(10,
+                         [](int i) {
+                           return cr_base::StringPrintf("<Control bkimage=\"sparse%d.png\"/>", i);
+                         })),
+       5000, true},
+      {"10 Rings of one 250 MB file",
+       Window("", Repeat(10, [](int) { return std::string("<Ring bkimage=\"sparse0.png\"/>"); })),
+       5000, true},
       {"16384 x 16384 window",
        "<Window size=\"16384,16384\"><VerticalLayout bkcolor=\"#FFFF0000\"/></Window>", 1000,
        false},
   };
 }
 
-// The files the documents name: a file that includes itself and 100000 names of one image.
+// A PNG of side x side opaque pixels of one colour: a few bytes of its zlib stream a row.
+bool WriteLargePng(const std::string& path, int side) {
+  const size_t row = 1 + size_t{4} * side;
+  // Each row is its filter byte (0, none), then blue pixels.
+  std::vector<unsigned char> rows(row * side);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      unsigned char* pixel = &rows[y * row + 1 + size_t{4} * x];
+      pixel[0] = 0;
+      pixel[1] = 0;
+      pixel[2] = 200;
+      pixel[3] = 255;
+    }
+  }
+  uLongf length = compressBound(rows.size());
+  std::vector<unsigned char> deflated(length);
+  if (compress2(deflated.data(), &length, rows.data(), rows.size(), 9) != Z_OK) return false;
+  auto be32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  auto chunk = [&](const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size());
+    return be32(static_cast<uint32_t>(data.size())) + body + be32(static_cast<uint32_t>(crc));
+  };
+  const std::string header = be32(side) + be32(side) + std::string("\x08\x06\0\0\0", 5);
+  std::ofstream(path, std::ios::binary)
+      << "\x89PNG\r\n\x1a\n"
+      << chunk("IHDR", header)
+      << chunk("IDAT", std::string(deflated.begin(), deflated.begin() + length))
+      << chunk("IEND", "");
+  return true;
+}
+
+// The files the documents name: a file that includes itself, 100000 names of one image, a
+// document of 4 MB, two documents that include each other, a large image and sparse files of 250
+// MB that start with it.
 bool WriteFiles(const std::string& folder) {
   std::ofstream(folder + "/self.xml")
       << "<Window><Control/><Include source=\"self.xml\" count=\"3\"/></Window>";
+  std::ofstream(folder + "/big.xml")
+      << "<Window><Label text=\"" << Repeat(4'000'000 / 8, [](int) { return "lorem 7 "; })
+      << "\"/></Window>";
+  std::ofstream(folder + "/ping.xml")
+      << "<Window><Control/><Include source=\"pong.xml\" count=\"100\"/></Window>";
+  std::ofstream(folder + "/pong.xml")
+      << "<Window><Control/><Include source=\"ping.xml\" count=\"100\"/></Window>";
+  if (!WriteLargePng(folder + "/p.png", kLargeImageSide)) return false;
+  for (int i = 0; i < 10; ++i) {
+    const std::string sparse = folder + "/sparse" + std::to_string(i) + ".png";
+    std::ifstream large(folder + "/p.png", std::ios::binary);
+    std::ofstream(sparse, std::ios::binary) << large.rdbuf();
+    if (truncate(sparse.c_str(), kSparseFileBytes) != 0) return false;
+  }
   const std::string images = folder + "/img";
   if (mkdir(images.c_str(), 0755) != 0) return false;
   const unsigned char pixel[4] = {255, 0, 0, 255};
@@ -122,12 +202,14 @@ bool WriteFiles(const std::string& folder) {
 struct Outcome {
   ProcessRun run;
   bool png = false;
+  bool quiet = false;  // nothing on standard error
 };
 
 Outcome Run(const HostileDocument& document, const std::string& folder) {
   ProcessOptions options;
   options.input_file = folder + "/hostile_input.xml";
   options.output_file = folder + "/hostile_output.txt";
+  options.error_file = folder + "/hostile_errors.txt";
   options.extra_env = document.env;
   options.max_address_space = kMaxAddressSpace;
   options.max_cpu_seconds = kMaxCpuSeconds;
@@ -139,15 +221,21 @@ Outcome Run(const HostileDocument& document, const std::string& folder) {
   printed.read(head.data(), static_cast<std::streamsize>(head.size()));
   // "iVBORw0KGgo" is the base64 text of the PNG signature.
   outcome.png = head.compare(0, 11, "iVBORw0KGgo") == 0;
+  struct stat errors = {};
+  outcome.quiet = stat(options.error_file.c_str(), &errors) == 0 && errors.st_size == 0;
   unlink(options.input_file.c_str());
   unlink(options.output_file.c_str());
+  unlink(options.error_file.c_str());
   return outcome;
 }
 
 void RemoveFiles(const std::string& folder) {
   for (int i = 0; i < 100000; ++i) unlink((folder + "/img/" + std::to_string(i) + ".png").c_str());
   rmdir((folder + "/img").c_str());
-  unlink((folder + "/self.xml").c_str());
+  for (const char* name : {"self.xml", "big.xml", "ping.xml", "pong.xml", "p.png"}) {
+    unlink((folder + "/" + name).c_str());
+  }
+  for (int i = 0; i < 10; ++i) unlink((folder + "/sparse" + std::to_string(i) + ".png").c_str());
 }
 
 }  // namespace
@@ -164,14 +252,17 @@ bool RunHostileDocuments(const std::string& folder) {
   for (const HostileDocument& document : Documents()) {
     const Outcome outcome = Run(document, folder);
     const ProcessRun& run = outcome.run;
-    const bool ending_ok = run.ended && (document.png ? run.exit_code == 0 && outcome.png
-                                                      : run.exit_code == 1 && !outcome.png);
+    const bool ending_ok =
+        run.ended && outcome.quiet &&
+        (document.png ? run.exit_code == 0 && outcome.png : run.exit_code == 1 && !outcome.png);
     const bool time_ok = run.cpu_ms <= document.budget_ms;
-    within_budgets = within_budgets && ending_ok && time_ok;
+    const bool memory_ok = run.peak_mib < kMaxPeakMiB;
+    within_budgets = within_budgets && ending_ok && time_ok && memory_ok;
     const char* result = !run.ended ? "killed" : outcome.png ? "png" : "error";
-    std::printf("%-40s %8.0fms %8.0fms %10.1f %8s  cpu <= %.0f ms %s, %s %s\n", document.name,
-                run.wall_ms, run.cpu_ms, run.peak_mib, result, document.budget_ms,
-                time_ok ? "ok" : "EXCEEDED", document.png ? "png" : "error exit",
+    std::printf("%-40s %8.0fms %8.0fms %10.1f %8s  cpu <= %.0f ms %s, peak < %.0f MiB %s, %s %s\n",
+                document.name, run.wall_ms, run.cpu_ms, run.peak_mib, result, document.budget_ms,
+                time_ok ? "ok" : "EXCEEDED", kMaxPeakMiB, memory_ok ? "ok" : "EXCEEDED",
+                document.png ? "png, nothing on stderr" : "error exit, nothing on stderr",
                 ending_ok ? "ok" : "FAILED");
   }
   RemoveFiles(folder);

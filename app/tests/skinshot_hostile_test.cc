@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -485,6 +486,67 @@ TEST(SkinshotHostileTest, RingsOfOneLargeImageShareItsPixels) {
     const Image::Pixel p = image.At(10, y);
     EXPECT_TRUE(p.r == 255 && p.g == 0 && p.a == 255) << y;
   }
+}
+
+// A 4 MB document included 40 times is parsed once and built until the included markup reaches
+// its bound, with one line in the log; what follows the Include is still drawn.
+TEST(SkinshotHostileTest, RepeatedLargeIncludesStopAtTheBoundOfMarkup) {
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
+  WriteFile(skin + "/big.xml",
+            "<Window><Label height=\"1\" text=\"" + std::string(4'000'000, 'w') + "\"/></Window>");
+  RunOptions options = WithinBudgetForSkin(skin);
+  options.program = CopyRenderer(skin);
+  const Image image = RenderBounded(
+      "<Window size=\"40,40\"><VerticalLayout bkcolor=\"#FF00FF00\"><Include source=\"big.xml\" "
+      "count=\"40\"/><Control bkcolor=\"#FFFF0000\"/></VerticalLayout></Window>",
+      options);
+  ASSERT_EQ(image.width, 40);
+  // 16 copies fit the bound: one row each, then the control.
+  EXPECT_EQ(image.At(20, 15).r, 0);
+  const Image::Pixel below = image.At(20, 30);
+  EXPECT_TRUE(below.r == 255 && below.g == 0 && below.a == 255);
+  const std::string log = ReadFile(skin + "/debug.log");
+  const std::string line =
+      "markup builds at most 67108864 characters of included documents; the remaining ones are "
+      "skipped";
+  EXPECT_NE(log.find(line), std::string::npos) << log;
+  EXPECT_EQ(log.find(line), log.rfind(line)) << log;
+}
+
+// A sparse file of 250 MB that holds no picture is judged by its first bytes and costs nothing
+// of the window's 256 MiB of image files; of three images of 100 MB each (a small PNG and a
+// hole) two are read and drawn, and the third is missing, with one line in the log.
+TEST(SkinshotHostileTest, ImageFilesPastTheWindowsBoundAreMissing) {
+  const ScopedTempFolder temp;
+  const std::string skin = temp.path().string();
+  auto write_sparse = [&skin](const std::string& name, const std::string& start, off_t size) {
+    WriteFile(skin + "/" + name, start);
+    ASSERT_EQ(truncate((skin + "/" + name).c_str(), size), 0);
+  };
+  write_sparse("junk.png", "no picture", 250'000'000);
+  for (const char* name : {"a.png", "b.png", "c.png"}) {
+    write_sparse(name, SolidPng(4, 4, 255, 0, 0, 255), 100'000'000);
+  }
+  RunOptions options = WithinBudgetForSkin(skin);
+  options.program = CopyRenderer(skin);
+  const Image image = RenderBounded(
+      "<Window size=\"80,20\"><HorizontalLayout bkcolor=\"#FF00FF00\">"
+      "<Control bkimage=\"junk.png\"/><Control bkimage=\"a.png\"/><Control bkimage=\"b.png\"/>"
+      "<Control bkimage=\"c.png\"/></HorizontalLayout></Window>",
+      options);
+  ASSERT_EQ(image.width, 80);
+  const bool red[] = {false, true, true, false};
+  for (int i = 0; i < 4; ++i) {
+    const Image::Pixel p = image.At(10 + 20 * i, 10);
+    EXPECT_EQ(p.r, red[i] ? 255 : 0) << i;
+    EXPECT_EQ(p.g, red[i] ? 0 : 255) << i;
+  }
+  const std::string log = ReadFile(skin + "/debug.log");
+  EXPECT_NE(log.find("resource file c.png is not read: a window reads at most 268435456 bytes of "
+                     "resource files, and files past them count as missing"),
+            std::string::npos)
+      << log;
 }
 
 // 5,000 imports of one 740 KB font file import it once: the window's bounds (64 files of 64 MiB

@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <new>
 
+#include "uiframework/core/paint_manager.h"
 #include "uiframework/render/draw_engine.h"
 
 namespace uifw {
@@ -39,7 +40,8 @@ void CRingUI::SetBkImage(LPCTSTR image) {
 }
 
 void CRingUI::InitImage() {
-  m_pBkimage = CDrawEngine::LoadGdiplusImage(GetBkImage());
+  m_pBkimage = m_pManager != nullptr ? m_pManager->GetSharedGdiplusImage(GetBkImage())
+                                     : CDrawEngine::LoadGdiplusImage(GetBkImage());
   if (m_pBkimage != nullptr && m_pManager != nullptr) {
     m_pManager->SetTimer(this, kRingTimerId, kRingTimerElapse);
   }

@@ -31,12 +31,14 @@ class CRingUI : public CLabelUI {
   float GetAngle() const { return m_fCurAngle; }
 
  private:
-  // Loads the background image and, with a window, starts the turning timer.
+  // Takes the background image from the window (or, without one, loads it) and, with a window,
+  // starts the turning timer.
   void InitImage();
   void DeleteImage();
 
   float m_fCurAngle = 0.0f;
-  std::unique_ptr<Gdiplus::Image> m_pBkimage;
+  // The window's decoded image, shared with every control that names the same file.
+  std::shared_ptr<Gdiplus::Image> m_pBkimage;
 };
 
 }  // namespace uifw

@@ -5,8 +5,10 @@
 
 namespace uifw {
 
-BuildBudget::BuildBudget(int64_t max_controls, int64_t max_documents)
-    : max_controls_(max_controls), max_documents_(max_documents) {}
+BuildBudget::BuildBudget(int64_t max_controls, int64_t max_documents, int64_t max_markup_characters)
+    : max_controls_(max_controls),
+      max_documents_(max_documents),
+      max_markup_characters_(max_markup_characters) {}
 
 bool BuildBudget::CanBuildControl() {
   if (controls_ < max_controls_) return true;
@@ -25,6 +27,20 @@ bool BuildBudget::CanBuildDocument() {
                  << " included documents; the remaining ones are skipped";
     documents_logged_ = true;
   }
+  return false;
+}
+
+bool BuildBudget::TakeMarkup(int64_t characters) {
+  if (markup_spent_) return false;
+  if (characters <= max_markup_characters_ - markup_characters_) {
+    markup_characters_ += characters;
+    return true;
+  }
+  // Later documents are refused too, even smaller ones: what is built does not depend on which
+  // of them happen to fit.
+  markup_spent_ = true;
+  LOG(WARNING) << "markup builds at most " << max_markup_characters_
+               << " characters of included documents; the remaining ones are skipped";
   return false;
 }
 

@@ -39,13 +39,18 @@ class ImageFileMemory {
   std::shared_ptr<Gdiplus::Image> FindFrames(const ImageFileUse& use);
   void AddFrames(const ImageFileUse& use, const std::shared_ptr<Gdiplus::Image>& image);
 
-  // A file that was there but gave no image is not read again that way: a huge or broken file
-  // named by many controls, under any spelling, costs one read. A missing file has no identity
-  // and is tried again, since it may still appear.
-  bool IsUnusable(const ImageFileUse& use) const { return unusable_.count(use) != 0; }
-  void NoteUnusable(const ImageFileUse& use) { unusable_.insert(use); }
+  // A file that was there but gave no image is not read again that way, whatever the mask: a huge
+  // or broken file named by many controls, under any spelling and mask colour, costs one read. A
+  // missing file has no identity and is tried again, since it may still appear.
+  bool IsUnusable(const ImageFileUse& use) const { return unusable_.count(WithoutMask(use)) != 0; }
+  void NoteUnusable(const ImageFileUse& use) { unusable_.insert(WithoutMask(use)); }
 
  private:
+  // The mask changes pixels only: a file gives an image under every mask or under none.
+  static ImageFileUse WithoutMask(ImageFileUse use) {
+    use.mask = 0;
+    return use;
+  }
   template <typename T>
   static std::shared_ptr<T> FindLive(std::map<ImageFileUse, std::weak_ptr<T>>& table,
                                      const ImageFileUse& use);

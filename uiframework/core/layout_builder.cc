@@ -20,8 +20,9 @@ namespace {
 
 // Builders alive on this thread, the outermost counting 1.
 thread_local int g_builders = 0;
-// The budget of the outermost builder alive on this thread.
+// The budget and documents of the outermost builder alive on this thread.
 thread_local BuildBudget* g_budget = nullptr;
+thread_local IncludedDocuments* g_documents = nullptr;
 
 // Longest text read from an Include attribute.
 constexpr int kMaxIncludeValue = 499;
@@ -252,21 +253,28 @@ class DepthScope {
 
 }  // namespace
 
-CLayoutBuilder::CLayoutBuilder() : m_nNesting(++g_builders) {
-  if (m_nNesting == 1) g_budget = &m_budget;
+CLayoutBuilder::CLayoutBuilder() : m_pDocument(&m_xml), m_nNesting(++g_builders) {
+  if (m_nNesting == 1) {
+    g_budget = &m_budget;
+    g_documents = &m_documents;
+  }
   m_pBudget = g_budget;
+  m_pDocuments = g_documents;
 }
 
 CLayoutBuilder::~CLayoutBuilder() {
-  if (m_nNesting == 1) g_budget = nullptr;
+  if (m_nNesting == 1) {
+    g_budget = nullptr;
+    g_documents = nullptr;
+  }
   --g_builders;
 }
 
-bool CLayoutBuilder::Load(STRINGorID xml, LPCTSTR type) {
+bool CLayoutBuilder::Load(STRINGorID xml, LPCTSTR type, CXmlMarkup& markup) {
   if (!IS_INTRESOURCE(xml.m_lpstr)) {
-    if (xml.m_lpstr[0] == L'<') return m_xml.Load(xml.m_lpstr);
+    if (xml.m_lpstr[0] == L'<') return markup.Load(xml.m_lpstr);
     LPCTSTR registered = CResourceCatalog::GetInstance()->GetXmlPath(xml.m_lpstr);
-    return m_xml.LoadFromFile(registered != nullptr ? registered : xml.m_lpstr);
+    return markup.LoadFromFile(registered != nullptr ? registered : xml.m_lpstr);
   }
   HINSTANCE instance = CPaintManagerUI::GetResourceInstance();
   HRSRC resource = ::FindResourceW(instance, xml.m_lpstr, type);
@@ -275,33 +283,47 @@ bool CLayoutBuilder::Load(STRINGorID xml, LPCTSTR type) {
   if (loaded == nullptr) return false;
   const auto* bytes = static_cast<const BYTE*>(::LockResource(loaded));
   if (bytes == nullptr) return false;
-  if (!m_xml.LoadFromMem(bytes, ::SizeofResource(instance, resource))) return false;
-  if (IS_INTRESOURCE(type)) {
-    m_pstrtype = type;
-  } else {
-    m_sType = type;
-    m_pstrtype = m_sType.GetData();
-  }
-  return true;
+  return markup.LoadFromMem(bytes, ::SizeofResource(instance, resource));
+}
+
+CXmlMarkup* CLayoutBuilder::LoadIncluded(STRINGorID xml, LPCTSTR type) {
+  // Once the markup is spent nothing more is read.
+  if (!m_pBudget->CanBuildDocument() || m_pBudget->IsMarkupSpent()) return nullptr;
+  m_pBudget->CountDocument();
+  CXmlMarkup* document =
+      m_pDocuments->Get(IncludedDocuments::KeyOf(xml.m_lpstr, type),
+                        [&xml, type](CXmlMarkup& markup) { return Load(xml, type, markup); });
+  if (document == nullptr || !m_pBudget->TakeMarkup(document->GetTextLength())) return nullptr;
+  return document;
 }
 
 CControlUI* CLayoutBuilder::Create(STRINGorID xml, LPCTSTR type, IDialogBuilderCallback* pCallback,
                                    CPaintManagerUI* pManager, CControlUI* pParent) {
   if (!CanNest() || xml.m_lpstr == nullptr) return nullptr;
-  // A document built inside another spends the outermost build's budget.
-  if (m_nNesting > 1) {
-    if (!m_pBudget->CanBuildDocument()) return nullptr;
-    m_pBudget->CountDocument();
-  }
   m_pstrtype = nullptr;
-  if (!Load(xml, type)) return nullptr;
+  if (m_nNesting > 1) {
+    m_pDocument = LoadIncluded(xml, type);
+    if (m_pDocument == nullptr) return nullptr;
+  } else {
+    m_pDocument = &m_xml;
+    if (!Load(xml, type, m_xml)) return nullptr;
+  }
+  // Include elements of a module resource name resources of its type.
+  if (IS_INTRESOURCE(xml.m_lpstr)) {
+    if (IS_INTRESOURCE(type)) {
+      m_pstrtype = type;
+    } else {
+      m_sType = type;
+      m_pstrtype = m_sType.GetData();
+    }
+  }
   return BuildFromMarkup(pCallback, pManager, pParent);
 }
 
 CControlUI* CLayoutBuilder::BuildFromMarkup(IDialogBuilderCallback* pCallback,
                                             CPaintManagerUI* pManager, CControlUI* pParent) {
   m_pCallback = pCallback;
-  CXmlNode root = m_xml.GetRoot();
+  CXmlNode root = m_pDocument->GetRoot();
   if (!root.IsValid()) return nullptr;
   if (pManager != nullptr) {
     ApplyResources(root, pManager);
@@ -353,8 +375,8 @@ void CLayoutBuilder::BuildInclude(CXmlNode& node, CControlUI* pParent, CPaintMan
   if (!node.GetAttributeValue(L"source", source, kMaxIncludeValue) || count < 1) return;
   count = BuildBudget::ClampIncludeCount(count);
   for (int i = 0; i < count; ++i) {
-    // Once the documents are spent the next repetitions would build nothing.
-    if (!m_pBudget->CanBuildDocument()) return;
+    // Once the documents or the markup are spent the next repetitions would build nothing.
+    if (!m_pBudget->CanBuildDocument() || m_pBudget->IsMarkupSpent()) return;
     CLayoutBuilder builder;
     // The included controls join the level being built, not the one below it.
     builder.m_nDepth = m_nDepth - 1;

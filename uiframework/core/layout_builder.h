@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "uiframework/core/build_budget.h"
+#include "uiframework/core/included_documents.h"
 #include "uiframework/core/markup.h"
 #include "uiframework/core/ui_interfaces.h"
 #include "uiframework/utils/ui_string.h"
@@ -41,7 +42,8 @@ class CLayoutBuilder {
 
   // Loads the markup (text starting with '<', a file of the resource folder or zip, or a module
   // resource of `type`) and builds it. The first control built under the root, or null; the
-  // caller owns it unless `pParent` took it.
+  // caller owns it unless `pParent` took it. A document built inside another is loaded once for
+  // the whole outermost build, and its characters count against that build's budget each time.
   CControlUI* Create(STRINGorID xml, LPCTSTR type = nullptr,
                      IDialogBuilderCallback* pCallback = nullptr,
                      CPaintManagerUI* pManager = nullptr, CControlUI* pParent = nullptr);
@@ -56,7 +58,11 @@ class CLayoutBuilder {
   bool CanNest() const { return m_nNesting <= kMaxNesting; }
 
  private:
-  bool Load(STRINGorID xml, LPCTSTR type);
+  // Reads the markup into `markup`.
+  static bool Load(STRINGorID xml, LPCTSTR type, CXmlMarkup& markup);
+  // The document to build inside the outermost build, counted against its budget; null when it
+  // cannot be loaded or the budget is spent.
+  CXmlMarkup* LoadIncluded(STRINGorID xml, LPCTSTR type);
   // The resource elements under the root, and the Window root's attributes.
   void ApplyResources(CXmlNode& root, CPaintManagerUI* pManager);
   void ApplyWindowAttributes(CXmlNode& root, CPaintManagerUI* pManager);
@@ -64,6 +70,8 @@ class CLayoutBuilder {
   CControlUI* CreateControl(LPCTSTR pstrClass) const;
 
   CXmlMarkup m_xml;
+  // The document being built: m_xml, or one the outermost build keeps.
+  CXmlMarkup* m_pDocument;
   IDialogBuilderCallback* m_pCallback = nullptr;
   // The resource type of a markup loaded from a module resource, for its Include elements:
   // a numeric type or m_sType's text; null for markup from text or a file.
@@ -71,9 +79,11 @@ class CLayoutBuilder {
   CUIString m_sType;
   // 1 for the outermost builder alive on this thread, one more for each builder inside it.
   int m_nNesting;
-  // The outermost builder's budget, which the builders inside it share.
+  // The outermost builder's budget and documents, which the builders inside it share.
   BuildBudget m_budget;
   BuildBudget* m_pBudget;
+  IncludedDocuments m_documents;
+  IncludedDocuments* m_pDocuments;
   // The element level being built.
   int m_nDepth = 0;
 };

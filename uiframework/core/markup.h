@@ -76,6 +76,8 @@ class CXmlMarkup {
   bool LoadFromFile(LPCTSTR file, int encoding = XMLFILE_ENCODING_UTF8);
   void Release();
   bool IsValid() const { return m_nElements > 1; }
+  // Characters of the parsed text; 0 when nothing is loaded.
+  size_t GetTextLength() const { return m_strXML.empty() ? 0 : m_strXML.size() - 1; }
 
   CXmlNode GetRoot();
 

@@ -13,6 +13,7 @@
 #include "uiframework/core/font_file_imports.h"
 #include "uiframework/core/image_attribute.h"
 #include "uiframework/core/image_file_memory.h"
+#include "uiframework/core/resource_reads.h"
 #include "uiframework/core/shadow.h"
 #include "uiframework/core/ui_interfaces.h"
 #include "uiframework/core/zip_reader.h"
@@ -46,6 +47,11 @@ struct PendingImage {
   HINSTANCE hInstance = nullptr;
 };
 
+// The images recorded under one name, in the order they were recorded: the last that loads wins,
+// as if each had been loaded in turn. One record per resource type and module: a later one of the
+// same file loads whenever the earlier would.
+using PendingImages = std::vector<PendingImage>;
+
 // One loaded image: a 32-bit premultiplied top-down DIB section.
 struct ImageEntry {
   HBITMAP hBitmap = nullptr;
@@ -73,7 +79,7 @@ struct ResourceSet {
   FontEntry DefaultFontInfo;      // an empty face means the shared default serves
   CUIStringPtrMap CustomFonts;    // decimal font id -> FontEntry
   CUIStringPtrMap ImageHash;      // image name or SVG key -> ImageEntry
-  CUIStringPtrMap PendingImages;  // image name -> PendingImage, loaded on first lookup
+  CUIStringPtrMap PendingImages;  // image name -> PendingImages, loaded on first lookup
   CUIStringPtrMap AttrHash;       // control class name -> attribute text (CUIString)
   CUIStringPtrMap StyleHash;      // style name -> style text (CUIString)
   CUIStringPtrMap DrawSpecHash;   // image text + modifier text -> ImageDrawSpec
@@ -461,6 +467,8 @@ class CPaintManagerUI : public CIDropTarget {
   RECT m_rcLayeredUpdate = {0, 0, 0, 0};
   ImageDrawSpec m_diLayered;
   ImageFileMemory m_imageFiles;
+  // The image files the window reads, within its bound of bytes.
+  ResourceReads m_resourceReads;
   bool m_bMouseTracking = false;
   bool m_bIsPainting = false;
   bool m_bUsedVirtualWnd = false;

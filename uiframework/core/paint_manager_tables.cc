@@ -50,12 +50,14 @@ ResourceSet& CPaintManagerUI::ResourcesFor(bool shared) {
 }
 
 void CPaintManagerUI::LoadPendingImage(ResourceSet& set, LPCTSTR name) {
-  std::unique_ptr<PendingImage> pending(static_cast<PendingImage*>(set.PendingImages.Find(name)));
+  std::unique_ptr<PendingImages> pending(static_cast<PendingImages*>(set.PendingImages.Find(name)));
   if (!pending) return;
   set.PendingImages.Remove(name);
   const bool shared = &set == &SharedResources();
-  LPCTSTR type = pending->sResType.IsEmpty() ? nullptr : pending->sResType.GetData();
-  AddImage(name, type, pending->dwMask, pending->bUseHSL, shared, pending->hInstance);
+  for (auto record = pending->rbegin(); record != pending->rend(); ++record) {
+    LPCTSTR type = record->sResType.IsEmpty() ? nullptr : record->sResType.GetData();
+    if (AddImage(name, type, record->dwMask, record->bUseHSL, shared, record->hInstance)) return;
+  }
 }
 
 const ImageEntry* CPaintManagerUI::StoreImage(CUIStringPtrMap& table, LPCTSTR key,
@@ -84,9 +86,10 @@ const ImageEntry* CPaintManagerUI::AddImage(LPCTSTR name, LPCTSTR type, DWORD ma
     entry = CDrawEngine::LoadImage(id, type, mask, instance);
   } else {
     LPCTSTR path = CResourceCatalog::GetInstance()->GetImagePath(name);
-    entry = LoadOnce(m_imageFiles, {{}, ImageFileUse::Kind::kRaster, mask},
-                     IdentifyResourceFile(path != nullptr ? path : name),
-                     [&] { return CDrawEngine::LoadImage(name, nullptr, mask, instance); });
+    LPCTSTR file = path != nullptr ? path : name;
+    entry = LoadOnce(
+        m_imageFiles, {{}, ImageFileUse::Kind::kRaster, mask}, IdentifyResourceFile(file),
+        [&] { return DecodeImageEntry(name, m_resourceReads.ReadImage(file).span(), mask); });
   }
   if (!entry) return nullptr;
   entry->bUseHSL = use_hsl;
@@ -105,13 +108,22 @@ void CPaintManagerUI::AddImageOnFirstUse(LPCTSTR name, LPCTSTR type, DWORD mask,
                                          bool shared, HINSTANCE instance) {
   if (name == nullptr || name[0] == L'\0') return;
   ResourceSet& set = ResourcesFor(shared);
-  LoadPendingImage(set, name);
-  auto pending = std::make_unique<PendingImage>();
-  if (type != nullptr) pending->sResType = type;
-  pending->dwMask = mask;
-  pending->bUseHSL = use_hsl;
-  pending->hInstance = instance;
-  if (set.PendingImages.Insert(name, pending.get())) pending.release();
+  // Nothing is read here: the records wait together for the name's first lookup.
+  auto* pending = static_cast<PendingImages*>(set.PendingImages.Find(name));
+  if (pending == nullptr) {
+    auto created = std::make_unique<PendingImages>();
+    if (!set.PendingImages.Insert(name, created.get())) return;
+    pending = created.release();
+  }
+  PendingImage record;
+  if (type != nullptr) record.sResType = type;
+  record.dwMask = mask;
+  record.bUseHSL = use_hsl;
+  record.hInstance = instance;
+  std::erase_if(*pending, [&record](const PendingImage& earlier) {
+    return earlier.sResType == record.sResType && earlier.hInstance == record.hInstance;
+  });
+  pending->push_back(std::move(record));
 }
 
 const ImageEntry* CPaintManagerUI::GetImage(LPCTSTR name) {
@@ -138,9 +150,12 @@ CUIString CPaintManagerUI::SvgImageKey(LPCTSTR name, int width, int height, int 
 const ImageEntry* CPaintManagerUI::CacheSvgImage(LPCTSTR name, int width, int height, int scale,
                                                  DWORD mask, bool shared, HINSTANCE) {
   CUIString key = SvgImageKey(name, width, height, scale);
-  std::unique_ptr<ImageEntry> entry = LoadOnce(
-      m_imageFiles, {{}, ImageFileUse::Kind::kSvg, mask, width, height, scale},
-      IdentifyResourceFile(name), [&] { return LoadSvgBitmap(name, width, height, scale, mask); });
+  std::unique_ptr<ImageEntry> entry =
+      LoadOnce(m_imageFiles, {{}, ImageFileUse::Kind::kSvg, mask, width, height, scale},
+               IdentifyResourceFile(name), [&] {
+                 return RenderSvgBitmap(name, m_resourceReads.ReadDocument(name).span(), width,
+                                        height, scale, mask);
+               });
   if (!entry) return nullptr;
   entry->bUseHSL = false;
   entry->dwMask = mask;
@@ -163,7 +178,8 @@ std::shared_ptr<Gdiplus::Image> CPaintManagerUI::GetSharedGdiplusImage(LPCTSTR i
   const ImageFileUse use{*file, ImageFileUse::Kind::kFrames};
   if (std::shared_ptr<Gdiplus::Image> shared = m_imageFiles.FindFrames(use)) return shared;
   if (m_imageFiles.IsUnusable(use)) return nullptr;
-  std::shared_ptr<Gdiplus::Image> loaded = CDrawEngine::LoadGdiplusImage(image);
+  std::shared_ptr<Gdiplus::Image> loaded = DecodeGdiplusImageFile(
+      spec.sImageName.GetData(), m_resourceReads.ReadImage(spec.sImageName.GetData()).span());
   if (loaded) {
     m_imageFiles.AddFrames(use, loaded);
   } else {
@@ -179,7 +195,7 @@ void CPaintManagerUI::FreeImageTable(CUIStringPtrMap& table) {
 }
 
 void CPaintManagerUI::FreePendingImages(CUIStringPtrMap& table) {
-  table.ForEach([](LPCTSTR, LPVOID data) { delete static_cast<PendingImage*>(data); });
+  table.ForEach([](LPCTSTR, LPVOID data) { delete static_cast<PendingImages*>(data); });
   table.RemoveAll();
 }
 

@@ -53,23 +53,6 @@ bool FindResourceZipItem(const ZipForRead& zip, LPCTSTR name, int* index, ZIPENT
   return FindZipItem(zip.get(), item.GetData(), true, index, entry) == ZR_OK;
 }
 
-ResourceFileError ReadZipItem(LPCTSTR name, uint64_t max_size, std::vector<BYTE>* bytes) {
-  ZipForRead zip;
-  if (zip.get() == nullptr) return ResourceFileError::kOpenZip;
-  int index = -1;
-  ZIPENTRY entry;
-  if (!FindResourceZipItem(zip, name, &index, &entry)) return ResourceFileError::kNoZipItem;
-  if (entry.unc_size == 0) return ResourceFileError::kEmpty;
-  if (entry.unc_size > max_size) return ResourceFileError::kTooLarge;
-  bytes->resize(entry.unc_size);
-  ZRESULT result = UnzipItem(zip.get(), index, bytes->data(), entry.unc_size);
-  if (result != ZR_OK && result != ZR_MORE) {
-    bytes->clear();
-    return ResourceFileError::kUnzip;
-  }
-  return ResourceFileError::kNone;
-}
-
 bool IsSeparator(TCHAR c) { return c == L'/' || c == L'\\'; }
 
 bool HasDriveLetter(LPCTSTR name) {
@@ -125,22 +108,102 @@ ScopedHandle OpenRegularFile(LPCTSTR path) {
   return file;
 }
 
+// Opens the regular file at `path` and tells its size.
+ResourceFileError OpenPlainFile(LPCTSTR path, ScopedHandle* file, uint64_t* size) {
+  *file = OpenRegularFile(path);
+  if (!file->IsValid()) return ResourceFileError::kOpenFile;
+  DWORD high = 0;
+  DWORD low = GetFileSize(file->get(), &high);
+  if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return ResourceFileError::kReadFile;
+  *size = (uint64_t{high} << 32) | low;
+  return *size == 0 ? ResourceFileError::kEmpty : ResourceFileError::kNone;
+}
+
+// Reads exactly `count` bytes from where the file stands.
+ResourceFileError ReadPlainBytes(HANDLE file, BYTE* out, uint64_t count) {
+  constexpr uint64_t kMaxCall = uint64_t{1} << 30;
+  while (count > 0) {
+    const DWORD part = static_cast<DWORD>(std::min(count, kMaxCall));
+    DWORD read = 0;
+    if (!ReadFile(file, out, part, &read, nullptr) || read != part) {
+      return ResourceFileError::kReadFile;
+    }
+    out += part;
+    count -= part;
+  }
+  return ResourceFileError::kNone;
+}
+
 }  // namespace
+
+// The item being read in an archive (closed when the read ends, unless it is the kept one).
+class ResourceFileReader::Zip {
+ public:
+  Zip(LPCTSTR name, ResourceFileError* error, uint64_t* size) {
+    if (zip_.get() == nullptr) {
+      *error = ResourceFileError::kOpenZip;
+      return;
+    }
+    ZIPENTRY entry;
+    if (!FindResourceZipItem(zip_, name, &index_, &entry)) {
+      *error = ResourceFileError::kNoZipItem;
+      return;
+    }
+    *size = entry.unc_size;
+    if (*size == 0) *error = ResourceFileError::kEmpty;
+  }
+  Zip(const Zip&) = delete;
+  Zip& operator=(const Zip&) = delete;
+
+  ResourceFileError Read(BYTE* out, uint64_t count) {
+    // The reader tells no count: what an item that ends early leaves unwritten reads as zeros.
+    std::fill(out, out + count, BYTE{0});
+    if (ended_) return ResourceFileError::kNone;
+    const ZRESULT result = UnzipItem(zip_.get(), index_, out, static_cast<unsigned int>(count));
+    ended_ = result == ZR_OK;
+    return ended_ || result == ZR_MORE ? ResourceFileError::kNone : ResourceFileError::kUnzip;
+  }
+
+ private:
+  ZipForRead zip_;
+  int index_ = -1;
+  bool ended_ = false;
+};
+
+ResourceFileReader::ResourceFileReader(LPCTSTR name) {
+  const bool zip = !CPaintManagerUI::GetResourceZip().IsEmpty();
+  const std::optional<std::wstring> resolved = ResolveResourceName(name);
+  if (!resolved) {
+    error_ = zip ? ResourceFileError::kNoZipItem : ResourceFileError::kOpenFile;
+  } else if (zip) {
+    zip_ = std::make_unique<Zip>(resolved->c_str(), &error_, &size_);
+  } else {
+    CUIString path = CPaintManagerUI::GetResourcePath() + resolved->c_str();
+    error_ = OpenPlainFile(path.GetData(), &file_, &size_);
+  }
+}
+
+ResourceFileReader::~ResourceFileReader() = default;
+
+ResourceFileError ResourceFileReader::Read(BYTE* out, uint64_t count) {
+  if (error_ != ResourceFileError::kNone) return error_;
+  if (count > size_ - read_) return error_ = ResourceFileError::kTooLarge;
+  if (count == 0) return ResourceFileError::kNone;
+  // Zip directory sizes stay below 4 GiB, the most an item is read at a call.
+  error_ = zip_ ? zip_->Read(out, count) : ReadPlainBytes(file_.get(), out, count);
+  read_ += count;
+  return error_;
+}
 
 ResourceFileError ReadPlainFile(LPCTSTR path, uint64_t max_size, std::vector<BYTE>* bytes) {
   bytes->clear();
-  const ScopedHandle file = OpenRegularFile(path);
-  if (!file.IsValid()) return ResourceFileError::kOpenFile;
-  DWORD high = 0;
-  DWORD low = GetFileSize(file.get(), &high);
-  if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return ResourceFileError::kReadFile;
-  uint64_t size = (uint64_t{high} << 32) | low;
-  if (size == 0) return ResourceFileError::kEmpty;
+  ScopedHandle file;
+  uint64_t size = 0;
+  const ResourceFileError error = OpenPlainFile(path, &file, &size);
+  if (error != ResourceFileError::kNone) return error;
   if (size > max_size || size > UINT32_MAX) return ResourceFileError::kTooLarge;
   bytes->resize(static_cast<size_t>(size));
-  DWORD read = 0;
-  if (!ReadFile(file.get(), bytes->data(), static_cast<DWORD>(size), &read, nullptr) ||
-      read != size) {
+  if (ReadPlainBytes(file.get(), bytes->data(), size) != ResourceFileError::kNone) {
     bytes->clear();
     return ResourceFileError::kReadFile;
   }
@@ -210,14 +273,13 @@ std::optional<ResourceFileId> IdentifyResourceFile(LPCTSTR name) {
 
 ResourceFileError ReadResourceFile(LPCTSTR name, uint64_t max_size, std::vector<BYTE>* bytes) {
   bytes->clear();
-  const bool zip = !CPaintManagerUI::GetResourceZip().IsEmpty();
-  const std::optional<std::wstring> resolved = ResolveResourceName(name);
-  if (!resolved) return zip ? ResourceFileError::kNoZipItem : ResourceFileError::kOpenFile;
-  if (!zip) {
-    CUIString path = CPaintManagerUI::GetResourcePath() + resolved->c_str();
-    return ReadPlainFile(path.GetData(), max_size, bytes);
-  }
-  return ReadZipItem(resolved->c_str(), max_size, bytes);
+  ResourceFileReader reader(name);
+  if (reader.error() != ResourceFileError::kNone) return reader.error();
+  if (reader.size() > max_size || reader.size() > UINT32_MAX) return ResourceFileError::kTooLarge;
+  bytes->resize(static_cast<size_t>(reader.size()));
+  const ResourceFileError error = reader.Read(bytes->data(), reader.size());
+  if (error != ResourceFileError::kNone) bytes->clear();
+  return error;
 }
 
 }  // namespace uifw

@@ -5,11 +5,13 @@
 
 #include <compare>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "uiframework/core/zip_reader.h"
+#include "uiframework/utils/scoped_handle.h"
 
 namespace uifw {
 
@@ -36,6 +38,34 @@ ResourceFileError ReadPlainFile(LPCTSTR path, uint64_t max_size, std::vector<BYT
 // folder + name; with one, the item is the name, found without case, in the kept archive or in
 // one opened for this read. A name that ends outside the folder is missing.
 ResourceFileError ReadResourceFile(LPCTSTR name, uint64_t max_size, std::vector<BYTE>* bytes);
+
+// One resource file or zip item (found as ReadResourceFile finds it) open for reading in parts:
+// its size is known before a byte is read, so that a caller can look at its first bytes and
+// decide whether to read the rest.
+class ResourceFileReader {
+ public:
+  explicit ResourceFileReader(LPCTSTR name);
+  ResourceFileReader(const ResourceFileReader&) = delete;
+  ResourceFileReader& operator=(const ResourceFileReader&) = delete;
+  ~ResourceFileReader();
+
+  // kNone once open; else why the file is missing, empty or unreadable.
+  ResourceFileError error() const { return error_; }
+  // The size the file or the zip directory gives.
+  uint64_t size() const { return size_; }
+  // Reads the file's next `count` bytes (within its size) into `out`. A zip item that ends early
+  // leaves zeros after its end.
+  ResourceFileError Read(BYTE* out, uint64_t count);
+
+ private:
+  class Zip;
+
+  ResourceFileError error_ = ResourceFileError::kNone;
+  uint64_t size_ = 0;
+  uint64_t read_ = 0;
+  ScopedHandle file_;
+  std::unique_ptr<Zip> zip_;
+};
 
 // The name as a path below the resource folder, its "." and ".." steps taken and '/' between its
 // parts; nothing for a name that ends outside the folder: an absolute path (a leading '/' or

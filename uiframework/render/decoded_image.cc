@@ -78,7 +78,7 @@ void LogImageOverBudget(LPCTSTR name) {
                   "at once";
 }
 
-std::unique_ptr<ImageEntry> DecodeImageEntry(LPCTSTR name, const std::vector<BYTE>& bytes,
+std::unique_ptr<ImageEntry> DecodeImageEntry(LPCTSTR name, std::span<const BYTE> bytes,
                                              DWORD mask) {
   // The DIB is made while the decoded pixels are alive.
   platform_image::DecodedImage decoded = platform_image::DecodeImage(bytes.data(), bytes.size(), 1);

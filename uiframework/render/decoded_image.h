@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include <memory>
-#include <vector>
+#include <span>
 
 #include "image/pixel_budget.h"
 
@@ -52,7 +52,6 @@ void LogImageOverBudget(LPCTSTR name);
 
 // Image file bytes decoded into a new entry; null when they cannot be. An image that would pass
 // the pixel budget leaves a line in the log under `name`.
-std::unique_ptr<ImageEntry> DecodeImageEntry(LPCTSTR name, const std::vector<BYTE>& bytes,
-                                             DWORD mask);
+std::unique_ptr<ImageEntry> DecodeImageEntry(LPCTSTR name, std::span<const BYTE> bytes, DWORD mask);
 
 }  // namespace uifw

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include <memory>
-#include <vector>
+#include <span>
 
 #include "uiframework/utils/ui_string.h"
 
@@ -101,7 +101,10 @@ std::unique_ptr<ImageEntry> LoadSvgBitmap(LPCTSTR name, int width, int height, i
                                           DWORD mask = 0);
 // The same from the document's bytes; a rendering that would pass the pixel budget leaves a line
 // in the log under `name`.
-std::unique_ptr<ImageEntry> RenderSvgBitmap(LPCTSTR name, const std::vector<BYTE>& bytes, int width,
+std::unique_ptr<ImageEntry> RenderSvgBitmap(LPCTSTR name, std::span<const BYTE> bytes, int width,
                                             int height, int scale, DWORD mask);
+// Every frame of an image file's bytes, as LoadGdiplusImage decodes them; one that would pass the
+// pixel budget leaves a line in the log under `name`.
+std::unique_ptr<Gdiplus::Image> DecodeGdiplusImageFile(LPCTSTR name, std::span<const BYTE> bytes);
 
 }  // namespace uifw

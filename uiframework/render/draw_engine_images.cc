@@ -481,12 +481,16 @@ std::unique_ptr<Gdiplus::Image> CDrawEngine::GdiplusImageFromMemory(const BYTE* 
 std::unique_ptr<Gdiplus::Image> CDrawEngine::LoadGdiplusImage(LPCTSTR image) {
   ImageDrawSpec spec;
   spec.ParseImageSpec(image, nullptr, nullptr);
-  std::vector<BYTE> bytes = ReadResourceOrPath(spec.sImageName.GetData());
+  return DecodeGdiplusImageFile(spec.sImageName.GetData(),
+                                ReadResourceOrPath(spec.sImageName.GetData()));
+}
+
+std::unique_ptr<Gdiplus::Image> DecodeGdiplusImageFile(LPCTSTR name, std::span<const BYTE> bytes) {
   if (bytes.empty() || bytes.size() > UINT32_MAX) return nullptr;
   Gdiplus::Status status = Gdiplus::Ok;
   std::unique_ptr<Gdiplus::Image> decoded =
       DecodeGdiplusImage(bytes.data(), static_cast<DWORD>(bytes.size()), &status);
-  if (status == Gdiplus::OutOfMemory) LogImageOverBudget(spec.sImageName.GetData());
+  if (status == Gdiplus::OutOfMemory) LogImageOverBudget(name);
   return decoded;
 }
 

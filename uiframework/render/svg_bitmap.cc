@@ -62,7 +62,7 @@ std::unique_ptr<ImageEntry> LoadSvgBitmap(LPCTSTR name, int width, int height, i
   return RenderSvgBitmap(name, ReadResourceOrPath(name), width, height, scale, mask);
 }
 
-std::unique_ptr<ImageEntry> RenderSvgBitmap(LPCTSTR name, const std::vector<BYTE>& bytes, int width,
+std::unique_ptr<ImageEntry> RenderSvgBitmap(LPCTSTR name, std::span<const BYTE> bytes, int width,
                                             int height, int scale, DWORD mask) {
   if (bytes.empty()) return nullptr;
   const RsvgLibrary* rsvg = RsvgLibrary::Get();

@@ -33,6 +33,23 @@ TEST(BuildBudgetTest, RefusesPastEachLimitAndKeepsCounting) {
                 "markup expands at most 1 included documents; the remaining ones are skipped\n"}));
 }
 
+// Once a document would pass the bound of markup, it and every later one are refused, even one
+// that would still fit.
+TEST(BuildBudgetTest, MarkupPastTheBoundIsRefusedWithEveryLaterDocument) {
+  LogCapture log;
+  BuildBudget budget(10, 10, 100);
+  EXPECT_TRUE(budget.TakeMarkup(60));
+  EXPECT_FALSE(budget.IsMarkupSpent());
+  EXPECT_TRUE(budget.TakeMarkup(40));
+  EXPECT_FALSE(budget.TakeMarkup(1));
+  EXPECT_TRUE(budget.IsMarkupSpent());
+  EXPECT_FALSE(budget.TakeMarkup(0));
+  EXPECT_EQ(budget.markup_characters(), 100);
+  EXPECT_EQ(log.messages(),
+            (std::vector<std::string>{"markup builds at most 100 characters of included "
+                                      "documents; the remaining ones are skipped\n"}));
+}
+
 TEST(BuildBudgetTest, DefaultLimitsAndIncludeCountBound) {
   LogCapture log;
   BuildBudget budget;

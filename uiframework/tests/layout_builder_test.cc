@@ -5,7 +5,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 
 #include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/control/button.h"
@@ -218,6 +220,59 @@ TEST_F(BuilderTest, ABuildExpandsAtMostOneHundredThousandDocuments) {
   ASSERT_EQ(log_.messages().size(), 1u);
   EXPECT_EQ(log_.messages()[0],
             "markup expands at most 100000 included documents; the remaining ones are skipped\n");
+}
+
+// A build reads an included document once, however often it repeats: a file rewritten while the
+// build runs still builds as it was read.
+TEST_F(BuilderTest, AnIncludedDocumentIsReadOnceForTheWholeBuild) {
+  ScopedTempFolder dir;
+  CPaintManagerUI::SetResourcePath((dir.path().wstring() + L"/").c_str());
+  const std::string file = dir.path().string() + "/repeated.xml";
+  std::ofstream(file) << "<Window><Rewriter/></Window>";
+  class Rewriter : public IDialogBuilderCallback {
+   public:
+    explicit Rewriter(std::string file) : file_(std::move(file)) {}
+    CControlUI* CreateControl(LPCTSTR name) override {
+      if (CompareNoCaseAscii(name, L"Rewriter") != 0) return nullptr;
+      std::ofstream(file_) << "<Window><Button/></Window>";
+      return new CLabelUI();
+    }
+
+   private:
+    std::string file_;
+  } rewriter(file);
+  CLayoutBuilder builder;
+  CControlUI* root = builder.Create(
+      L"<Window><VerticalLayout><Include source=\"repeated.xml\" count=\"3\"/>"
+      L"</VerticalLayout></Window>",
+      nullptr, &rewriter);
+  ASSERT_NE(root, nullptr);
+  auto* layout = static_cast<CContainerUI*>(root);
+  ASSERT_EQ(layout->GetCount(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_STREQ(layout->GetItemAt(i)->GetClass(), L"LabelUI") << i;
+  delete root;
+}
+
+// The included markup one build parses is bounded, every repetition counted: past the bound the
+// remaining documents are skipped with one line, and the elements after them are still built.
+TEST_F(BuilderTest, IncludedMarkupPastTheBoundIsSkippedAndTheRestBuilds) {
+  ScopedTempFolder dir;
+  CPaintManagerUI::SetResourcePath((dir.path().wstring() + L"/").c_str());
+  // A mebibyte of comment around one control.
+  const std::string document =
+      "<Window><Control/><!--" + std::string((1 << 20) - 34, 'x') + "--></Window>";
+  ASSERT_EQ(document.size(), size_t{1} << 20);
+  std::ofstream(dir.path().string() + "/large.xml") << document;
+  const int64_t characters = static_cast<int64_t>(document.size());
+  const int fitting = static_cast<int>(BuildBudget::kMaxMarkupCharacters / characters);
+  EXPECT_EQ(IncludedControls(L"<Include source=\"large.xml\" count=\"100\"/>"
+                             L"<Include source=\"&lt;Window&gt;&lt;Control/&gt;&lt;/Window&gt;\"/>"
+                             L"<Control/>"),
+            fitting + 1);
+  ASSERT_EQ(log_.messages().size(), 1u);
+  EXPECT_EQ(log_.messages()[0],
+            "markup builds at most 67108864 characters of included documents; the remaining "
+            "ones are skipped\n");
 }
 
 TEST_F(BuilderTest, IncludedDocumentBringsItsStyles) {

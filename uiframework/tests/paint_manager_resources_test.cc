@@ -11,6 +11,7 @@
 #include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/core/image_attribute.h"
 #include "uiframework/core/paint_manager.h"
+#include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/dib_canvas.h"
 #include "uiframework/tests/gif_bytes.h"
 #include "uiframework/tests/log_capture.h"
@@ -307,6 +308,24 @@ TEST_F(PaintManagerResourcesTest, FontFilesAreImportedOncePerWindowWithinItsBoun
   manager_.AddFontFile(L"f0.ttf");
   ASSERT_EQ(log.messages().size(), 2u);
   EXPECT_NE(log.messages()[1].find("f64.ttf is not imported"), std::string::npos);
+}
+
+// Images recorded under one name wait unread, whatever their masks: the first lookup decodes the
+// file once, with the last record's mask.
+TEST_F(PaintManagerResourcesTest, ImagesRecordedUnderOneNameWaitUnreadTogether) {
+  ScopedTempFolder dir;
+  CPaintManagerUI::SetResourcePath((dir.path().wstring() + L"/").c_str());
+  ASSERT_TRUE(WriteBandBitmap(dir.path().string() + "/bands.bmp", 2, 1, {0xFF0000, 0x0000FF}));
+  const size_t before = platform_image::PixelBudget::InUse();
+  for (DWORD i = 0; i < 40; ++i) manager_.AddImageOnFirstUse(L"bands.bmp", nullptr, 0xFF000010 + i);
+  manager_.AddImageOnFirstUse(L"bands.bmp", nullptr, 0xFF0000FF);
+  EXPECT_EQ(platform_image::PixelBudget::InUse(), before);
+  const ImageEntry* image = manager_.GetImage(L"bands.bmp");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->dwMask, 0xFF0000FFu);
+  const auto* pixels = reinterpret_cast<const DWORD*>(image->pDibBits);
+  EXPECT_EQ(pixels[0], 0xFFFF0000u);
+  EXPECT_EQ(pixels[1], 0u) << "the blue band is the mask";
 }
 
 TEST_F(PaintManagerResourcesTest, ImagesAddedForFirstUseLoadInTheOrderTheyWereAdded) {

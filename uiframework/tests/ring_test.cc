@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "image/pixel_budget.h"
 #include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/tests/cell_bitmap.h"
 #include "uiframework/tests/control_events.h"
@@ -113,6 +114,29 @@ TEST_F(RingTest, NewImageIsLoadedAtTheNextPaint) {
   EXPECT_STREQ(ring_->GetBkImage(), L"blue.bmp");
   Paint();
   EXPECT_EQ(canvas_.Pixel(5, 20), kBlue);
+}
+
+// Rings naming one file, under any spelling, draw the window's one decoded image.
+TEST_F(RingTest, RingsOfOneFileShareTheWindowsImage) {
+  ASSERT_TRUE(WriteBands());
+  const size_t before = platform_image::PixelBudget::InUse();
+  Open(L"ring.bmp");
+  Paint();
+  const size_t one = platform_image::PixelBudget::InUse();
+  EXPECT_GT(one, before);
+  MarkupWindow others(
+      L"<Window><HorizontalLayout><Ring name=\"a\" bkimage=\"RING.BMP\"/>"
+      L"<Ring name=\"b\" bkimage=\"./ring.bmp\"/></HorizontalLayout></Window>");
+  ASSERT_TRUE(others.Open(100, 100));
+  others.Layout(100, 100);
+  // Another window decodes the file for itself, once for both of its rings.
+  for (const wchar_t* name : {L"a", L"b"}) {
+    CRingUI* ring = others.Find<CRingUI>(name);
+    ASSERT_NE(ring, nullptr);
+    ring->Paint(canvas_.dc(), ring->GetPos(), nullptr);
+  }
+  EXPECT_EQ(platform_image::PixelBudget::InUse() - one, one - before);
+  EXPECT_TRUE(StopTimer());
 }
 
 TEST(RingInterfaceTest, NameIsCaseSensitive) {

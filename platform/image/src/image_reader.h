@@ -31,8 +31,9 @@ class ImageReader {
 
 std::unique_ptr<ImageReader> MakePngReader(const uint8_t* data, size_t size);
 std::unique_ptr<ImageReader> MakeJpegReader(const uint8_t* data, size_t size);
-// BMP, GIF (its first frame) and TGA.
-std::unique_ptr<ImageReader> MakeStbReader(const uint8_t* data, size_t size);
+// BMP, GIF (its first frame) and TGA; `file_size` is what the whole file holds, of which `data`
+// may be the start.
+std::unique_ptr<ImageReader> MakeStbReader(const uint8_t* data, size_t size, uint64_t file_size);
 
 // Zeroed memory for a decoder's output of `bytes`, freed by PixelsFree; null without memory.
 std::unique_ptr<uint8_t, PixelsFree> AllocatePixels(size_t bytes);

@@ -79,7 +79,8 @@ std::optional<uint64_t> TgaBytesNeeded(const uint8_t* data, size_t size) {
 
 class StbReader : public ImageReader {
  public:
-  StbReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  StbReader(const uint8_t* data, size_t size, uint64_t file_size)
+      : data_(data), size_(size), file_size_(file_size) {}
 
   bool ReadHeader() override {
     if (size_ > INT_MAX) return false;
@@ -93,7 +94,7 @@ class StbReader : public ImageReader {
     if (gif_) return true;
     const std::optional<uint64_t> needed =
         bmp ? BmpBytesNeeded(data_, size_) : TgaBytesNeeded(data_, size_);
-    return needed && *needed <= size_;
+    return needed && *needed <= file_size_;
   }
 
   // stb_image keeps a GIF's screen, its background and a byte a pixel beside its output (5 bytes
@@ -118,13 +119,14 @@ class StbReader : public ImageReader {
  private:
   const uint8_t* data_;
   size_t size_;
+  uint64_t file_size_;
   bool gif_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<ImageReader> MakeStbReader(const uint8_t* data, size_t size) {
-  return std::make_unique<StbReader>(data, size);
+std::unique_ptr<ImageReader> MakeStbReader(const uint8_t* data, size_t size, uint64_t file_size) {
+  return std::make_unique<StbReader>(data, size, file_size);
 }
 
 }  // namespace platform_image

@@ -314,6 +314,45 @@ TEST(ImageDecoderTest, WorkSpaceOfTheDecoderCountsAgainstTheBudget) {
   }
 }
 
+// The first bytes of a file tell what decoding the whole would: a picture that fits, one past the
+// budget, no picture (a BMP also when the file is shorter than its pixels), or, for a PNG or JPEG
+// cut before its size, nothing yet. The budget is only looked at.
+TEST(ImageDecoderTest, HeaderChecksJudgeTheFirstBytesAsDecodingWould) {
+  const Bytes png = image_files::MakePng({PNG_COLOR_TYPE_RGB, 8, false, false});
+  const Bytes jpeg = image_files::MakeJpeg({"baseline", JCS_YCbCr, 2, 2, false}, 16, 16);
+  const Bytes bmp = image_files::MakeBmp(16, 16, 24);
+  const Bytes huge = PngOfSide(16384);
+  const Bytes big = PngOfSide(4096);
+  const Bytes letters(1024, 'x');
+  const struct {
+    const char* name;
+    const Bytes& file;
+    size_t head;
+    uint64_t file_size;
+    int caller_copies;
+    HeaderStatus expected;
+  } cases[] = {
+      {"png", png, png.size(), png.size(), 1, HeaderStatus::kFits},
+      {"png start of a larger file", png, 64, 1 << 20, 1, HeaderStatus::kFits},
+      {"png cut in its header", png, 20, 1 << 20, 1, HeaderStatus::kUnknown},
+      {"png cut, the whole file", png, 20, 20, 1, HeaderStatus::kUndecodable},
+      {"jpeg cut in its header", jpeg, 4, 1 << 20, 1, HeaderStatus::kUnknown},
+      {"jpeg", jpeg, jpeg.size(), jpeg.size(), 1, HeaderStatus::kFits},
+      {"png of 16384 a side", huge, 64, 1 << 20, 0, HeaderStatus::kOverBudget},
+      {"png of 4096 a side, four copies", big, 64, 1 << 20, 4, HeaderStatus::kOverBudget},
+      {"png of 4096 a side, one copy", big, 64, 1 << 20, 1, HeaderStatus::kFits},
+      {"bmp start of a large enough file", bmp, 64, bmp.size(), 1, HeaderStatus::kFits},
+      {"bmp of a shorter file", bmp, 64, bmp.size() - 1, 1, HeaderStatus::kUndecodable},
+      {"no format", letters, 1024, 1 << 20, 1, HeaderStatus::kUndecodable},
+  };
+  const size_t before = PixelBudget::InUse();
+  for (const auto& c : cases) {
+    EXPECT_EQ(CheckImageHeader(c.file.data(), c.head, c.file_size, c.caller_copies), c.expected)
+        << c.name;
+  }
+  EXPECT_EQ(PixelBudget::InUse(), before);
+}
+
 TEST(ImageDecoderTest, PictureBytesRefuseEmptyAndOverBudgetSizes) {
   const struct {
     int64_t width;

@@ -40,4 +40,17 @@ struct DecodedImage {
 // a BMP or TGA that holds fewer bytes than its pixels need is refused.
 DecodedImage DecodeImage(const uint8_t* data, size_t size, int caller_copies);
 
+enum class HeaderStatus {
+  kFits,         // a picture of a format decoded here, within what the pixel budget has left
+  kUnknown,      // a PNG or JPEG whose header lies past the bytes given: only the whole file tells
+  kUndecodable,  // no format's signature or header, or a BMP or TGA shorter than its pixels need
+  kOverBudget,   // its pixels and the caller's copies would pass the pixel budget as it is now
+};
+
+// What the first `size` bytes of a file of `file_size` bytes tell before the rest is read, as
+// DecodeImage would judge them: the format by its signature, the declared size against the pixel
+// budget (nothing is taken from it), a BMP's or TGA's bytes against the file's size.
+HeaderStatus CheckImageHeader(const uint8_t* data, size_t size, uint64_t file_size,
+                              int caller_copies);
+
 }  // namespace platform_image
