@@ -49,7 +49,7 @@ struct ImageBlock {
 
 class GifFile {
  public:
-  explicit GifFile(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+  explicit GifFile(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
   int width() const { return bytes_[6] | bytes_[7] << 8; }
   int height() const { return bytes_[8] | bytes_[9] << 8; }
@@ -113,7 +113,7 @@ class GifFile {
     return false;
   }
 
-  const std::vector<uint8_t>& bytes_;
+  std::span<const uint8_t> bytes_;
 };
 
 // Premultiplied blue, green, red, alpha as one value; 0 for the transparent index and for indices
@@ -303,11 +303,11 @@ void FillAroundFirstImage(const GifFile& file, const Area& covered, uint8_t* can
 
 }  // namespace
 
-bool IsGif(const std::vector<uint8_t>& bytes) {
+bool IsGif(std::span<const uint8_t> bytes) {
   return bytes.size() >= 6 && std::memcmp(bytes.data(), "GIF8", 4) == 0;
 }
 
-DecodedImage DecodeGif(const std::vector<uint8_t>& bytes) {
+DecodedImage DecodeGif(std::span<const uint8_t> bytes) {
   if (bytes.size() < kScreenBytes || !IsGif(bytes)) return {nullptr, UnknownImageFormat};
   const GifFile file(bytes);
   const int width = file.width();

@@ -2,18 +2,18 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "image_decoder.h"
 
 namespace Gdiplus {
 
-bool IsGif(const std::vector<uint8_t>& bytes);
+bool IsGif(std::span<const uint8_t> bytes);
 
 // All frames at the screen's size, premultiplied, with their delays. A file whose block structure
 // is broken, or whose first frame cannot be decoded, gives UnknownImageFormat; a later frame that
 // cannot be decoded ends the animation before it. Frames that would pass the pixel budget give
 // OutOfMemory before anything is decoded.
-DecodedImage DecodeGif(const std::vector<uint8_t>& bytes);
+DecodedImage DecodeGif(std::span<const uint8_t> bytes);
 
 }  // namespace Gdiplus

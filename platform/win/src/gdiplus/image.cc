@@ -2,6 +2,7 @@
 #include "gdiplus/image.h"
 
 #include <cstring>
+#include <memory>
 
 #include "gp_image.h"
 #include "image_decoder.h"
@@ -13,22 +14,37 @@ namespace {
 // Streams larger than an image could ever be are refused before they are read whole.
 constexpr size_t kMaxStreamBytes = size_t{1} << 30;
 
-Status ReadStream(IStream* stream, std::vector<uint8_t>* bytes) {
-  constexpr ULONG kChunk = 1 << 16;
-  // A stream that tells its size is read into one buffer, never grown and copied on the way.
+// The bytes of a stream, in a buffer that is never zeroed: a stream that tells its size is read
+// with one call into a buffer of that size, so that a file of 250 MB costs one copy; others grow
+// the buffer as they are read.
+struct StreamBytes {
+  std::unique_ptr<uint8_t[]> data;
+  size_t size = 0;
+};
+
+Status ReadStream(IStream* stream, StreamBytes* bytes) {
+  constexpr size_t kChunk = size_t{1} << 16;
   STATSTG stat = {};
+  size_t capacity = kChunk;
+  // One byte more than told, so that a stream which tells its size ends with a short read.
   if (SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) && stat.cbSize.QuadPart < kMaxStreamBytes) {
-    bytes->reserve(static_cast<size_t>(stat.cbSize.QuadPart) + kChunk);
+    capacity = static_cast<size_t>(stat.cbSize.QuadPart) + 1;
   }
+  bytes->data = std::make_unique_for_overwrite<uint8_t[]>(capacity);
   for (;;) {
-    size_t used = bytes->size();
-    if (used + kChunk > kMaxStreamBytes) return OutOfMemory;
-    bytes->resize(used + kChunk);
+    if (bytes->size == capacity) {
+      if (capacity > kMaxStreamBytes / 2) return OutOfMemory;
+      auto grown = std::make_unique_for_overwrite<uint8_t[]>(capacity * 2);
+      std::memcpy(grown.get(), bytes->data.get(), bytes->size);
+      bytes->data = std::move(grown);
+      capacity *= 2;
+    }
+    const auto wanted = static_cast<ULONG>(capacity - bytes->size);
     ULONG read = 0;
-    HRESULT result = stream->Read(bytes->data() + used, kChunk, &read);
+    HRESULT result = stream->Read(bytes->data.get() + bytes->size, wanted, &read);
     if (FAILED(result)) return Win32Error;
-    bytes->resize(used + read);
-    if (read < kChunk) return Ok;
+    bytes->size += read;
+    if (read < wanted) return Ok;
   }
 }
 
@@ -41,10 +57,10 @@ std::unique_ptr<GpImage> DecodeStream(IStream* stream, Status* status) {
     *status = InvalidParameter;
     return nullptr;
   }
-  std::vector<uint8_t> bytes;
+  StreamBytes bytes;
   *status = ReadStream(stream, &bytes);
   if (*status != Ok) return nullptr;
-  DecodedImage decoded = DecodeImage(bytes);
+  DecodedImage decoded = DecodeImage({bytes.data.get(), bytes.size});
   *status = decoded.status;
   return std::move(decoded.image);
 }

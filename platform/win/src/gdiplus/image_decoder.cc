@@ -22,7 +22,7 @@ void StorePremultiplied(const uint8_t* rgba, size_t bytes, uint8_t* out) {
 
 }  // namespace
 
-DecodedImage DecodeImage(const std::vector<uint8_t>& bytes) {
+DecodedImage DecodeImage(std::span<const uint8_t> bytes) {
   if (IsGif(bytes)) return DecodeGif(bytes);
   // The image's own pixels are made while the decoded ones are alive.
   platform_image::DecodedImage decoded = platform_image::DecodeImage(bytes.data(), bytes.size(), 1);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <span>
 
 #include "gdiplus/types.h"
 #include "gp_image.h"
@@ -16,6 +16,6 @@ struct DecodedImage {
 };
 
 // Undecodable bytes give UnknownImageFormat; an image too large to hold gives OutOfMemory.
-DecodedImage DecodeImage(const std::vector<uint8_t>& bytes);
+DecodedImage DecodeImage(std::span<const uint8_t> bytes);
 
 }  // namespace Gdiplus
