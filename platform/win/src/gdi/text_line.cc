@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "gdi/font_map.h"
+#include "gdi/mark_run_cap.h"
 
 namespace win_gdi {
 namespace {
@@ -54,13 +55,20 @@ TextLine::TextLine(PangoContext* context, const Font& font, std::wstring_view te
   // The character each byte belongs to, for the clusters of the glyphs.
   std::vector<uint32_t> character_of_byte;
   character_of_byte.reserve(text.size());
+  MarkRunCap marks;
+  size_t left_out = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     byte_starts_.push_back(static_cast<uint32_t>(utf8_.size()));
+    if (!marks.Keeps(text[i])) {
+      ++left_out;
+      continue;
+    }
     AppendUtf8(WithoutControl(text[i]), &utf8_);
     character_of_byte.resize(utf8_.size(), static_cast<uint32_t>(i));
   }
   byte_starts_.push_back(static_cast<uint32_t>(utf8_.size()));
   layout_ = Layout(0, text.size());
+  if (left_out > 0) KeepLogAttrs(text.size());
 
   // Every glyph's advance goes to the first character of its cluster.
   std::vector<int64_t> advances(text.size() + 1, 0);
@@ -113,7 +121,20 @@ GObjectPtr<PangoLayout> TextLine::Layout(size_t from, size_t to) const {
   return layout;
 }
 
+void TextLine::KeepLogAttrs(size_t size) {
+  gint count = 0;
+  const PangoLogAttr* shaped = pango_layout_get_log_attrs_readonly(layout_.get(), &count);
+  // A character left out of the shaped text is like a mark: neither a break nor a cursor
+  // position.
+  attrs_.assign(size + 1, PangoLogAttr{});
+  gint next = 0;
+  for (size_t i = 0; i <= size && next < count; ++i) {
+    if (i == size || byte_starts_[i + 1] != byte_starts_[i]) attrs_[i] = shaped[next++];
+  }
+}
+
 const PangoLogAttr* TextLine::log_attrs() const {
+  if (!attrs_.empty()) return attrs_.data();
   gint count = 0;
   return pango_layout_get_log_attrs_readonly(layout_.get(), &count);
 }

@@ -55,6 +55,9 @@ class TextLine {
   static int Pixels(int64_t units);
   // A layout of the characters [from, to).
   GObjectPtr<PangoLayout> Layout(size_t from, size_t to) const;
+  // Keeps the break opportunities of all `size` characters where some were left out of the
+  // shaped text.
+  void KeepLogAttrs(size_t size);
 
   GObjectPtr<PangoContext> context_;
   PangoFontDescriptionPtr description_;
@@ -65,6 +68,7 @@ class TextLine {
   std::string utf8_;
   std::vector<uint32_t> byte_starts_;  // of every character, and the text's length last
   std::vector<int64_t> offsets_;       // Pango units before every character, and the total last
+  std::vector<PangoLogAttr> attrs_;    // only where characters were left out of the shaped text
   GObjectPtr<PangoLayout> layout_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "gdi/mark_run_cap.h"
 #include "gdi/text_line.h"
 
 namespace Gdiplus {
@@ -67,7 +68,12 @@ void StringLayout::SetText(const GpFont& font, REAL em_pixels, INT style, std::w
   pango_font_description_set_style(
       description.get(), (style & FontStyleItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   pango_layout_set_font_description(layout, description.get());
-  utf8_ = win_gdi::WideToUtf8(text);
+  utf8_.clear();
+  utf8_.reserve(text.size());
+  win_gdi::MarkRunCap marks;
+  for (wchar_t c : text) {
+    if (marks.Keeps(c)) win_gdi::AppendUtf8(c, &utf8_);
+  }
   pango_layout_set_text(layout, utf8_.data(), static_cast<int>(utf8_.size()));
   win_gdi::PangoAttrListPtr attributes(pango_attr_list_new());
   if (style & FontStyleUnderline) {
