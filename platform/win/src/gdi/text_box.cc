@@ -3,6 +3,9 @@
 #include "gdi/text_box.h"
 
 #include <algorithm>
+#include <atomic>
+
+#include "gdi/mark_run_cap.h"
 
 namespace win_gdi {
 namespace {
@@ -15,6 +18,14 @@ constexpr size_t kShortLine = 4096;
 // Paragraphs up to this many characters are measured whole; longer ones a window of about this
 // many characters at a time.
 constexpr size_t kMeasureWindow = 16384;
+
+// A window holds at most this many changes of direction: laying out a line costs the square of
+// its direction runs.
+constexpr int kMaxDirectionChanges = 128;
+
+// Characters of a window before and after the part whose break opportunities are read, so that
+// the rules see what stands around each one.
+constexpr size_t kBreakContext = 64;
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == 0x3000; }
 
@@ -29,6 +40,41 @@ bool IsRightToLeftLetter(wchar_t c) {
   return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
          (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
          (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
+// Letters and digits by the direction they bring: 1 right to left, 2 left to right, 3 digits
+// (which take a level of their own among right-to-left letters), 0 none.
+int DirectionClass(wchar_t c) {
+  if (IsRightToLeftLetter(c) || c == 0x200F || c == 0x202B || c == 0x202E || c == 0x2067) return 1;
+  const auto code = static_cast<gunichar>(c);
+  if (code > 0x10FFFF) return 0;
+  if (g_unichar_isdigit(code)) return 3;
+  return g_unichar_isalpha(code) ? 2 : 0;
+}
+
+// The end of the longest part of [from, end) with at most `changes` changes of direction.
+size_t EndOfDirectionChanges(std::wstring_view text, size_t from, size_t end, int changes) {
+  int last = 0;
+  for (size_t i = from; i < end; ++i) {
+    const int direction = DirectionClass(text[i]);
+    if (direction == 0 || direction == last) continue;
+    if (last != 0 && --changes < 0) return i;
+    last = direction;
+  }
+  return end;
+}
+
+bool IsAsciiLetterOrDigit(wchar_t c) {
+  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9');
+}
+
+// Whether no break opportunity can stand before `p` (0 < p), whatever stands further around:
+// between two ASCII letters or digits, or before a mark on anything but a space or a break.
+bool JoinsThePrevious(std::wstring_view text, size_t p) {
+  const wchar_t previous = text[p - 1];
+  if (IsAsciiLetterOrDigit(text[p])) return IsAsciiLetterOrDigit(previous);
+  return IsNonStarter(text[p]) && previous > 0x20 && previous != 0x85 && previous != 0x200B &&
+         previous != 0x2028 && previous != 0x2029;
 }
 
 // "&x" shows x underlined and "&&" shows "&"; returns the shown text and the underlined index.
@@ -48,10 +94,32 @@ std::wstring StripPrefixes(std::wstring_view text, size_t* underlined) {
   return shown;
 }
 
+// Leaves out the marks past the cap, which draw nothing, so that every scan of the layout is
+// bounded by what can show; false, with `out` untouched, when there are none.
+bool LeaveOutCappedMarks(std::wstring_view text, size_t* underlined, std::wstring* out) {
+  MarkRunCap marks;
+  size_t first = 0;
+  while (first < text.size() && marks.Keeps(text[first])) ++first;
+  if (first == text.size()) return false;
+  out->assign(text.substr(0, first));
+  const size_t shown_underlined = *underlined;
+  if (shown_underlined != kNone && shown_underlined >= first) *underlined = kNone;
+  for (size_t i = first; i < text.size(); ++i) {
+    if (!marks.Keeps(text[i])) continue;
+    if (i == shown_underlined) *underlined = out->size();
+    *out += text[i];
+  }
+  return true;
+}
+
 }  // namespace
 
 TextBox::TextBox(DeviceContext& dc, std::wstring_view text, const RECT& rect, UINT format)
     : dc_(dc), font_(dc.font()), rect_(rect), format_(format), cache_(TextCache::ForThread()) {
+  if (!Measuring() && dc_.ClipBox(&shown_) > NULLREGION && !(format & DT_NOCLIP)) {
+    shown_ = RECT{std::max(shown_.left, rect.left), std::max(shown_.top, rect.top),
+                  std::min(shown_.right, rect.right), std::min(shown_.bottom, rect.bottom)};
+  }
   size_t underlined = kNone;
   // The lines keep their own copies: the text itself is not copied.
   std::wstring stripped;
@@ -59,14 +127,17 @@ TextBox::TextBox(DeviceContext& dc, std::wstring_view text, const RECT& rect, UI
     stripped = StripPrefixes(text, &underlined);
     text = stripped;
   }
+  std::wstring capped;
+  if (LeaveOutCappedMarks(text, &underlined, &capped)) text = capped;
   const std::wstring_view rest = text;
+  if (PastShownBottom()) return;
   if (format & DT_SINGLELINE) {
     AddParagraph(Span{rest, underlined});
     return;
   }
   // Paragraphs end at CR LF, LF or CR.
   size_t start = 0;
-  while (true) {
+  while (!PastShownBottom()) {
     const size_t end = rest.find_first_of(L"\r\n", start);
     const std::wstring_view paragraph = rest.substr(start, end == kNone ? kNone : end - start);
     const bool owns_underline =
@@ -81,21 +152,54 @@ std::shared_ptr<const TextLine> TextBox::Shape(std::wstring_view text, size_t un
   return cache_.Line(font_, text, (format_ & DT_RTLREADING) != 0, underlined);
 }
 
-bool TextBox::ShowsOnlyLineStarts() const {
-  return !(format_ & (DT_CALCRECT | DT_CENTER | DT_RIGHT | DT_NOCLIP | DT_RTLREADING)) &&
-         dc_.bk_mode() != OPAQUE;
+bool TextBox::PastShownBottom() const {
+  if (Measuring()) return false;
+  if (shown_.right <= shown_.left || shown_.bottom <= shown_.top) return true;
+  return TextTop() + TextHeight() > shown_.bottom + Reach();
 }
 
-std::shared_ptr<const TextLine> TextBox::ShapeShownStart(std::wstring_view text,
-                                                         size_t underlined) const {
-  // Right-to-left letters anywhere may turn the whole line around.
-  if (std::any_of(text.begin(), text.end(), IsRightToLeftLetter)) return Shape(text, underlined);
-  // Glyphs reach a little past their advances, so the start goes somewhat beyond the edge.
-  const int64_t shown = MaxWidth() + 2 * static_cast<int64_t>(font_.em_pixels()) + 16;
+int64_t TextBox::Reach() const { return 2 * static_cast<int64_t>(font_.em_pixels()) + 16; }
+
+int64_t TextBox::ShownWidth() const {
+  if (ShowsLineStarts()) return std::max<int64_t>(int64_t{shown_.right} - rect_.left, 0) + Reach();
+  return std::max(MaxWidth(), int64_t{shown_.right} - shown_.left) + 2 * Reach();
+}
+
+size_t TextBox::ShownEnd(std::wstring_view text, size_t from, int64_t width) {
+  // Marks past the cap draw nothing and do not count.
+  const uint64_t most =
+      static_cast<uint64_t>(std::max<int64_t>(width, 0) + 1) * (MarkRunCap::kMaxNonStarters + 1);
+  MarkRunCap marks;
+  uint64_t counted = 0;
+  size_t end = from;
+  while (end < text.size() && counted < most) {
+    if (marks.Keeps(text[end])) ++counted;
+    ++end;
+  }
+  return end;
+}
+
+void TextBox::NoteCut(const TextLine& start) const {
+  if (ShowsLineStarts() && start.left_to_right()) return;
+  static std::atomic<bool> logged{false};
+  if (logged.exchange(true)) return;
+  g_log("text", G_LOG_LEVEL_WARNING,
+        "a line wider than its rectangle is laid out only to %lld pixels; centred, "
+        "right-aligned and right-to-left lines show that part of it",
+        static_cast<long long>(ShownWidth()));
+}
+
+std::shared_ptr<const TextLine> TextBox::ShapeShown(std::wstring_view text,
+                                                    size_t underlined) const {
+  const int64_t shown = ShownWidth();
+  const size_t most = ShownEnd(text, 0, shown);
   for (size_t count = kShortLine; count < text.size(); count *= 2) {
-    auto start = Shape(text.substr(0, count), underlined < count ? underlined : kNone);
-    if (!start->left_to_right()) break;
-    if (start->width() > shown) return start;
+    const size_t end = std::min(count, most);
+    auto start = Shape(text.substr(0, end), underlined < end ? underlined : kNone);
+    if (start->width() > shown || end == most) {
+      NoteCut(*start);
+      return start;
+    }
   }
   return Shape(text, underlined);
 }
@@ -108,10 +212,13 @@ void TextBox::Measure(const Paragraph& paragraph, size_t from, size_t to,
     *window = MeasuredWindow{Shape(text, paragraph.underlined), 0, text.size()};
     return;
   }
-  // From the line's start to the end of a blank run some way on (twice as far as asked, for a
-  // line longer than a window), where shaping starts afresh anyway, or else to a character that
-  // is no mark; always past what is asked, whose break opportunities then lie inside.
-  const size_t far = std::min(text.size(), from + std::max(kMeasureWindow, 2 * (to - from)));
+  // From the line's start to the end of a blank run some way on (a window, or less where the
+  // direction changes often, or twice as far as asked for a line longer than that), where
+  // shaping starts afresh anyway, or else to a character that is no mark; always past what is
+  // asked, whose break opportunities then lie inside.
+  const size_t window_end = EndOfDirectionChanges(
+      text, from, std::min(text.size(), from + kMeasureWindow), kMaxDirectionChanges);
+  const size_t far = std::min(text.size(), std::max({window_end, from + 2 * (to - from), to}));
   size_t end = far;
   if (end < text.size()) {
     while (end > to && !(IsBlank(text[end - 1]) && !IsBlank(text[end]))) --end;
@@ -130,6 +237,30 @@ void TextBox::Measure(const Paragraph& paragraph, size_t from, size_t to,
       MeasuredWindow{std::make_shared<const TextLine>(cache_.Context(font_, right_to_left), font_,
                                                       text.substr(from, end - from), underlined),
                      from, end};
+}
+
+size_t TextBox::NextBreak(const Paragraph& paragraph, size_t p) const {
+  const std::wstring_view text = paragraph.text;
+  if (!paragraph.attrs.empty()) {
+    while (p < text.size() && !paragraph.attrs[p].is_line_break) ++p;
+    return std::min(p, text.size());
+  }
+  std::vector<PangoLogAttr> attrs;
+  while (true) {
+    while (p < text.size() && p > 0 && JoinsThePrevious(text, p)) ++p;
+    if (p >= text.size()) return text.size();
+    const size_t begin = p > kBreakContext ? p - kBreakContext : 0;
+    const size_t end = std::min(text.size(), p + kMeasureWindow);
+    const std::string utf8 = WideToUtf8(text.substr(begin, end - begin));
+    attrs.resize(end - begin + 1);
+    pango_get_log_attrs(utf8.data(), static_cast<int>(utf8.size()), -1, font_.language(),
+                        attrs.data(), static_cast<int>(attrs.size()));
+    // Near the window's end the rules do not see what follows.
+    const size_t valid = end == text.size() ? end : end - kBreakContext;
+    for (; p < valid; ++p) {
+      if (attrs[p - begin].is_line_break) return p;
+    }
+  }
 }
 
 void TextBox::AddParagraph(Span span) {
@@ -165,7 +296,10 @@ void TextBox::AddParagraph(Span span) {
     const size_t shown = TrimTrailingBlanks(text.substr(from, end - from)).size();
     return width(from + shown) <= max_width;
   };
-  while (from < text.size()) {
+  // A word too long to show is drawn cut where it stops showing, and the next line starts
+  // after its end.
+  bool cut = false;
+  while (from < text.size() && !PastShownBottom()) {
     size_t end = kNone;
     size_t next_break = text.size();
     for (size_t p = from + 1; p <= text.size(); ++p) {
@@ -181,7 +315,13 @@ void TextBox::AddParagraph(Span span) {
         if (end == kNone) {
           next_break = p;
           if (!(format_ & DT_EDITCONTROL)) {
-            while (!can_break_before(next_break)) ++next_break;
+            const int64_t shown = Measuring() ? INT64_MAX : ShownWidth();
+            const size_t most = Measuring() ? text.size() : ShownEnd(text, from, shown);
+            while (!can_break_before(next_break) && next_break < most &&
+                   width(next_break) <= shown) {
+              ++next_break;
+            }
+            cut = !can_break_before(next_break);
           }
         }
         break;
@@ -208,6 +348,12 @@ void TextBox::AddParagraph(Span span) {
                 ? underlined - from
                 : kNone,
             window.line.get(), from - window.from);
+    if (cut) {
+      cut = false;
+      NoteCut(*window.line);
+      if (PastShownBottom()) return;
+      end = NextBreak(paragraph, end);
+    }
     from = end;
     while (from < text.size() && IsBlank(text[from])) ++from;
   }
@@ -217,10 +363,10 @@ void TextBox::AddLine(std::wstring_view text, size_t underlined, const TextLine*
                       size_t offset) {
   std::shared_ptr<const TextLine> own;
   if (!measured) {
-    // A long line that can only show its start keeps only that start: its width then is the
-    // start's, which nothing reads but the end ellipsis, for which the start is enough.
-    own = text.size() > kShortLine && ShowsOnlyLineStarts() ? ShapeShownStart(text, underlined)
-                                                            : Shape(text, underlined);
+    // A long line that is drawn keeps only what can show of it: its width then is that part's,
+    // which only the end ellipsis and the alignment read.
+    own = text.size() > kShortLine && !Measuring() ? ShapeShown(text, underlined)
+                                                   : Shape(text, underlined);
     text = text.substr(0, own->size());
     if (underlined >= text.size()) underlined = kNone;
     measured = own.get();
@@ -290,7 +436,7 @@ void TextBox::Draw() {
   double clip_left = 0, clip_top = 0, clip_right = 0, clip_bottom = 0;
   cairo_clip_extents(cr.get(), &clip_left, &clip_top, &clip_right, &clip_bottom);
   // Glyphs may reach beyond their line's cell; lines further away cannot touch the clip.
-  const double reach = 2 * font_.em_pixels() + 16;
+  const double reach = static_cast<double>(Reach());
   const int line_height = LineHeight();
   const int64_t width = MaxWidth();
   int64_t top = TextTop();
