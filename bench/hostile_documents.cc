@@ -22,6 +22,9 @@ namespace {
 constexpr rlim_t kMaxAddressSpace = rlim_t{6} << 30;
 constexpr rlim_t kMaxCpuSeconds = 60;
 
+// The memory every run must stay within.
+constexpr double kPeakBudgetMiB = 1536;
+
 struct HostileDocument {
   const char* name;
   std::string markup;
@@ -42,6 +45,32 @@ std::string Repeat(int times, const std::function<std::string(int)>& item) {
 std::string Window(const std::string& resources, const std::string& body) {
   return "<Window size=\"120,80\">" + resources + "<VerticalLayout bkcolor=\"#FFFFFFFF\">" + body +
          "</VerticalLayout></Window>";
+}
+
+std::string Text(const char* control, const std::string& text) {
+  return Window("", std::string("<") + control + " text=\"" + text + "\"/>");
+}
+
+// "a" and `marks` combining acute accents: one cluster for the shaper.
+std::string StackedMarks(int marks) {
+  std::string text = "a";
+  for (int i = 0; i < marks; ++i) text += "\xCC\x81";
+  return text;
+}
+
+// Left-to-right and right-to-left words by turns: a change of direction every three characters.
+std::string MixedDirectionWords(size_t bytes) {
+  const std::string words = "ab \xD7\x90\xD7\x91 ";
+  std::string text;
+  while (text.size() < bytes) text += words;
+  return text;
+}
+
+std::string Repeated(const std::string& item, size_t bytes) {
+  std::string text;
+  text.reserve(bytes + item.size());
+  while (text.size() < bytes) text += item;
+  return text;
 }
 
 // A megabyte of short words, so that text layout has lines to break.
@@ -87,10 +116,9 @@ std::vector<HostileDocument> Documents() {
                      }),
               "<Label text=\"x\" font=\"5\"/>"),
        2000, true, "SKINSHOT_DPI=144"},
-      {"1 MB <Label> text", Window("", "<Label text=\"" + MegabyteOfWords() + "\"/>"), 2000,
+      {"1 MB <Label> text", Window("", "<Label text=\"" + MegabyteOfWords() + "\"/>"), 2000, true},
+      {"1 MB word-wrapped <Text>", Window("", "<Text text=\"" + MegabyteOfWords() + "\"/>"), 5000,
        true},
-      {"1 MB word-wrapped <Text>",
-       Window("", "<Text text=\"" + MegabyteOfWords() + "\"/>"), 5000, true},
       {"Include count 1000000, inline source",
        Window("",
               "<Include source=\"&lt;Window&gt;&lt;Label/&gt;&lt;/Window&gt;\" "
@@ -98,6 +126,22 @@ std::vector<HostileDocument> Documents() {
        5000, true},
       {"file including itself 3 times", Window("", "<Include source=\"self.xml\" count=\"3\"/>"),
        10000, true},
+      {"a + 65536 combining marks <Label>", Text("Label", StackedMarks(65536)), 5000, true},
+      {"a + 262144 combining marks <Label>", Text("Label", StackedMarks(262144)), 5000, true},
+      {"a + 5M combining marks <Text>", Text("Text", StackedMarks(5'000'000)), 5000, true},
+      {"a + 5M combining marks <RichEdit>", Text("RichEdit", StackedMarks(5'000'000)), 5000, true},
+      {"2 MB LTR and RTL words <Text>", Text("Text", MixedDirectionWords(2 << 20)), 5000, true},
+      {"9.3 MB LTR and RTL words <Text>", Text("Text", MixedDirectionWords(9'750'000)), 5000, true},
+      {"9.3 MB LTR and RTL words <RichEdit>", Text("RichEdit", MixedDirectionWords(9'750'000)),
+       5000, true},
+      {"one 4 MB word <Text>", Text("Text", std::string(4 << 20, 'x')), 5000, true},
+      {"one 15 MB word <Text>", Text("Text", std::string(15 << 20, 'x')), 5000, true},
+      {"15 MB of 'word ' <Text>", Text("Text", Repeated("word ", 15 << 20)), 5000, true},
+      {"15 MB without spaces <RichEdit>", Text("RichEdit", std::string(15 << 20, 'x')), 5000, true},
+      {"7.8 million short lines <RichEdit>", Text("RichEdit", Repeated("a\n", 15'600'000)), 5000,
+       true},
+      {"10 MB of words <RichEdit>",
+       Text("RichEdit", Repeated("lorem ipsum dolor sit amet ", 10'000'000)), 2500, true},
       {"16384 x 16384 window",
        "<Window size=\"16384,16384\"><VerticalLayout bkcolor=\"#FFFF0000\"/></Window>", 1000,
        false},
@@ -122,12 +166,14 @@ bool WriteFiles(const std::string& folder) {
 struct Outcome {
   ProcessRun run;
   bool png = false;
+  bool quiet = false;  // nothing on standard error
 };
 
 Outcome Run(const HostileDocument& document, const std::string& folder) {
   ProcessOptions options;
   options.input_file = folder + "/hostile_input.xml";
   options.output_file = folder + "/hostile_output.txt";
+  options.error_file = folder + "/hostile_errors.txt";
   options.extra_env = document.env;
   options.max_address_space = kMaxAddressSpace;
   options.max_cpu_seconds = kMaxCpuSeconds;
@@ -139,8 +185,11 @@ Outcome Run(const HostileDocument& document, const std::string& folder) {
   printed.read(head.data(), static_cast<std::streamsize>(head.size()));
   // "iVBORw0KGgo" is the base64 text of the PNG signature.
   outcome.png = head.compare(0, 11, "iVBORw0KGgo") == 0;
+  std::ifstream errors(options.error_file, std::ios::binary);
+  outcome.quiet = errors.peek() == std::ifstream::traits_type::eof();
   unlink(options.input_file.c_str());
   unlink(options.output_file.c_str());
+  unlink(options.error_file.c_str());
   return outcome;
 }
 
@@ -164,15 +213,17 @@ bool RunHostileDocuments(const std::string& folder) {
   for (const HostileDocument& document : Documents()) {
     const Outcome outcome = Run(document, folder);
     const ProcessRun& run = outcome.run;
-    const bool ending_ok = run.ended && (document.png ? run.exit_code == 0 && outcome.png
-                                                      : run.exit_code == 1 && !outcome.png);
+    const bool ending_ok =
+        run.ended && outcome.quiet &&
+        (document.png ? run.exit_code == 0 && outcome.png : run.exit_code == 1 && !outcome.png);
     const bool time_ok = run.cpu_ms <= document.budget_ms;
-    within_budgets = within_budgets && ending_ok && time_ok;
+    const bool memory_ok = run.peak_mib <= kPeakBudgetMiB;
+    within_budgets = within_budgets && ending_ok && time_ok && memory_ok;
     const char* result = !run.ended ? "killed" : outcome.png ? "png" : "error";
-    std::printf("%-40s %8.0fms %8.0fms %10.1f %8s  cpu <= %.0f ms %s, %s %s\n", document.name,
-                run.wall_ms, run.cpu_ms, run.peak_mib, result, document.budget_ms,
-                time_ok ? "ok" : "EXCEEDED", document.png ? "png" : "error exit",
-                ending_ok ? "ok" : "FAILED");
+    std::printf("%-40s %8.0fms %8.0fms %10.1f %8s  cpu <= %.0f ms %s, peak %s, %s %s\n",
+                document.name, run.wall_ms, run.cpu_ms, run.peak_mib, result, document.budget_ms,
+                time_ok ? "ok" : "EXCEEDED", memory_ok ? "ok" : "EXCEEDED",
+                document.png ? "png, quiet" : "error exit, quiet", ending_ok ? "ok" : "FAILED");
   }
   RemoveFiles(folder);
   return within_budgets;
