@@ -522,6 +522,33 @@ TEST_F(GdiTextTest, WordsAndLinesTooLongToShowLookLikeTheirStarts) {
   }
 }
 
+// A line whose direction changes hundreds of times is laid out in pieces: it measures, breaks
+// and draws as a start of it laid out whole does, left to right and right to left.
+TEST_F(GdiTextTest, LinesThatChangeDirectionOftenDrawAsTheirStarts) {
+  std::wstring mixed;
+  for (int i = 0; i < 400; ++i) mixed += L"ab \u05D0\u05D1 ";
+  const std::wstring start = mixed.substr(0, 300);  // a hundred changes: one piece
+  EXPECT_EQ(Width(mixed), 400 * Width(L"ab \u05D0\u05D1 "));
+  SetTextColor(dib_.dc(), RGB(0, 0, 0));
+  for (UINT format : {UINT{DT_SINGLELINE}, UINT{DT_SINGLELINE | DT_RIGHT | DT_RTLREADING},
+                      UINT{DT_WORDBREAK}, UINT{DT_WORDBREAK | DT_RTLREADING | DT_RIGHT}}) {
+    RECT rect = {5, 10, 185, 90};
+    dib_.Fill(0);
+    DrawTextW(dib_.dc(), start.c_str(), -1, &rect, format);
+    const std::vector<uint32_t> expected(dib_.bits(), dib_.bits() + 200 * 100);
+    dib_.Fill(0);
+    DrawTextW(dib_.dc(), mixed.c_str(), -1, &rect, format);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), dib_.bits())) << format;
+    EXPECT_GT(InkBox(dib_).right, 150) << format;
+  }
+  dib_.Fill(0);
+  TextOutW(dib_.dc(), 5, 10, start.c_str(), static_cast<int>(start.size()));
+  const std::vector<uint32_t> expected(dib_.bits(), dib_.bits() + 200 * 100);
+  dib_.Fill(0);
+  TextOutW(dib_.dc(), 5, 10, mixed.c_str(), static_cast<int>(mixed.size()));
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), dib_.bits()));
+}
+
 TEST_F(GdiTextTest, RectanglesAtTheIntLimitsSaturate) {
   const RECT rects[] = {
       {INT_MIN, INT_MIN, INT_MAX, INT_MAX},

@@ -19,10 +19,6 @@ constexpr size_t kShortLine = 4096;
 // many characters at a time.
 constexpr size_t kMeasureWindow = 16384;
 
-// A window holds at most this many changes of direction: laying out a line costs the square of
-// its direction runs.
-constexpr int kMaxDirectionChanges = 128;
-
 // Characters of a window before and after the part whose break opportunities are read, so that
 // the rules see what stands around each one.
 constexpr size_t kBreakContext = 64;
@@ -32,36 +28,6 @@ bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == 0x3000; }
 std::wstring_view TrimTrailingBlanks(std::wstring_view text) {
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-// Letters of the Hebrew, Arabic, Syriac, Thaana, NKo, Samaritan and Mandaic blocks, their
-// presentation forms, and the right-to-left blocks beyond the basic plane.
-bool IsRightToLeftLetter(wchar_t c) {
-  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
-         (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
-         (c >= 0x1E800 && c <= 0x1EFFF);
-}
-
-// Letters and digits by the direction they bring: 1 right to left, 2 left to right, 3 digits
-// (which take a level of their own among right-to-left letters), 0 none.
-int DirectionClass(wchar_t c) {
-  if (IsRightToLeftLetter(c) || c == 0x200F || c == 0x202B || c == 0x202E || c == 0x2067) return 1;
-  const auto code = static_cast<gunichar>(c);
-  if (code > 0x10FFFF) return 0;
-  if (g_unichar_isdigit(code)) return 3;
-  return g_unichar_isalpha(code) ? 2 : 0;
-}
-
-// The end of the longest part of [from, end) with at most `changes` changes of direction.
-size_t EndOfDirectionChanges(std::wstring_view text, size_t from, size_t end, int changes) {
-  int last = 0;
-  for (size_t i = from; i < end; ++i) {
-    const int direction = DirectionClass(text[i]);
-    if (direction == 0 || direction == last) continue;
-    if (last != 0 && --changes < 0) return i;
-    last = direction;
-  }
-  return end;
 }
 
 bool IsAsciiLetterOrDigit(wchar_t c) {
@@ -212,13 +178,10 @@ void TextBox::Measure(const Paragraph& paragraph, size_t from, size_t to,
     *window = MeasuredWindow{Shape(text, paragraph.underlined), 0, text.size()};
     return;
   }
-  // From the line's start to the end of a blank run some way on (a window, or less where the
-  // direction changes often, or twice as far as asked for a line longer than that), where
-  // shaping starts afresh anyway, or else to a character that is no mark; always past what is
-  // asked, whose break opportunities then lie inside.
-  const size_t window_end = EndOfDirectionChanges(
-      text, from, std::min(text.size(), from + kMeasureWindow), kMaxDirectionChanges);
-  const size_t far = std::min(text.size(), std::max({window_end, from + 2 * (to - from), to}));
+  // From the line's start to the end of a blank run some way on (twice as far as asked, for a
+  // line longer than a window), where shaping starts afresh anyway, or else to a character that
+  // is no mark; always past what is asked, whose break opportunities then lie inside.
+  const size_t far = std::min(text.size(), from + std::max(kMeasureWindow, 2 * (to - from)));
   size_t end = far;
   if (end < text.size()) {
     while (end > to && !(IsBlank(text[end - 1]) && !IsBlank(text[end]))) --end;

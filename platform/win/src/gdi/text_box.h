@@ -52,8 +52,8 @@ class TextBox {
   void AddParagraph(Span span);
   // Makes `window` hold [from, to): the whole paragraph when it is short, else a window from
   // `from`, so that a paragraph of millions of characters is shaped a window at a time (a line
-  // longer than a window takes a window twice its length) and a window holds a bounded number
-  // of direction runs. The window is kept while it holds what is asked.
+  // longer than a window takes a window twice its length). The window is kept while it holds
+  // what is asked.
   void Measure(const Paragraph& paragraph, size_t from, size_t to, MeasuredWindow* window) const;
   // The first break opportunity at or after `p`, found without shaping.
   size_t NextBreak(const Paragraph& paragraph, size_t p) const;
