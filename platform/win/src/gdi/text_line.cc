@@ -55,15 +55,19 @@ std::vector<size_t> PieceStarts(std::wstring_view text, bool right_to_left, bool
   std::vector<size_t> starts = {0};
   int changes = 0;
   int last = 0;
+  bool right_to_left_letters = false;
   for (size_t i = 0; i < text.size(); ++i) {
     const int direction = DirectionClass(text[i]);
     if (direction == 0) continue;
+    right_to_left_letters = right_to_left_letters || direction == 1;
     if (last != 0 && direction != last && ++changes > kMaxDirectionChanges && direction == base) {
       starts.push_back(i);
       changes = 0;
     }
     last = direction;
   }
+  // Digits among left-to-right letters stay on the line's level: one run.
+  if (!right_to_left_letters) starts.resize(1);
   return starts;
 }
 
