@@ -34,6 +34,9 @@ struct HostileDocument {
   bool png;
   // Environment entry for the run ("" for none).
   const char* env = "";
+  // Makes the markup when `markup` is empty: a large document is made only for its run, so
+  // that this program's own memory stays out of the figures of the runs it starts.
+  std::function<std::string()> make = nullptr;
 };
 
 std::string Repeat(int times, const std::function<std::string(int)>& item) {
@@ -126,22 +129,32 @@ std::vector<HostileDocument> Documents() {
        5000, true},
       {"file including itself 3 times", Window("", "<Include source=\"self.xml\" count=\"3\"/>"),
        10000, true},
-      {"a + 65536 combining marks <Label>", Text("Label", StackedMarks(65536)), 5000, true},
-      {"a + 262144 combining marks <Label>", Text("Label", StackedMarks(262144)), 5000, true},
-      {"a + 5M combining marks <Text>", Text("Text", StackedMarks(5'000'000)), 5000, true},
-      {"a + 5M combining marks <RichEdit>", Text("RichEdit", StackedMarks(5'000'000)), 5000, true},
-      {"2 MB LTR and RTL words <Text>", Text("Text", MixedDirectionWords(2 << 20)), 5000, true},
-      {"9.3 MB LTR and RTL words <Text>", Text("Text", MixedDirectionWords(9'750'000)), 5000, true},
-      {"9.3 MB LTR and RTL words <RichEdit>", Text("RichEdit", MixedDirectionWords(9'750'000)),
-       5000, true},
-      {"one 4 MB word <Text>", Text("Text", std::string(4 << 20, 'x')), 5000, true},
-      {"one 15 MB word <Text>", Text("Text", std::string(15 << 20, 'x')), 5000, true},
-      {"15 MB of 'word ' <Text>", Text("Text", Repeated("word ", 15 << 20)), 5000, true},
-      {"15 MB without spaces <RichEdit>", Text("RichEdit", std::string(15 << 20, 'x')), 5000, true},
-      {"7.8 million short lines <RichEdit>", Text("RichEdit", Repeated("a\n", 15'600'000)), 5000,
-       true},
-      {"10 MB of words <RichEdit>",
-       Text("RichEdit", Repeated("lorem ipsum dolor sit amet ", 10'000'000)), 2500, true},
+      {"a + 65536 combining marks <Label>", "", 5000, true, "",
+       [] { return Text("Label", StackedMarks(65536)); }},
+      {"a + 262144 combining marks <Label>", "", 5000, true, "",
+       [] { return Text("Label", StackedMarks(262144)); }},
+      {"a + 5M combining marks <Text>", "", 5000, true, "",
+       [] { return Text("Text", StackedMarks(5'000'000)); }},
+      {"a + 5M combining marks <RichEdit>", "", 5000, true, "",
+       [] { return Text("RichEdit", StackedMarks(5'000'000)); }},
+      {"2 MB LTR and RTL words <Text>", "", 5000, true, "",
+       [] { return Text("Text", MixedDirectionWords(2 << 20)); }},
+      {"9.3 MB LTR and RTL words <Text>", "", 5000, true, "",
+       [] { return Text("Text", MixedDirectionWords(9'750'000)); }},
+      {"9.3 MB LTR and RTL words <RichEdit>", "", 5000, true, "",
+       [] { return Text("RichEdit", MixedDirectionWords(9'750'000)); }},
+      {"one 4 MB word <Text>", "", 5000, true, "",
+       [] { return Text("Text", std::string(4 << 20, 'x')); }},
+      {"one 15 MB word <Text>", "", 5000, true, "",
+       [] { return Text("Text", std::string(15 << 20, 'x')); }},
+      {"15 MB of 'word ' <Text>", "", 5000, true, "",
+       [] { return Text("Text", Repeated("word ", 15 << 20)); }},
+      {"15 MB without spaces <RichEdit>", "", 5000, true, "",
+       [] { return Text("RichEdit", std::string(15 << 20, 'x')); }},
+      {"7.8 million short lines <RichEdit>", "", 5000, true, "",
+       [] { return Text("RichEdit", Repeated("a\n", 15'600'000)); }},
+      {"10 MB of words <RichEdit>", "", 2500, true, "",
+       [] { return Text("RichEdit", Repeated("lorem ipsum dolor sit amet ", 10'000'000)); }},
       {"16384 x 16384 window",
        "<Window size=\"16384,16384\"><VerticalLayout bkcolor=\"#FFFF0000\"/></Window>", 1000,
        false},
@@ -177,7 +190,8 @@ Outcome Run(const HostileDocument& document, const std::string& folder) {
   options.extra_env = document.env;
   options.max_address_space = kMaxAddressSpace;
   options.max_cpu_seconds = kMaxCpuSeconds;
-  std::ofstream(options.input_file, std::ios::binary) << document.markup;
+  std::ofstream(options.input_file, std::ios::binary)
+      << (document.markup.empty() ? document.make() : document.markup);
   Outcome outcome;
   outcome.run = RunProcess({SKINSHOT_EXE, "--skin_path=" + folder}, options);
   std::ifstream printed(options.output_file, std::ios::binary);

@@ -46,6 +46,7 @@ bool JoinsThePrevious(std::wstring_view text, size_t p) {
 // "&x" shows x underlined and "&&" shows "&"; returns the shown text and the underlined index.
 std::wstring StripPrefixes(std::wstring_view text, size_t* underlined) {
   std::wstring shown;
+  shown.reserve(text.size());
   *underlined = kNone;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != L'&') {
@@ -89,7 +90,7 @@ TextBox::TextBox(DeviceContext& dc, std::wstring_view text, const RECT& rect, UI
   size_t underlined = kNone;
   // The lines keep their own copies: the text itself is not copied.
   std::wstring stripped;
-  if (!(format & DT_NOPREFIX)) {
+  if (!(format & DT_NOPREFIX) && text.find(L'&') != kNone) {
     stripped = StripPrefixes(text, &underlined);
     text = stripped;
   }
