@@ -22,12 +22,13 @@ namespace {
 // Bounds of each run: far above what a bounded rendering needs.
 constexpr rlim_t kMaxAddressSpace = rlim_t{6} << 30;
 constexpr rlim_t kMaxCpuSeconds = 60;
-// The peak memory every run must stay under.
-constexpr double kMaxPeakMiB = 1536;
 // The side of a large image that compresses to a few kilobytes, and the size of the sparse
 // files made of it.
 constexpr int kLargeImageSide = 4700;
 constexpr off_t kSparseFileBytes = 250'000'000;
+
+// The memory every run must stay within.
+constexpr double kPeakBudgetMiB = 1536;
 
 struct HostileDocument {
   const char* name;
@@ -38,6 +39,9 @@ struct HostileDocument {
   bool png;
   // Environment entry for the run ("" for none).
   const char* env = "";
+  // Makes the markup when `markup` is empty: a large document is made only for its run, so
+  // that this program's own memory stays out of the figures of the runs it starts.
+  std::function<std::string()> make = nullptr;
 };
 
 std::string Repeat(int times, const std::function<std::string(int)>& item) {
@@ -49,6 +53,32 @@ std::string Repeat(int times, const std::function<std::string(int)>& item) {
 std::string Window(const std::string& resources, const std::string& body) {
   return "<Window size=\"120,80\">" + resources + "<VerticalLayout bkcolor=\"#FFFFFFFF\">" + body +
          "</VerticalLayout></Window>";
+}
+
+std::string Text(const char* control, const std::string& text) {
+  return Window("", std::string("<") + control + " text=\"" + text + "\"/>");
+}
+
+// "a" and `marks` combining acute accents: one cluster for the shaper.
+std::string StackedMarks(int marks) {
+  std::string text = "a";
+  for (int i = 0; i < marks; ++i) text += "\xCC\x81";
+  return text;
+}
+
+// Left-to-right and right-to-left words by turns: a change of direction every three characters.
+std::string MixedDirectionWords(size_t bytes) {
+  const std::string words = "ab \xD7\x90\xD7\x91 ";
+  std::string text;
+  while (text.size() < bytes) text += words;
+  return text;
+}
+
+std::string Repeated(const std::string& item, size_t bytes) {
+  std::string text;
+  text.reserve(bytes + item.size());
+  while (text.size() < bytes) text += item;
+  return text;
 }
 
 // A megabyte of short words, so that text layout has lines to break.
@@ -127,6 +157,32 @@ std::vector<HostileDocument> Documents() {
       {"10 Rings of one 250 MB file",
        Window("", Repeat(10, [](int) { return std::string("<Ring bkimage=\"sparse0.png\"/>"); })),
        5000, true},
+      {"a + 65536 combining marks <Label>", "", 5000, true, "",
+       [] { return Text("Label", StackedMarks(65536)); }},
+      {"a + 262144 combining marks <Label>", "", 5000, true, "",
+       [] { return Text("Label", StackedMarks(262144)); }},
+      {"a + 5M combining marks <Text>", "", 5000, true, "",
+       [] { return Text("Text", StackedMarks(5'000'000)); }},
+      {"a + 5M combining marks <RichEdit>", "", 5000, true, "",
+       [] { return Text("RichEdit", StackedMarks(5'000'000)); }},
+      {"2 MB LTR and RTL words <Text>", "", 5000, true, "",
+       [] { return Text("Text", MixedDirectionWords(2 << 20)); }},
+      {"9.3 MB LTR and RTL words <Text>", "", 5000, true, "",
+       [] { return Text("Text", MixedDirectionWords(9'750'000)); }},
+      {"9.3 MB LTR and RTL words <RichEdit>", "", 5000, true, "",
+       [] { return Text("RichEdit", MixedDirectionWords(9'750'000)); }},
+      {"one 4 MB word <Text>", "", 5000, true, "",
+       [] { return Text("Text", std::string(4 << 20, 'x')); }},
+      {"one 15 MB word <Text>", "", 5000, true, "",
+       [] { return Text("Text", std::string(15 << 20, 'x')); }},
+      {"15 MB of 'word ' <Text>", "", 5000, true, "",
+       [] { return Text("Text", Repeated("word ", 15 << 20)); }},
+      {"15 MB without spaces <RichEdit>", "", 5000, true, "",
+       [] { return Text("RichEdit", std::string(15 << 20, 'x')); }},
+      {"7.8 million short lines <RichEdit>", "", 5000, true, "",
+       [] { return Text("RichEdit", Repeated("a\n", 15'600'000)); }},
+      {"10 MB of words <RichEdit>", "", 2500, true, "",
+       [] { return Text("RichEdit", Repeated("lorem ipsum dolor sit amet ", 10'000'000)); }},
       {"16384 x 16384 window",
        "<Window size=\"16384,16384\"><VerticalLayout bkcolor=\"#FFFF0000\"/></Window>", 1000,
        false},
@@ -213,7 +269,8 @@ Outcome Run(const HostileDocument& document, const std::string& folder) {
   options.extra_env = document.env;
   options.max_address_space = kMaxAddressSpace;
   options.max_cpu_seconds = kMaxCpuSeconds;
-  std::ofstream(options.input_file, std::ios::binary) << document.markup;
+  std::ofstream(options.input_file, std::ios::binary)
+      << (document.markup.empty() ? document.make() : document.markup);
   Outcome outcome;
   outcome.run = RunProcess({SKINSHOT_EXE, "--skin_path=" + folder}, options);
   std::ifstream printed(options.output_file, std::ios::binary);
@@ -221,8 +278,8 @@ Outcome Run(const HostileDocument& document, const std::string& folder) {
   printed.read(head.data(), static_cast<std::streamsize>(head.size()));
   // "iVBORw0KGgo" is the base64 text of the PNG signature.
   outcome.png = head.compare(0, 11, "iVBORw0KGgo") == 0;
-  struct stat errors = {};
-  outcome.quiet = stat(options.error_file.c_str(), &errors) == 0 && errors.st_size == 0;
+  std::ifstream errors(options.error_file, std::ios::binary);
+  outcome.quiet = errors.peek() == std::ifstream::traits_type::eof();
   unlink(options.input_file.c_str());
   unlink(options.output_file.c_str());
   unlink(options.error_file.c_str());
@@ -256,14 +313,13 @@ bool RunHostileDocuments(const std::string& folder) {
         run.ended && outcome.quiet &&
         (document.png ? run.exit_code == 0 && outcome.png : run.exit_code == 1 && !outcome.png);
     const bool time_ok = run.cpu_ms <= document.budget_ms;
-    const bool memory_ok = run.peak_mib < kMaxPeakMiB;
+    const bool memory_ok = run.peak_mib <= kPeakBudgetMiB;
     within_budgets = within_budgets && ending_ok && time_ok && memory_ok;
     const char* result = !run.ended ? "killed" : outcome.png ? "png" : "error";
-    std::printf("%-40s %8.0fms %8.0fms %10.1f %8s  cpu <= %.0f ms %s, peak < %.0f MiB %s, %s %s\n",
+    std::printf("%-40s %8.0fms %8.0fms %10.1f %8s  cpu <= %.0f ms %s, peak %s, %s %s\n",
                 document.name, run.wall_ms, run.cpu_ms, run.peak_mib, result, document.budget_ms,
-                time_ok ? "ok" : "EXCEEDED", kMaxPeakMiB, memory_ok ? "ok" : "EXCEEDED",
-                document.png ? "png, nothing on stderr" : "error exit, nothing on stderr",
-                ending_ok ? "ok" : "FAILED");
+                time_ok ? "ok" : "EXCEEDED", memory_ok ? "ok" : "EXCEEDED",
+                document.png ? "png, quiet" : "error exit, quiet", ending_ok ? "ok" : "FAILED");
   }
   RemoveFiles(folder);
   return within_budgets;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <utility>
 
 extern char** environ;
 
@@ -43,17 +44,14 @@ ProcessRun RunProcess(const std::vector<std::string>& argv, const ProcessOptions
   posix_spawn_file_actions_addopen(
       &actions, 0, options.input_file.empty() ? "/dev/null" : options.input_file.c_str(), O_RDONLY,
       0);
-  if (options.output_file.empty()) {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, 1, options.output_file.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  }
-  if (options.error_file.empty()) {
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, 2, options.error_file.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  for (const auto& [descriptor, file] :
+       {std::pair{1, &options.output_file}, std::pair{2, &options.error_file}}) {
+    if (file->empty()) {
+      posix_spawn_file_actions_addopen(&actions, descriptor, "/dev/null", O_WRONLY, 0);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, descriptor, file->c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
   }
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;

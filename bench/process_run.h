@@ -20,8 +20,9 @@ struct ProcessRun {
 struct ProcessOptions {
   // Standard input; /dev/null when empty.
   std::string input_file;
-  // Standard output and standard error; thrown away when empty.
+  // Standard output; thrown away when empty.
   std::string output_file;
+  // Standard error; thrown away when empty.
   std::string error_file;
   // One more "NAME=value" entry for the environment ("" for none).
   std::string extra_env;

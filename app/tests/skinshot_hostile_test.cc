@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/run_renderer.h"
 #include "app/tests/skinshot_test_util.h"
@@ -739,6 +740,83 @@ TEST(SkinshotHostileTest, TenMegabyteRichEditsRender) {
     ASSERT_EQ(image.width, 200) << text.substr(0, 10);
     EXPECT_TRUE(HasInk(image, 0, 0, 200, 20)) << text.substr(0, 10);
     EXPECT_TRUE(HasInk(image, 0, 60, 200, 80)) << text.substr(0, 10);
+  }
+}
+
+// Texts far larger than what shows draw what shows and log the bounds they reach: a run of
+// 65,536 marks, a megabyte of words that change direction every three characters, a word of
+// 4 MB between two short ones, a million lines, and long texts measured for a width or centred.
+// Lines of the default font are 12 pixels apart.
+TEST(SkinshotHostileTest, HugeTextsDrawWhatShowsAndLogTheirBounds) {
+  struct Region {
+    int left, top, right, bottom;
+    bool ink;
+  };
+  struct Case {
+    const char* name;
+    std::string body;
+    std::vector<Region> regions;
+    const char* logged;  // "" for nothing
+  };
+  std::string marks = "a";
+  for (int i = 0; i < 65536; ++i) marks += "\xCC\x81";
+  std::string mixed;
+  while (mixed.size() < 1'000'000) mixed += "ab \xD7\x90\xD7\x91 ";
+  std::string words;
+  while (words.size() < 1'000'000) words += "lorem ipsum ";
+  std::string lines;
+  for (int i = 0; i < 1'000'000; ++i) lines += "a\n";
+  const char* color = " textcolor=\"#FF000000\"";
+  const Case cases[] = {
+      {"marks",
+       std::string("<Label height=\"30\"") + color + " text=\"" + marks + "b\"/>",
+       {{0, 0, 30, 30, true}, {40, 0, 200, 100, false}},
+       "combining marks"},
+      {"mixed directions",
+       std::string("<Text") + color + " text=\"" + mixed + "\"/>",
+       {{0, 0, 200, 12, true}, {0, 36, 200, 48, true}},
+       ""},
+      {"huge word",
+       std::string("<Text") + color + " text=\"one " + std::string(4 << 20, 'x') + " two\"/>",
+       {{0, 0, 40, 12, true},
+        {150, 12, 200, 24, true},
+        {0, 24, 40, 36, true},
+        {60, 24, 200, 100, false}},
+       ""},
+      {"a million lines",
+       std::string("<RichEdit multiline=\"true\"") + color + " text=\"" + lines + "\"/>",
+       {{0, 0, 20, 12, true}, {0, 36, 20, 48, true}},
+       ""},
+      {"measured width",
+       std::string("<HorizontalLayout><Label autocalcwidth=\"true\"") + color + " text=\"" + words +
+           "\"/></HorizontalLayout>",
+       {{0, 0, 200, 100, true}},
+       "passes the largest window"},
+      {"centred",
+       std::string("<Label align=\"center\"") + color + " text=\"" + words + "\"/>",
+       {{0, 0, 200, 100, true}},
+       "a line wider than its rectangle"},
+  };
+  for (const Case& c : cases) {
+    const ScopedTempFolder temp;
+    RunOptions options = WithinBudget();
+    options.program = CopyRenderer(temp.path().string());
+    const RunResult run =
+        RunSkinshot("<Window size=\"200,100\"><VerticalLayout bkcolor=\"#FFFFFFFF\">" + c.body +
+                        "</VerticalLayout></Window>",
+                    options);
+    EXPECT_EQ(run.exit_code, 0) << c.name;
+    EXPECT_EQ(run.err, "") << c.name;
+    const Image image = DecodeBase64Png(run.out);
+    ASSERT_EQ(image.width, 200) << c.name;
+    for (const Region& r : c.regions) {
+      EXPECT_EQ(HasInk(image, r.left, r.top, r.right, r.bottom), r.ink)
+          << c.name << " at " << r.left << "," << r.top;
+    }
+    const std::string log = ReadFile(temp.path().string() + "/debug.log");
+    if (*c.logged != '\0') {
+      EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << ": " << log;
+    }
   }
 }
 

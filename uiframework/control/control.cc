@@ -89,7 +89,9 @@ CUIString CControlUI::GetText() const {
 
 void CControlUI::SetText(LPCTSTR text) {
   if (m_sText == text) return;
-  m_sText = ReplacedText(text, L"{\\n}", L"\n");
+  // Replaced in place: a text of megabytes is copied once.
+  m_sText = text;
+  m_sText.Replace(L"{\\n}", L"\n");
   Invalidate();
 }
 

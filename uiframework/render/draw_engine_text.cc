@@ -1,7 +1,10 @@
 // CDrawEngine: plain text in a window font through GDI or GDI+, text on colour, text size.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <string>
 
+#include "base/logging.h"
 #include "uiframework/control/saturate.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/core/resource_catalog.h"
@@ -12,6 +15,12 @@
 namespace uifw {
 
 namespace {
+
+// Texts up to this many characters are measured whole.
+constexpr size_t kMeasuredWhole = 16384;
+
+// The renderer makes no window larger: a size measured from text never needs to pass it.
+constexpr long long kLargestWindowSide = 16384;
 
 // A measured extent in whole pixels; a huge text's may pass the int range.
 long long WholePixels(Gdiplus::REAL extent) {
@@ -94,15 +103,56 @@ void DrawTextWithGdi(HDC hDC, CPaintManagerUI* manager, RECT& rc, LPCTSTR text, 
   }
 }
 
+void DrawTextWith(HDC hDC, CPaintManagerUI* manager, RECT& rc, LPCTSTR text, DWORD color, int font,
+                  UINT style) {
+  if (UsesGdiplusText(manager)) {
+    DrawTextWithGdiplus(hDC, manager, rc, text, color, font, style);
+  } else {
+    DrawTextWithGdi(hDC, manager, rc, text, color, font, style);
+  }
+}
+
+bool PassesTheLargestWindow(const RECT& rc) {
+  return static_cast<long long>(rc.right) - rc.left > kLargestWindowSide ||
+         static_cast<long long>(rc.bottom) - rc.top > kLargestWindowSide;
+}
+
+// DT_CALCRECT of a long text measures a start of it, twice as long each time, until the start
+// passes the largest window or the whole text is measured: past that window more text changes
+// nothing that can show, and the work stays bounded by what a window holds.
+void MeasureText(HDC hDC, CPaintManagerUI* manager, RECT& rc, LPCTSTR text, DWORD color, int font,
+                 UINT style) {
+  const size_t length = wcslen(text);
+  // The GDI path measures only the character a reference names.
+  const bool reference = !UsesGdiplusText(manager) && wcsstr(text, L"&#x") != nullptr;
+  if (!reference) {
+    for (size_t count = kMeasuredWhole; count < length; count *= 2) {
+      const std::wstring start(text, count);
+      RECT measured = rc;
+      DrawTextWith(hDC, manager, measured, start.c_str(), color, font, style);
+      if (PassesTheLargestWindow(measured)) {
+        static std::atomic<bool> logged{false};
+        if (!logged.exchange(true)) {
+          LOG(WARNING) << "a text of " << length << " characters is measured only until it "
+                       << "passes the largest window (" << kLargestWindowSide << " pixels)";
+        }
+        rc = measured;
+        return;
+      }
+    }
+  }
+  DrawTextWith(hDC, manager, rc, text, color, font, style);
+}
+
 }  // namespace
 
 void CDrawEngine::DrawText(HDC hDC, CPaintManagerUI* manager, RECT& rc, LPCTSTR text, DWORD color,
                            int font, UINT style) {
   if (text == nullptr || manager == nullptr) return;
-  if (UsesGdiplusText(manager)) {
-    DrawTextWithGdiplus(hDC, manager, rc, text, color, font, style);
+  if ((style & DT_CALCRECT) != 0) {
+    MeasureText(hDC, manager, rc, text, color, font, style);
   } else {
-    DrawTextWithGdi(hDC, manager, rc, text, color, font, style);
+    DrawTextWith(hDC, manager, rc, text, color, font, style);
   }
 }
 

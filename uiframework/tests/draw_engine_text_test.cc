@@ -1,6 +1,8 @@
 // Tests of plain text drawing: the GDI or GDI+ path, measuring, character references, sizes.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/core/resource_catalog.h"
 #include "uiframework/render/draw_engine.h"
@@ -134,6 +136,29 @@ TEST_F(DrawTextTest, ArabicLanguageReadsRightToLeftOnTheGdiPath) {
     EXPECT_EQ(leftmost_ink_is_low(), c.full_stop_first) << c.language;
   }
   CResourceCatalog::GetInstance()->SetLanguage(L"");
+}
+
+// Sizes measured from text stop growing once they pass the largest window (16384 pixels), on
+// either path; a long text that stays within it is measured whole.
+TEST_F(DrawTextTest, MeasuredSizesStopPastTheLargestWindow) {
+  std::wstring words;
+  for (int i = 0; i < 40000; ++i) words += L"word ";
+  std::wstring invisible(20000, L'\u200B');
+  invisible += L"end";
+  for (bool gdiplus : {false, true}) {
+    manager_.SetUseGdiplusText(gdiplus);
+    // About 4,000,000 pixels wide on one line, and 200,000 pixels tall when wrapped at 1000.
+    const SIZE line = Measure(words.c_str(), DT_SINGLELINE);
+    EXPECT_GT(line.cx, 16384) << gdiplus;
+    EXPECT_LE(line.cx, Measure(words.substr(0, 16384).c_str(), DT_SINGLELINE).cx) << gdiplus;
+    // GDI+ measures only the lines inside the rectangle's height.
+    const SIZE wrapped = Measure(words.c_str(), DT_WORDBREAK);
+    EXPECT_GT(wrapped.cy, gdiplus ? 100 : 16384) << gdiplus;
+    EXPECT_LT(wrapped.cy, 4 * 16384) << gdiplus;
+    EXPECT_LE(wrapped.cx, 1001) << gdiplus;
+    EXPECT_EQ(Measure(invisible.c_str(), DT_SINGLELINE).cx, Measure(L"end", DT_SINGLELINE).cx)
+        << gdiplus;
+  }
 }
 
 TEST_F(DrawTextTest, NothingWithoutTextOrManager) {

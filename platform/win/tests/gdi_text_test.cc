@@ -460,6 +460,140 @@ TEST_F(GdiTextTest, LongLinesShowWhatTheirStartsShow) {
   }
 }
 
+// Past 30 combining marks in a row the rest of the run is left out: the text draws, measures
+// and breaks as with its first 30, and what follows the run is drawn as ever.
+TEST_F(GdiTextTest, MarkRunsPastThirtyAreLeftOut) {
+  const auto text = [](int marks) { return L"a" + std::wstring(marks, L'\u0301') + L"b cd"; };
+  const std::wstring capped = text(30);
+  SetTextColor(dib_.dc(), RGB(0, 0, 0));
+  const auto drawn = [&](const std::wstring& shown, UINT format) {
+    dib_.Fill(0);
+    RECT rect = {5, 5, 45, 95};
+    DrawTextW(dib_.dc(), shown.c_str(), -1, &rect, format);
+    return std::vector<uint32_t>(dib_.bits(), dib_.bits() + 200 * 100);
+  };
+  for (int marks : {31, 5000, 100000}) {
+    const std::wstring long_run = text(marks);
+    EXPECT_EQ(Width(long_run), Width(capped)) << marks;
+    for (UINT format : {UINT{DT_SINGLELINE}, UINT{DT_WORDBREAK},
+                        UINT{DT_WORDBREAK | DT_EDITCONTROL}, UINT{DT_WORDBREAK | DT_CENTER}}) {
+      const RECT measured = Measure(long_run, 40, format);
+      const RECT expected = Measure(capped, 40, format);
+      EXPECT_EQ(measured.right, expected.right) << marks << " " << format;
+      EXPECT_EQ(measured.bottom, expected.bottom) << marks << " " << format;
+      EXPECT_TRUE(drawn(long_run, format) == drawn(capped, format)) << marks << " " << format;
+    }
+  }
+  // "ab cd" breaks after the run.
+  EXPECT_EQ(Measure(text(100000), 40, DT_WORDBREAK).bottom, 2 * metrics_.tmHeight);
+  EXPECT_GT(InkBox(dib_).right, 0);
+}
+
+// Drawing lays out lines only down to the bottom of what shows, the rectangle within the clip
+// (the bitmap, with DT_NOCLIP): what it returns, the height of the lines laid out, stops a line
+// and the glyphs' reach below that, while they draw what the whole text draws.
+TEST_F(GdiTextTest, DrawingLaysOutOnlyTheLinesThatShow) {
+  std::wstring words, paragraphs;
+  for (int i = 0; i < 40000; ++i) words += L"alpha beta ";
+  for (int i = 0; i < 40000; ++i) paragraphs += L"gamma\n";
+  struct Case {
+    const std::wstring* text;
+    UINT format;
+    RECT clip;  // empty for none
+    int shown_bottom;
+  };
+  const Case cases[] = {
+      {&words, DT_WORDBREAK, {}, 60},
+      {&words, DT_WORDBREAK | DT_EDITCONTROL | DT_CENTER, {}, 60},
+      {&words, DT_WORDBREAK, {0, 0, 200, 30}, 30},
+      {&words, DT_WORDBREAK | DT_NOCLIP, {}, 100},
+      {&paragraphs, 0, {}, 60},
+      {&paragraphs, DT_NOCLIP | DT_RIGHT, {}, 100},
+  };
+  SetTextColor(dib_.dc(), RGB(0, 0, 0));
+  const int reach = 2 * 20 + 16;
+  for (const Case& c : cases) {
+    const bool clipped = c.clip.right > c.clip.left;
+    HRGN region = clipped ? CreateRectRgnIndirect(&c.clip) : nullptr;
+    SelectClipRgn(dib_.dc(), region);
+    dib_.Fill(0);
+    RECT rect = {5, 10, 185, 60};
+    const int height = DrawTextW(dib_.dc(), c.text->c_str(), -1, &rect, c.format);
+    EXPECT_GE(10 + height, c.shown_bottom) << c.format;
+    EXPECT_LE(10 + height, c.shown_bottom + reach + metrics_.tmHeight) << c.format;
+    const std::vector<uint32_t> whole(dib_.bits(), dib_.bits() + 200 * 100);
+    dib_.Fill(0);
+    DrawTextW(dib_.dc(), c.text->c_str(), 400, &rect, c.format);
+    EXPECT_TRUE(std::equal(whole.begin(), whole.end(), dib_.bits())) << c.format;
+    EXPECT_GT(InkBox(dib_).right, 0) << c.format;
+    SelectClipRgn(dib_.dc(), nullptr);
+    if (region) DeleteObject(region);
+  }
+  // Measuring still lays out every line, the empty one after the last line end too.
+  EXPECT_EQ(Measure(paragraphs, 180, 0).bottom, 40001 * metrics_.tmHeight);
+}
+
+// A word or line longer than the rectangle can show is cut before it is shaped: drawn, it shows
+// what its start shows, and the lines after a cut word start after the word's end.
+TEST_F(GdiTextTest, WordsAndLinesTooLongToShowLookLikeTheirStarts) {
+  const std::wstring mixed_words = L"ab \u05D0\u05D1 ";
+  std::wstring mixed;
+  for (int i = 0; i < 30000; ++i) mixed += mixed_words;
+  const std::wstring huge_word = L"one " + std::wstring(1000000, L'm') + L" two three";
+  const std::wstring short_word = L"one " + std::wstring(300, L'm') + L" two three";
+  struct Case {
+    std::wstring whole;
+    std::wstring start;
+    UINT format;
+    int lines;
+  };
+  const Case cases[] = {
+      {huge_word, short_word, DT_WORDBREAK, 3},
+      {huge_word, short_word, DT_WORDBREAK | DT_END_ELLIPSIS, 3},
+      {mixed, mixed.substr(0, 2000), DT_WORDBREAK, 3},
+      {mixed, mixed.substr(0, 300), DT_SINGLELINE, 1},
+      {mixed, mixed.substr(0, 300), DT_SINGLELINE | DT_END_ELLIPSIS, 1},
+  };
+  SetTextColor(dib_.dc(), RGB(0, 0, 0));
+  for (const Case& c : cases) {
+    RECT rect = {5, 10, 185, 90};
+    dib_.Fill(0);
+    DrawTextW(dib_.dc(), c.start.c_str(), -1, &rect, c.format);
+    const std::vector<uint32_t> start(dib_.bits(), dib_.bits() + 200 * 100);
+    dib_.Fill(0);
+    DrawTextW(dib_.dc(), c.whole.c_str(), -1, &rect, c.format);
+    EXPECT_TRUE(std::equal(start.begin(), start.end(), dib_.bits())) << c.format;
+    EXPECT_GT(InkBox(dib_).bottom, 10 + (c.lines - 1) * metrics_.tmHeight) << c.format;
+  }
+}
+
+// A line whose direction changes hundreds of times is laid out in pieces: it measures, breaks
+// and draws as a start of it laid out whole does, left to right and right to left.
+TEST_F(GdiTextTest, LinesThatChangeDirectionOftenDrawAsTheirStarts) {
+  std::wstring mixed;
+  for (int i = 0; i < 400; ++i) mixed += L"ab \u05D0\u05D1 ";
+  const std::wstring start = mixed.substr(0, 300);  // a hundred changes: one piece
+  EXPECT_EQ(Width(mixed), 400 * Width(L"ab \u05D0\u05D1 "));
+  SetTextColor(dib_.dc(), RGB(0, 0, 0));
+  for (UINT format : {UINT{DT_SINGLELINE}, UINT{DT_SINGLELINE | DT_RIGHT | DT_RTLREADING},
+                      UINT{DT_WORDBREAK}, UINT{DT_WORDBREAK | DT_RTLREADING | DT_RIGHT}}) {
+    RECT rect = {5, 10, 185, 90};
+    dib_.Fill(0);
+    DrawTextW(dib_.dc(), start.c_str(), -1, &rect, format);
+    const std::vector<uint32_t> expected(dib_.bits(), dib_.bits() + 200 * 100);
+    dib_.Fill(0);
+    DrawTextW(dib_.dc(), mixed.c_str(), -1, &rect, format);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), dib_.bits())) << format;
+    EXPECT_GT(InkBox(dib_).right, 150) << format;
+  }
+  dib_.Fill(0);
+  TextOutW(dib_.dc(), 5, 10, start.c_str(), static_cast<int>(start.size()));
+  const std::vector<uint32_t> expected(dib_.bits(), dib_.bits() + 200 * 100);
+  dib_.Fill(0);
+  TextOutW(dib_.dc(), 5, 10, mixed.c_str(), static_cast<int>(mixed.size()));
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), dib_.bits()));
+}
+
 TEST_F(GdiTextTest, RectanglesAtTheIntLimitsSaturate) {
   const RECT rects[] = {
       {INT_MIN, INT_MIN, INT_MAX, INT_MAX},

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -361,6 +362,41 @@ TEST_F(GdiplusTextTest, EmptyStringMeasuresNothing) {
   EXPECT_FLOAT_EQ(box.Width, 0);
   EXPECT_EQ(fitted, 0);
   EXPECT_EQ(lines, 0);
+}
+
+// A long string is drawn as far as it shows: its lines past the rectangle's bottom (the clip's,
+// when the height is unbounded) and a line past the largest window are not laid out, and it
+// draws what a start of it draws. Past 30 combining marks in a row the rest of the run is left
+// out.
+TEST_F(GdiplusTextTest, LongStringsDrawWhatTheirStartsDraw) {
+  std::wstring words;
+  for (int i = 0; i < 40000; ++i) words += L"alpha beta ";
+  const std::wstring start = words.substr(0, 2000);
+  const auto marks = [](int count) { return L"a" + std::wstring(count, L'\u0301') + L"b c"; };
+  struct Case {
+    std::wstring whole;
+    std::wstring start;
+    RectF rect;
+    INT flags;
+    StringTrimming trimming;
+  };
+  const Case cases[] = {
+      {words, start, RectF(5, 5, 200, 100), 0, StringTrimmingNone},
+      {words, start, RectF(5, 5, 200, 0), 0, StringTrimmingNone},
+      {words, start, RectF(5, 5, 200, 100), 0, StringTrimmingEllipsisCharacter},
+      {words, start, RectF(5, 5, 200, 30), StringFormatFlagsNoWrap, StringTrimmingNone},
+      {marks(100000), marks(30), RectF(5, 5, 30, 100), 0, StringTrimmingNone},
+  };
+  for (const Case& c : cases) {
+    const auto format = Format(c.flags, StringAlignmentNear, StringAlignmentNear, c.trimming);
+    Clear();
+    Draw(c.start.c_str(), c.rect, *format);
+    const std::vector<uint32_t> expected = Pixels();
+    Clear();
+    Draw(c.whole.c_str(), c.rect, *format);
+    EXPECT_TRUE(Pixels() == expected) << c.flags << " " << c.trimming;
+    EXPECT_FALSE(Ink().empty()) << c.flags << " " << c.trimming;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "gdi/text_box.h"
 
 #include <algorithm>
+#include <atomic>
+
+#include "gdi/mark_run_cap.h"
 
 namespace win_gdi {
 namespace {
@@ -16,6 +19,10 @@ constexpr size_t kShortLine = 4096;
 // many characters at a time.
 constexpr size_t kMeasureWindow = 16384;
 
+// Characters of a window before and after the part whose break opportunities are read, so that
+// the rules see what stands around each one.
+constexpr size_t kBreakContext = 64;
+
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == 0x3000; }
 
 std::wstring_view TrimTrailingBlanks(std::wstring_view text) {
@@ -23,17 +30,23 @@ std::wstring_view TrimTrailingBlanks(std::wstring_view text) {
   return text;
 }
 
-// Letters of the Hebrew, Arabic, Syriac, Thaana, NKo, Samaritan and Mandaic blocks, their
-// presentation forms, and the right-to-left blocks beyond the basic plane.
-bool IsRightToLeftLetter(wchar_t c) {
-  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
-         (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
-         (c >= 0x1E800 && c <= 0x1EFFF);
+bool IsAsciiLetterOrDigit(wchar_t c) {
+  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9');
+}
+
+// Whether no break opportunity can stand before `p` (0 < p), whatever stands further around:
+// between two ASCII letters or digits, or before a mark on anything but a space or a break.
+bool JoinsThePrevious(std::wstring_view text, size_t p) {
+  const wchar_t previous = text[p - 1];
+  if (IsAsciiLetterOrDigit(text[p])) return IsAsciiLetterOrDigit(previous);
+  return IsNonStarter(text[p]) && previous > 0x20 && previous != 0x85 && previous != 0x200B &&
+         previous != 0x2028 && previous != 0x2029;
 }
 
 // "&x" shows x underlined and "&&" shows "&"; returns the shown text and the underlined index.
 std::wstring StripPrefixes(std::wstring_view text, size_t* underlined) {
   std::wstring shown;
+  shown.reserve(text.size());
   *underlined = kNone;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != L'&') {
@@ -48,25 +61,50 @@ std::wstring StripPrefixes(std::wstring_view text, size_t* underlined) {
   return shown;
 }
 
+// Leaves out the marks past the cap, which draw nothing, so that every scan of the layout is
+// bounded by what can show; false, with `out` untouched, when there are none.
+bool LeaveOutCappedMarks(std::wstring_view text, size_t* underlined, std::wstring* out) {
+  MarkRunCap marks;
+  size_t first = 0;
+  while (first < text.size() && marks.Keeps(text[first])) ++first;
+  if (first == text.size()) return false;
+  out->assign(text.substr(0, first));
+  const size_t shown_underlined = *underlined;
+  if (shown_underlined != kNone && shown_underlined >= first) *underlined = kNone;
+  for (size_t i = first; i < text.size(); ++i) {
+    if (!marks.Keeps(text[i])) continue;
+    if (i == shown_underlined) *underlined = out->size();
+    *out += text[i];
+  }
+  return true;
+}
+
 }  // namespace
 
 TextBox::TextBox(DeviceContext& dc, std::wstring_view text, const RECT& rect, UINT format)
     : dc_(dc), font_(dc.font()), rect_(rect), format_(format), cache_(TextCache::ForThread()) {
+  if (!Measuring() && dc_.ClipBox(&shown_) > NULLREGION && !(format & DT_NOCLIP)) {
+    shown_ = RECT{std::max(shown_.left, rect.left), std::max(shown_.top, rect.top),
+                  std::min(shown_.right, rect.right), std::min(shown_.bottom, rect.bottom)};
+  }
   size_t underlined = kNone;
   // The lines keep their own copies: the text itself is not copied.
   std::wstring stripped;
-  if (!(format & DT_NOPREFIX)) {
+  if (!(format & DT_NOPREFIX) && text.find(L'&') != kNone) {
     stripped = StripPrefixes(text, &underlined);
     text = stripped;
   }
+  std::wstring capped;
+  if (LeaveOutCappedMarks(text, &underlined, &capped)) text = capped;
   const std::wstring_view rest = text;
+  if (PastShownBottom()) return;
   if (format & DT_SINGLELINE) {
     AddParagraph(Span{rest, underlined});
     return;
   }
   // Paragraphs end at CR LF, LF or CR.
   size_t start = 0;
-  while (true) {
+  while (!PastShownBottom()) {
     const size_t end = rest.find_first_of(L"\r\n", start);
     const std::wstring_view paragraph = rest.substr(start, end == kNone ? kNone : end - start);
     const bool owns_underline =
@@ -81,21 +119,54 @@ std::shared_ptr<const TextLine> TextBox::Shape(std::wstring_view text, size_t un
   return cache_.Line(font_, text, (format_ & DT_RTLREADING) != 0, underlined);
 }
 
-bool TextBox::ShowsOnlyLineStarts() const {
-  return !(format_ & (DT_CALCRECT | DT_CENTER | DT_RIGHT | DT_NOCLIP | DT_RTLREADING)) &&
-         dc_.bk_mode() != OPAQUE;
+bool TextBox::PastShownBottom() const {
+  if (Measuring()) return false;
+  if (shown_.right <= shown_.left || shown_.bottom <= shown_.top) return true;
+  return TextTop() + TextHeight() > shown_.bottom + Reach();
 }
 
-std::shared_ptr<const TextLine> TextBox::ShapeShownStart(std::wstring_view text,
-                                                         size_t underlined) const {
-  // Right-to-left letters anywhere may turn the whole line around.
-  if (std::any_of(text.begin(), text.end(), IsRightToLeftLetter)) return Shape(text, underlined);
-  // Glyphs reach a little past their advances, so the start goes somewhat beyond the edge.
-  const int64_t shown = MaxWidth() + 2 * static_cast<int64_t>(font_.em_pixels()) + 16;
+int64_t TextBox::Reach() const { return 2 * static_cast<int64_t>(font_.em_pixels()) + 16; }
+
+int64_t TextBox::ShownWidth() const {
+  if (ShowsLineStarts()) return std::max<int64_t>(int64_t{shown_.right} - rect_.left, 0) + Reach();
+  return std::max(MaxWidth(), int64_t{shown_.right} - shown_.left) + 2 * Reach();
+}
+
+size_t TextBox::ShownEnd(std::wstring_view text, size_t from, int64_t width) {
+  // Marks past the cap draw nothing and do not count.
+  const uint64_t most =
+      static_cast<uint64_t>(std::max<int64_t>(width, 0) + 1) * (MarkRunCap::kMaxNonStarters + 1);
+  MarkRunCap marks;
+  uint64_t counted = 0;
+  size_t end = from;
+  while (end < text.size() && counted < most) {
+    if (marks.Keeps(text[end])) ++counted;
+    ++end;
+  }
+  return end;
+}
+
+void TextBox::NoteCut(const TextLine& start) const {
+  if (ShowsLineStarts() && start.left_to_right()) return;
+  static std::atomic<bool> logged{false};
+  if (logged.exchange(true)) return;
+  g_log("text", G_LOG_LEVEL_WARNING,
+        "a line wider than its rectangle is laid out only to %lld pixels; centred, "
+        "right-aligned and right-to-left lines show that part of it",
+        static_cast<long long>(ShownWidth()));
+}
+
+std::shared_ptr<const TextLine> TextBox::ShapeShown(std::wstring_view text,
+                                                    size_t underlined) const {
+  const int64_t shown = ShownWidth();
+  const size_t most = ShownEnd(text, 0, shown);
   for (size_t count = kShortLine; count < text.size(); count *= 2) {
-    auto start = Shape(text.substr(0, count), underlined < count ? underlined : kNone);
-    if (!start->left_to_right()) break;
-    if (start->width() > shown) return start;
+    const size_t end = std::min(count, most);
+    auto start = Shape(text.substr(0, end), underlined < end ? underlined : kNone);
+    if (start->width() > shown || end == most) {
+      NoteCut(*start);
+      return start;
+    }
   }
   return Shape(text, underlined);
 }
@@ -132,6 +203,30 @@ void TextBox::Measure(const Paragraph& paragraph, size_t from, size_t to,
                      from, end};
 }
 
+size_t TextBox::NextBreak(const Paragraph& paragraph, size_t p) const {
+  const std::wstring_view text = paragraph.text;
+  if (!paragraph.attrs.empty()) {
+    while (p < text.size() && !paragraph.attrs[p].is_line_break) ++p;
+    return std::min(p, text.size());
+  }
+  std::vector<PangoLogAttr> attrs;
+  while (true) {
+    while (p < text.size() && p > 0 && JoinsThePrevious(text, p)) ++p;
+    if (p >= text.size()) return text.size();
+    const size_t begin = p > kBreakContext ? p - kBreakContext : 0;
+    const size_t end = std::min(text.size(), p + kMeasureWindow);
+    const std::string utf8 = WideToUtf8(text.substr(begin, end - begin));
+    attrs.resize(end - begin + 1);
+    pango_get_log_attrs(utf8.data(), static_cast<int>(utf8.size()), -1, font_.language(),
+                        attrs.data(), static_cast<int>(attrs.size()));
+    // Near the window's end the rules do not see what follows.
+    const size_t valid = end == text.size() ? end : end - kBreakContext;
+    for (; p < valid; ++p) {
+      if (attrs[p - begin].is_line_break) return p;
+    }
+  }
+}
+
 void TextBox::AddParagraph(Span span) {
   const std::wstring_view text = span.text;
   if (!(format_ & DT_WORDBREAK) || (format_ & DT_SINGLELINE) || text.empty()) {
@@ -165,7 +260,10 @@ void TextBox::AddParagraph(Span span) {
     const size_t shown = TrimTrailingBlanks(text.substr(from, end - from)).size();
     return width(from + shown) <= max_width;
   };
-  while (from < text.size()) {
+  // A word too long to show is drawn cut where it stops showing, and the next line starts
+  // after its end.
+  bool cut = false;
+  while (from < text.size() && !PastShownBottom()) {
     size_t end = kNone;
     size_t next_break = text.size();
     for (size_t p = from + 1; p <= text.size(); ++p) {
@@ -181,7 +279,13 @@ void TextBox::AddParagraph(Span span) {
         if (end == kNone) {
           next_break = p;
           if (!(format_ & DT_EDITCONTROL)) {
-            while (!can_break_before(next_break)) ++next_break;
+            const int64_t shown = Measuring() ? INT64_MAX : ShownWidth();
+            const size_t most = Measuring() ? text.size() : ShownEnd(text, from, shown);
+            while (!can_break_before(next_break) && next_break < most &&
+                   width(next_break) <= shown) {
+              ++next_break;
+            }
+            cut = !can_break_before(next_break);
           }
         }
         break;
@@ -208,6 +312,12 @@ void TextBox::AddParagraph(Span span) {
                 ? underlined - from
                 : kNone,
             window.line.get(), from - window.from);
+    if (cut) {
+      cut = false;
+      NoteCut(*window.line);
+      if (PastShownBottom()) return;
+      end = NextBreak(paragraph, end);
+    }
     from = end;
     while (from < text.size() && IsBlank(text[from])) ++from;
   }
@@ -217,10 +327,10 @@ void TextBox::AddLine(std::wstring_view text, size_t underlined, const TextLine*
                       size_t offset) {
   std::shared_ptr<const TextLine> own;
   if (!measured) {
-    // A long line that can only show its start keeps only that start: its width then is the
-    // start's, which nothing reads but the end ellipsis, for which the start is enough.
-    own = text.size() > kShortLine && ShowsOnlyLineStarts() ? ShapeShownStart(text, underlined)
-                                                            : Shape(text, underlined);
+    // A long line that is drawn keeps only what can show of it: its width then is that part's,
+    // which only the end ellipsis and the alignment read.
+    own = text.size() > kShortLine && !Measuring() ? ShapeShown(text, underlined)
+                                                   : Shape(text, underlined);
     text = text.substr(0, own->size());
     if (underlined >= text.size()) underlined = kNone;
     measured = own.get();
@@ -290,7 +400,7 @@ void TextBox::Draw() {
   double clip_left = 0, clip_top = 0, clip_right = 0, clip_bottom = 0;
   cairo_clip_extents(cr.get(), &clip_left, &clip_top, &clip_right, &clip_bottom);
   // Glyphs may reach beyond their line's cell; lines further away cannot touch the clip.
-  const double reach = 2 * font_.em_pixels() + 16;
+  const double reach = static_cast<double>(Reach());
   const int line_height = LineHeight();
   const int64_t width = MaxWidth();
   const int ascent = font_.metrics().tmAscent;

@@ -56,6 +56,17 @@ class TextLine {
   static int Pixels(int64_t units);
   // A layout of the characters [from, to).
   GObjectPtr<PangoLayout> Layout(size_t from, size_t to) const;
+  // Characters [from, to) laid out together.
+  struct Piece {
+    size_t from;
+    size_t to;
+    GObjectPtr<PangoLayout> layout;
+  };
+  // Keeps the break opportunities of all `size` characters where some were left out of the
+  // shaped text or the line is laid out in pieces.
+  void KeepLogAttrs(size_t size);
+  // Pango units from the line's left end to the piece's.
+  int64_t PieceStart(const Piece& piece) const;
 
   GObjectPtr<PangoContext> context_;
   PangoFontDescriptionPtr description_;
@@ -66,7 +77,10 @@ class TextLine {
   std::string utf8_;
   std::vector<uint32_t> byte_starts_;  // of every character, and the text's length last
   std::vector<int64_t> offsets_;       // Pango units before every character, and the total last
-  GObjectPtr<PangoLayout> layout_;
+  std::vector<PangoLogAttr> attrs_;    // only where KeepLogAttrs keeps them
+  // In the line's order; one piece unless the line changes direction often.
+  std::vector<Piece> pieces_;
+  bool reversed_ = false;  // the line reads right to left: its first piece stands rightmost
 };
 
 }  // namespace win_gdi

@@ -342,7 +342,7 @@ Status Graphics::DrawString(const WCHAR* string, INT length, const Font* font,
   native_->UseAreaSpace();
   const GpFont& gp_font = *font->native_;
   StringLayout layout(gp_font, gp_font.em_pixels, gp_font.style, native_->text_hint, text,
-                      layoutRect, stringFormat, cr);
+                      layoutRect, stringFormat, cr, StringLayout::Extent::kShown);
   layout.Draw(cr, brush->color_);
   return Ok;
 }
@@ -363,7 +363,7 @@ Status Graphics::MeasureString(const WCHAR* string, INT length, const Font* font
   native_->UseAreaSpace();
   const GpFont& gp_font = *font->native_;
   StringLayout layout(gp_font, gp_font.em_pixels, gp_font.style, native_->text_hint, text,
-                      layoutRect, stringFormat, native_->cr.get());
+                      layoutRect, stringFormat, native_->cr.get(), StringLayout::Extent::kWhole);
   *boundingBox = layout.bounds();
   if (codepointsFitted) *codepointsFitted = layout.codepoints_fitted();
   if (linesFilled) *linesFilled = layout.lines_filled();

@@ -72,7 +72,7 @@ Status GraphicsPath::AddString(const WCHAR* string, INT length, const FontFamily
   if (text.empty()) return Ok;
   // Outlines follow the font's own advances, unhinted, in world units.
   StringLayout layout(*family->native_, emSize, style, TextRenderingHintAntiAlias, text, layoutRect,
-                      format, nullptr);
+                      format, nullptr, StringLayout::Extent::kShown);
   // Cairo drops glyphs that lie beyond a bounded surface, even from paths; a recording surface
   // without extents keeps every glyph wherever the layout puts it.
   win_gdi::CairoSurfacePtr scratch(

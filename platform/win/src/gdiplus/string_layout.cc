@@ -4,11 +4,30 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
+#include <limits>
 
+#include "gdi/mark_run_cap.h"
 #include "gdi/text_line.h"
 
 namespace Gdiplus {
 namespace {
+
+// Texts up to this many characters are laid out whole; longer ones a start of twice this, four
+// times this and so on, until the start shows all that can show.
+constexpr size_t kWholeText = 16384;
+
+// Lines are cut no narrower than the largest window, which the renderer never exceeds.
+constexpr double kLargestWindow = 16384;
+
+void LogFirstCut(double widest) {
+  static std::atomic<bool> logged{false};
+  if (logged.exchange(true)) return;
+  g_log("text", G_LOG_LEVEL_WARNING,
+        "a string line is laid out only to %.0f pixels; centred, far-aligned and "
+        "right-to-left lines and path ellipses show that part of it",
+        widest);
+}
 
 double Units(int pango_units) { return static_cast<double>(pango_units) / PANGO_SCALE; }
 
@@ -45,16 +64,51 @@ void ApplyHint(PangoContext* context, TextRenderingHint hint) {
 
 StringLayout::StringLayout(const GpFont& font, REAL em_pixels, INT style, TextRenderingHint hint,
                            std::wstring_view text, const RectF& layout_rect,
-                           const StringFormat* format, cairo_t* cr)
+                           const StringFormat* format, cairo_t* cr, Extent extent)
     : context_(win_gdi::CreateTextContext(*font.gdi_font, false)), layout_rect_(layout_rect) {
   const StringFormat defaults;
   if (!format) format = &defaults;
   ApplyHint(context_.get(), hint);
   if (cr) pango_cairo_update_context(cr, context_.get());
   layout_.reset(pango_layout_new(context_.get()));
-  SetText(font, em_pixels, style, text);
-  ApplyFormat(*format);
+  // Glyphs reach a little past their advances and cells.
+  const double reach = 2.0 * em_pixels + 16;
+  double bottom = std::numeric_limits<double>::infinity();
+  double clip_width = 0;
+  if (cr) {
+    double left = 0, top = 0, right = 0, end = 0;
+    cairo_clip_extents(cr, &left, &top, &right, &end);
+    if (layout_rect_.Height <= 0) bottom = end - layout_rect_.Y + reach;
+    clip_width = right - left;
+  }
+  if (layout_rect_.Height > 0) bottom = layout_rect_.Height;
+  const double widest =
+      std::max({static_cast<double>(layout_rect_.Width), clip_width, kLargestWindow}) + 2 * reach;
+  for (size_t count = kWholeText;; count *= 2) {
+    const bool whole = extent == Extent::kWhole || count >= text.size();
+    SetText(font, em_pixels, style, whole ? text : text.substr(0, count));
+    ApplyFormat(*format);
+    if (whole) break;
+    if (ShowsAsTheWhole(bottom, widest)) {
+      PangoRectangle logical;
+      pango_layout_get_extents(layout_.get(), nullptr, &logical);
+      if (Units(logical.width) > widest || pango_layout_is_ellipsized(layout_.get())) {
+        LogFirstCut(widest);
+      }
+      break;
+    }
+  }
   PlaceShownLines(*format);
+}
+
+bool StringLayout::ShowsAsTheWhole(double bottom, double widest) const {
+  if (pango_layout_is_ellipsized(layout_.get())) return true;
+  LayoutIterPtr iter(pango_layout_get_iter(layout_.get()));
+  while (pango_layout_iter_next_line(iter.get())) {
+  }
+  PangoRectangle logical;
+  pango_layout_iter_get_line_extents(iter.get(), nullptr, &logical);
+  return Units(logical.y) >= bottom || Units(logical.width) > widest;
 }
 
 void StringLayout::SetText(const GpFont& font, REAL em_pixels, INT style, std::wstring_view text) {
@@ -67,7 +121,12 @@ void StringLayout::SetText(const GpFont& font, REAL em_pixels, INT style, std::w
   pango_font_description_set_style(
       description.get(), (style & FontStyleItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   pango_layout_set_font_description(layout, description.get());
-  utf8_ = win_gdi::WideToUtf8(text);
+  utf8_.clear();
+  utf8_.reserve(text.size());
+  win_gdi::MarkRunCap marks;
+  for (wchar_t c : text) {
+    if (marks.Keeps(c)) win_gdi::AppendUtf8(c, &utf8_);
+  }
   pango_layout_set_text(layout, utf8_.data(), static_cast<int>(utf8_.size()));
   win_gdi::PangoAttrListPtr attributes(pango_attr_list_new());
   if (style & FontStyleUnderline) {

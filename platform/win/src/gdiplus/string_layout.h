@@ -16,11 +16,16 @@ namespace Gdiplus {
 
 class StringLayout {
  public:
+  // What of the text is laid out: all of it, as measuring needs, or only what can show, for
+  // drawing: the lines down to the rectangle's bottom (the clip's, when the height is unbounded)
+  // and of a line no more than the largest window's width past what can show.
+  enum class Extent { kWhole, kShown };
+
   // `cr`, when given, is the context the text will be drawn through, with the world transform
   // set, so that measuring and drawing agree.
   StringLayout(const GpFont& font, REAL em_pixels, INT style, TextRenderingHint hint,
                std::wstring_view text, const RectF& layout_rect, const StringFormat* format,
-               cairo_t* cr);
+               cairo_t* cr, Extent extent);
 
   // The box of the lines shown, in world coordinates.
   const RectF& bounds() const { return bounds_; }
@@ -40,6 +45,10 @@ class StringLayout {
   void SetText(const GpFont& font, REAL em_pixels, INT style, std::wstring_view text);
   // Wrapping, trimming, horizontal alignment and clipping.
   void ApplyFormat(const StringFormat& format);
+  // Whether the layout of a start of the text shows what the whole text would: its last line,
+  // the only one that more text could change, starts below `bottom` or is wider than `widest`,
+  // or the text is cut with an ellipsis.
+  bool ShowsAsTheWhole(double bottom, double widest) const;
   // Finds the lines shown and places them by alignment and line alignment.
   void PlaceShownLines(const StringFormat& format);
   // Moves to each line shown and calls `visit` with it.
