@@ -14,6 +14,7 @@
 #include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/core/markup.h"
 #include "uiframework/core/paint_manager.h"
+#include "uiframework/tests/resource_folder_test_util.h"
 #include "uiframework/tests/ui_string_printer.h"
 #include "uiframework/tests/zip_fixture.h"
 
@@ -26,17 +27,8 @@ struct LoadCase {
   const wchar_t* message;
 };
 
-class ResourceFileTest : public testing::Test {
+class ResourceFileTest : public ResourceFolderTest {
  protected:
-  void SetUp() override {
-    CPaintManagerUI::SetResourceZip(L"", false);
-    CPaintManagerUI::SetResourcePath(dir_.path().wstring().c_str());
-  }
-  void TearDown() override {
-    CPaintManagerUI::SetResourceZip(L"", false);
-    CPaintManagerUI::SetResourcePath(L"");
-  }
-
   // Loads a file and returns the recorded message ("" after success).
   std::wstring LoadMessage(LPCTSTR file) {
     CXmlMarkup xml;
@@ -59,8 +51,6 @@ class ResourceFileTest : public testing::Test {
     ASSERT_FALSE(bytes.empty());
     WriteFileBytes(ZipPath(), std::string(bytes.begin(), bytes.end()));
   }
-
-  ScopedTempFolder dir_;
 };
 
 TEST_F(ResourceFileTest, ResourcePathGetsItsSeparator) {

@@ -11,6 +11,7 @@
 #include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/tests/log_capture.h"
+#include "uiframework/tests/resource_folder_test_util.h"
 #include "uiframework/tests/zip_fixture.h"
 
 namespace uifw {
@@ -47,25 +48,14 @@ std::string Letters(size_t size) {
   return text;
 }
 
-class ResourceReadsTest : public testing::Test {
+class ResourceReadsTest : public ResourceFolderTest {
  protected:
-  void SetUp() override {
-    CPaintManagerUI::SetResourceZip(L"", false);
-    CPaintManagerUI::SetResourcePath(dir_.path().wstring().c_str());
-  }
-  void TearDown() override {
-    CPaintManagerUI::SetResourceZip(L"", false);
-    CPaintManagerUI::SetResourcePath(L"");
-  }
-
   // Writes `start` and extends it with a hole to `size` bytes.
   void WriteSparse(const std::string& name, const std::string& start, off_t size) const {
     const std::string path = dir_.path().string() + "/" + name;
     WriteFileBytes(path, start);
     ASSERT_EQ(truncate(path.c_str(), size), 0);
   }
-
-  ScopedTempFolder dir_;
 };
 
 // An image file past its first bytes is read whole only when they show a picture the decoders
