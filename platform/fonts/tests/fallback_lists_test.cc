@@ -143,19 +143,27 @@ std::string FamilyFor(const std::vector<FcPattern*>& list, FcChar32 character) {
   return {};
 }
 
+// A character in a face asked for at 16 pixels in a language, and the family that draws it.
+struct FallbackCase {
+  const char* family;
+  const char* language;
+  FcChar32 character;
+  const char* expected;
+};
+
+std::vector<FcPattern*> FallbackListFor(FallbackLists& lists, FcFontSet* fonts,
+                                        const FallbackCase& c) {
+  const PatternPtr pattern = FontPattern(c.family, 16, c.language);
+  return SortedByLists(lists, fonts, pattern.get());
+}
+
 TEST(FallbackListsTest, TheLastResortFacesTakeOnlyWhatNoOtherFontHolds) {
   FcFontSet* fonts = FcConfigGetFonts(FontConfig(), FcSetSystem);
   ASSERT_NE(fonts, nullptr);
-  struct Case {
-    const char* family;
-    const char* language;
-    FcChar32 character;
-    const char* expected;
-  };
   // Fontconfig sorts the symbol face ahead of some faces of other names, which also hold a few
   // of its characters (a curly loop, a mathematical digamma); the colour emoji face comes after
   // the symbol face, which holds the older emoji of both.
-  const Case cases[] = {
+  const FallbackCase cases[] = {
       {"微软雅黑", "zh-cn", 0x27BF, "DejaVu Sans Mono"},
       {"Arial", "en", 0x27BF, "DejaVu Sans Mono"},
       {"Tahoma", "en", 0x1D7CB, "DejaVu Serif"},
@@ -166,9 +174,8 @@ TEST(FallbackListsTest, TheLastResortFacesTakeOnlyWhatNoOtherFontHolds) {
       {"Arial", "en", 0x1FAF6, "Noto Color Emoji"},
   };
   FallbackLists lists(CountedSort);
-  for (const Case& c : cases) {
-    const PatternPtr pattern = FontPattern(c.family, 16, c.language);
-    const std::vector<FcPattern*> list = SortedByLists(lists, fonts, pattern.get());
+  for (const FallbackCase& c : cases) {
+    const std::vector<FcPattern*> list = FallbackListFor(lists, fonts, c);
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(FamilyFor(list, c.character), c.expected)
         << c.family << " " << std::hex << c.character;
@@ -181,14 +188,8 @@ TEST(FallbackListsTest, TheLastResortFacesTakeOnlyWhatNoOtherFontHolds) {
 TEST(FallbackListsTest, ScriptsFallBackToFacesOfTheirOwn) {
   FcFontSet* fonts = FcConfigGetFonts(FontConfig(), FcSetSystem);
   ASSERT_NE(fonts, nullptr);
-  struct Case {
-    const char* family;
-    const char* language;
-    FcChar32 character;
-    const char* expected;
-  };
   // Tahoma's own Thai letters are looped; other faces link to a loopless UI face.
-  const Case cases[] = {
+  const FallbackCase cases[] = {
       {"Tahoma", "zh-cn", 0x0E2A, "Noto Looped Thai UI"},
       {"Tahoma", "th", 0x0E2A, "Noto Looped Thai UI"},
       {"微软雅黑", "zh-cn", 0x0E2A, "Noto Sans Thai UI"},
@@ -213,10 +214,8 @@ TEST(FallbackListsTest, ScriptsFallBackToFacesOfTheirOwn) {
       {"Tahoma", "en", 0x0E81, "DejaVu Sans"},
   };
   FallbackLists lists(CountedSort);
-  for (const Case& c : cases) {
-    const PatternPtr pattern = FontPattern(c.family, 16, c.language);
-    const std::vector<FcPattern*> list = SortedByLists(lists, fonts, pattern.get());
-    EXPECT_EQ(FamilyFor(list, c.character), c.expected)
+  for (const FallbackCase& c : cases) {
+    EXPECT_EQ(FamilyFor(FallbackListFor(lists, fonts, c), c.character), c.expected)
         << c.family << " " << c.language << " " << std::hex << c.character;
   }
 }
