@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/strings/stringprintf.h"
 #include "bench/process_run.h"
+#include "platform/fonts/tests/font_collection_test_util.h"
 
 namespace bench {
 namespace {
@@ -21,6 +23,8 @@ namespace {
 // Bounds of each run: far above what a bounded rendering needs.
 constexpr rlim_t kMaxAddressSpace = rlim_t{6} << 30;
 constexpr rlim_t kMaxCpuSeconds = 60;
+// The memory every run must stay within.
+constexpr double kMaxPeakMib = 1536;
 
 struct HostileDocument {
   const char* name;
@@ -47,6 +51,16 @@ std::string Window(const std::string& resources, const std::string& body) {
 // A megabyte of short words, so that text layout has lines to break.
 std::string MegabyteOfWords() {
   return Repeat((1 << 20) / 8, [](int i) { return i % 2 ? std::string("lorem 7 ") : "ipsum 9 "; });
+}
+
+// Float controls over a window of 8192 x 8192, each as large as the window.
+std::string LayersOver8192(int count, const std::string& attributes) {
+  return "<Window size=\"8192,8192\"><VerticalLayout bkcolor=\"#FFFFFFFF\">" +
+         Repeat(count,
+                [&](int) {
+                  return "<Control float=\"true\" pos=\"0,0,8192,8192\" " + attributes + "/>";
+                }) +
+         "</VerticalLayout></Window>";
 }
 
 std::vector<HostileDocument> Documents() {
@@ -87,10 +101,9 @@ std::vector<HostileDocument> Documents() {
                      }),
               "<Label text=\"x\" font=\"5\"/>"),
        2000, true, "SKINSHOT_DPI=144"},
-      {"1 MB <Label> text", Window("", "<Label text=\"" + MegabyteOfWords() + "\"/>"), 2000,
+      {"1 MB <Label> text", Window("", "<Label text=\"" + MegabyteOfWords() + "\"/>"), 2000, true},
+      {"1 MB word-wrapped <Text>", Window("", "<Text text=\"" + MegabyteOfWords() + "\"/>"), 5000,
        true},
-      {"1 MB word-wrapped <Text>",
-       Window("", "<Text text=\"" + MegabyteOfWords() + "\"/>"), 5000, true},
       {"Include count 1000000, inline source",
        Window("",
               "<Include source=\"&lt;Window&gt;&lt;Label/&gt;&lt;/Window&gt;\" "
@@ -101,10 +114,47 @@ std::vector<HostileDocument> Documents() {
       {"16384 x 16384 window",
        "<Window size=\"16384,16384\"><VerticalLayout bkcolor=\"#FFFF0000\"/></Window>", 1000,
        false},
+      {"font collection of 60000 faces",
+       Window("<Import fontfile=\"faces.ttc\"/>", "<Label text=\"Wave\" font=\"-1\"/>"), 5000,
+       true},
+      {"64 font collections of 1000 faces",
+       Window(Repeat(64,
+                     [](int i) {
+                       return cr_base::StringPrintf("<Import fontfile=\"faces%d.ttc\"/>", i);
+                     }),
+              "<Label text=\"Wave\"/>"),
+       5000, true},
+      {"30 faded stretched images, 8192 x 8192",
+       LayersOver8192(30, "bkimage=\"file='img/0.png' fade='128'\""), 5000, true},
+      {"30 images of 4700 x 4700, 8192 x 8192", LayersOver8192(30, "bkimage=\"large.png\""), 5000,
+       true},
+      {"image text of 1000000 pairs",
+       Window("", "<Control bkimage=\"file='img/0.png' " +
+                      Repeat(1000000, [](int) { return std::string("dest='0,0,1,1' "); }) + "\"/>"),
+       2500, true},
   };
 }
 
-// The files the documents name: a file that includes itself and 100000 names of one image.
+constexpr int kFontCollections = 64;
+
+// Font collections made of the installed font: one of 60000 faces, and 64 of 1000 faces that
+// are each other bytes.
+bool WriteFontCollections(const std::string& folder) {
+  std::ifstream in(platform_fonts::kInstalledFontPath, std::ios::binary);
+  const std::string font((std::istreambuf_iterator<char>(in)), {});
+  const std::string large = platform_fonts::FontCollection(font, 60000);
+  if (large.empty()) return false;
+  std::ofstream(folder + "/faces.ttc", std::ios::binary) << large;
+  const std::string collection = platform_fonts::FontCollection(font, 1000);
+  for (int i = 0; i < kFontCollections; ++i) {
+    std::ofstream(folder + "/faces" + std::to_string(i) + ".ttc", std::ios::binary)
+        << collection << i;
+  }
+  return true;
+}
+
+// The files the documents name: a file that includes itself, 100000 names of one image, an
+// image of 4700 x 4700 and font collections.
 bool WriteFiles(const std::string& folder) {
   std::ofstream(folder + "/self.xml")
       << "<Window><Control/><Include source=\"self.xml\" count=\"3\"/></Window>";
@@ -116,12 +166,20 @@ bool WriteFiles(const std::string& folder) {
   for (int i = 1; i < 100000; ++i) {
     if (symlink("0.png", (images + "/" + std::to_string(i) + ".png").c_str()) != 0) return false;
   }
-  return true;
+  constexpr int kLargeSide = 4700;
+  const std::vector<unsigned char> green(size_t{kLargeSide} * kLargeSide * 3, 0);
+  const std::string large = folder + "/large.png";
+  if (stbi_write_png(large.c_str(), kLargeSide, kLargeSide, 3, green.data(), kLargeSide * 3) == 0) {
+    return false;
+  }
+  return WriteFontCollections(folder);
 }
 
 struct Outcome {
   ProcessRun run;
   bool png = false;
+  // Nothing written to standard error.
+  bool quiet = false;
 };
 
 Outcome Run(const HostileDocument& document, const std::string& folder) {
@@ -132,6 +190,7 @@ Outcome Run(const HostileDocument& document, const std::string& folder) {
   options.max_address_space = kMaxAddressSpace;
   options.max_cpu_seconds = kMaxCpuSeconds;
   std::ofstream(options.input_file, std::ios::binary) << document.markup;
+  options.error_file = folder + "/hostile_errors.txt";
   Outcome outcome;
   outcome.run = RunProcess({SKINSHOT_EXE, "--skin_path=" + folder}, options);
   std::ifstream printed(options.output_file, std::ios::binary);
@@ -139,8 +198,11 @@ Outcome Run(const HostileDocument& document, const std::string& folder) {
   printed.read(head.data(), static_cast<std::streamsize>(head.size()));
   // "iVBORw0KGgo" is the base64 text of the PNG signature.
   outcome.png = head.compare(0, 11, "iVBORw0KGgo") == 0;
+  struct stat errors = {};
+  outcome.quiet = stat(options.error_file.c_str(), &errors) == 0 && errors.st_size == 0;
   unlink(options.input_file.c_str());
   unlink(options.output_file.c_str());
+  unlink(options.error_file.c_str());
   return outcome;
 }
 
@@ -148,6 +210,11 @@ void RemoveFiles(const std::string& folder) {
   for (int i = 0; i < 100000; ++i) unlink((folder + "/img/" + std::to_string(i) + ".png").c_str());
   rmdir((folder + "/img").c_str());
   unlink((folder + "/self.xml").c_str());
+  unlink((folder + "/large.png").c_str());
+  unlink((folder + "/faces.ttc").c_str());
+  for (int i = 0; i < kFontCollections; ++i) {
+    unlink((folder + "/faces" + std::to_string(i) + ".ttc").c_str());
+  }
 }
 
 }  // namespace
@@ -164,15 +231,19 @@ bool RunHostileDocuments(const std::string& folder) {
   for (const HostileDocument& document : Documents()) {
     const Outcome outcome = Run(document, folder);
     const ProcessRun& run = outcome.run;
-    const bool ending_ok = run.ended && (document.png ? run.exit_code == 0 && outcome.png
-                                                      : run.exit_code == 1 && !outcome.png);
+    const bool ending_ok =
+        run.ended && outcome.quiet &&
+        (document.png ? run.exit_code == 0 && outcome.png : run.exit_code == 1 && !outcome.png);
     const bool time_ok = run.cpu_ms <= document.budget_ms;
-    within_budgets = within_budgets && ending_ok && time_ok;
+    const bool memory_ok = run.peak_mib <= kMaxPeakMib;
+    within_budgets = within_budgets && ending_ok && time_ok && memory_ok;
     const char* result = !run.ended ? "killed" : outcome.png ? "png" : "error";
-    std::printf("%-40s %8.0fms %8.0fms %10.1f %8s  cpu <= %.0f ms %s, %s %s\n", document.name,
-                run.wall_ms, run.cpu_ms, run.peak_mib, result, document.budget_ms,
-                time_ok ? "ok" : "EXCEEDED", document.png ? "png" : "error exit",
-                ending_ok ? "ok" : "FAILED");
+    std::printf(
+        "%-40s %8.0fms %8.0fms %10.1f %8s  cpu <= %.0f ms %s, peak <= %.0f MiB %s, %s%s %s\n",
+        document.name, run.wall_ms, run.cpu_ms, run.peak_mib, result, document.budget_ms,
+        time_ok ? "ok" : "EXCEEDED", kMaxPeakMib, memory_ok ? "ok" : "EXCEEDED",
+        document.png ? "png" : "error exit", outcome.quiet ? "" : " (standard error written)",
+        ending_ok ? "ok" : "FAILED");
   }
   RemoveFiles(folder);
   return within_budgets;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <utility>
 
 extern char** environ;
 
@@ -41,15 +42,18 @@ ProcessRun RunProcess(const std::vector<std::string>& argv, const ProcessOptions
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(
-      &actions, 0, options.input_file.empty() ? "/dev/null" : options.input_file.c_str(),
-      O_RDONLY, 0);
-  if (options.output_file.empty()) {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, 1, options.output_file.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      &actions, 0, options.input_file.empty() ? "/dev/null" : options.input_file.c_str(), O_RDONLY,
+      0);
+  const std::pair<int, const std::string*> outputs[] = {{1, &options.output_file},
+                                                        {2, &options.error_file}};
+  for (const auto& [fd, file] : outputs) {
+    if (file->empty()) {
+      posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, fd, file->c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0644);
+    }
   }
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argument_pointers[0], &actions, nullptr,

@@ -9,8 +9,8 @@
 namespace bench {
 
 struct ProcessRun {
-  bool ok = false;      // started and exited with 0
-  bool ended = false;   // exited by itself, not killed by a signal or a bound
+  bool ok = false;     // started and exited with 0
+  bool ended = false;  // exited by itself, not killed by a signal or a bound
   int exit_code = -1;
   double wall_ms = 0;
   double cpu_ms = 0;  // user and system time
@@ -20,8 +20,9 @@ struct ProcessRun {
 struct ProcessOptions {
   // Standard input; /dev/null when empty.
   std::string input_file;
-  // Standard output; thrown away when empty. Errors are always thrown away.
+  // Standard output and standard error; thrown away when empty.
   std::string output_file;
+  std::string error_file;
   // One more "NAME=value" entry for the environment ("" for none).
   std::string extra_env;
   // Bounds of the run, none when 0.
