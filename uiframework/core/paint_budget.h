@@ -9,8 +9,8 @@ namespace uifw {
 
 class PaintBudget {
  public:
-  // Four times the largest bitmap the renderer makes (64 Mi pixels): an ordinary window of
-  // 1920 x 1080 may stack more than a hundred layers as large as itself.
+  // Four times the largest bitmap the renderer makes (64 Mi pixels): a window of 1920 x 1080
+  // may paint 64 controls as large as itself that each draw an image.
   static constexpr int64_t kMaxPixels = int64_t{256} << 20;
 
   // One painting, from the outermost control painted to its end; nested paintings belong to it.
