@@ -291,8 +291,8 @@ void CPaintManagerUI::AddFontFile(LPCTSTR file) {
       platform_fonts::FitFontFaces(bytes.data(), bytes.size(), room);
   if (!fit.whole) {
     if (fit.file_faces == 0 || !platform_fonts::KeepLeadingFaces(bytes, fit.file_faces)) {
-      LOG(WARNING) << "font file " << name << " is not imported: its first face would pass the "
-                   << room << " faces it may bring";
+      LOG(WARNING) << "font file " << name << " is not imported: no first faces of it can be "
+                   << "kept within the " << room << " faces it may bring";
       return;
     }
     LOG(WARNING) << "font file " << name << " brings only its first " << fit.file_faces

@@ -266,7 +266,8 @@ int ApplicationFaces() {
 
 // A font file brings at most 64 faces and a window's font files 256 together: the faces past
 // them are cut from a collection before the font library enumerates it, so that they are never
-// available, with a line for each file cut and one line for every file refused after.
+// available, with a line for each file cut; a variable font of more named instances is not
+// imported, and once the faces are spent one line tells of every file refused after.
 TEST_F(PaintManagerResourcesTest, FontFacesAreBoundedPerFileAndWindow) {
   ScopedTempFolder dir;
   CPaintManagerUI::SetResourcePath((dir.path().wstring() + L"/").c_str());
@@ -276,25 +277,27 @@ TEST_F(PaintManagerResourcesTest, FontFacesAreBoundedPerFileAndWindow) {
   // Bytes of this run's own: the process holds the faces of bytes it added before only once.
   static int run = 0;
   const std::string tail = "run " + std::to_string(++run);
+  const auto collection = [&font](int faces) {
+    return platform_fonts::FontCollection(font, faces);
+  };
   struct Import {
     const wchar_t* name;
-    int file_faces;
+    std::string bytes;
     int faces;  // added to the process's fonts
     const char* line;
   };
   const Import imports[] = {
-      {L"a.ttc", 1000, 64, "a.ttc brings only its first 64 faces"},
-      {L"b.ttc", 65, 64, "b.ttc brings only its first 64 faces"},
-      {L"c.ttc", 64, 64, nullptr},
-      {L"d.ttf", 1, 1, nullptr},
-      {L"e.ttc", 1000, 63, "e.ttc brings only its first 63 faces"},
-      {L"f.ttc", 2, 0, "f.ttc and those after it are not imported"},
-      {L"g.ttf", 1, 0, nullptr},
+      {L"v.ttf", platform_fonts::VariableFont(font, 100), 0, "v.ttf is not imported"},
+      {L"a.ttc", collection(1000), 64, "a.ttc brings only its first 64 faces"},
+      {L"b.ttc", collection(65), 64, "b.ttc brings only its first 64 faces"},
+      {L"c.ttc", collection(64), 64, nullptr},
+      {L"d.ttf", font, 1, nullptr},
+      {L"e.ttc", collection(1000), 63, "e.ttc brings only its first 63 faces"},
+      {L"f.ttc", collection(2), 0, "f.ttc and those after it are not imported"},
+      {L"g.ttf", font, 0, nullptr},
   };
   for (const Import& i : imports) {
-    const std::string bytes =
-        i.file_faces == 1 ? font + tail : platform_fonts::FontCollection(font, i.file_faces) + tail;
-    WriteFileBytes(dir.path().string() + "/" + cr_base::WideToUTF8(i.name), bytes);
+    WriteFileBytes(dir.path().string() + "/" + cr_base::WideToUTF8(i.name), i.bytes + tail);
   }
   for (const Import& i : imports) {
     LogCapture log;

@@ -57,7 +57,8 @@ TEST(FontMemoryTest, SameBytesAddedAgainAreHeldOnce) {
 }
 
 // The faces of a file that fit in the room left, from its first: a collection of many faces is
-// counted no further than the first face that does not fit.
+// counted no further than the first face that does not fit, and a variable face counts its named
+// instances.
 TEST(FontMemoryTest, LeadingFacesFitTheRoom) {
   const std::string font = ReadFont();
   ASSERT_FALSE(font.empty());
@@ -74,6 +75,9 @@ TEST(FontMemoryTest, LeadingFacesFitTheRoom) {
       {FontCollection(font, 10), 9, {9, 9, false}},
       {FontCollection(font, 60000), 64, {64, 64, false}},
       {std::string(4096, 'x'), 64, {0, 0, true}},
+      // A variable face comes with its default and variable forms besides its instances.
+      {VariableFont(font, 10), 64, {1, 12, true}},
+      {VariableFont(font, 100), 64, {0, 0, false}},
   };
   for (const Case& c : cases) {
     const LeadingFaces fit = FitFontFaces(c.bytes.data(), c.bytes.size(), c.room);
