@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/strings/stringprintf.h"
 #include "bench/process_run.h"
+#include "platform/fonts/tests/font_collection_test_util.h"
 
 namespace bench {
 namespace {
@@ -84,6 +86,16 @@ std::string Repeated(const std::string& item, size_t bytes) {
 // A megabyte of short words, so that text layout has lines to break.
 std::string MegabyteOfWords() {
   return Repeat((1 << 20) / 8, [](int i) { return i % 2 ? std::string("lorem 7 ") : "ipsum 9 "; });
+}
+
+// Float controls over a window of 8192 x 8192, each as large as the window.
+std::string LayersOver8192(int count, const std::string& attributes) {
+  return "<Window size=\"8192,8192\"><VerticalLayout bkcolor=\"#FFFFFFFF\">" +
+         Repeat(count,
+                [&](int) {
+                  return "<Control float=\"true\" pos=\"0,0,8192,8192\" " + attributes + "/>";
+                }) +
+         "</VerticalLayout></Window>";
 }
 
 std::vector<HostileDocument> Documents() {
@@ -186,6 +198,24 @@ std::vector<HostileDocument> Documents() {
       {"16384 x 16384 window",
        "<Window size=\"16384,16384\"><VerticalLayout bkcolor=\"#FFFF0000\"/></Window>", 1000,
        false},
+      {"font collection of 60000 faces",
+       Window("<Import fontfile=\"faces.ttc\"/>", "<Label text=\"Wave\" font=\"-1\"/>"), 5000,
+       true},
+      {"64 font collections of 1000 faces",
+       Window(Repeat(64,
+                     [](int i) {
+                       return cr_base::StringPrintf("<Import fontfile=\"faces%d.ttc\"/>", i);
+                     }),
+              "<Label text=\"Wave\"/>"),
+       5000, true},
+      {"30 faded stretched images, 8192 x 8192",
+       LayersOver8192(30, "bkimage=\"file='img/0.png' fade='128'\""), 5000, true},
+      {"30 images of 4700 x 4700, 8192 x 8192", LayersOver8192(30, "bkimage=\"p.png\""), 5000,
+       true},
+      {"image text of 1000000 pairs",
+       Window("", "<Control bkimage=\"file='img/0.png' " +
+                      Repeat(1000000, [](int) { return std::string("dest='0,0,1,1' "); }) + "\"/>"),
+       2500, true},
   };
 }
 
@@ -224,9 +254,27 @@ bool WriteLargePng(const std::string& path, int side) {
   return true;
 }
 
+constexpr int kFontCollections = 64;
+
+// Font collections made of the installed font: one of 60000 faces, and 64 of 1000 faces that
+// are each other bytes.
+bool WriteFontCollections(const std::string& folder) {
+  std::ifstream in(platform_fonts::kInstalledFontPath, std::ios::binary);
+  const std::string font((std::istreambuf_iterator<char>(in)), {});
+  const std::string large = platform_fonts::FontCollection(font, 60000);
+  if (large.empty()) return false;
+  std::ofstream(folder + "/faces.ttc", std::ios::binary) << large;
+  const std::string collection = platform_fonts::FontCollection(font, 1000);
+  for (int i = 0; i < kFontCollections; ++i) {
+    std::ofstream(folder + "/faces" + std::to_string(i) + ".ttc", std::ios::binary)
+        << collection << i;
+  }
+  return true;
+}
+
 // The files the documents name: a file that includes itself, 100000 names of one image, a
-// document of 4 MB, two documents that include each other, a large image and sparse files of 250
-// MB that start with it.
+// document of 4 MB, two documents that include each other, a large image, sparse files of 250
+// MB that start with it and font collections.
 bool WriteFiles(const std::string& folder) {
   std::ofstream(folder + "/self.xml")
       << "<Window><Control/><Include source=\"self.xml\" count=\"3\"/></Window>";
@@ -252,7 +300,7 @@ bool WriteFiles(const std::string& folder) {
   for (int i = 1; i < 100000; ++i) {
     if (symlink("0.png", (images + "/" + std::to_string(i) + ".png").c_str()) != 0) return false;
   }
-  return true;
+  return WriteFontCollections(folder);
 }
 
 struct Outcome {
@@ -292,6 +340,10 @@ void RemoveFiles(const std::string& folder) {
   for (const char* name : {"self.xml", "big.xml", "ping.xml", "pong.xml", "p.png"}) {
     unlink((folder + "/" + name).c_str());
   }
+  unlink((folder + "/faces.ttc").c_str());
+  for (int i = 0; i < kFontCollections; ++i) {
+    unlink((folder + "/faces" + std::to_string(i) + ".ttc").c_str());
+  }
   for (int i = 0; i < 10; ++i) unlink((folder + "/sparse" + std::to_string(i) + ".png").c_str());
 }
 
@@ -316,10 +368,12 @@ bool RunHostileDocuments(const std::string& folder) {
     const bool memory_ok = run.peak_mib <= kPeakBudgetMiB;
     within_budgets = within_budgets && ending_ok && time_ok && memory_ok;
     const char* result = !run.ended ? "killed" : outcome.png ? "png" : "error";
-    std::printf("%-40s %8.0fms %8.0fms %10.1f %8s  cpu <= %.0f ms %s, peak %s, %s %s\n",
-                document.name, run.wall_ms, run.cpu_ms, run.peak_mib, result, document.budget_ms,
-                time_ok ? "ok" : "EXCEEDED", memory_ok ? "ok" : "EXCEEDED",
-                document.png ? "png, quiet" : "error exit, quiet", ending_ok ? "ok" : "FAILED");
+    std::printf(
+        "%-40s %8.0fms %8.0fms %10.1f %8s  cpu <= %.0f ms %s, peak <= %.0f MiB %s, %s%s %s\n",
+        document.name, run.wall_ms, run.cpu_ms, run.peak_mib, result, document.budget_ms,
+        time_ok ? "ok" : "EXCEEDED", kPeakBudgetMiB, memory_ok ? "ok" : "EXCEEDED",
+        document.png ? "png" : "error exit", outcome.quiet ? "" : " (standard error written)",
+        ending_ok ? "ok" : "FAILED");
   }
   RemoveFiles(folder);
   return within_budgets;

@@ -15,6 +15,7 @@
 #include "app/run_renderer.h"
 #include "app/tests/skinshot_test_util.h"
 #include "baselib/tests/file_test_util.h"
+#include "platform/fonts/tests/font_collection_test_util.h"
 #include "uiframework/tests/gif_bytes.h"
 
 namespace app {
@@ -575,6 +576,107 @@ TEST(SkinshotHostileTest, ManyImportsOfOneFontFileImportItOnce) {
   const std::string log = ReadFile(temp.path().string() + "/debug.log");
   EXPECT_NE(log.find("Include count 99999"), std::string::npos) << log.substr(0, 300);
   EXPECT_EQ(log.find("not imported"), std::string::npos) << log.substr(0, 300);
+}
+
+// Collections of thousands of faces bring the faces a window's bounds allow (64 of a file, 256 of
+// the window) and no more: each run ends within 5 s and 1.5 GB, renders, and logs where the
+// faces stopped.
+TEST(SkinshotHostileTest, FontCollectionsOfThousandsOfFacesBringTheirFirst) {
+  const ScopedTempFolder temp;
+  const std::string dir = temp.path().string();
+  const std::string skin = dir + "/skin";
+  ASSERT_EQ(mkdir(skin.c_str(), 0755), 0);
+  const std::string font = ReadFile(platform_fonts::kInstalledFontPath);
+  WriteFile(skin + "/faces.ttc", platform_fonts::FontCollection(font, 60000));
+  const std::string collection = platform_fonts::FontCollection(font, 1000);
+  for (int i = 0; i < 64; ++i) {
+    WriteFile(skin + "/faces" + std::to_string(i) + ".ttc", collection + std::to_string(i));
+  }
+  RunOptions options = WithinBudgetForSkin(skin);
+  options.program = CopyRenderer(dir);
+  struct Case {
+    std::string imports;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"<Import fontfile=\"faces.ttc\"/>", "faces.ttc brings only its first 64 faces"},
+      {Repeat(64,
+              [](int i) { return "<Import fontfile=\"faces" + std::to_string(i) + ".ttc\"/>"; }),
+       "faces4.ttc and those after it are not imported"},
+  };
+  for (const Case& c : cases) {
+    const Image image = RenderBounded("<Window size=\"60,20\">" + c.imports +
+                                          "<Label bkcolor=\"#FF00FF00\" text=\"W\"/></Window>",
+                                      options);
+    ASSERT_EQ(image.width, 60) << c.line;
+    EXPECT_EQ(image.At(55, 10).g, 255) << c.line;
+    EXPECT_NE(ReadFile(dir + "/debug.log").find(c.line), std::string::npos) << c.line;
+  }
+}
+
+// 30 float controls over a window of 8192 x 8192, each a faded stretched image or an image of
+// 4700 x 4700, paint what fits four such windows of pixels (the root, the first control and its
+// image, the second control) and no more: one faded layer shows over white, the run ends within
+// 5 s and 1.5 GB, and the log says where painting stopped.
+TEST(SkinshotHostileTest, StackedWindowSizedLayersStopAtThePaintBudget) {
+  const ScopedTempFolder temp;
+  const std::string dir = temp.path().string();
+  const std::string skin = dir + "/skin";
+  ASSERT_EQ(mkdir(skin.c_str(), 0755), 0);
+  WriteFile(skin + "/red.png", SolidPng(1, 1, 255, 0, 0, 255));
+  WriteFile(skin + "/large.png", ZeroPng(4700, 3, 1, std::string("\0\xC8\0", 3)));
+  RunOptions options = WithinBudgetForSkin(skin);
+  options.program = CopyRenderer(dir);
+  struct Case {
+    const char* image;
+    Image::Pixel center;
+  };
+  const Case cases[] = {
+      {"file='red.png' fade='128'", {255, 127, 127, 255}},
+      {"large.png", {0, 200, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    const Image image =
+        RenderBounded("<Window size=\"8192,8192\"><VerticalLayout bkcolor=\"#FFFFFFFF\">" +
+                          Repeat(30,
+                                 [&](int) {
+                                   return std::string(
+                                              "<Control float=\"true\" pos=\"0,0,8192,8192\" "
+                                              "bkimage=\"") +
+                                          c.image + "\"/>";
+                                 }) +
+                          "</VerticalLayout></Window>",
+                      options);
+    ASSERT_EQ(image.width, 8192) << c.image;
+    const Image::Pixel p = image.At(4096, 4096);
+    EXPECT_NEAR(p.r, c.center.r, 2) << c.image;
+    EXPECT_NEAR(p.g, c.center.g, 2) << c.image;
+    EXPECT_NEAR(p.b, c.center.b, 2) << c.image;
+    const std::string log = ReadFile(dir + "/debug.log");
+    EXPECT_NE(log.find("painting stops at 268435456 pixels"), std::string::npos) << c.image;
+    unlink((dir + "/debug.log").c_str());
+  }
+}
+
+// An image text of 1,000,000 pairs is read to its first 65,536 characters: the pairs there are
+// applied, the last one, past them, is not, and the log says so.
+TEST(SkinshotHostileTest, ImageTextOfAMillionPairsIsReadToItsBound) {
+  const ScopedTempFolder temp;
+  const std::string dir = temp.path().string();
+  WriteFile(dir + "/red.png", SolidPng(1, 1, 255, 0, 0, 255));
+  RunOptions options = WithinBudgetForSkin(dir);
+  options.program = CopyRenderer(dir);
+  const Image image = RenderBounded(
+      "<Window size=\"40,40\"><VerticalLayout bkcolor=\"#FF00FF00\"><Control bkimage=\"file="
+      "'red.png'" +
+          Repeat(1'000'000, [](int) { return std::string(" dest='0,0,1,1'"); }) +
+          " dest='0,0,40,40'\"/></VerticalLayout></Window>",
+      options);
+  ASSERT_EQ(image.width, 40);
+  EXPECT_EQ(image.At(0, 0).r, 255);
+  EXPECT_EQ(image.At(20, 20).r, 0);
+  EXPECT_NE(ReadFile(dir + "/debug.log").find("an image text of more than 65536 characters"),
+            std::string::npos);
 }
 
 // Standard input, special files, the log and long texts.

@@ -35,6 +35,17 @@ TerminationStatus StatusAfterEnd(ProcessHandle handle, int* exit_code) {
   return GetTerminationStatus(handle, exit_code);
 }
 
+// How many processes run `name` once a child launched into a job has begun it: such a child is
+// started suspended and becomes its program only after it is resumed. Waits up to 20 s.
+int CountOnceBegun(const std::wstring& name, int expected) {
+  int count = GetProcessCount(name, nullptr);
+  for (int i = 0; i < 2000 && count != expected; ++i) {
+    usleep(10'000);
+    count = GetProcessCount(name, nullptr);
+  }
+  return count;
+}
+
 TEST(ProcessUtilTest, GetAppOutputCapturesStandardOutput) {
   std::string output;
   EXPECT_TRUE(GetAppOutput(CommandLine::FromString(L"printf abc"), &output));
@@ -183,7 +194,7 @@ TEST(ProcessUtilTest, JobOfALaunchKillsTheChildWhenClosed) {
   options.job_handle = job;
   ProcessHandle handle = nullptr;
   ASSERT_TRUE(LaunchProcess(program.CommandLine(30), options, &handle));
-  EXPECT_EQ(1, GetProcessCount(program.name(), nullptr));
+  EXPECT_EQ(1, CountOnceBegun(program.name(), 1));
   CloseHandle(job);
   int exit_code = 0;
   EXPECT_EQ(TERMINATION_STATUS_PROCESS_WAS_KILLED, StatusAfterEnd(handle, &exit_code));

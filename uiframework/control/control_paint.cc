@@ -137,6 +137,8 @@ bool CControlUI::Paint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) {
   if (pStopControl == this) return false;
   const RECT paint_pos = GetPaintPos();
   if (!::IntersectRect(&m_rcPaint, &rcPaint, &paint_pos)) return true;
+  PaintBudget::Painting painting(m_pManager ? &m_pManager->GetPaintBudget() : nullptr);
+  if (!painting.Take(hDC, m_rcPaint)) return true;
   return DoPaint(hDC, m_rcPaint, pStopControl);
 }
 

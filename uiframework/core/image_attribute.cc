@@ -30,6 +30,10 @@ RECT ReadScaledRect(const CUIString& value, CPaintManagerUI* manager) {
 
 ImageDrawSpec::ImageDrawSpec() { Clear(); }
 
+int ImageDrawSpec::ReadLength(LPCTSTR text) {
+  return text == nullptr ? 0 : static_cast<int>(::wcsnlen(text, kMaxTextLength));
+}
+
 void ImageDrawSpec::Clear() {
   sDrawString.Empty();
   sDrawModify.Empty();
@@ -44,11 +48,13 @@ void ImageDrawSpec::Clear() {
 }
 
 void ImageDrawSpec::ParseImageSpec(LPCTSTR image, LPCTSTR modify, CPaintManagerUI* manager) {
-  sDrawString = image;
-  sDrawModify = modify;
-  sImageName = image;
+  sDrawString.Assign(image, ReadLength(image));
+  sDrawModify.Assign(modify, ReadLength(modify));
+  sImageName.Empty();
   ParsePairs(sDrawString.GetData(), manager);
   ParsePairs(sDrawModify.GetData(), manager);
+  // Without a file pair the whole text is the name; a long text of pairs is not copied for it.
+  if (sImageName.IsEmpty()) sImageName = sDrawString;
 
   int length = sImageName.GetLength();
   if (length >= 4 && sImageName.Right(4) == L".svg") bUseSvg = true;

@@ -10,15 +10,23 @@ namespace uifw {
 class CPaintManagerUI;
 
 struct ImageDrawSpec {
+  // An image text is read to at most this many characters: a few pairs need a few hundred, and
+  // a longer text would be copied and hashed whole for every spec made of it.
+  static constexpr int kMaxTextLength = 65536;
+
   ImageDrawSpec();
 
+  // How much of `text` is read: all of it, or its first kMaxTextLength characters.
+  static int ReadLength(LPCTSTR text);
+
   void Clear();
-  // Parses the image text, then the modifier text (a later pair overrides an earlier one). With a
-  // manager the rectangles are scaled by its DPI and the name switches to the DPI-specific file.
+  // Parses the image text, then the modifier text (a later pair overrides an earlier one), each
+  // to its ReadLength. With a manager the rectangles are scaled by its DPI and the name switches
+  // to the DPI-specific file.
   void ParseImageSpec(LPCTSTR image, LPCTSTR modify, CPaintManagerUI* manager);
 
-  CUIString sDrawString;  // the image text, unchanged
-  CUIString sDrawModify;  // the modifier text, unchanged
+  CUIString sDrawString;  // the image text as read
+  CUIString sDrawModify;  // the modifier text as read
   CUIString sImageName;   // file, resource or SVG name to load
   CUIString sResType;
   RECT rcDest;

@@ -13,6 +13,7 @@
 #include "uiframework/core/font_file_imports.h"
 #include "uiframework/core/image_attribute.h"
 #include "uiframework/core/image_file_memory.h"
+#include "uiframework/core/paint_budget.h"
 #include "uiframework/core/resource_reads.h"
 #include "uiframework/core/shadow.h"
 #include "uiframework/core/ui_interfaces.h"
@@ -189,6 +190,8 @@ class CPaintManagerUI : public CIDropTarget {
   bool IsUpdateNeeded() const { return m_bUpdateNeeded; }
   void SetPainting(bool painting) { m_bIsPainting = painting; }
   bool IsPainting() const { return m_bIsPainting; }
+  // The pixels each painting of the window may cover.
+  PaintBudget& GetPaintBudget() { return m_paintBudget; }
   bool AddPostPaint(CControlUI* control);
   bool RemovePostPaint(CControlUI* control);
   bool RemoveNativeWindow(HWND hChildWnd);
@@ -488,6 +491,7 @@ class CPaintManagerUI : public CIDropTarget {
   CUIPtrArray m_aFoundControls;
   CUIPtrArray m_aFonts;  // font-memory handles from AddFontFile
   FontFileImports m_fontImports;
+  PaintBudget m_paintBudget;
   CUIPtrArray m_aNeedMouseLeaveNeeded;
   CUIStringPtrMap m_mNameHash;              // control name -> CControlUI
   CUIStringPtrMap m_mWindowCustomAttrHash;  // attribute name -> owned CUIString

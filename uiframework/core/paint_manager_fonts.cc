@@ -5,6 +5,7 @@
 
 #include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
+#include "fonts/font_memory.h"
 #include "uiframework/control/rich_edit.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/core/resource_catalog.h"
@@ -269,6 +270,15 @@ void CPaintManagerUI::AddFontFile(LPCTSTR file) {
                  << FontFileImports::kMaxFiles << " font files";
     return;
   }
+  const int room = m_fontImports.FacesLeft();
+  if (room <= 0) {
+    if (m_fontImports.NoteFacesSpent()) {
+      LOG(WARNING) << "font file " << name << " and those after it are not imported: the "
+                   << "window's font files already bring " << FontFileImports::kMaxFaces
+                   << " faces";
+    }
+    return;
+  }
   std::vector<BYTE> bytes;
   if (ReadResourceFile(file, m_fontImports.BytesLeft(), &bytes) == ResourceFileError::kTooLarge) {
     LOG(WARNING) << "font file " << name << " is not imported: the font files of the window would "
@@ -276,11 +286,24 @@ void CPaintManagerUI::AddFontFile(LPCTSTR file) {
     return;
   }
   if (bytes.empty()) return;
+  // Faces past the bounds are cut from the collection before the font library enumerates it.
+  const platform_fonts::LeadingFaces fit =
+      platform_fonts::FitFontFaces(bytes.data(), bytes.size(), room);
+  if (!fit.whole) {
+    if (fit.file_faces == 0 || !platform_fonts::KeepLeadingFaces(bytes, fit.file_faces)) {
+      LOG(WARNING) << "font file " << name << " is not imported: no first faces of it can be "
+                   << "kept within the " << room << " faces it may bring";
+      return;
+    }
+    LOG(WARNING) << "font file " << name << " brings only its first " << fit.file_faces
+                 << " faces: a window's font files bring at most " << FontFileImports::kMaxFaces
+                 << " faces, each file at most " << FontFileImports::kMaxFacesPerFile;
+  }
   DWORD count = 0;
   HANDLE fonts =
       AddFontMemResourceEx(bytes.data(), static_cast<DWORD>(bytes.size()), nullptr, &count);
   m_aFonts.Add(fonts);
-  m_fontImports.Add(*identity, bytes.size());
+  m_fontImports.Add(*identity, bytes.size(), static_cast<int>(count));
 }
 
 }  // namespace uifw

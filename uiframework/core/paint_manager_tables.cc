@@ -1,6 +1,7 @@
 // CPaintManagerUI: images, SVG rasters, default attributes, styles, image attributes, colours.
 #include <algorithm>
 
+#include "base/logging.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/core/resource_catalog.h"
 #include "uiframework/core/resource_file.h"
@@ -252,12 +253,27 @@ void CPaintManagerUI::RemoveAllStyle(bool shared) {
 }
 
 const ImageDrawSpec* CPaintManagerUI::GetImageDrawSpec(LPCTSTR image, LPCTSTR modify) {
-  CUIString key = CUIString(image) + modify;
-  auto* spec = static_cast<ImageDrawSpec*>(m_ResInfo.DrawSpecHash.Find(key.GetData()));
-  if (spec == nullptr && !key.IsEmpty()) {
+  // A spec depends on the parts of the texts that are read. Most texts come whole and without a
+  // modifier: they are their own key, not a copy of it.
+  const int image_length = ImageDrawSpec::ReadLength(image);
+  const int modify_length = ImageDrawSpec::ReadLength(modify);
+  const bool cut = (image_length > 0 && image[image_length] != L'\0') ||
+                   (modify_length > 0 && modify[modify_length] != L'\0');
+  CUIString joined;
+  if (cut || modify_length > 0) {
+    joined.Assign(image, image_length);
+    joined += CUIString(modify, modify_length);
+  }
+  LPCTSTR key = !joined.IsEmpty() ? joined.GetData() : image_length > 0 ? image : L"";
+  auto* spec = static_cast<ImageDrawSpec*>(m_ResInfo.DrawSpecHash.Find(key));
+  if (spec == nullptr && *key != L'\0') {
+    if (cut) {
+      LOG(WARNING) << "an image text of more than " << ImageDrawSpec::kMaxTextLength
+                   << " characters is read to that length; the rest is skipped";
+    }
     auto parsed = std::make_unique<ImageDrawSpec>();
     parsed->ParseImageSpec(image, modify, this);
-    if (m_ResInfo.DrawSpecHash.Insert(key.GetData(), parsed.get())) spec = parsed.release();
+    if (m_ResInfo.DrawSpecHash.Insert(key, parsed.get())) spec = parsed.release();
   }
   return spec;
 }

@@ -444,6 +444,10 @@ bool CDrawEngine::DrawImageSpec(HDC hDC, CPaintManagerUI* manager, const RECT& i
   if (spec->szImage.cx > 0 && spec->szImage.cy > 0) {
     ApplyImageAlign(item, spec->szImage, spec->sAlign.GetData(), spec->rcPadding, &rc);
   }
+  // An image costs the pixels it covers again, over those of its control.
+  RECT covered = {};
+  IntersectRect(&covered, &rc, &paint);
+  if (!manager->GetPaintBudget().Take(hDC, covered)) return false;
   return DrawImageByName(hDC, manager, item, paint, spec->sImageName.GetData(),
                          spec->sResType.GetData(), rc, spec->rcSource, spec->rcCorner, spec->dwMask,
                          spec->uFade, spec->bHole, spec->bTiledX, spec->bTiledY, spec->bUseSvg,

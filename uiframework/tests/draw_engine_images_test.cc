@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "uiframework/core/image_attribute.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/core/resource_catalog.h"
 #include "uiframework/core/resource_file.h"
@@ -13,6 +14,7 @@
 #include "uiframework/render/draw_engine.h"
 #include "uiframework/render/image_bytes.h"
 #include "uiframework/tests/dib_canvas.h"
+#include "uiframework/tests/log_capture.h"
 #include "uiframework/tests/owned_image.h"
 
 namespace uifw {
@@ -520,6 +522,45 @@ TEST_F(DrawImageStringTest, FailsWithoutImageOrManager) {
   EXPECT_TRUE(CDrawEngine::DrawImageString(canvas_.dc(), &manager_, item, item,
                                            L"file='translucent.png' dest='30,30,40,40'"));
   EXPECT_EQ(canvas_.Pixel(0, 0), kWhite);
+}
+
+// An image text and its modifier are read to their first 65,536 characters: a pair that ends
+// within them is applied, one past them is not, and each cut text logs one line however often it
+// is drawn. The image's first pixel is red; the wider destination reaches pixel 1.
+TEST_F(DrawImageStringTest, TextsAreReadToTheirBound) {
+  constexpr DWORD kRed = 0xFFFF0000;
+  const size_t bound = ImageDrawSpec::kMaxTextLength;
+  const std::wstring wider = L" dest='0,0,8,1'";
+  // Pairs that change nothing, appended while the text stays within `length` characters.
+  const auto padded = [](std::wstring text, size_t length) {
+    while (text.size() + 13 <= length) text += L" hole='false'";
+    return text;
+  };
+  const std::wstring image = L"file='translucent.png' source='0,0,1,1' dest='0,0,1,1'";
+  struct Case {
+    std::wstring image;
+    std::wstring modify;
+    DWORD second;
+    size_t log_lines;
+  };
+  const Case cases[] = {
+      {padded(image, bound - wider.size()) + wider, L"", kRed, 0},
+      {padded(image, bound) + wider, L"", kWhite, 1},
+      {image, padded(L"hole='false'", bound - wider.size()) + wider, kRed, 0},
+      {image, padded(L"hole='false'", bound) + wider, kWhite, 1},
+  };
+  for (const Case& c : cases) {
+    canvas_.Fill(kWhite);
+    LogCapture log;
+    const RECT item = {0, 0, 8, 1};
+    for (int draw = 0; draw < 2; ++draw) {
+      EXPECT_TRUE(CDrawEngine::DrawImageString(canvas_.dc(), &manager_, item, item, c.image.c_str(),
+                                               c.modify.c_str()));
+    }
+    EXPECT_EQ(canvas_.Pixel(0, 0), kRed) << c.image.size() << "+" << c.modify.size();
+    EXPECT_EQ(canvas_.Pixel(1, 0), c.second) << c.image.size() << "+" << c.modify.size();
+    EXPECT_EQ(log.messages().size(), c.log_lines) << c.image.size() << "+" << c.modify.size();
+  }
 }
 
 // Values at the ends of the int range in corners, parts, destinations, sizes and paddings are

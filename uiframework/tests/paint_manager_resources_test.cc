@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/strings/utf_string_conversions.h"
+#include "fonts/font_config.h"
 #include "image/pixel_budget.h"
+#include "platform/fonts/tests/font_collection_test_util.h"
 #include "platform/memory/tests/scoped_temp_folder_test_util.h"
 #include "uiframework/core/image_attribute.h"
 #include "uiframework/core/paint_manager.h"
@@ -326,6 +329,59 @@ TEST_F(PaintManagerResourcesTest, ImagesRecordedUnderOneNameWaitUnreadTogether) 
   const auto* pixels = reinterpret_cast<const DWORD*>(image->pDibBits);
   EXPECT_EQ(pixels[0], 0xFFFF0000u);
   EXPECT_EQ(pixels[1], 0u) << "the blue band is the mask";
+}
+
+// The faces the process's fonts of its own hold.
+int ApplicationFaces() {
+  FcFontSet* fonts = FcConfigGetFonts(platform_fonts::FontConfig(), FcSetApplication);
+  return fonts ? fonts->nfont : 0;
+}
+
+// A font file brings at most 64 faces and a window's font files 256 together: the faces past
+// them are cut from a collection before the font library enumerates it, so that they are never
+// available, with a line for each file cut; a variable font of more named instances is not
+// imported, and once the faces are spent one line tells of every file refused after.
+TEST_F(PaintManagerResourcesTest, FontFacesAreBoundedPerFileAndWindow) {
+  ScopedTempFolder dir;
+  CPaintManagerUI::SetResourcePath((dir.path().wstring() + L"/").c_str());
+  const std::vector<BYTE> read = ReadFileBytes(platform_fonts::kInstalledFontPath);
+  const std::string font(read.begin(), read.end());
+  ASSERT_FALSE(font.empty());
+  // Bytes of this run's own: the process holds the faces of bytes it added before only once.
+  static int run = 0;
+  const std::string tail = "run " + std::to_string(++run);
+  const auto collection = [&font](int faces) {
+    return platform_fonts::FontCollection(font, faces);
+  };
+  struct Import {
+    const wchar_t* name;
+    std::string bytes;
+    int faces;  // added to the process's fonts
+    const char* line;
+  };
+  const Import imports[] = {
+      {L"v.ttf", platform_fonts::VariableFont(font, 100), 0, "v.ttf is not imported"},
+      {L"a.ttc", collection(1000), 64, "a.ttc brings only its first 64 faces"},
+      {L"b.ttc", collection(65), 64, "b.ttc brings only its first 64 faces"},
+      {L"c.ttc", collection(64), 64, nullptr},
+      {L"d.ttf", font, 1, nullptr},
+      {L"e.ttc", collection(1000), 63, "e.ttc brings only its first 63 faces"},
+      {L"f.ttc", collection(2), 0, "f.ttc and those after it are not imported"},
+      {L"g.ttf", font, 0, nullptr},
+  };
+  for (const Import& i : imports) {
+    WriteFileBytes(dir.path().string() + "/" + cr_base::WideToUTF8(i.name), i.bytes + tail);
+  }
+  for (const Import& i : imports) {
+    LogCapture log;
+    const int before = ApplicationFaces();
+    manager_.AddFontFile(i.name);
+    EXPECT_EQ(ApplicationFaces() - before, i.faces) << i.name;
+    ASSERT_EQ(log.messages().size(), i.line ? 1u : 0u) << i.name;
+    if (i.line) {
+      EXPECT_NE(log.messages()[0].find(i.line), std::string::npos) << log.messages()[0];
+    }
+  }
 }
 
 TEST_F(PaintManagerResourcesTest, ImagesAddedForFirstUseLoadInTheOrderTheyWereAdded) {

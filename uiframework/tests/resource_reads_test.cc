@@ -126,7 +126,8 @@ TEST_F(ResourceReadsTest, FilesPastTheWindowsBoundAreMissing) {
 // time.
 TEST_F(ResourceReadsTest, ZipItemsRefusedByTheirFirstBytesReadWholeLater) {
   const std::string letters = Letters(kLargeFile);
-  ASSERT_TRUE(WriteZipFixture(dir_.path().string() + "/skin.zip", {{"letters.png", letters}}));
+  ASSERT_TRUE(
+      WriteZipFixture(dir_.path().string() + "/skin.zip", {ZipEntry("letters.png", letters)}));
   CPaintManagerUI::SetResourceZip(L"skin.zip", true);
   ResourceReads reads;
   EXPECT_EQ(reads.ReadImage(L"letters.png").size, 0u);

@@ -184,6 +184,9 @@ bool SkiaControl<T, kStateful>::Paint(HDC hDC, const RECT& rcPaint,
   if (pStopControl == this) return false;
   const RECT paint_pos = this->GetPaintPos();
   if (!::IntersectRect(&this->m_rcPaint, &rcPaint, &paint_pos)) return true;
+  uifw::CPaintManagerUI* manager = this->GetManager();
+  uifw::PaintBudget::Painting painting(manager ? &manager->GetPaintBudget() : nullptr);
+  if (!painting.Take(hDC, this->m_rcPaint)) return true;
   SkCanvas* canvas = GetControlCanvas(*this);
   if (canvas == nullptr) return false;
   // Both are drawn outside the control's own clip; the shadow reaches beyond its position.

@@ -207,6 +207,21 @@ TEST(SkiaControlPaintTest, ProgressForeColourCoversTheWholeBar) {
   EXPECT_EQ(pixels.At(95, 5), 0xFF00FF00u);
 }
 
+// Skia controls count against the window's paint budget as the framework's do: of 20 controls as
+// large as a 16 Mi-pixel window, the 15 that fit after the root's pixels are painted and the
+// red ones after them are not.
+TEST(SkiaControlPaintTest, ControlsPastThePaintBudgetAreNotPainted) {
+  constexpr int kSide = 4096;
+  std::wstring markup = L"<VerticalLayout>";
+  for (int i = 0; i < 20; ++i) {
+    markup += std::wstring(L"<ControlEx float=\"true\" pos=\"0,0,4096,4096\" bkcolor=\"") +
+              (i < 15 ? L"#FF00FF00" : L"#FFFF0000") + L"\" />";
+  }
+  const RenderedPixels pixels = RenderMarkup(markup + L"</VerticalLayout>", kSide, kSide);
+  ASSERT_EQ(pixels.width(), kSide);
+  EXPECT_EQ(pixels.At(kSide / 2, kSide / 2), 0xFF00FF00u);
+}
+
 TEST(SkiaControlClipTest, RoundCornerCutsTheCorners) {
   const RenderedPixels pixels =
       RenderMarkup(L"<ControlEx bkcolor=\"#FFFF0000\" roundcorner=\"10\" />", 40, 40);
