@@ -88,6 +88,19 @@ int FirstInkRow(const Image& image, int left, int right, int top, int bottom) {
 // The two roads of text in a label: GDI, and GDI+.
 const char* const kTextRoads[] = {"LabelEx", "LabelEx gdiplustext=\"true\""};
 
+// A window `width` wide of one row per text road on white, each row a label in font 1 with
+// `attributes`; `font` declares font 1.
+std::string RoadRows(int width, const std::string& font, const std::string& attributes) {
+  std::string rows;
+  for (const char* road : kTextRoads) {
+    rows += "<HorizontalLayout height=\"" + std::to_string(kRowHeight) + "\"><" + road +
+            " font=\"1\" " + attributes + "/></HorizontalLayout>";
+  }
+  return "<Window size=\"" + std::to_string(width) + "," +
+         std::to_string(kRowHeight * std::size(kTextRoads)) + "\">" + font +
+         "<VerticalLayout bkcolor=\"#FFFFFFFF\">" + rows + "</VerticalLayout></Window>";
+}
+
 // The pixels of one row of a window of rows kRowHeight markup units high.
 struct Row {
   const Image& image;
@@ -158,16 +171,8 @@ TEST(TextFacesCliTest, BoldTahomaDrawsBoldOnTheBoldAdvances) {
 
 TEST(TextFacesCliTest, SymbolsNoMappedFaceHoldsAreDrawnInTheTextColour) {
   // A thumbs-up in Microsoft YaHei, whose substitute has no such glyph, in GDI and GDI+ text.
-  std::string rows;
-  for (const char* road : kTextRoads) {
-    rows += "<HorizontalLayout height=\"" + std::to_string(kRowHeight) + "\"><" + road +
-            " font=\"1\" textcolor=\"#FF2040C0\" text=\"\xF0\x9F\x91\x8D\"/></HorizontalLayout>";
-  }
-  const std::string markup = "<Window size=\"100," +
-                             std::to_string(kRowHeight * std::size(kTextRoads)) +
-                             "\"><Font id=\"1\" name=\"微软雅黑\" size=\"24\"/>"
-                             "<VerticalLayout bkcolor=\"#FFFFFFFF\">" +
-                             rows + "</VerticalLayout></Window>";
+  const std::string markup = RoadRows(100, "<Font id=\"1\" name=\"微软雅黑\" size=\"24\"/>",
+                                      "textcolor=\"#FF2040C0\" text=\"\xF0\x9F\x91\x8D\"");
   for (int dpi : {96, 144}) {
     const Image image = RenderAtDpi(dpi, markup);
     ASSERT_EQ(image.width, 100 * dpi / 96);
@@ -254,17 +259,10 @@ TEST(TextFacesCliTest, ScriptsNoMappedFaceHoldsDrawAsGlyphs) {
 TEST(TextFacesCliTest, EmojiNewerThanTheSymbolFaceDrawInColourAtTheTextsEm) {
   // Smiling face with hearts, pleading face, partying face (Unicode 11) and heart hands (14) in
   // a chat skin's Microsoft YaHei label.
-  std::string rows;
-  for (const char* road : kTextRoads) {
-    rows += "<HorizontalLayout height=\"" + std::to_string(kRowHeight) + "\"><" + road +
-            " font=\"1\" textcolor=\"#FF000000\" text=\"\xF0\x9F\xA5\xB0 \xF0\x9F\xA5\xBA "
-            "\xF0\x9F\xA5\xB3 \xF0\x9F\xAB\xB6\"/></HorizontalLayout>";
-  }
-  const std::string markup = "<Window size=\"200," +
-                             std::to_string(kRowHeight * std::size(kTextRoads)) +
-                             "\"><Font id=\"1\" name=\"微软雅黑\" size=\"20\"/>"
-                             "<VerticalLayout bkcolor=\"#FFFFFFFF\">" +
-                             rows + "</VerticalLayout></Window>";
+  const std::string markup =
+      RoadRows(200, "<Font id=\"1\" name=\"微软雅黑\" size=\"20\"/>",
+               "textcolor=\"#FF000000\" text=\"\xF0\x9F\xA5\xB0 \xF0\x9F\xA5\xBA "
+               "\xF0\x9F\xA5\xB3 \xF0\x9F\xAB\xB6\"");
   for (int dpi : {96, 144}) {
     const Image image = RenderAtDpi(dpi, markup);
     ASSERT_EQ(image.width, 200 * dpi / 96);
@@ -298,17 +296,9 @@ TEST(TextFacesCliTest, EmojiNewerThanTheSymbolFaceDrawInColourAtTheTextsEm) {
 TEST(TextFacesCliTest, FirstOfManySimSunLinesKeepsItsWholeGlyphs) {
   // Word-wrapped SimSun 12 from the label's top, whose substitute's ideographs rise a pixel
   // above the Windows ascent: the corner bracket keeps its hook, the box its top stroke.
-  std::string rows;
-  for (const char* road : kTextRoads) {
-    rows += "<HorizontalLayout height=\"" + std::to_string(kRowHeight) + "\"><" + road +
-            " font=\"1\" wordbreak=\"true\" textcolor=\"#FF000000\" "
-            "text=\"「回复李雷」「回复李雷」「回复李雷」\"/></HorizontalLayout>";
-  }
-  const std::string markup = "<Window size=\"150," +
-                             std::to_string(kRowHeight * std::size(kTextRoads)) +
-                             "\"><Font id=\"1\" name=\"宋体\" size=\"12\"/>"
-                             "<VerticalLayout bkcolor=\"#FFFFFFFF\">" +
-                             rows + "</VerticalLayout></Window>";
+  const std::string markup = RoadRows(150, "<Font id=\"1\" name=\"宋体\" size=\"12\"/>",
+                                      "wordbreak=\"true\" textcolor=\"#FF000000\" "
+                                      "text=\"「回复李雷」「回复李雷」「回复李雷」\"");
   for (int dpi : {96, 144}) {
     const Image image = RenderAtDpi(dpi, markup);
     ASSERT_EQ(image.width, 150 * dpi / 96);
