@@ -5,7 +5,6 @@
 #include <stb_image_write.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "base/strings/stringprintf.h"
 #include "bench/process_run.h"
 #include "platform/fonts/tests/font_collection_test_util.h"
+#include "platform/image/tests/image_files_test_util.h"
 
 namespace bench {
 namespace {
@@ -219,41 +219,6 @@ std::vector<HostileDocument> Documents() {
   };
 }
 
-// A PNG of side x side opaque pixels of one colour: a few bytes of its zlib stream a row.
-bool WriteLargePng(const std::string& path, int side) {
-  const size_t row = 1 + size_t{4} * side;
-  // Each row is its filter byte (0, none), then blue pixels.
-  std::vector<unsigned char> rows(row * side);
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
-      unsigned char* pixel = &rows[y * row + 1 + size_t{4} * x];
-      pixel[0] = 0;
-      pixel[1] = 0;
-      pixel[2] = 200;
-      pixel[3] = 255;
-    }
-  }
-  uLongf length = compressBound(rows.size());
-  std::vector<unsigned char> deflated(length);
-  if (compress2(deflated.data(), &length, rows.data(), rows.size(), 9) != Z_OK) return false;
-  auto be32 = [](uint32_t v) {
-    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
-                       static_cast<char>(v >> 8), static_cast<char>(v)};
-  };
-  auto chunk = [&](const std::string& type, const std::string& data) {
-    const std::string body = type + data;
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size());
-    return be32(static_cast<uint32_t>(data.size())) + body + be32(static_cast<uint32_t>(crc));
-  };
-  const std::string header = be32(side) + be32(side) + std::string("\x08\x06\0\0\0", 5);
-  std::ofstream(path, std::ios::binary)
-      << "\x89PNG\r\n\x1a\n"
-      << chunk("IHDR", header)
-      << chunk("IDAT", std::string(deflated.begin(), deflated.begin() + length))
-      << chunk("IEND", "");
-  return true;
-}
-
 constexpr int kFontCollections = 64;
 
 // Font collections made of the installed font: one of 60000 faces, and 64 of 1000 faces that
@@ -285,7 +250,9 @@ bool WriteFiles(const std::string& folder) {
       << "<Window><Control/><Include source=\"pong.xml\" count=\"100\"/></Window>";
   std::ofstream(folder + "/pong.xml")
       << "<Window><Control/><Include source=\"ping.xml\" count=\"100\"/></Window>";
-  if (!WriteLargePng(folder + "/p.png", kLargeImageSide)) return false;
+  // A blue picture of 4700 x 4700 in a few kilobytes.
+  std::ofstream(folder + "/p.png", std::ios::binary)
+      << image_files::ZeroPng(kLargeImageSide, 3, 1, std::string("\0\0\xC8", 3));
   for (int i = 0; i < 10; ++i) {
     const std::string sparse = folder + "/sparse" + std::to_string(i) + ".png";
     std::ifstream large(folder + "/p.png", std::ios::binary);

@@ -16,6 +16,7 @@
 #include "app/tests/skinshot_test_util.h"
 #include "baselib/tests/file_test_util.h"
 #include "platform/fonts/tests/font_collection_test_util.h"
+#include "platform/image/tests/image_files_test_util.h"
 #include "uiframework/tests/gif_bytes.h"
 
 namespace app {
@@ -282,49 +283,6 @@ TEST(SkinshotHostileTest, MarkupEndsAtTheFirstNulByte) {
 
 // Hostile skin files: images and fonts.
 
-// A PNG of side x side pixels whose samples are all 0, with the palette given when there is one;
-// its zlib stream repeats the longest match over and over (13 bits for 258 bytes).
-std::string ZeroPng(uint32_t side, uint8_t color_type, uint8_t depth, const std::string& palette) {
-  const uint64_t row = 1 + (uint64_t{side} * depth + 7) / 8;
-  const uint64_t total = row * side;
-  std::string deflate = "\x78\x01";
-  uint32_t bits = 0;
-  int count = 0;
-  auto put = [&](uint32_t value, int length) {  // Huffman codes go most significant bit first
-    for (int i = length - 1; i >= 0; --i) {
-      bits |= ((value >> i) & 1) << count;
-      if (++count == 8) {
-        deflate += static_cast<char>(bits);
-        bits = 0;
-        count = 0;
-      }
-    }
-  };
-  put(0b110, 3);  // the final block, fixed codes (the header's bits go least significant first)
-  put(0b00110000, 8);  // literal 0
-  uint64_t written = 1;
-  for (; written + 258 <= total; written += 258)
-    put(0b11000101 << 5, 13);  // length 258, distance 1
-  for (; written < total; ++written) put(0b00110000, 8);
-  put(0, 7);  // end of block
-  if (count > 0) deflate += static_cast<char>(bits);
-  const uint32_t adler = static_cast<uint32_t>(total % 65521) << 16 | 1;
-  auto be32 = [](uint32_t v) {
-    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
-                       static_cast<char>(v >> 8), static_cast<char>(v)};
-  };
-  deflate += be32(adler);
-  // Checksums of chunks are not checked by the decoders.
-  auto chunk = [&](const std::string& type, const std::string& data) {
-    return be32(static_cast<uint32_t>(data.size())) + type + data + be32(0);
-  };
-  const std::string header = be32(side) + be32(side) + static_cast<char>(depth) +
-                             static_cast<char>(color_type) + std::string(3, '\0');
-  return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) +
-         (palette.empty() ? "" : chunk("PLTE", palette)) + chunk("IDAT", deflate) +
-         chunk("IEND", "");
-}
-
 // Within the budget, with the 5 s of CPU time a rendering may take where no sanitizer slows it,
 // and the skin folder `skin`.
 RunOptions WithinBudgetForSkin(const std::string& skin) {
@@ -371,7 +329,7 @@ TEST(SkinshotHostileTest, HostileImageFilesLeaveTheirControlEmpty) {
       {"big.tga", std::string("\0\0\x0a\0\0\0\0\0\0\0\0\0", 12) + le(16384, 2) + le(16384, 2) +
                       "\x18" + std::string(6, '\0')},
       {"big.ppm", "P6\n16384 16384\n255\n"},
-      {"zero.png", ZeroPng(16384, 0, 8, "")},
+      {"zero.png", image_files::ZeroPng(16384, 0, 8, "")},
       {"wide.svg",
        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32767\" height=\"8192\">"
        "<rect width=\"32767\" height=\"8192\" fill=\"red\"/></svg>"},
@@ -460,7 +418,7 @@ TEST(SkinshotHostileTest, OneFileUnderManySpellingsIsDecodedOnce) {
   const ScopedTempFolder temp;
   const std::string skin = temp.path().string();
   ASSERT_EQ(mkdir((skin + "/x").c_str(), 0755), 0);
-  WriteFile(skin + "/a.png", ZeroPng(4096, 3, 1, std::string("\xFF\0\0", 3)));
+  WriteFile(skin + "/a.png", image_files::ZeroPng(4096, 3, 1, std::string("\xFF\0\0", 3)));
   const Image image = RenderWithSkin(
       skin,
       "<Control bkimage=\"a.png\"/><Control bkimage=\"A.png\"/><Control bkimage=\"./a.png\"/>"
@@ -477,7 +435,7 @@ TEST(SkinshotHostileTest, OneFileUnderManySpellingsIsDecodedOnce) {
 TEST(SkinshotHostileTest, RingsOfOneLargeImageShareItsPixels) {
   const ScopedTempFolder temp;
   const std::string skin = temp.path().string();
-  WriteFile(skin + "/a.png", ZeroPng(4096, 3, 1, std::string("\xFF\0\0", 3)));
+  WriteFile(skin + "/a.png", image_files::ZeroPng(4096, 3, 1, std::string("\xFF\0\0", 3)));
   const Image image = RenderBounded(
       "<Window size=\"20,40\"><VerticalLayout bkcolor=\"#FF00FF00\">" +
           Repeat(40, [](int) { return std::string("<MYRing bkimage=\"a.png\" height=\"1\"/>"); }) +
@@ -624,7 +582,7 @@ TEST(SkinshotHostileTest, StackedWindowSizedLayersStopAtThePaintBudget) {
   const std::string skin = dir + "/skin";
   ASSERT_EQ(mkdir(skin.c_str(), 0755), 0);
   WriteFile(skin + "/red.png", SolidPng(1, 1, 255, 0, 0, 255));
-  WriteFile(skin + "/large.png", ZeroPng(4700, 3, 1, std::string("\0\xC8\0", 3)));
+  WriteFile(skin + "/large.png", image_files::ZeroPng(4700, 3, 1, std::string("\0\xC8\0", 3)));
   RunOptions options = WithinBudgetForSkin(skin);
   options.program = CopyRenderer(dir);
   struct Case {

@@ -224,4 +224,45 @@ Bytes MakeSvg(int width, int height) {
   return Bytes(svg.begin(), svg.end());
 }
 
+std::string ZeroPng(uint32_t side, uint8_t color_type, uint8_t depth, const std::string& palette) {
+  const uint64_t row = 1 + (uint64_t{side} * depth + 7) / 8;
+  const uint64_t total = row * side;
+  std::string deflate = "\x78\x01";
+  uint32_t bits = 0;
+  int count = 0;
+  auto put = [&](uint32_t value, int length) {  // Huffman codes go most significant bit first
+    for (int i = length - 1; i >= 0; --i) {
+      bits |= ((value >> i) & 1) << count;
+      if (++count == 8) {
+        deflate += static_cast<char>(bits);
+        bits = 0;
+        count = 0;
+      }
+    }
+  };
+  put(0b110, 3);  // the final block, fixed codes (the header's bits go least significant first)
+  put(0b00110000, 8);  // literal 0
+  uint64_t written = 1;
+  for (; written + 258 <= total; written += 258)
+    put(0b11000101 << 5, 13);  // length 258, distance 1
+  for (; written < total; ++written) put(0b00110000, 8);
+  put(0, 7);  // end of block
+  if (count > 0) deflate += static_cast<char>(bits);
+  const uint32_t adler = static_cast<uint32_t>(total % 65521) << 16 | 1;
+  auto be32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  deflate += be32(adler);
+  // Checksums of chunks are not checked by the decoders.
+  auto chunk = [&](const std::string& type, const std::string& data) {
+    return be32(static_cast<uint32_t>(data.size())) + type + data + be32(0);
+  };
+  const std::string header = be32(side) + be32(side) + static_cast<char>(depth) +
+                             static_cast<char>(color_type) + std::string(3, '\0');
+  return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) +
+         (palette.empty() ? "" : chunk("PLTE", palette)) + chunk("IDAT", deflate) +
+         chunk("IEND", "");
+}
+
 }  // namespace image_files

@@ -55,4 +55,9 @@ Bytes MakeTga(int width, int height, int bits, bool runs);
 // An SVG document of that size with a gradient, a shape and a stroke.
 Bytes MakeSvg(int width, int height);
 
+// A PNG of side x side pixels whose samples are all 0, with the palette given when there is one
+// (colour type 3): a picture of any size in a few kilobytes, for its zlib stream repeats the
+// longest match over and over (13 bits for 258 bytes). The bytes as text, as files are written.
+std::string ZeroPng(uint32_t side, uint8_t color_type, uint8_t depth, const std::string& palette);
+
 }  // namespace image_files
