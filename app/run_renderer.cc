@@ -27,6 +27,7 @@
 #include "uiframework/control/option.h"
 #include "uiframework/core/control_factory.h"
 #include "uiframework/core/paint_manager.h"
+#include "uiframework/core/window_bounds.h"
 
 namespace app {
 
@@ -153,9 +154,11 @@ bool PlaceRoot(HWND window, uifw::CControlUI* root) {
   const RECT rect = RootRect(window, root);
   const int64_t width = int64_t{rect.right} - rect.left;
   const int64_t height = int64_t{rect.bottom} - rect.top;
-  if (width > kMaxBitmapSide || height > kMaxBitmapSide || width * height > kMaxBitmapPixels) {
+  // A hostile size ends at once instead of costing minutes and gigabytes.
+  if (width > uifw::kMaxWindowSide || height > uifw::kMaxWindowSide ||
+      width * height > uifw::kMaxWindowPixels) {
     LOG(WARNING) << "a bitmap of " << width << "x" << height << " is refused: at most "
-                 << kMaxBitmapSide << " a side and " << kMaxBitmapPixels << " pixels";
+                 << uifw::kMaxWindowSide << " a side and " << uifw::kMaxWindowPixels << " pixels";
     return false;
   }
   root->SetPos(rect, true);

@@ -49,11 +49,6 @@ std::unique_ptr<MainWindow> CreateWindowForMarkup(std::unique_ptr<uifw::CLayoutB
 // fits), and what a rendering holds grows with its input, the wide text alone four bytes a byte.
 constexpr size_t kMaxInputBytes = size_t{16} << 20;
 
-// Bitmaps larger than these are refused before the tree is laid out, so that a hostile size
-// ends at once instead of costing minutes and gigabytes.
-constexpr int kMaxBitmapSide = 16384;
-constexpr int64_t kMaxBitmapPixels = int64_t{64} * 1024 * 1024;
-
 // Places the root at the window's client area, or at its fixed size (1200 x 800 where it has
 // none) when the window has no area, which lays the tree out. False, with nothing placed, when
 // that area is above the bitmap bounds.

@@ -5,13 +5,15 @@
 
 #include <cstdint>
 
+#include "uiframework/core/window_bounds.h"
+
 namespace uifw {
 
 class PaintBudget {
  public:
-  // Four times the largest bitmap the renderer makes (64 Mi pixels): a window of 1920 x 1080
-  // may paint 64 controls as large as itself that each draw an image.
-  static constexpr int64_t kMaxPixels = int64_t{256} << 20;
+  // Four times the largest window: a window of 1920 x 1080 may paint 64 controls as large as
+  // itself that each draw an image.
+  static constexpr int64_t kMaxPixels = 4 * kMaxWindowPixels;
 
   // One painting, from the outermost control painted to its end; nested paintings belong to it.
   // Null stands for no budget: everything is painted.

@@ -8,6 +8,7 @@
 #include "uiframework/control/saturate.h"
 #include "uiframework/core/paint_manager.h"
 #include "uiframework/core/resource_catalog.h"
+#include "uiframework/core/window_bounds.h"
 #include "uiframework/render/color_ref.h"
 #include "uiframework/render/draw_engine.h"
 #include "uiframework/utils/scoped_select_object.h"
@@ -18,9 +19,6 @@ namespace {
 
 // Texts up to this many characters are measured whole.
 constexpr size_t kMeasuredWhole = 16384;
-
-// The renderer makes no window larger: a size measured from text never needs to pass it.
-constexpr long long kLargestWindowSide = 16384;
 
 // A measured extent in whole pixels; a huge text's may pass the int range.
 long long WholePixels(Gdiplus::REAL extent) {
@@ -113,8 +111,9 @@ void DrawTextWith(HDC hDC, CPaintManagerUI* manager, RECT& rc, LPCTSTR text, DWO
 }
 
 bool PassesTheLargestWindow(const RECT& rc) {
-  return static_cast<long long>(rc.right) - rc.left > kLargestWindowSide ||
-         static_cast<long long>(rc.bottom) - rc.top > kLargestWindowSide;
+  // No window is larger: a size measured from text never needs to pass it.
+  return static_cast<long long>(rc.right) - rc.left > kMaxWindowSide ||
+         static_cast<long long>(rc.bottom) - rc.top > kMaxWindowSide;
 }
 
 // DT_CALCRECT of a long text measures a start of it, twice as long each time, until the start
@@ -134,7 +133,7 @@ void MeasureText(HDC hDC, CPaintManagerUI* manager, RECT& rc, LPCTSTR text, DWOR
         static std::atomic<bool> logged{false};
         if (!logged.exchange(true)) {
           LOG(WARNING) << "a text of " << length << " characters is measured only until it "
-                       << "passes the largest window (" << kLargestWindowSide << " pixels)";
+                       << "passes the largest window (" << kMaxWindowSide << " pixels)";
         }
         rc = measured;
         return;
