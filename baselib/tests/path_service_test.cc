@@ -5,12 +5,11 @@
 #include <limits.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "base/files/file_util.h"
 #include "file_test_util.h"
+#include "platform/memory/tests/scoped_environment_variable_test_util.h"
 
 namespace cr_base {
 namespace {
@@ -30,26 +29,15 @@ FilePath ExecutableFolder() {
   return FilePath::FromUTF8Unsafe(std::string(buffer, length > 0 ? length : 0)).DirName();
 }
 
-// The providers, overrides, cache and environment are the process's: each test starts from the
-// built-in providers and leaves them, and TMPDIR, as they were.
+// The providers, overrides and cache are the process's: each test starts from the built-in
+// providers and leaves them so.
 class PathServiceTest : public testing::Test {
  protected:
   PathServiceTest() {
     PathService::ResetForTesting();
     g_provider_calls = 0;
   }
-  ~PathServiceTest() override {
-    PathService::ResetForTesting();
-    if (temp_) {
-      setenv("TMPDIR", temp_->c_str(), 1);
-    } else {
-      unsetenv("TMPDIR");
-    }
-  }
-
- private:
-  const std::optional<std::string> temp_ =
-      getenv("TMPDIR") ? std::optional<std::string>(getenv("TMPDIR")) : std::nullopt;
+  ~PathServiceTest() override { PathService::ResetForTesting(); }
 };
 
 TEST_F(PathServiceTest, ExecutableFolders) {
@@ -111,7 +99,7 @@ TEST_F(PathServiceTest, OverrideWithARelativeFolderCreatesItAndStoresTheAbsolute
 }
 
 TEST_F(PathServiceTest, TemporaryFolderAndLaterProvidersComeFirst) {
-  setenv("TMPDIR", "/var/tmp", 1);
+  const ScopedEnvironmentVariable temp("TMPDIR", std::string("/var/tmp"));
   FilePath temp_dir;
   ASSERT_TRUE(PathService::Get(DIR_TEMP, &temp_dir));
   EXPECT_EQ(FilePath(L"/var/tmp"), temp_dir);
