@@ -265,6 +265,9 @@ void BlurRows(const uint8_t* pixels, int width, int stride, const AxisBlur& plan
         const uint8_t* in = pixels + int64_t{top + r} * stride + x * C;
         for (int c = 0; c < C; ++c) lane[r * C + c] = in[c];
       }
+      // The lanes of rows past the last hold what an earlier blur left in the buffers: they are
+      // never written out, but their sums must stay within range.
+      std::fill(lane + count * C, lane + kLanes, Sum{0});
     }
     lines.Blur(plan, spans);
     lines.Scale(columns, scale);
@@ -290,7 +293,10 @@ void BlurColumns(const uint16_t* mid, int width, int height, const AxisBlur& pla
     Lines<Sum> lines(height, plan.pad());
     for (int y = spans.front().lo; y < spans.front().hi; ++y) {
       const uint16_t* in = mid + y * row_size + left;
-      std::copy(in, in + lanes, lines.step(y));
+      Sum* lane = lines.step(y);
+      std::copy(in, in + lanes, lane);
+      // Lanes past the last column, as rows past the last above.
+      std::fill(lane + lanes, lane + kLanes, Sum{0});
     }
     lines.Blur(plan, spans);
     lines.Scale(rows, scale);

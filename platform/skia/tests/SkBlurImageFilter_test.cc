@@ -108,6 +108,30 @@ TEST_F(SkBlurImageFilterTest, FlatAreasStayExactlyFlat) {
   }
 }
 
+// The blur's buffers are kept between blurs. A strip three pixels across fills only part of a
+// group of lanes; what a large blur left in the rest must not reach the strip's sums (whose range
+// a sanitized build checks), nor its pixels. Sigmas this large sum in 64 bits.
+TEST_F(SkBlurImageFilterTest, EarlierBlursLeaveNoTrace) {
+  const auto blurred_strip = [this](bool across) {
+    const int width = across ? 300 : 3;
+    const int height = across ? 3 : 300;
+    PixelCanvas pc(width, height);
+    DrawBlurred(pc.canvas(), SkRect::MakeWH(width, height), across ? 120 : 0, across ? 0 : 120);
+    std::vector<uint32_t> words;
+    for (int i = 0; i < 300; ++i) words.push_back(across ? pc.word(i, 1) : pc.word(1, i));
+    return words;
+  };
+  for (const bool across : {true, false}) {
+    const std::vector<uint32_t> alone = blurred_strip(across);
+    {
+      PixelCanvas large(300, 300);
+      DrawBlurred(large.canvas(), SkRect::MakeWH(300, 300), 120, 120);
+    }
+    EXPECT_EQ(blurred_strip(across), alone) << across;
+    EXPECT_NE(alone[150], 0u) << across;
+  }
+}
+
 TEST(SkBlurImageFilterClipTest, ClipLeavesVisiblePixelsAsWithoutIt) {
   std::vector<uint32_t> words;
   for (int y = 0; y < 20; ++y) {
